@@ -1,0 +1,112 @@
+#include "dialogue.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hashing.h"
+#include "io.h"
+#include "table.h"
+
+namespace {
+
+constexpr std::int32_t largestSize = std::numeric_limits<std::int32_t>::max();
+constexpr std::string_view acceptedSizes = ": expected a whole number from 1 to 2147483647";
+
+int report(OutputSink& diagnostics, std::string_view what, std::string_view detail = {}) {
+    diagnostics.put("hashchain: ");
+    diagnostics.put(what);
+    diagnostics.put(detail);
+    diagnostics.endLine();
+    return 1;
+}
+
+int reportWriteError(OutputSink& out, OutputSink& diagnostics) {
+    return report(diagnostics, "write error: ", std::strerror(out.error()));
+}
+
+// Ends the prompt line the user was answering, then reports why the dialogue stops.
+int stopAtPrompt(OutputSink& out, OutputSink& diagnostics, std::string_view what,
+                 std::string_view detail = {}) {
+    out.endLine();
+    if (out.failed()) {
+        return reportWriteError(out, diagnostics);
+    }
+    return report(diagnostics, what, detail);
+}
+
+// Reads the table size. When it is not a whole number from 1 to 2147483647,
+// says why and returns nothing: the dialogue then ends with status 1.
+std::optional<std::int32_t> readSize(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
+    const InputSource::Integer number = in.readInteger();
+    if (number.status == InputSource::Status::Error) {
+        stopAtPrompt(out, diagnostics, "read error: ", std::strerror(in.error()));
+    } else if (number.status == InputSource::Status::End) {
+        stopAtPrompt(out, diagnostics, "missing table size", acceptedSizes);
+    } else if (!number.hasDigits) {
+        stopAtPrompt(out, diagnostics, "table size is not a whole number", acceptedSizes);
+    } else if (number.negative || number.magnitude < 1 || number.magnitude > largestSize) {
+        stopAtPrompt(out, diagnostics, "table size out of range", acceptedSizes);
+    } else {
+        return static_cast<std::int32_t>(number.magnitude);
+    }
+    return std::nullopt;
+}
+
+int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, ChainedTable& table,
+                std::int32_t N) {
+    std::string myWord;
+    for (;;) {
+        out.put("Enter a key word to insert: ");
+        out.flush();
+        if (out.failed()) {
+            return reportWriteError(out, diagnostics);
+        }
+        const InputSource::Status read = in.readWord(myWord);
+        if (read == InputSource::Status::End) {
+            out.endLine();
+            return out.failed() ? reportWriteError(out, diagnostics) : 0;
+        }
+        if (read == InputSource::Status::Error) {
+            return stopAtPrompt(out, diagnostics, "read error: ", std::strerror(in.error()));
+        }
+        const std::int32_t bucketId = myHash(myWord, N);
+        out.put("Your key word hashed to ");
+        out.putNumber(bucketId);
+        out.endLine();
+        table.insertWord(myWord, bucketId);
+        table.printTable();
+    }
+}
+
+}  // namespace
+
+int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
+    out.put("Hash Table - Separate Chaining (Practice - solved)\n");
+    out.put("Enter an INTEGER SIZE for your hash table: ");
+    out.flush();
+    if (out.failed()) {
+        return reportWriteError(out, diagnostics);
+    }
+    const std::optional<std::int32_t> size = readSize(in, out, diagnostics);
+    if (!size) {
+        return 1;
+    }
+    const std::int32_t N = *size;
+    out.put("Your hash function will create values from zero to ");
+    out.putNumber(N - 1);
+    out.endLine();
+    if (out.failed()) {
+        return reportWriteError(out, diagnostics);
+    }
+    ChainedTable table(N, out);
+    if (!table.allocated()) {
+        const std::string what = "cannot allocate a table of " + std::to_string(N) + " buckets: ";
+        return report(diagnostics, what, std::strerror(ENOMEM));
+    }
+    return runWordLoop(in, out, diagnostics, table, N);
+}

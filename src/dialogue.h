@@ -1,0 +1,12 @@
+// The console dialogue: banner, table size, then one turn per word until the
+// input ends. main binds it to the standard streams; tests and the fuzzer run
+// it over memory, with the same bytes and the same write boundaries.
+#pragma once
+
+class InputSource;
+class OutputSink;
+
+// Runs the whole dialogue and returns the exit status: 0 at end of input, 1
+// after a bad size, a failed allocation, a read error or a write error, each
+// reported as one "hashchain: ..." line on diagnostics.
+int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics);

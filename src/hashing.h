@@ -1,0 +1,23 @@
+// Word hashing: pure functions from a word and a table size to a bucket index.
+//
+// Every byte of a word is taken as a signed 8-bit value and sign-extended to
+// 32 bits before any arithmetic, so 0xC3 counts as 0xFFFFFFC3. Words are passed
+// by value as views: each function reads its own view and changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Adds the bytes of s into four byte lanes: byte i, sign-extended, is shifted
+// left by 8 * (i mod 4) bits and added, all modulo 2^32.
+std::uint32_t fold(std::string_view s);
+
+// The bucket of s in a table of n buckets: fold(s) modulo n, as an unsigned
+// 32-bit division. Requires n >= 1; the result then lies in [0, n).
+std::int32_t myHash(std::string_view s, std::int32_t n);
+
+// An order-blind alternative to myHash: with sum the wrapping signed 32-bit
+// sum of the bytes, returns (sum * (sum + 6) + 9) % n, wrapping at each step,
+// with the remainder truncated toward zero. Once |sum + 3| >= 46341 the square
+// wraps and the result may be negative, down to -(n - 1). Requires n != 0.
+std::int32_t myHash2(std::string_view s, std::int32_t n);
