@@ -1,0 +1,19 @@
+# A thin front over CMake. Build chatter goes to standard error, so that
+# `make run` prints nothing on standard output but the program's own words.
+BUILD ?= build
+JOBS := $(shell nproc)
+
+.PHONY: all run test clean
+
+all:
+	@cmake -S . -B $(BUILD) -DHASHCHAIN_TESTS=ON >&2
+	@cmake --build $(BUILD) -j$(JOBS) >&2
+
+run: all
+	@./$(BUILD)/hashchain
+
+test: all
+	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+clean:
+	@rm -rf $(BUILD)

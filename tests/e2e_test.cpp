@@ -1,0 +1,228 @@
+// End-to-end: runs the built hashchain with its standard streams bound as a
+// row says, and compares the whole standard output, the standard error and
+// the exit status.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+enum class In { File, Directory, Closed, WriteOnly, Endless };
+enum class Out { Captured, DevFull, Closed, SizeLimited, ReaderLeaves };
+
+struct Fixture {
+    std::string name = {};
+    std::string input = {};     // for In::File: the file input.in
+    In in = In::File;
+    Out out = Out::Captured;
+    std::string stdoutFile = {};// expected standard output, for Out::Captured
+    std::string stderrText = {};
+    int status = 0;          // exit status, or 128 + the signal that ended it
+    bool ignoreSigpipe = false;
+    rlim_t addressSpace = RLIM_INFINITY;
+};
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
+const std::string sizeHint = ": expected a whole number from 1 to 2147483647\n";
+constexpr std::size_t outputLimit = 4096;
+
+std::string fixturePath(const std::string& file) { return std::string(FIXTURE_DIR) + "/" + file; }
+
+std::string slurp(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::string slurpFd(int fd) {
+    std::string bytes;
+    char chunk[65536];
+    ::lseek(fd, 0, SEEK_SET);
+    ssize_t got;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+int temporaryFile() {
+    char name[] = "/tmp/hashchain-e2e-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ::unlink(name);
+    return fd;
+}
+
+// Writes a size of 3 and then the word w forever, until the reader goes away.
+std::thread feedEndlessly(int fd) {
+    return std::thread([fd] {
+        std::string words = "3\n";
+        while (::write(fd, words.data(), words.size()) > 0) {
+            words.assign(4096, ' ');
+            for (std::size_t i = 0; i < words.size(); i += 2) words[i] = 'w';
+        }
+        ::close(fd);
+    });
+}
+
+// Reads a little of what arrives, then goes away.
+std::thread readThenLeave(int fd) {
+    return std::thread([fd] {
+        char chunk[1024];
+        ::read(fd, chunk, sizeof chunk);
+        ::close(fd);
+    });
+}
+
+struct Result {
+    std::string out, err;
+    int status;
+};
+
+Result run(const Fixture& f) {
+    std::signal(SIGPIPE, SIG_IGN);  // so that this harness survives a reader or writer leaving
+    const int outFile = temporaryFile(), errFile = temporaryFile();
+    int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
+    if (f.in == In::Endless) ::pipe(inPipe);
+    if (f.out == Out::ReaderLeaves) ::pipe(outPipe);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGPIPE, f.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+        if (inPipe[1] >= 0) ::close(inPipe[1]);  // the harness's ends: with them open here,
+        if (outPipe[0] >= 0) ::close(outPipe[0]);  // the pipes would never lose a peer
+        int in = -1;
+        switch (f.in) {
+        case In::File: in = ::open(fixturePath(f.input + ".in").c_str(), O_RDONLY); break;
+        case In::Directory: in = ::open("/", O_RDONLY | O_DIRECTORY); break;
+        case In::WriteOnly: in = ::open("/dev/null", O_WRONLY); break;
+        case In::Endless: in = inPipe[0]; break;
+        case In::Closed: break;
+        }
+        int out = outFile;
+        if (f.out == Out::DevFull) out = ::open("/dev/full", O_WRONLY);
+        if (f.out == Out::ReaderLeaves) out = outPipe[1];
+        if (f.out == Out::SizeLimited) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit = {outputLimit, outputLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (f.addressSpace != RLIM_INFINITY) {
+            const rlimit limit = {f.addressSpace, f.addressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        in >= 0 ? ::dup2(in, 0) : ::close(0);
+        f.out == Out::Closed ? ::close(1) : ::dup2(out, 1);
+        ::dup2(errFile, 2);
+        ::execl(HASHCHAIN_BINARY, "hashchain", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::vector<std::thread> helpers;
+    if (f.in == In::Endless) {
+        ::close(inPipe[0]);
+        helpers.push_back(feedEndlessly(inPipe[1]));  // stops on EPIPE once the child is gone
+    }
+    if (f.out == Out::ReaderLeaves) {
+        ::close(outPipe[1]);
+        helpers.push_back(readThenLeave(outPipe[0]));
+    }
+    int wstatus = 0;
+    ::waitpid(child, &wstatus, 0);
+    for (std::thread& helper : helpers) helper.join();
+    Result result{slurpFd(outFile), slurpFd(errFile),
+                  WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus)};
+    ::close(outFile);
+    ::close(errFile);
+    return result;
+}
+
+Fixture transcript(const std::string& name) {
+    return {.name = name, .input = name, .stdoutFile = name + ".out"};
+}
+
+Fixture badSize(const std::string& name, const std::string& why) {
+    return {.name = name, .input = name, .stdoutFile = "empty_input.out",
+            .stderrText = "hashchain: " + why + sizeHint, .status = 1};
+}
+
+// Rows whose input, when it is read at all, is the worked example.
+Fixture brokenStream(const std::string& name, In in, Out out, const std::string& stderrText) {
+    return {.name = name, .input = "worked_example", .in = in, .out = out,
+            .stdoutFile = "empty_input.out", .stderrText = stderrText, .status = 1};
+}
+
+std::vector<Fixture> fixtures() {
+    std::vector<Fixture> rows = {
+        transcript("worked_example"),
+        transcript("words_on_one_line"),
+        transcript("crlf_line_ends"),
+        transcript("every_separator_no_final_newline"),
+        transcript("one_bucket_head_only"),
+        transcript("ten_buckets"),
+        transcript("size_with_spaces_and_plus"),
+        transcript("size_then_word_without_space"),
+        transcript("size_with_decimal_point"),
+        transcript("nul_and_high_bytes"),
+        transcript("end_of_input_after_size"),
+        transcript("size_largest"),  // 2^31 - 1 buckets, allocated but never touched
+        badSize("empty_input", "missing table size"),
+        badSize("only_whitespace", "missing table size"),
+        badSize("size_not_a_number", "table size is not a whole number"),
+        badSize("size_lone_sign", "table size is not a whole number"),
+        badSize("size_sign_then_space", "table size is not a whole number"),
+        badSize("size_zero", "table size out of range"),
+        badSize("size_negative", "table size out of range"),
+        badSize("size_just_too_large", "table size out of range"),
+        badSize("size_far_too_large", "table size out of range"),
+        brokenStream("stdin_is_a_directory", In::Directory, Out::Captured,
+                     "hashchain: read error: Is a directory\n"),
+        brokenStream("stdin_closed", In::Closed, Out::Captured, "hashchain: read error: Bad file descriptor\n"),
+        brokenStream("stdin_write_only", In::WriteOnly, Out::Captured,
+                     "hashchain: read error: Bad file descriptor\n"),
+        brokenStream("stdout_dev_full", In::File, Out::DevFull, "hashchain: write error: No space left on device\n"),
+        brokenStream("stdout_closed", In::File, Out::Closed, "hashchain: write error: Bad file descriptor\n"),
+        brokenStream("output_full_mid_listing", In::Endless, Out::SizeLimited,
+                     "hashchain: write error: File too large\n"),
+        {.name = "reader_leaves", .in = In::Endless, .out = Out::ReaderLeaves, .status = 128 + SIGPIPE},
+        {.name = "reader_leaves_sigpipe_ignored", .in = In::Endless, .out = Out::ReaderLeaves,
+         .stderrText = "hashchain: write error: Broken pipe\n", .status = 1, .ignoreSigpipe = true},
+    };
+#ifndef HASHCHAIN_SANITIZED  // the sanitizers reserve far more address space than this
+    rows.push_back({.name = "size_too_large_to_allocate", .input = "size_largest",
+                    .stdoutFile = "size_too_large_to_allocate.out",
+                    .stderrText = "hashchain: cannot allocate a table of 2147483647 buckets: Cannot allocate memory\n",
+                    .status = 1, .addressSpace = rlim_t{256} << 20});
+#endif
+    return rows;
+}
+
+class EndToEnd : public testing::TestWithParam<Fixture> {};
+
+TEST_P(EndToEnd, wholeTranscript) {
+    const Fixture& f = GetParam();
+    const Result result = run(f);
+    if (f.out == Out::Captured) {
+        EXPECT_EQ(result.out, slurp(fixturePath(f.stdoutFile)));
+    }
+    if (f.out == Out::SizeLimited) {
+        EXPECT_EQ(result.out.size(), outputLimit);
+    }
+    EXPECT_EQ(result.err, f.stderrText);
+    EXPECT_EQ(result.status, f.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(fixtures, EndToEnd, testing::ValuesIn(fixtures()),
+                         [](const testing::TestParamInfo<Fixture>& info) { return info.param.name; });
+
+}  // namespace
