@@ -3,13 +3,16 @@
 BUILD ?= build
 JOBS := $(shell nproc)
 
-.PHONY: all run test clean
+.PHONY: all configure run test clean
 
-all:
-	@cmake -S . -B $(BUILD) -DHASHCHAIN_TESTS=ON >&2
+all: configure
 	@cmake --build $(BUILD) -j$(JOBS) >&2
 
-run: all
+configure:
+	@cmake -S . -B $(BUILD) -DHASHCHAIN_TESTS=ON >&2
+
+run: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target hashchain >&2
 	@./$(BUILD)/hashchain
 
 test: all
