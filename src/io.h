@@ -16,8 +16,8 @@ class InputSource {
 public:
     enum class Status { Ok, End, Error };
 
-    // A signed decimal number read by readInteger. `magnitude` saturates just
-    // above 2147483648, so any longer number still reads as out of range.
+    // A signed decimal number read by readInteger. `magnitude` saturates at
+    // 2^32, so a number of any length still reads as out of range.
     struct Integer {
         Status status = Status::End;
         bool hasDigits = false;
@@ -32,6 +32,12 @@ public:
     // Reads the bytes, which must outlive the source. At their end the source
     // reports end of input, or the read error errorAtEnd if it is not 0.
     static InputSource fromBytes(std::string_view bytes, int errorAtEnd = 0);
+
+    // Movable, not copyable: the read position points into the buffer.
+    InputSource(InputSource&&) = default;
+    InputSource& operator=(InputSource&&) = default;
+    InputSource(const InputSource&) = delete;
+    InputSource& operator=(const InputSource&) = delete;
 
     // Skips whitespace, then takes one optional sign and every decimal digit
     // that follows. The first byte that is not a digit stays unread.
