@@ -73,7 +73,7 @@ public:
         *end++ = '\n';
         const auto length = static_cast<std::size_t>(end - text);
         capacity = length + 2 * entryLength(key, 1);
-        buffer = std::make_unique<char[]>(capacity);
+        buffer = std::make_unique_for_overwrite<char[]>(capacity);
         begin = capacity - length;
         std::memcpy(buffer.get() + begin, text, length);
         replaceHead(0, key, 1);
@@ -109,7 +109,7 @@ private:
         }
         const std::size_t length = capacity - begin;
         const std::size_t grown = std::max(2 * capacity, length + extra);
-        auto bigger = std::make_unique<char[]>(grown);
+        auto bigger = std::make_unique_for_overwrite<char[]>(grown);
         std::memcpy(bigger.get() + grown - length, buffer.get() + begin, length);
         buffer = std::move(bigger);
         begin = grown - length;
