@@ -2,8 +2,9 @@
 # `make run` prints nothing on standard output but the program's own words.
 BUILD ?= build
 JOBS := $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure run test clean
+.PHONY: all configure hashchain run test clean
 
 all: configure
 	@cmake --build $(BUILD) -j$(JOBS) >&2
@@ -11,8 +12,10 @@ all: configure
 configure:
 	@cmake -S . -B $(BUILD) -DHASHCHAIN_TESTS=ON >&2
 
-run: configure
+hashchain: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target hashchain >&2
+
+run: hashchain
 	@./$(BUILD)/hashchain
 
 test: all
