@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "fold_reference.h"
 #include "io.h"
 
 namespace {
@@ -62,15 +63,6 @@ std::vector<std::string> splitWords(std::string_view rest) {
         if (i > start) words.emplace_back(rest.substr(start, i - start));
     }
     return words;
-}
-
-std::uint32_t foldByteByByte(std::string_view s) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(s[i])))
-               << (8 * (i % 4));
-    }
-    return sum;
 }
 
 // Consumes expected from the front of transcript, or fails.

@@ -8,17 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "fold_reference.h"
 
-// The definition of fold, one byte at a time.
-std::uint32_t foldByteByByte(std::string_view s) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto val = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(s[i])));
-        sum += val << (8 * (i % 4));
-    }
-    return sum;
-}
+namespace {
 
 struct Reference {
     std::string word;
