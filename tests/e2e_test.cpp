@@ -6,8 +6,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,13 +37,7 @@ constexpr std::size_t outputLimit = 4096;
 
 std::string fixturePath(const std::string& file) { return std::string(FIXTURE_DIR) + "/" + file; }
 
-std::string slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
+// Everything in fd from its start.
 std::string slurpFd(int fd) {
     std::string bytes;
     char chunk[65536];
@@ -54,6 +46,13 @@ std::string slurpFd(int fd) {
     while ((got = ::read(fd, chunk, sizeof chunk)) > 0) {
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
+    return bytes;
+}
+
+std::string slurp(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::string bytes = slurpFd(fd);
+    ::close(fd);
     return bytes;
 }
 
