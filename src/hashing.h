@@ -16,8 +16,13 @@ std::uint32_t fold(std::string_view s);
 // 32-bit division. Requires n >= 1; the result then lies in [0, n).
 std::int32_t myHash(std::string_view s, std::int32_t n);
 
-// An order-blind alternative to myHash: with sum the wrapping signed 32-bit
-// sum of the bytes, returns (sum * (sum + 6) + 9) % n, wrapping at each step,
-// with the remainder truncated toward zero. Once |sum + 3| >= 46341 the square
+// The dividend of myHash2: (sum + 3) squared, wrapping in signed 32-bit, with
+// sum the wrapping signed 32-bit sum of the bytes of s. Callers that reduce
+// one word for many table sizes compute it once.
+std::int32_t squareOfSum(std::string_view s);
+
+// An order-blind alternative to myHash: squareOfSum(s) % n, that is
+// (sum * (sum + 6) + 9) % n wrapping at each step, with the remainder
+// truncated toward zero. Once |sum + 3| >= 46341 the square
 // wraps and the result may be negative, down to -(n - 1). Requires n != 0.
 std::int32_t myHash2(std::string_view s, std::int32_t n);

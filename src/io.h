@@ -6,6 +6,7 @@
 // reports Status::Error and a sink writes nothing more.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,6 +48,13 @@ public:
     // or the end of input into word. Returns End only when no byte was taken.
     Status readWord(std::string& word);
 
+    // Hands every remaining word to onWord, in order, as a view that is valid
+    // only during the call; returns End, or Error after a failed read. Words
+    // wholly inside one read are not copied. A word cut short by a read error
+    // is not handed on.
+    template <typename OnWord>
+    Status forEachWord(OnWord&& onWord);
+
     // The errno value of the failed read, once a read has returned Error.
     int error() const { return error_; }
 
@@ -72,8 +80,47 @@ constexpr bool isWordSeparator(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+template <typename OnWord>
+InputSource::Status InputSource::forEachWord(OnWord&& onWord) {
+    std::string carried;  // the start of a word that runs on into the next read
+    while (fill()) {
+        const char* p = next_;
+        if (!carried.empty()) {
+            const char* stop = std::find_if(p, end_, isWordSeparator);
+            carried.append(p, stop);
+            if (stop == end_) {
+                next_ = end_;
+                continue;
+            }
+            onWord(std::string_view(carried));
+            carried.clear();
+            p = stop;
+        }
+        for (;;) {
+            p = std::find_if_not(p, end_, isWordSeparator);
+            if (p == end_) {
+                break;
+            }
+            const char* stop = std::find_if(p, end_, isWordSeparator);
+            if (stop == end_) {
+                carried.assign(p, stop);
+                break;
+            }
+            onWord(std::string_view(p, static_cast<std::size_t>(stop - p)));
+            p = stop;
+        }
+        next_ = end_;
+    }
+    if (!carried.empty() && error_ == 0) {
+        onWord(std::string_view(carried));
+    }
+    return endStatus();
+}
+
 class OutputSink {
 public:
+    static constexpr std::size_t blockSize = 64 * 1024;
+
     // Writes to fd with write(2), retrying interrupted and short writes.
     static OutputSink toFd(int fd);
     // Appends to bytes; if writeEnds is given, records the length of bytes
@@ -90,6 +137,13 @@ public:
     void putLine(std::string_view line);
     // Writes out the pending output, if any.
     void flush();
+    // Writes out the pending output once it holds blockSize bytes or more:
+    // for reports, whose lines need not go out one by one.
+    void flushIfFull() {
+        if (pending_.size() >= blockSize) {
+            flush();
+        }
+    }
 
     bool failed() const { return error_ != 0; }
     // The errno value of the failed write, once failed() is true.

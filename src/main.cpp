@@ -1,13 +1,64 @@
 // hashchain: shows, word by word, how a hash table with separate chaining
 // files its keys. Reads a table size and then words from standard input.
+#include <getopt.h>
+#include <string>
 #include <unistd.h>
 
+#include "cli.h"
 #include "dialogue.h"
 #include "io.h"
 
-int main() {
+namespace {
+
+constexpr const char* program = "hashchain";
+
+constexpr std::string_view usage =
+    "Usage: hashchain [OPTION]\n"
+    "Show, word by word, how a hash table with separate chaining files its keys.\n"
+    "\n"
+    "Asks for a table size, then reads words from standard input for as long as\n"
+    "input lasts. A word is a run of bytes other than space, tab, newline,\n"
+    "vertical tab, form feed and carriage return. Each word is hashed to a bucket\n"
+    "and filed at the head of its chain (a repeat of the head raises its count),\n"
+    "and the whole table is written to standard output after every word.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status:\n"
+    " 0  the input ended\n"
+    " 1  a bad table size, a table too large to allocate, or a read or write error\n"
+    " 2  a bad command-line argument\n";
+
+int runOnStandardStreams() {
     InputSource in = InputSource::fromFd(STDIN_FILENO);
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
     OutputSink diagnostics = OutputSink::toFd(STDERR_FILENO);
     return runDialogue(in, out, diagnostics);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    enum { helpOption = 1, versionOption };
+    static const option options[] = {
+        {"help", no_argument, nullptr, helpOption},
+        {"version", no_argument, nullptr, versionOption},
+        {nullptr, 0, nullptr, 0},
+    };
+    cli::nameInMessages(argv, program);
+    for (int option; (option = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+        switch (option) {
+        case helpOption: return cli::writeOut(program, usage);
+        case versionOption: return cli::writeOut(program, cli::versionLine(program));
+        default: return cli::usageError(program);
+        }
+    }
+    if (optind < argc) {
+        const std::string operand = argv[optind];
+        return cli::usageError(program, "extra operand '" + operand + "'\n" + program +
+                                            ": words are read from standard input, as in 'hashchain < " +
+                                            operand + "'");
+    }
+    return runOnStandardStreams();
 }

@@ -1,0 +1,48 @@
+#include "cli.h"
+
+#include <cstring>
+#include <unistd.h>
+
+#include "io.h"
+
+namespace cli {
+
+void nameInMessages(char** argv, const char* program) {
+    argv[0] = const_cast<char*>(program);
+}
+
+int usageError(std::string_view program, std::string_view message) {
+    OutputSink err = OutputSink::toFd(STDERR_FILENO);
+    if (!message.empty()) {
+        err.put(program);
+        err.put(": ");
+        err.put(message);
+        err.put("\n");
+    }
+    err.put("Try '");
+    err.put(program);
+    err.put(" --help' for more information.");
+    err.endLine();
+    return usageStatus;
+}
+
+std::string versionLine(std::string_view program) {
+    return std::string(program) + " " HASHCHAIN_VERSION "\n";
+}
+
+int writeOut(std::string_view program, std::string_view text) {
+    OutputSink out = OutputSink::toFd(STDOUT_FILENO);
+    out.put(text);
+    out.flush();
+    if (!out.failed()) {
+        return 0;
+    }
+    OutputSink err = OutputSink::toFd(STDERR_FILENO);
+    err.put(program);
+    err.put(": write error: ");
+    err.put(std::strerror(out.error()));
+    err.endLine();
+    return 1;
+}
+
+}  // namespace cli

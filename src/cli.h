@@ -1,0 +1,28 @@
+// What both programs share at the command line: usage errors, the version
+// line, and text written to standard output as a whole, with its failure
+// reported. Messages name the program as "name: ", as every diagnostic does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+constexpr int usageStatus = 2;
+
+// Makes getopt_long's own messages begin with the program's name, whatever
+// path the program was started by.
+void nameInMessages(char** argv, const char* program);
+
+// Writes "program: message" (unless message is empty: getopt_long has said
+// it already) and the hint to try --help, on standard error. Returns 2.
+int usageError(std::string_view program, std::string_view message = {});
+
+// "program X.Y.Z", with the one version the build is given.
+std::string versionLine(std::string_view program);
+
+// Writes text to standard output. Returns 0, or says "program: write error:
+// ..." on standard error and returns 1.
+int writeOut(std::string_view program, std::string_view text);
+
+}  // namespace cli

@@ -1,0 +1,188 @@
+// hashchain-compare: how myHash and myHash2 spread the distinct words of
+// real text over tables of given sizes, against a uniform random hash.
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <getopt.h>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "cli.h"
+#include "io.h"
+#include "keyset.h"
+#include "report.h"
+#include "sizes.h"
+#include "spread.h"
+
+namespace {
+
+constexpr const char* program = "hashchain-compare";
+constexpr std::size_t defaultWidth = 80;
+constexpr std::size_t readSize = 256 * 1024;
+
+constexpr std::string_view usage =
+    "Usage: hashchain-compare [OPTION]... [FILE]...\n"
+    "Measure how myHash and myHash2 spread the distinct words of each FILE over\n"
+    "tables of the given sizes, against a uniform random hash.\n"
+    "\n"
+    "With no FILE, or when FILE is -, read standard input. A word is a run of\n"
+    "bytes other than space, tab, newline, vertical tab, form feed and carriage\n"
+    "return; the keys are the distinct words.\n"
+    "\n"
+    "  -n, --sizes=LIST  measure tables of these sizes: whole numbers from 1 to\n"
+    "                      2147483647 and ranges A-B, separated by commas, at\n"
+    "                      most 100000 sizes (default: as many as there are keys)\n"
+    "      --csv         write CSV: size,hash,words,keys,load,used,empty,\n"
+    "                      expected_empty,longest,uniformity,negative\n"
+    "      --help        display this help and exit\n"
+    "      --version     output version information and exit\n"
+    "\n"
+    "Uniformity is 1 for a uniform random hash; larger is worse. The report for\n"
+    "people fits 80 columns, or COLUMNS when it is set.\n"
+    "\n"
+    "Exit status:\n"
+    " 0  all went well\n"
+    " 1  a FILE could not be read, no word was read, or output failed\n"
+    " 2  a bad command-line argument\n";
+
+struct Options {
+    std::vector<std::int32_t> sizes;  // empty: one size, the number of keys
+    bool csv = false;
+    std::vector<std::string> files;
+};
+
+void complain(std::string_view what, std::string_view why) {
+    OutputSink err = OutputSink::toFd(STDERR_FILENO);
+    err.put(program);
+    err.put(": ");
+    err.put(what);
+    err.put(why);
+    err.endLine();
+}
+
+// Parses the command line into options; returns -1 to go on, else the exit status.
+int parseOptions(int argc, char** argv, Options& options) {
+    enum { csvOption = 1, helpOption, versionOption };
+    static const option longOptions[] = {
+        {"sizes", required_argument, nullptr, 'n'},
+        {"csv", no_argument, nullptr, csvOption},
+        {"help", no_argument, nullptr, helpOption},
+        {"version", no_argument, nullptr, versionOption},
+        {nullptr, 0, nullptr, 0},
+    };
+    cli::nameInMessages(argv, program);
+    for (int option; (option = getopt_long(argc, argv, "n:", longOptions, nullptr)) != -1;) {
+        switch (option) {
+        case 'n': {
+            std::string why;
+            std::optional<std::vector<std::int32_t>> sizes = parseSizeList(optarg, why);
+            if (!sizes) {
+                return cli::usageError(program, "invalid size list '" + std::string(optarg) + "': " + why);
+            }
+            options.sizes = std::move(*sizes);
+            break;
+        }
+        case csvOption: options.csv = true; break;
+        case helpOption: return cli::writeOut(program, usage);
+        case versionOption: return cli::writeOut(program, cli::versionLine(program));
+        default: return cli::usageError(program);
+        }
+    }
+    options.files.assign(argv + optind, argv + argc);
+    if (options.files.empty()) {
+        options.files.emplace_back("-");
+    }
+    return -1;
+}
+
+// Adds the words of one file to keys; says why and returns false when the
+// file cannot be opened or read. The words read before a read error count.
+bool scanFile(const std::string& name, KeySet& keys) {
+    const bool standardInput = name == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        complain(name + ": ", std::strerror(errno));
+        return false;
+    }
+    InputSource in = InputSource::fromFd(fd, readSize);
+    const InputSource::Status status = in.forEachWord([&](std::string_view word) { keys.add(word); });
+    if (!standardInput) {
+        ::close(fd);
+    }
+    if (status == InputSource::Status::Error) {
+        complain(name + ": ", std::strerror(in.error()));
+        return false;
+    }
+    return true;
+}
+
+std::size_t reportWidth() {
+    const char* columns = std::getenv("COLUMNS");
+    if (columns == nullptr) {
+        return defaultWidth;
+    }
+    char* end = nullptr;
+    const long width = std::strtol(columns, &end, 10);
+    return end != columns && *end == '\0' && width > 0 ? static_cast<std::size_t>(width) : defaultWidth;
+}
+
+void writeReport(OutputSink& out, const KeyValues& values, const std::vector<std::int32_t>& sizes, bool csv) {
+    SpreadScratch scratch;
+    if (csv) {
+        writeCsvHeader(out);
+        for (const std::int32_t n : sizes) {
+            writeCsvRow(out, measureSpread(values, Hash::myHash, n, scratch));
+            writeCsvRow(out, measureSpread(values, Hash::myHash2, n, scratch));
+        }
+    } else if (sizes.size() == 1) {
+        writeSizeReport(out, measureSpread(values, Hash::myHash, sizes[0], scratch),
+                        measureSpread(values, Hash::myHash2, sizes[0], scratch), reportWidth());
+    } else {
+        std::vector<SweepRow> rows;
+        rows.reserve(sizes.size());
+        for (const std::int32_t n : sizes) {
+            rows.push_back(sweepRow(measureSpread(values, Hash::myHash, n, scratch),
+                                    measureSpread(values, Hash::myHash2, n, scratch)));
+        }
+        writeSweepReport(out, values.words, values.keys, rows, reportWidth());
+    }
+    out.flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int status = parseOptions(argc, argv, options); status >= 0) {
+        return status;
+    }
+    KeySet keys;
+    int status = 0;
+    for (const std::string& file : options.files) {
+        if (!scanFile(file, keys)) {
+            status = 1;
+        }
+    }
+    if (keys.words() == 0) {
+        complain("no words read", "");
+        return 1;
+    }
+    if (keys.keys() > UINT32_MAX) {
+        complain("too many distinct words: at most 4294967295", "");
+        return 1;
+    }
+    if (options.sizes.empty()) {
+        options.sizes.push_back(static_cast<std::int32_t>(std::min<std::uint64_t>(keys.keys(), INT32_MAX)));
+    }
+    OutputSink out = OutputSink::toFd(STDOUT_FILENO);
+    writeReport(out, keyValues(keys), options.sizes, options.csv);
+    if (out.failed()) {
+        complain("write error: ", std::strerror(out.error()));
+        return 1;
+    }
+    return status;
+}

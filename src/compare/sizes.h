@@ -1,0 +1,19 @@
+// The list of table sizes to measure: "97,100,128-131" and the like.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The most sizes one list may name, ranges counted in full.
+constexpr std::size_t maxSizes = 100000;
+
+// Parses a comma-separated list of whole numbers from 1 to 2147483647 and of
+// ranges A-B with A <= B, into the sizes in list order, each range ascending.
+// On a bad list returns nothing and sets why to what is wrong, in words.
+// A range is counted before it is expanded, so no list costs more than
+// maxSizes sizes of memory.
+std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, std::string& why);

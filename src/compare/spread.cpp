@@ -1,0 +1,150 @@
+#include "spread.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hashing.h"
+#include "keyset.h"
+#include "wide.h"
+
+namespace {
+
+// Sizes up to this many buckets per distinct value, or small anyway, get one
+// counter per bucket; larger ones sort the buckets hit instead, so that both
+// time and memory follow the keys, not n.
+constexpr std::uint64_t countersPerValue = 2;
+constexpr std::uint64_t alwaysCounted = 1024;
+
+// x % d for every 32-bit x and d >= 1, by two multiplications in place of a
+// division (Lemire, Kaser and Kurz, "Faster remainder by direct computation").
+class Divisor {
+public:
+    explicit Divisor(std::uint32_t d) : d_(d), m_(UINT64_MAX / d + 1) {}
+    std::uint32_t remainder(std::uint32_t x) const {
+        const std::uint64_t low = m_ * x;
+        return static_cast<std::uint32_t>((static_cast<Uint128>(low) * d_) >> 64);
+    }
+
+private:
+    std::uint64_t d_;
+    std::uint64_t m_;
+};
+
+std::vector<ValueCount> countValues(std::vector<std::uint32_t> values) {
+    std::sort(values.begin(), values.end());
+    std::vector<ValueCount> counted;
+    for (std::size_t i = 0; i < values.size();) {
+        std::size_t j = i + 1;
+        while (j < values.size() && values[j] == values[i]) ++j;
+        counted.push_back({values[i], static_cast<std::uint32_t>(j - i)});
+        i = j;
+    }
+    return counted;
+}
+
+// Adds one bucket holding b keys to the measures.
+void addBucket(Spread& spread, std::uint64_t b) {
+    if (b >= spread.chainLengths.size()) {
+        spread.chainLengths.resize(b + 1);
+    }
+    ++spread.chainLengths[b];
+    spread.used += b > 0;
+    spread.longest = std::max(spread.longest, b);
+    spread.pairs += b * (b + 1) / 2;
+}
+
+// Calls onHit(bucket, keys) for every value that lands in a bucket, and
+// counts the keys of the others (negative indexes) in spread.negative.
+template <typename OnHit>
+void forEachHit(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread, OnHit&& onHit) {
+    if (hash == Hash::myHash) {
+        const Divisor divisor(static_cast<std::uint32_t>(n));
+        for (const ValueCount& v : values.folds) {
+            onHit(divisor.remainder(v.value), v.keys);
+        }
+        return;
+    }
+    for (const ValueCount& v : values.squares) {
+        const std::int32_t index = static_cast<std::int32_t>(v.value) % n;
+        if (index < 0) {
+            spread.negative += v.keys;
+        } else {
+            onHit(static_cast<std::uint32_t>(index), v.keys);
+        }
+    }
+}
+
+void countWithCounters(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
+                       std::vector<std::uint32_t>& counters) {
+    counters.assign(static_cast<std::size_t>(n), 0);
+    forEachHit(values, hash, n, spread, [&](std::uint32_t bucket, std::uint32_t keys) { counters[bucket] += keys; });
+    for (const std::uint32_t b : counters) {
+        addBucket(spread, b);
+    }
+}
+
+void countBySorting(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
+                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& hits) {
+    hits.clear();
+    forEachHit(values, hash, n, spread,
+               [&](std::uint32_t bucket, std::uint32_t keys) { hits.emplace_back(bucket, keys); });
+    std::sort(hits.begin(), hits.end());
+    for (std::size_t i = 0; i < hits.size();) {
+        std::uint64_t b = 0;
+        std::size_t j = i;
+        for (; j < hits.size() && hits[j].first == hits[i].first; ++j) b += hits[j].second;
+        addBucket(spread, b);
+        i = j;
+    }
+    if (spread.chainLengths.empty()) spread.chainLengths.resize(1);
+    spread.chainLengths[0] = static_cast<std::uint64_t>(n) - spread.used;
+}
+
+}  // namespace
+
+std::string_view hashName(Hash hash) { return hash == Hash::myHash ? "myHash" : "myHash2"; }
+
+KeyValues keyValues(const KeySet& keys) {
+    std::vector<std::uint32_t> folds, squares;
+    folds.reserve(keys.keys());
+    squares.reserve(keys.keys());
+    keys.forEachKey([&](std::string_view key) {
+        folds.push_back(fold(key));
+        squares.push_back(static_cast<std::uint32_t>(squareOfSum(key)));
+    });
+    KeyValues values;
+    values.words = keys.words();
+    values.keys = keys.keys();
+    values.folds = countValues(std::move(folds));
+    values.squares = countValues(std::move(squares));
+    return values;
+}
+
+double Spread::expectedEmpty() const {
+    const double n = size;
+    if (keys == 0) {
+        return n;
+    }
+    return n * std::exp(static_cast<double>(keys) * std::log1p(-1.0 / n));
+}
+
+std::optional<double> Spread::uniformity() const {
+    if (inTable == 0) {
+        return std::nullopt;
+    }
+    const double m = static_cast<double>(inTable), n = size;
+    return static_cast<double>(pairs) / ((m / (2 * n)) * (m + 2 * n - 1));
+}
+
+Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch) {
+    Spread spread{.hash = hash, .size = n, .words = values.words, .keys = values.keys, .inTable = 0,
+                  .negative = 0, .used = 0, .longest = 0, .pairs = 0, .chainLengths = {}};
+    const auto buckets = static_cast<std::uint64_t>(n);
+    if (buckets <= alwaysCounted || buckets <= countersPerValue * values.of(hash).size()) {
+        countWithCounters(values, hash, n, spread, scratch.counters);
+    } else {
+        countBySorting(values, hash, n, spread, scratch.hits);
+    }
+    spread.inTable = spread.keys - spread.negative;
+    return spread;
+}

@@ -1,0 +1,70 @@
+// How the keys spread over a table of n buckets under myHash and myHash2,
+// measured against a uniform random hash. The numbers are computed here and
+// printed elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class KeySet;
+
+enum class Hash { myHash, myHash2 };
+
+std::string_view hashName(Hash hash);
+
+// The value a hash reduces modulo n, shared by some number of keys: fold(s)
+// for myHash, squareOfSum(s) for myHash2.
+struct ValueCount {
+    std::uint32_t value;
+    std::uint32_t keys;
+};
+
+// What every size is measured from: each hash's distinct values with their
+// key counts, ascending. Many keys share a value, so each size costs one
+// reduction per value, not per key.
+struct KeyValues {
+    std::uint64_t words = 0;
+    std::uint64_t keys = 0;
+    std::vector<ValueCount> folds;
+    std::vector<ValueCount> squares;  // the signed dividends, stored as their bits
+
+    const std::vector<ValueCount>& of(Hash hash) const { return hash == Hash::myHash ? folds : squares; }
+};
+
+KeyValues keyValues(const KeySet& keys);
+
+// The measures of one hash at one size. Keys whose index is negative (only
+// myHash2 gives such) lie in no bucket and are left out of every bucket
+// measure; inTable counts the others.
+struct Spread {
+    Hash hash;
+    std::int32_t size;
+    std::uint64_t words;
+    std::uint64_t keys;
+    std::uint64_t inTable;
+    std::uint64_t negative;
+    std::uint64_t used;
+    std::uint64_t longest;
+    std::uint64_t pairs;  // sum over buckets of b(b+1)/2, b the bucket's keys
+    // chainLengths[k]: the buckets holding exactly k keys, k from 0 to longest.
+    std::vector<std::uint64_t> chainLengths;
+
+    std::uint64_t empty() const { return static_cast<std::uint64_t>(size) - used; }
+    double load() const { return static_cast<double>(keys) / size; }
+    // n (1 - 1/n)^keys: the empty buckets a uniform random hash would leave.
+    double expectedEmpty() const;
+    // pairs against what a uniform random hash would give for inTable keys:
+    // 1 is as good as random, larger is worse. Nothing when inTable is 0.
+    std::optional<double> uniformity() const;
+};
+
+// Scratch space reused from one size to the next, so that a sweep over many
+// sizes holds one set of buffers, sized by the keys, never by n alone.
+struct SpreadScratch {
+    std::vector<std::uint32_t> counters;                        // one per bucket, small n
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;  // (bucket, keys), large n
+};
+
+Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch);
