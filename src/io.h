@@ -7,11 +7,17 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class InputSource {
 public:
@@ -48,12 +54,14 @@ public:
     // or the end of input into word. Returns End only when no byte was taken.
     Status readWord(std::string& word);
 
-    // Hands every remaining word to onWord, in order, as a view that is valid
-    // only during the call; returns End, or Error after a failed read. Words
-    // wholly inside one read are not copied. A word cut short by a read error
-    // is not handed on.
-    template <typename OnWord>
-    Status forEachWord(OnWord&& onWord);
+    static constexpr std::size_t wordBatchSize = 64;
+
+    // Hands every remaining word on, in order, in batches of at most
+    // wordBatchSize views, each batch valid only during its call to onWords;
+    // returns End, or Error after a failed read. Words wholly inside one read
+    // are not copied. A word cut short by a read error is not handed on.
+    template <typename OnWords>
+    Status forEachWordBatch(OnWords&& onWords);
 
     // The errno value of the failed read, once a read has returned Error.
     int error() const { return error_; }
@@ -80,40 +88,102 @@ constexpr bool isWordSeparator(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-template <typename OnWord>
-InputSource::Status InputSource::forEachWord(OnWord&& onWord) {
-    std::string carried;  // the start of a word that runs on into the next read
-    while (fill()) {
-        const char* p = next_;
-        if (!carried.empty()) {
-            const char* stop = std::find_if(p, end_, isWordSeparator);
-            carried.append(p, stop);
-            if (stop == end_) {
-                next_ = end_;
-                continue;
-            }
-            onWord(std::string_view(carried));
-            carried.clear();
-            p = stop;
+namespace word_scan {
+
+// Bit i is set when p[i] is a separator, for the count bytes at p (count <= 64).
+inline std::uint64_t separatorMask(const char* p, std::size_t count) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        mask |= std::uint64_t{isWordSeparator(p[i])} << i;
+    }
+    return mask;
+}
+
+// The same for 64 bytes at once.
+inline std::uint64_t separatorMask64(const char* p) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i span = _mm_set1_epi8('\r' - '\t');
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i offset = _mm_sub_epi8(bytes, tab);  // tab to carriage return become 0 to 4
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
+        const __m128i separator = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), control);
+        mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(separator))) << (16 * k);
+    }
+    return mask;
+#else
+    return separatorMask(p, 64);
+#endif
+}
+
+}  // namespace word_scan
+
+template <typename OnWords>
+InputSource::Status InputSource::forEachWordBatch(OnWords&& onWords) {
+    std::string_view batch[wordBatchSize];
+    std::size_t batched = 0;
+    const auto hand = [&](std::string_view word) {
+        batch[batched++] = word;
+        if (batched == wordBatchSize) {
+            onWords(std::span<const std::string_view>(batch, batched));
+            batched = 0;
         }
-        for (;;) {
-            p = std::find_if_not(p, end_, isWordSeparator);
-            if (p == end_) {
-                break;
+    };
+    const auto handAll = [&] {
+        if (batched > 0) {
+            onWords(std::span<const std::string_view>(batch, batched));
+            batched = 0;
+        }
+    };
+    std::string carried;     // a word that runs on from an earlier read, so far
+    bool continuing = false;  // whether the current word began in an earlier read
+    bool inWord = false;      // whether the last byte scanned belongs to a word
+    const char* wordStart = nullptr;
+    const auto endWord = [&](const char* stop) {
+        if (!continuing) {
+            hand(std::string_view(wordStart, static_cast<std::size_t>(stop - wordStart)));
+            return;
+        }
+        carried.append(wordStart, stop);
+        hand(std::string_view(carried));  // carried stays as it is until the batch is handed on
+        continuing = false;
+    };
+    while (fill()) {
+        wordStart = next_;  // when inWord, the word goes on from the start of the read
+        for (const char* block = next_; block < end_; block += 64) {
+            const auto count = std::min<std::size_t>(64, static_cast<std::size_t>(end_ - block));
+            const std::uint64_t word = ~(count == 64 ? word_scan::separatorMask64(block)
+                                                     : word_scan::separatorMask(block, count));
+            const std::uint64_t inBlock = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+            // Every bit where a word starts or stops, in order.
+            std::uint64_t changes = (word ^ (word << 1 | std::uint64_t{inWord})) & inBlock;
+            for (; changes != 0; changes &= changes - 1) {
+                const char* at = block + std::countr_zero(changes);
+                if (inWord) {
+                    endWord(at);
+                } else {
+                    wordStart = at;
+                }
+                inWord = !inWord;
             }
-            const char* stop = std::find_if(p, end_, isWordSeparator);
-            if (stop == end_) {
-                carried.assign(p, stop);
-                break;
-            }
-            onWord(std::string_view(p, static_cast<std::size_t>(stop - p)));
-            p = stop;
         }
         next_ = end_;
+        handAll();  // the read buffer is about to change, and carried with it
+        if (inWord) {
+            if (!continuing) {
+                carried.clear();
+                continuing = true;
+            }
+            carried.append(wordStart, end_);
+        }
     }
-    if (!carried.empty() && error_ == 0) {
-        onWord(std::string_view(carried));
+    if (inWord && error_ == 0) {
+        hand(std::string_view(carried));
     }
+    handAll();
     return endStatus();
 }
 

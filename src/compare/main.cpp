@@ -109,7 +109,7 @@ bool scanFile(const std::string& name, KeySet& keys) {
         return false;
     }
     InputSource in = InputSource::fromFd(fd, readSize);
-    const InputSource::Status status = in.forEachWord([&](std::string_view word) { keys.add(word); });
+    const InputSource::Status status = in.forEachWordBatch([&](std::span<const std::string_view> words) { keys.addAll(words); });
     if (!standardInput) {
         ::close(fd);
     }
