@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <fcntl.h>
 #include <string>
 #include <sys/time.h>
@@ -46,6 +47,28 @@ std::vector<std::string> allWords(InputSource& in) {
     return words;
 }
 
+// The same words by the batch scan, which must end at End.
+std::vector<std::string> allWordsInBatches(InputSource& in) {
+    std::vector<std::string> words;
+    const Status status = in.forEachWordBatch([&](std::span<const std::string_view> batch) {
+        EXPECT_LE(batch.size(), InputSource::wordBatchSize);
+        words.insert(words.end(), batch.begin(), batch.end());
+    });
+    EXPECT_EQ(status, Status::End);
+    return words;
+}
+
+// Words of every length from 0 to 130 around every separator, so that words
+// and separators meet the 64-byte blocks of the batch scan at every offset.
+std::string blockEdges() {
+    std::string text;
+    for (std::size_t length = 0; length <= 130; ++length) {
+        text += std::string(length, static_cast<char>('a' + length % 26));
+        text += " \t\n\v\f\r"[length % 6];
+    }
+    return text;
+}
+
 struct WordCase {
     std::string input;
     std::vector<std::string> words;
@@ -62,6 +85,7 @@ const std::vector<WordCase> wordCases = {
     {"\xC3\xA9 \xFF\x80\xA0", {"\xC3\xA9", "\xFF\x80\xA0"}},  // 0xA0 and 0x85 are no separators
     {"\x85x\x1C\x1F", {"\x85x\x1C\x1F"}},
     {std::string(100000, 'w') + " z", {std::string(100000, 'w'), "z"}},
+    {std::string(63, ' ') + "x" + std::string(64, 'y') + "\n", {"x" + std::string(64, 'y')}},
 };
 
 TEST(inputSource, wordsAreRunsOfNonSeparatorBytes) {
@@ -69,11 +93,26 @@ TEST(inputSource, wordsAreRunsOfNonSeparatorBytes) {
         SCOPED_TRACE("input of " + std::to_string(c.input.size()) + " bytes: " + c.input.substr(0, 20));
         InputSource memory = InputSource::fromBytes(c.input);
         EXPECT_EQ(allWords(memory), c.words);
+        InputSource batched = InputSource::fromBytes(c.input);
+        EXPECT_EQ(allWordsInBatches(batched), c.words);
         // Words that straddle the end of a read come out whole.
-        for (std::size_t bufferSize : {1u, 2u, 3u, 7u, 65536u}) {
+        for (std::size_t bufferSize : {1u, 2u, 3u, 7u, 64u, 65u, 65536u}) {
             FileSource file(c.input, bufferSize);
             EXPECT_EQ(allWords(*file), c.words) << "buffer of " << bufferSize;
+            FileSource again(c.input, bufferSize);
+            EXPECT_EQ(allWordsInBatches(*again), c.words) << "batches, buffer of " << bufferSize;
         }
+    }
+}
+
+TEST(inputSource, batchScanMeetsBlockEdgesAtEveryOffset) {
+    const std::string text = blockEdges();
+    InputSource reference = InputSource::fromBytes(text);
+    const std::vector<std::string> words = allWords(reference);
+    ASSERT_EQ(words.size(), 130u);
+    for (std::size_t bufferSize : {1u, 5u, 63u, 64u, 100u, 128u, 65536u}) {
+        FileSource file(text, bufferSize);
+        EXPECT_EQ(allWordsInBatches(*file), words) << "buffer of " << bufferSize;
     }
 }
 
@@ -127,6 +166,13 @@ TEST(inputSource, readErrorsAreNotEndOfInput) {
     EXPECT_EQ(failing.readWord(word), Status::Error);  // the error cut the word short
     EXPECT_EQ(failing.error(), EIO);
     EXPECT_EQ(failing.readWord(word), Status::Error);
+
+    InputSource failingBatches = InputSource::fromBytes("one two", EIO);
+    std::vector<std::string> words;
+    const Status status = failingBatches.forEachWordBatch(
+        [&](std::span<const std::string_view> batch) { words.insert(words.end(), batch.begin(), batch.end()); });
+    EXPECT_EQ(status, Status::Error);
+    EXPECT_EQ(words, std::vector<std::string>{"one"});  // two was cut short
 
     const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(directory, 0);

@@ -1,0 +1,247 @@
+// The units of hashchain-compare: the size list, the key set, the spread
+// measures against a direct count with myHash and myHash2, and the CSV.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hashing.h"
+#include "io.h"
+#include "keyset.h"
+#include "report.h"
+#include "sizes.h"
+#include "spread.h"
+
+namespace {
+
+struct SizeListCase {
+    std::string list;
+    std::vector<std::int32_t> sizes;  // when accepted
+    std::string why;                  // when rejected
+};
+
+const std::vector<SizeListCase> sizeListCases = {
+    {"10", {10}, ""},
+    {"97,100,128-131", {97, 100, 128, 129, 130, 131}, ""},
+    {"5-5,3,3", {5, 3, 3}, ""},
+    {"007", {7}, ""},
+    {"2147483646-2147483647", {2147483646, 2147483647}, ""},
+    {"", {}, "empty item"},
+    {"1,,2", {}, "empty item"},
+    {"4,", {}, "empty item"},
+    {"0", {}, "'0' is not a size from 1 to 2147483647"},
+    {"0-3", {}, "'0' is not a size from 1 to 2147483647"},
+    {"-5", {}, "'-5' is negative: sizes are from 1 to 2147483647"},
+    {"2147483648", {}, "'2147483648' is not a size from 1 to 2147483647"},
+    {"1-99999999999999999999", {}, "'99999999999999999999' is not a size from 1 to 2147483647"},
+    {"abc", {}, "'abc' is not a whole number nor a range A-B"},
+    {"+5", {}, "'+5' is not a whole number nor a range A-B"},
+    {" 5", {}, "' 5' is not a whole number nor a range A-B"},
+    {"1.5", {}, "'1.5' is not a whole number nor a range A-B"},
+    {"5-", {}, "'5-' is not a whole number nor a range A-B"},
+    {"1-2-3", {}, "'1-2-3' is not a whole number nor a range A-B"},
+    {"9-3", {}, "range '9-3' ends below its start"},
+    {"1-100000", std::vector<std::int32_t>(), ""},  // exactly the cap: checked below
+    {"1-100001", {}, "more than 100000 sizes"},
+    {"1-50000,50001-100000,7", {}, "more than 100000 sizes"},
+    {"1-2147483647", {}, "more than 100000 sizes"},
+};
+
+TEST(sizeList, acceptsWholeNumbersAndRangesRejectsTheRest) {
+    for (const SizeListCase& c : sizeListCases) {
+        SCOPED_TRACE("'" + c.list + "'");
+        std::string why;
+        const auto sizes = parseSizeList(c.list, why);
+        if (!c.why.empty()) {
+            EXPECT_FALSE(sizes);
+            EXPECT_EQ(why, c.why);
+        } else if (c.list == "1-100000") {
+            ASSERT_TRUE(sizes);
+            EXPECT_EQ(sizes->size(), maxSizes);
+            EXPECT_EQ(sizes->back(), 100000);
+        } else {
+            ASSERT_TRUE(sizes) << why;
+            EXPECT_EQ(*sizes, c.sizes);
+        }
+    }
+}
+
+std::vector<std::string> keysOf(const KeySet& keys) {
+    std::vector<std::string> all;
+    keys.forEachKey([&](std::string_view key) { all.emplace_back(key); });
+    return all;
+}
+
+TEST(keySet, keepsEachDistinctWordOnceInOrderOfFirstSight) {
+    const std::vector<std::string> words = {
+        "cat", "Cat", "cat", std::string("a\0b", 3), std::string("a\0c", 3), "", "\xC3\xA9", "\xC3\xA9",
+        std::string(17, 'q'), std::string(16, 'q') + "r", std::string(9, 'q'), std::string(9, 'q'),
+    };
+    KeySet one, batched;
+    for (const std::string& word : words) one.add(word);
+    const std::vector<std::string_view> views(words.begin(), words.end());
+    batched.addAll(views);
+    const std::vector<std::string> expected = {
+        "cat", "Cat", std::string("a\0b", 3), std::string("a\0c", 3), "", "\xC3\xA9",
+        std::string(17, 'q'), std::string(16, 'q') + "r", std::string(9, 'q'),
+    };
+    for (const KeySet* keys : {&one, &batched}) {
+        EXPECT_EQ(keys->words(), words.size());
+        EXPECT_EQ(keys->keys(), expected.size());
+        EXPECT_EQ(keysOf(*keys), expected);
+    }
+}
+
+TEST(keySet, growsPastTheCachesAndKeepsLargeWords) {
+    // Enough keys that the set outgrows its first slots many times over and
+    // its batches fetch ahead; each word comes twice, in two batches.
+    std::vector<std::string> words;
+    for (int i = 0; i < 200000; ++i) words.push_back(std::to_string(i * 7919).insert(0, 1, 'w'));
+    words.push_back(std::string(3 << 20, 'x'));  // larger than an arena block
+    std::vector<std::string_view> views(words.begin(), words.end());
+    KeySet keys;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < views.size(); i += 1000) {
+            keys.addAll(std::span(views).subspan(i, std::min<std::size_t>(1000, views.size() - i)));
+        }
+    }
+    EXPECT_EQ(keys.words(), 2 * words.size());
+    EXPECT_EQ(keysOf(keys), words);
+}
+
+// Each bucket's key count under a hash, counted directly with myHash and
+// myHash2; key counts of negative indexes go under the index they got.
+std::map<std::int32_t, std::uint64_t> directCount(const std::set<std::string>& keys, Hash hash, std::int32_t n) {
+    std::map<std::int32_t, std::uint64_t> buckets;
+    for (const std::string& key : keys) ++buckets[hash == Hash::myHash ? myHash(key, n) : myHash2(key, n)];
+    return buckets;
+}
+
+void expectAgreesWithDirectCount(const std::set<std::string>& distinct, const KeyValues& values, std::int32_t n) {
+    SpreadScratch scratch;
+    for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
+        SCOPED_TRACE(std::string(hashName(hash)) + " n=" + std::to_string(n));
+        const Spread spread = measureSpread(values, hash, n, scratch);
+        std::uint64_t used = 0, longest = 0, pairs = 0, negative = 0;
+        std::map<std::uint64_t, std::uint64_t> lengths;
+        for (const auto& [index, b] : directCount(distinct, hash, n)) {
+            if (index < 0) {
+                negative += b;
+                continue;
+            }
+            ++used;
+            ++lengths[b];
+            longest = std::max(longest, b);
+            pairs += b * (b + 1) / 2;
+        }
+        lengths[0] = static_cast<std::uint64_t>(n) - used;
+        EXPECT_EQ(spread.keys, distinct.size());
+        EXPECT_EQ(spread.used, used);
+        EXPECT_EQ(spread.used + spread.empty(), static_cast<std::uint64_t>(n));
+        EXPECT_EQ(spread.longest, longest);
+        EXPECT_EQ(spread.pairs, pairs);
+        EXPECT_EQ(spread.negative, negative);
+        EXPECT_EQ(spread.inTable + spread.negative, spread.keys);
+        ASSERT_EQ(spread.chainLengths.size(), longest + 1);
+        for (std::uint64_t k = 0; k <= longest; ++k) EXPECT_EQ(spread.chainLengths[k], lengths[k]) << "length " << k;
+    }
+}
+
+KeyValues valuesOf(const std::set<std::string>& distinct, std::uint64_t words) {
+    KeySet keys;
+    for (std::uint64_t i = 0; i < words; ++i) keys.add(*std::next(distinct.begin(), static_cast<long>(i % distinct.size())));
+    return keyValues(keys);
+}
+
+TEST(spread, handCheckedMeasures) {
+    struct Case {
+        std::vector<std::string> words;
+        Hash hash;
+        std::int32_t n;
+        std::uint64_t used, longest, pairs, negative;
+        std::optional<double> uniformity;
+    };
+    const std::string zs(400, 'z');  // myHash2: a square that wraps to a negative dividend
+    const std::vector<Case> cases = {
+        // cat, dog, act, tac: myHash buckets 3, 0, 1, 0 of 4; myHash2 puts all in bucket 1.
+        {{"cat", "dog", "act", "tac", "cat", "cat"}, Hash::myHash, 4, 3, 2, 5, 0, 5 / 5.5},
+        {{"cat", "dog", "act", "tac", "cat", "cat"}, Hash::myHash2, 4, 1, 4, 10, 0, 10 / 5.5},
+        {{"cat", "dog", "act", "tac"}, Hash::myHash, 1, 1, 4, 10, 0, 1.0},
+        {{zs, "a"}, Hash::myHash2, 10, 1, 1, 1, 1, 1 / ((1 / 20.0) * 20)},   // z^400 gets -7
+        {{zs}, Hash::myHash2, 7, 0, 0, 0, 1, std::nullopt},                  // -3: no key in any bucket
+        {{zs}, Hash::myHash2, 1, 1, 1, 1, 0, 1.0},                           // a remainder of 0 is no negative
+        {{std::string("\0", 1), std::string("\0\0", 2), "\xC3\xA9"}, Hash::myHash, 10, 2, 2, 4, 0, 4 / ((3 / 20.0) * 22)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(hashName(c.hash)) + " n=" + std::to_string(c.n) + " first word of " +
+                     std::to_string(c.words[0].size()) + " bytes");
+        KeySet keys;
+        for (const std::string& word : c.words) keys.add(word);
+        SpreadScratch scratch;
+        const Spread spread = measureSpread(keyValues(keys), c.hash, c.n, scratch);
+        EXPECT_EQ(spread.words, c.words.size());
+        EXPECT_EQ(spread.used, c.used);
+        EXPECT_EQ(spread.longest, c.longest);
+        EXPECT_EQ(spread.pairs, c.pairs);
+        EXPECT_EQ(spread.negative, c.negative);
+        ASSERT_EQ(spread.uniformity().has_value(), c.uniformity.has_value());
+        if (c.uniformity) {
+            EXPECT_DOUBLE_EQ(*spread.uniformity(), *c.uniformity);
+        }
+    }
+}
+
+TEST(spread, expectedEmptyIsWhatAUniformHashLeaves) {
+    KeySet keys;
+    for (const char* word : {"a", "b", "c"}) keys.add(word);
+    SpreadScratch scratch;
+    const KeyValues values = keyValues(keys);
+    EXPECT_DOUBLE_EQ(measureSpread(values, Hash::myHash, 2, scratch).expectedEmpty(), 2 * 0.125);
+    EXPECT_DOUBLE_EQ(measureSpread(values, Hash::myHash, 1, scratch).expectedEmpty(), 0);
+    EXPECT_NEAR(measureSpread(values, Hash::myHash, 2147483647, scratch).expectedEmpty(), 2147483644.0, 1e-3);
+}
+
+// The property the whole program rests on: for random words and sizes, small
+// ones counted bucket by bucket and large ones by sorting, every measure
+// equals a direct count with the hashing unit's own functions.
+TEST(spread, agreesWithADirectCountForRandomKeysAndSizes) {
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> byte(0, 255), length(0, 12);
+    for (int round = 0; round < 20; ++round) {
+        std::set<std::string> distinct;
+        const int count = 1 + round * 37;
+        while (static_cast<int>(distinct.size()) < count) {
+            std::string word(static_cast<std::size_t>(length(random)), '\0');
+            for (char& c : word) c = static_cast<char>(byte(random));
+            if (round % 4 == 0) word += std::string(400, 'z');  // negative dividends for myHash2
+            distinct.insert(word);
+        }
+        const KeyValues values = valuesOf(distinct, 3 * distinct.size());
+        EXPECT_EQ(values.words, 3 * distinct.size());
+        for (const std::int32_t n : {1, 2, 3, 7, 10, 64, 97, 1024, 4099, 65536, 1000003, 2147483647}) {
+            expectAgreesWithDirectCount(distinct, values, n);
+        }
+    }
+}
+
+TEST(report, csvRowsArePlainDecimal) {
+    KeySet keys;
+    for (const char* word : {"cat", "dog", "act", "tac", "cat", "cat"}) keys.add(word);
+    const KeyValues values = keyValues(keys);
+    SpreadScratch scratch;
+    std::string text;
+    OutputSink out = OutputSink::toMemory(text);
+    writeCsvHeader(out);
+    writeCsvRow(out, measureSpread(values, Hash::myHash, 3, scratch));
+    writeCsvRow(out, measureSpread(values, Hash::myHash2, 2147483647, scratch));
+    out.flush();
+    EXPECT_EQ(text,
+              "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative\n"
+              "3,myHash,6,4,1.33333,2,1,0.592593,3,1.16667,0\n"
+              "2147483647,myHash2,6,4,0.00000000186265,2,2147483645,2147483643,3,1.75000,0\n");
+}
+
+}  // namespace
