@@ -1,6 +1,7 @@
-// End-to-end: runs the built hashchain with its standard streams bound as a
-// row says, and compares the whole standard output, the standard error and
-// the exit status.
+// End-to-end: runs the built hashchain or hashchain-compare with the
+// arguments and the standard streams a row gives, in the fixture directory,
+// and compares the whole standard output, the standard error and the exit
+// status.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -20,14 +21,18 @@ enum class Out { Captured, DevFull, Closed, SizeLimited, ReaderLeaves };
 
 struct Fixture {
     std::string name = {};
-    std::string input = {};     // for In::File: the file input.in
+    std::string input = "empty_input";  // for In::File: the file input.in
     In in = In::File;
     Out out = Out::Captured;
-    std::string stdoutFile = {};// expected standard output, for Out::Captured
+    std::string stdoutFile = {};  // expected standard output, for Out::Captured...
+    std::string stdoutText = {};  // ...or this text, when there is no file
     std::string stderrText = {};
     int status = 0;          // exit status, or 128 + the signal that ended it
     bool ignoreSigpipe = false;
     rlim_t addressSpace = RLIM_INFINITY;
+    std::string binary = HASHCHAIN_BINARY;
+    std::vector<std::string> args = {};
+    std::string columns = {};  // COLUMNS in the environment; unset when empty
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
@@ -124,7 +129,12 @@ Result run(const Fixture& f) {
         in >= 0 ? ::dup2(in, 0) : ::close(0);
         f.out == Out::Closed ? ::close(1) : ::dup2(out, 1);
         ::dup2(errFile, 2);
-        ::execl(HASHCHAIN_BINARY, "hashchain", static_cast<char*>(nullptr));
+        f.columns.empty() ? ::unsetenv("COLUMNS") : ::setenv("COLUMNS", f.columns.c_str(), 1);
+        if (::chdir(FIXTURE_DIR) != 0) ::_exit(126);
+        std::vector<char*> argv = {const_cast<char*>(f.binary.c_str())};
+        for (const std::string& arg : f.args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(f.binary.c_str(), argv.data());
         ::_exit(127);
     }
     std::vector<std::thread> helpers;
@@ -159,6 +169,101 @@ Fixture badSize(const std::string& name, const std::string& why) {
 Fixture brokenStream(const std::string& name, In in, Out out, const std::string& stderrText) {
     return {.name = name, .input = "worked_example", .in = in, .out = out,
             .stdoutFile = "empty_input.out", .stderrText = stderrText, .status = 1};
+}
+
+const std::string tryHashchain = "Try 'hashchain --help' for more information.\n";
+const std::string tryCompare = "Try 'hashchain-compare --help' for more information.\n";
+
+// A bad command line: a message, the hint, status 2, nothing on standard
+// output, and no input read (the worked example waits on standard input).
+Fixture usageError(const std::string& name, const std::string& binary, std::vector<std::string> args,
+                   const std::string& message) {
+    const bool compare = binary == COMPARE_BINARY;
+    return {.name = name, .input = "worked_example", .stderrText = message + (compare ? tryCompare : tryHashchain),
+            .status = 2, .binary = binary, .args = std::move(args)};
+}
+
+Fixture badSizeList(const std::string& name, std::vector<std::string> args, const std::string& list,
+                    const std::string& why) {
+    return usageError(name, COMPARE_BINARY, std::move(args),
+                      "hashchain-compare: invalid size list '" + list + "': " + why + "\n");
+}
+
+// hashchain-compare on fixture files; its expected standard output is NAME.out.
+Fixture compare(const std::string& name, std::vector<std::string> args) {
+    return {.name = name, .stdoutFile = name + ".out", .binary = COMPARE_BINARY, .args = std::move(args)};
+}
+
+std::vector<Fixture> commandLines() {
+    Fixture compareReaderLeaves = compare("compare_reader_leaves", {"--csv", "-n", "1-100000", "compare_words.in"});
+    compareReaderLeaves.out = Out::ReaderLeaves;
+    compareReaderLeaves.status = 128 + SIGPIPE;
+    Fixture compareFromStandardInput = compare("compare_part_from_standard_input",
+                                               {"--csv", "-n3,7", "compare_part1.in", "-"});
+    compareFromStandardInput.input = "compare_part2";
+    compareFromStandardInput.stdoutFile = "compare_two_parts.out";
+    Fixture compareMissingFile = compare("compare_missing_file", {"-n", "5", "--csv", "missing.in", "compare_words.in"});
+    compareMissingFile.stderrText = "hashchain-compare: missing.in: No such file or directory\n";
+    compareMissingFile.status = 1;
+    Fixture compareDirectory = compare("compare_directory", {"-n", "5", "--csv", "compare_words.in", "."});
+    compareDirectory.stdoutFile = "compare_missing_file.out";
+    compareDirectory.stderrText = "hashchain-compare: .: Is a directory\n";
+    compareDirectory.status = 1;
+    Fixture compareNarrow = compare("compare_columns_60", {"compare_words.in"});
+    compareNarrow.columns = "60";
+    return {
+        {.name = "hashchain_help", .stdoutFile = "hashchain_help.out", .args = {"--help"}},
+        {.name = "hashchain_version", .stdoutText = "hashchain " HASHCHAIN_VERSION "\n", .args = {"--version"}},
+        {.name = "hashchain_help_to_dev_full", .out = Out::DevFull,
+         .stderrText = "hashchain: write error: No space left on device\n", .status = 1, .args = {"--help"}},
+        {.name = "hashchain_double_dash_then_dialogue", .input = "worked_example", .stdoutFile = "worked_example.out",
+         .args = {"--"}},
+        usageError("hashchain_unrecognized_option", HASHCHAIN_BINARY, {"--size=3"},
+                   "hashchain: unrecognized option '--size=3'\n"),
+        usageError("hashchain_invalid_option", HASHCHAIN_BINARY, {"-x"}, "hashchain: invalid option -- 'x'\n"),
+        usageError("hashchain_help_with_argument", HASHCHAIN_BINARY, {"--help=all"},
+                   "hashchain: option '--help' doesn't allow an argument\n"),
+        usageError("hashchain_extra_operand", HASHCHAIN_BINARY, {"words.txt"},
+                   "hashchain: extra operand 'words.txt'\n"
+                   "hashchain: words are read from standard input, as in 'hashchain < words.txt'\n"),
+
+        {.name = "compare_help", .stdoutFile = "compare_help.out", .binary = COMPARE_BINARY, .args = {"--help"}},
+        {.name = "compare_version", .stdoutText = "hashchain-compare " HASHCHAIN_VERSION "\n",
+         .binary = COMPARE_BINARY, .args = {"--version"}},
+        usageError("compare_unrecognized_option", COMPARE_BINARY, {"--cvs"},
+                   "hashchain-compare: unrecognized option '--cvs'\n"),
+        usageError("compare_sizes_without_list", COMPARE_BINARY, {"compare_words.in", "-n"},
+                   "hashchain-compare: option requires an argument -- 'n'\n"),
+        usageError("compare_long_sizes_without_list", COMPARE_BINARY, {"--sizes"},
+                   "hashchain-compare: option '--sizes' requires an argument\n"),
+        badSizeList("compare_sizes_empty_item", {"-n", "3,,5"}, "3,,5", "empty item"),
+        badSizeList("compare_sizes_zero", {"-n0"}, "0", "'0' is not a size from 1 to 2147483647"),
+        badSizeList("compare_sizes_negative", {"--sizes", "-7"}, "-7", "'-7' is negative: sizes are from 1 to 2147483647"),
+        badSizeList("compare_sizes_too_large", {"--sizes=10,2147483648"}, "10,2147483648",
+                    "'2147483648' is not a size from 1 to 2147483647"),
+        badSizeList("compare_sizes_not_a_number", {"-n", "ten"}, "ten", "'ten' is not a whole number nor a range A-B"),
+        badSizeList("compare_sizes_backward_range", {"-n", "20-10"}, "20-10", "range '20-10' ends below its start"),
+        badSizeList("compare_sizes_over_the_cap", {"-n", "1-100001"}, "1-100001", "more than 100000 sizes"),
+
+        compare("compare_one_size", {"compare_words.in"}),
+        compare("compare_sweep", {"--sizes=1-12,97", "compare_words.in"}),
+        compare("compare_two_parts", {"--csv", "-n", "3,7", "compare_part1.in", "compare_part2.in"}),
+        compare("compare_negative_index", {"-n", "10", "compare_negative.in"}),
+        compare("compare_csv_after_double_dash", {"--csv", "--", "compare_words.in"}),
+        compareFromStandardInput,
+        compareNarrow,
+        compareMissingFile,
+        compareDirectory,
+        {.name = "compare_no_words", .input = "only_whitespace", .stderrText = "hashchain-compare: no words read\n",
+         .status = 1, .binary = COMPARE_BINARY},
+        {.name = "compare_stdout_dev_full", .out = Out::DevFull,
+         .stderrText = "hashchain-compare: write error: No space left on device\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"compare_words.in"}},
+        {.name = "compare_stdout_closed", .out = Out::Closed,
+         .stderrText = "hashchain-compare: write error: Bad file descriptor\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"compare_words.in"}},
+        compareReaderLeaves,
+    };
 }
 
 std::vector<Fixture> fixtures() {
@@ -203,6 +308,9 @@ std::vector<Fixture> fixtures() {
                     .stderrText = "hashchain: cannot allocate a table of 2147483647 buckets: Cannot allocate memory\n",
                     .status = 1, .addressSpace = rlim_t{256} << 20});
 #endif
+    for (Fixture& row : commandLines()) {
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 
@@ -212,7 +320,7 @@ TEST_P(EndToEnd, wholeTranscript) {
     const Fixture& f = GetParam();
     const Result result = run(f);
     if (f.out == Out::Captured) {
-        EXPECT_EQ(result.out, slurp(fixturePath(f.stdoutFile)));
+        EXPECT_EQ(result.out, f.stdoutFile.empty() ? f.stdoutText : slurp(fixturePath(f.stdoutFile)));
     }
     if (f.out == Out::SizeLimited) {
         EXPECT_EQ(result.out.size(), outputLimit);

@@ -144,7 +144,7 @@ void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second,
     for (const Spread* s : {&first, &second}) {
         if (s->negative > 0) {
             putLine(out, std::string(hashName(s->hash)) + " gave " + std::to_string(s->negative) +
-                             " keys a negative index, which no table could hold:");
+                             (s->negative == 1 ? " key" : " keys") + " a negative index, which no table could hold:");
             putLine(out, "they are left out of the buckets, the chains and the uniformity.");
         }
     }
