@@ -1,0 +1,216 @@
+// libFuzzer target for hashchain-compare: the size-list parser against a
+// plain model of the list, and the key scan and the spread measures against
+// a direct count with myHash and myHash2. Then the CSV and the report for
+// people must agree on every figure they share.
+//
+// Input: the size list up to the first newline, one control byte, and the
+// text, cut into up to three files at places the control byte picks, so that
+// words meet file ends anywhere.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hashing.h"
+#include "io.h"
+#include "keyset.h"
+#include "report.h"
+#include "sizes.h"
+#include "spread.h"
+
+namespace {
+
+constexpr std::size_t maxMeasuredSizes = 4;  // keeps each input fast; the program has no such cap
+
+void check(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+// The list as its definition reads: items split at commas, each digits or
+// digits-digits, every number from 1 to 2147483647, ranges ascending, at
+// most maxSizes sizes. Returns the count of sizes and the first few.
+std::optional<std::pair<std::uint64_t, std::vector<std::int64_t>>> modelSizeList(std::string_view list) {
+    std::uint64_t count = 0;
+    std::vector<std::int64_t> first;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string_view item = list.substr(start, comma - start);
+        std::vector<std::int64_t> numbers(1, 0);
+        bool digits = false;
+        for (const char c : item) {
+            if (c == '-' && digits && numbers.size() == 1) {
+                numbers.push_back(0);
+                digits = false;
+            } else if (c >= '0' && c <= '9') {
+                numbers.back() = std::min<std::int64_t>(numbers.back() * 10 + (c - '0'), std::int64_t{1} << 40);
+                digits = true;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (!digits) return std::nullopt;
+        const std::int64_t a = numbers.front(), b = numbers.back();
+        if (a < 1 || b > 2147483647 || b < a) return std::nullopt;
+        count += static_cast<std::uint64_t>(b - a + 1);
+        if (count > maxSizes) return std::nullopt;
+        for (std::int64_t n = a; n <= b && first.size() < maxMeasuredSizes; ++n) first.push_back(n);
+        if (comma == list.size()) break;
+        start = comma + 1;
+    }
+    return std::make_pair(count, first);
+}
+
+bool separator(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+void modelWords(std::string_view text, std::set<std::string>& keys, std::uint64_t& words) {
+    for (std::size_t i = 0; i < text.size();) {
+        while (i < text.size() && separator(text[i])) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !separator(text[i])) ++i;
+        if (i > start) {
+            keys.emplace(text.substr(start, i - start));
+            ++words;
+        }
+    }
+}
+
+void checkAgainstDirectCount(const Spread& spread, const std::set<std::string>& keys) {
+    std::map<std::int32_t, std::uint64_t> buckets;
+    for (const std::string& key : keys) {
+        ++buckets[spread.hash == Hash::myHash ? myHash(key, spread.size) : myHash2(key, spread.size)];
+    }
+    std::uint64_t negative = 0, used = 0, longest = 0, pairs = 0;
+    for (const auto& [index, b] : buckets) {
+        if (index < 0) {
+            negative += b;
+            continue;
+        }
+        ++used;
+        longest = std::max(longest, b);
+        pairs += b * (b + 1) / 2;
+        check(spread.chainLengths.size() > b && spread.chainLengths[b] > 0);
+    }
+    check(spread.keys == keys.size() && spread.negative == negative && spread.used == used);
+    check(spread.longest == longest && spread.pairs == pairs);
+    check(spread.used + spread.empty() == static_cast<std::uint64_t>(spread.size));
+    std::uint64_t buckets0toN = 0, keysInBuckets = 0;
+    for (std::size_t k = 0; k < spread.chainLengths.size(); ++k) {
+        buckets0toN += spread.chainLengths[k];
+        keysInBuckets += k * spread.chainLengths[k];
+    }
+    check(buckets0toN == static_cast<std::uint64_t>(spread.size));
+    check(keysInBuckets + spread.negative == spread.keys);
+}
+
+std::vector<std::string> split(const std::string& line, char by) {
+    std::vector<std::string> fields(1);
+    for (const char c : line) {
+        if (c == by) fields.emplace_back();
+        else fields.back() += c;
+    }
+    return fields;
+}
+
+// The figures in the report row that starts with label: one per hash.
+std::vector<std::string> reportRow(const std::string& report, const std::string& label) {
+    const std::size_t at = report.find("\n" + label + " ");
+    check(at != std::string::npos);
+    const std::size_t end = report.find('\n', at + 1);
+    std::vector<std::string> figures;
+    for (const std::string& field : split(report.substr(at + 1 + label.size(), end - at - 1 - label.size()), ' ')) {
+        if (!field.empty()) figures.push_back(field);
+    }
+    check(figures.size() >= 2);
+    return figures;
+}
+
+bool sameFigure(const std::string& csv, const std::string& human) {
+    if (csv.empty() || human == "-") return csv.empty() && human == "-";
+    const double a = std::strtod(csv.c_str(), nullptr), b = std::strtod(human.c_str(), nullptr);
+    return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(a));
+}
+
+void checkReportsAgree(const Spread& first, const Spread& second) {
+    std::string csv, human;
+    OutputSink csvOut = OutputSink::toMemory(csv), humanOut = OutputSink::toMemory(human);
+    writeCsvHeader(csvOut);
+    writeCsvRow(csvOut, first);
+    writeCsvRow(csvOut, second);
+    csvOut.flush();
+    writeSizeReport(humanOut, first, second, 80);
+    humanOut.flush();
+    const std::vector<std::string> lines = split(csv, '\n');
+    check(lines.size() == 4 && lines[3].empty());
+    const std::vector<std::string> header = split(lines[0], ',');
+    const std::vector<std::string> rows[2] = {split(lines[1], ','), split(lines[2], ',')};
+    const std::map<std::string, std::string> labels = {
+        {"used", "used buckets"}, {"empty", "empty buckets"}, {"longest", "longest chain"},
+        {"uniformity", "uniformity"}, {"negative", "negative index"}};
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        const auto label = labels.find(header[column]);
+        if (label == labels.end()) continue;
+        const std::vector<std::string> figures = reportRow(human, label->second);
+        for (int h = 0; h < 2; ++h) check(sameFigure(rows[h][column], figures[static_cast<std::size_t>(h)]));
+    }
+    for (const std::string& line : split(human, '\n')) check(line.size() <= 80);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t newline = input.find('\n');
+    if (newline == std::string_view::npos || newline + 1 >= input.size()) {
+        return 0;
+    }
+    const std::string_view list = input.substr(0, newline);
+    std::string why;
+    const std::optional<std::vector<std::int32_t>> sizes = parseSizeList(list, why);
+    const auto model = modelSizeList(list);
+    check(sizes.has_value() == model.has_value());
+    check(sizes.has_value() == why.empty());
+    if (!sizes) {
+        return 0;
+    }
+    check(sizes->size() == model->first);
+    check(std::equal(model->second.begin(), model->second.end(), sizes->begin()));
+
+    const auto control = static_cast<unsigned char>(input[newline + 1]);
+    const std::string_view text = input.substr(newline + 2);
+    std::size_t cuts[2] = {(control & 0x0F) * text.size() / 15, (control >> 4) * text.size() / 15};
+    std::sort(cuts, cuts + 2);
+    const std::string_view files[3] = {text.substr(0, cuts[0]), text.substr(cuts[0], cuts[1] - cuts[0]),
+                                       text.substr(cuts[1])};
+    KeySet keys;
+    std::set<std::string> modelKeys;
+    std::uint64_t modelWordCount = 0;
+    for (const std::string_view file : files) {
+        InputSource in = InputSource::fromBytes(file);
+        check(in.forEachWordBatch([&](std::span<const std::string_view> words) { keys.addAll(words); }) ==
+              InputSource::Status::End);
+        modelWords(file, modelKeys, modelWordCount);
+    }
+    check(keys.words() == modelWordCount && keys.keys() == modelKeys.size());
+    if (modelKeys.empty()) {
+        return 0;
+    }
+    const KeyValues values = keyValues(keys);
+    SpreadScratch scratch;
+    for (std::size_t i = 0; i < std::min(sizes->size(), maxMeasuredSizes); ++i) {
+        const Spread first = measureSpread(values, Hash::myHash, (*sizes)[i], scratch);
+        const Spread second = measureSpread(values, Hash::myHash2, (*sizes)[i], scratch);
+        checkAgainstDirectCount(first, modelKeys);
+        checkAgainstDirectCount(second, modelKeys);
+        checkReportsAgree(first, second);
+    }
+    return 0;
+}
