@@ -2,7 +2,9 @@
 // measures against a direct count with myHash and myHash2, and the CSV.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <unistd.h>
 #include <random>
 #include <set>
 #include <string>
@@ -110,6 +112,26 @@ TEST(keySet, growsPastTheCachesAndKeepsLargeWords) {
     }
     EXPECT_EQ(keys.words(), 2 * words.size());
     EXPECT_EQ(keysOf(keys), words);
+}
+
+TEST(keySet, takesA64MiBWordFromAFileLikeAnyOther) {
+    const std::string huge(64 << 20, '\xE9');
+    std::FILE* file = std::tmpfile();
+    const std::string between("\n\0x\n", 4);  // a word of a NUL and x between two copies
+    std::fwrite(huge.data(), 1, huge.size(), file);
+    std::fwrite(between.data(), 1, between.size(), file);
+    std::fwrite(huge.data(), 1, huge.size(), file);
+    std::fflush(file);
+    ::lseek(fileno(file), 0, SEEK_SET);
+    InputSource in = InputSource::fromFd(fileno(file), 256 * 1024);
+    KeySet keys;
+    EXPECT_EQ(in.forEachWordBatch([&](std::span<const std::string_view> words) { keys.addAll(words); }),
+              InputSource::Status::End);
+    std::fclose(file);
+    EXPECT_EQ(keys.words(), 3u);
+    std::vector<std::size_t> lengths;
+    keys.forEachKey([&](std::string_view key) { lengths.push_back(key.size()); });
+    EXPECT_EQ(lengths, (std::vector<std::size_t>{huge.size(), 2}));
 }
 
 // Each bucket's key count under a hash, counted directly with myHash and
