@@ -11,14 +11,19 @@ void nameInMessages(char** argv, const char* program) {
     argv[0] = const_cast<char*>(program);
 }
 
-int usageError(std::string_view program, std::string_view message) {
+void complain(std::string_view program, std::string_view message) {
     OutputSink err = OutputSink::toFd(STDERR_FILENO);
+    err.put(program);
+    err.put(": ");
+    err.put(message);
+    err.endLine();
+}
+
+int usageError(std::string_view program, std::string_view message) {
     if (!message.empty()) {
-        err.put(program);
-        err.put(": ");
-        err.put(message);
-        err.put("\n");
+        complain(program, message);
     }
+    OutputSink err = OutputSink::toFd(STDERR_FILENO);
     err.put("Try '");
     err.put(program);
     err.put(" --help' for more information.");
@@ -37,11 +42,7 @@ int writeOut(std::string_view program, std::string_view text) {
     if (!out.failed()) {
         return 0;
     }
-    OutputSink err = OutputSink::toFd(STDERR_FILENO);
-    err.put(program);
-    err.put(": write error: ");
-    err.put(std::strerror(out.error()));
-    err.endLine();
+    complain(program, std::string("write error: ") + std::strerror(out.error()));
     return 1;
 }
 

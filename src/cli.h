@@ -14,6 +14,9 @@ constexpr int usageStatus = 2;
 // path the program was started by.
 void nameInMessages(char** argv, const char* program);
 
+// Writes the line "program: message" on standard error.
+void complain(std::string_view program, std::string_view message);
+
 // Writes "program: message" (unless message is empty: getopt_long has said
 // it already) and the hint to try --help, on standard error. Returns 2.
 int usageError(std::string_view program, std::string_view message = {});

@@ -56,12 +56,7 @@ struct Options {
 };
 
 void complain(std::string_view what, std::string_view why) {
-    OutputSink err = OutputSink::toFd(STDERR_FILENO);
-    err.put(program);
-    err.put(": ");
-    err.put(what);
-    err.put(why);
-    err.endLine();
+    cli::complain(program, std::string(what) + std::string(why));
 }
 
 // Parses the command line into options; returns -1 to go on, else the exit status.
