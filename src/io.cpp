@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <unistd.h>
 
 InputSource::InputSource(int fd, std::size_t bufferSize, std::string_view bytes, int errorAtEnd)
-    : fd_(fd), errorAtEnd_(errorAtEnd), buffer_(bufferSize), next_(bytes.data()),
-      end_(bytes.data() + bytes.size()) {}
+    : fd_(fd), errorAtEnd_(errorAtEnd), buffer_(bufferSize + wordSlack), memory_(bytes),
+      next_(buffer_.data()), end_(buffer_.data()) {}
 
 InputSource InputSource::fromFd(int fd, std::size_t bufferSize) {
     return InputSource(fd, std::max<std::size_t>(bufferSize, 1), {}, 0);
 }
 
 InputSource InputSource::fromBytes(std::string_view bytes, int errorAtEnd) {
-    return InputSource(-1, 0, bytes, errorAtEnd);
+    return InputSource(-1, std::clamp<std::size_t>(bytes.size(), 1, defaultBufferSize), bytes, errorAtEnd);
 }
 
 bool InputSource::fill() {
@@ -24,12 +25,21 @@ bool InputSource::fill() {
     if (error_ != 0) {
         return false;
     }
+    const std::size_t capacity = buffer_.size() - wordSlack;
     if (fd_ < 0) {
-        error_ = errorAtEnd_;
-        return false;
+        if (memory_.empty()) {
+            error_ = errorAtEnd_;
+            return false;
+        }
+        const std::size_t got = std::min(capacity, memory_.size());
+        std::memcpy(buffer_.data(), memory_.data(), got);
+        memory_.remove_prefix(got);
+        next_ = buffer_.data();
+        end_ = next_ + got;
+        return true;
     }
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t got = ::read(fd_, buffer_.data(), capacity);
         if (got > 0) {
             next_ = buffer_.data();
             end_ = next_ + got;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,8 +35,9 @@ public:
 
     // Reads fd with read(2), bufferSize bytes at a time; never closes it.
     static InputSource fromFd(int fd, std::size_t bufferSize = defaultBufferSize);
-    // Reads the bytes, which must outlive the source. At their end the source
-    // reports end of input, or the read error errorAtEnd if it is not 0.
+    // Reads the bytes, which must outlive the source, through the same buffer
+    // as a descriptor. At their end the source reports end of input, or the
+    // read error errorAtEnd if it is not 0.
     static InputSource fromBytes(std::string_view bytes, int errorAtEnd = 0);
 
     // Movable, not copyable: the read position points into the buffer.
@@ -55,6 +55,11 @@ public:
     Status readWord(std::string& word);
 
     static constexpr std::size_t wordBatchSize = 64;
+    // Every word forEachWordBatch hands on can be read this many bytes past
+    // its start, whatever its length; the bytes past its end are unspecified.
+    // That lets a consumer load a short word whole, without a branch on its
+    // length.
+    static constexpr std::size_t wordSlack = 16;
 
     // Hands every remaining word on, in order, in batches of at most
     // wordBatchSize views, each batch valid only during its call to onWords;
@@ -77,7 +82,8 @@ private:
     int fd_;
     int errorAtEnd_;
     int error_ = 0;
-    std::vector<char> buffer_;
+    std::vector<char> buffer_;  // what one read returns, then wordSlack bytes that no read overwrites
+    std::string_view memory_;   // for a source over bytes, those not yet in the buffer
     const char* next_;
     const char* end_;
 };
@@ -89,6 +95,13 @@ constexpr bool isWordSeparator(char c) {
 }
 
 namespace word_scan {
+
+// The index of the lowest set bit of bits, which must not be 0: unlike
+// std::countr_zero, no test for 0 where the processor's own instruction
+// leaves that case undefined.
+inline int lowestBit(std::uint64_t bits) {
+    return __builtin_ctzll(bits);
+}
 
 // Bit i is set when p[i] is a separator, for the count bytes at p (count <= 64).
 inline std::uint64_t separatorMask(const char* p, std::size_t count) {
@@ -125,49 +138,62 @@ template <typename OnWords>
 InputSource::Status InputSource::forEachWordBatch(OnWords&& onWords) {
     std::string_view batch[wordBatchSize];
     std::size_t batched = 0;
-    const auto hand = [&](std::string_view word) {
-        batch[batched++] = word;
-        if (batched == wordBatchSize) {
-            onWords(std::span<const std::string_view>(batch, batched));
-            batched = 0;
-        }
-    };
     const auto handAll = [&] {
         if (batched > 0) {
             onWords(std::span<const std::string_view>(batch, batched));
             batched = 0;
         }
     };
-    std::string carried;     // a word that runs on from an earlier read, so far
+    const auto hand = [&](const char* start, std::size_t length) {
+        batch[batched++] = std::string_view(start, length);
+        if (batched == wordBatchSize) {
+            handAll();
+        }
+    };
+    std::string carried;      // a word that runs on from an earlier read, so far
     bool continuing = false;  // whether the current word began in an earlier read
     bool inWord = false;      // whether the last byte scanned belongs to a word
     const char* wordStart = nullptr;
-    const auto endWord = [&](const char* stop) {
-        if (!continuing) {
-            hand(std::string_view(wordStart, static_cast<std::size_t>(stop - wordStart)));
-            return;
-        }
-        carried.append(wordStart, stop);
-        hand(std::string_view(carried));  // carried stays as it is until the batch is handed on
+    const auto handCarried = [&] {
+        const std::size_t length = carried.size();
+        carried.append(wordSlack, '\0');
+        hand(carried.data(), length);  // carried stays as it is until the batch is handed on
         continuing = false;
+    };
+    const auto endWord = [&](const char* stop) {
+        if (continuing) {
+            carried.append(wordStart, stop);
+            handCarried();
+        } else {
+            hand(wordStart, static_cast<std::size_t>(stop - wordStart));
+        }
     };
     while (fill()) {
         wordStart = next_;  // when inWord, the word goes on from the start of the read
         for (const char* block = next_; block < end_; block += 64) {
             const auto count = std::min<std::size_t>(64, static_cast<std::size_t>(end_ - block));
+            const std::uint64_t inBlock = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
             const std::uint64_t word = ~(count == 64 ? word_scan::separatorMask64(block)
                                                      : word_scan::separatorMask(block, count));
-            const std::uint64_t inBlock = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-            // Every bit where a word starts or stops, in order.
-            std::uint64_t changes = (word ^ (word << 1 | std::uint64_t{inWord})) & inBlock;
-            for (; changes != 0; changes &= changes - 1) {
-                const char* at = block + std::countr_zero(changes);
-                if (inWord) {
-                    endWord(at);
-                } else {
-                    wordStart = at;
+            const std::uint64_t wordBefore = word << 1 | std::uint64_t{inWord};
+            std::uint64_t starts = word & ~wordBefore & inBlock;  // first bytes of words
+            std::uint64_t stops = ~word & wordBefore & inBlock;   // first separators after words
+            if (inWord) {
+                if (stops == 0) {
+                    continue;  // the word runs through the whole block
                 }
-                inWord = !inWord;
+                endWord(block + word_scan::lowestBit(stops));
+                stops &= stops - 1;
+            }
+            // What is left pairs up, start with stop, but for a last start
+            // whose word runs on past the block.
+            for (; stops != 0; starts &= starts - 1, stops &= stops - 1) {
+                const int start = word_scan::lowestBit(starts);
+                hand(block + start, static_cast<std::size_t>(word_scan::lowestBit(stops) - start));
+            }
+            inWord = starts != 0;
+            if (inWord) {
+                wordStart = block + word_scan::lowestBit(starts);
             }
         }
         next_ = end_;
@@ -181,7 +207,7 @@ InputSource::Status InputSource::forEachWordBatch(OnWords&& onWords) {
         }
     }
     if (inWord && error_ == 0) {
-        hand(std::string_view(carried));
+        handCarried();
     }
     handAll();
     return endStatus();

@@ -71,6 +71,26 @@ TEST(sizeList, acceptsWholeNumbersAndRangesRejectsTheRest) {
     }
 }
 
+// Views of words laid end to end in one buffer with slack after the last, as
+// the input's batches are: each view can be read KeySet::slack bytes on.
+class PaddedWords {
+public:
+    explicit PaddedWords(const std::vector<std::string>& words) {
+        for (const std::string& word : words) bytes += word;
+        bytes.append(KeySet::slack, '\0');
+        std::size_t at = 0;
+        for (const std::string& word : words) {
+            views.emplace_back(bytes.data() + at, word.size());
+            at += word.size();
+        }
+    }
+    std::span<const std::string_view> all() const { return views; }
+
+private:
+    std::string bytes;
+    std::vector<std::string_view> views;
+};
+
 std::vector<std::string> keysOf(const KeySet& keys) {
     std::vector<std::string> all;
     keys.forEachKey([&](std::string_view key) { all.emplace_back(key); });
@@ -84,8 +104,8 @@ TEST(keySet, keepsEachDistinctWordOnceInOrderOfFirstSight) {
     };
     KeySet one, batched;
     for (const std::string& word : words) one.add(word);
-    const std::vector<std::string_view> views(words.begin(), words.end());
-    batched.addAll(views);
+    const PaddedWords padded(words);
+    batched.addAll(padded.all());
     const std::vector<std::string> expected = {
         "cat", "Cat", std::string("a\0b", 3), std::string("a\0c", 3), "", "\xC3\xA9",
         std::string(17, 'q'), std::string(16, 'q') + "r", std::string(9, 'q'),
@@ -101,15 +121,15 @@ TEST(keySet, growsPastTheCachesAndKeepsLargeWords) {
     // Enough keys that the set outgrows its first slots many times over and
     // its batches fetch ahead; each word comes twice, in two batches.
     std::vector<std::string> words;
-    for (int i = 0; i < 200000; ++i) words.push_back(std::to_string(i * 7919).insert(0, 1, 'w'));
+    for (int i = 0; i < 200000; ++i) words.push_back(std::to_string(i * 7919).insert(0, 1 + i % 23, 'w'));
     words.push_back(std::string(3 << 20, 'x'));  // larger than an arena block
-    std::vector<std::string_view> views(words.begin(), words.end());
+    const PaddedWords padded(words);
+    const std::span<const std::string_view> views = padded.all();
     KeySet keys;
-    for (int round = 0; round < 2; ++round) {
-        for (std::size_t i = 0; i < views.size(); i += 1000) {
-            keys.addAll(std::span(views).subspan(i, std::min<std::size_t>(1000, views.size() - i)));
-        }
+    for (std::size_t i = 0; i < views.size(); i += 1000) {
+        keys.addAll(views.subspan(i, std::min<std::size_t>(1000, views.size() - i)));
     }
+    for (const std::string& word : words) keys.add(word);  // without slack: the same hashes, the same keys
     EXPECT_EQ(keys.words(), 2 * words.size());
     EXPECT_EQ(keysOf(keys), words);
 }

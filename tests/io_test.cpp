@@ -52,6 +52,11 @@ std::vector<std::string> allWordsInBatches(InputSource& in) {
     std::vector<std::string> words;
     const Status status = in.forEachWordBatch([&](std::span<const std::string_view> batch) {
         EXPECT_LE(batch.size(), InputSource::wordBatchSize);
+        for (const std::string_view word : batch) {
+            // The promised slack is readable, as the sanitizers check, whatever the word's length.
+            const std::string slack(word.data(), InputSource::wordSlack);
+            ASSERT_EQ(slack.size(), InputSource::wordSlack);
+        }
         words.insert(words.end(), batch.begin(), batch.end());
     });
     EXPECT_EQ(status, Status::End);

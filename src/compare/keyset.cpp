@@ -10,15 +10,16 @@ constexpr std::size_t blockSize = std::size_t{1} << 20;
 
 }  // namespace
 
-KeySet::KeySet() : slots_(std::size_t{1} << initialSlotBits), shift_(64 - initialSlotBits) {}
+KeySet::KeySet()
+    : slots_(std::size_t{1} << initialSlotBits), mask_(slots_.size() - 1), shift_(64 - initialSlotBits) {}
 
 // Copies word into the arena behind its length, in the last block when it
-// fits, else in a new block of its own size at least.
+// fits, else in a new block, of its own size when it is larger than a block.
 const char* KeySet::store(std::string_view word) {
     const std::size_t need = sizeof(std::uint64_t) + word.size();
-    if (arena_.empty() || capacity_ - arena_.back().used < need) {
-        capacity_ = std::max(blockSize, need);
-        arena_.push_back({std::make_unique_for_overwrite<char[]>(capacity_), 0});
+    if (arena_.empty() || arena_.back().capacity - arena_.back().used < need) {
+        const std::size_t capacity = std::max(blockSize, need);
+        arena_.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
     }
     Block& block = arena_.back();
     char* at = block.bytes.get() + block.used;
@@ -33,14 +34,14 @@ void KeySet::grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     --shift_;
-    const std::size_t mask = slots_.size() - 1;
+    mask_ = slots_.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.key == nullptr) {
+        if (slot.tag == 0) {
             continue;
         }
-        std::size_t i = static_cast<std::size_t>(slot.hash >> shift_);
-        while (slots_[i].key != nullptr) {
-            i = (i + 1) & mask;
+        std::size_t i = static_cast<std::size_t>(slot.tag >> shift_);
+        while (slots_[i].tag != 0) {
+            i = (i + 1) & mask_;
         }
         slots_[i] = slot;
     }

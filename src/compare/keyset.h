@@ -1,9 +1,12 @@
 // The distinct words of the input: an open-addressing set over an arena.
 //
-// Every word read goes through add(), so the common case, a word already in
-// the set, costs one hash of its bytes, one probe and one comparison. Keys are
-// kept in the order they first came, each with its length before its bytes,
-// so that walking them reads the arena from start to end.
+// Every word read goes through the set, so the common case, a word already
+// in it, costs one hash of its bytes and one probe, and touches one slot: a
+// key of up to 16 bytes is held in its slot whole, as two numbers, and is
+// loaded and compared that way, with no branch on its length. Loading a word
+// so needs bytes past its end, which the input's batches keep. All keys are
+// also kept in the arena in the order they first came, each with its length
+// before its bytes, so that walking them reads the arena from start to end.
 #pragma once
 
 #include <cstdint>
@@ -13,18 +16,109 @@
 #include <string_view>
 #include <vector>
 
+#include "io.h"
 #include "wide.h"
+
+namespace keyset_detail {
+
+inline std::uint64_t load64(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
+    const Uint128 product = static_cast<Uint128>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+// masks[k]: the first k bytes of a 16-byte load, for k from 0 to 16.
+struct ShortMasks {
+    std::uint64_t low[17], high[17];
+    constexpr ShortMasks() : low(), high() {
+        for (std::size_t k = 0; k <= 16; ++k) {
+            const std::size_t inLow = k < 8 ? k : 8, inHigh = k - inLow;
+            low[k] = inLow == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * inLow)) - 1;
+            high[k] = inHigh == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * inHigh)) - 1;
+        }
+    }
+};
+inline constexpr ShortMasks shortMasks;
+
+// What a lookup compares a slot with: the tag, the hash with the word's
+// length class in its low bits (never 0), and the word's first 16 bytes,
+// zero past its end. For a longer word, high is unused.
+struct Probe {
+    std::uint64_t tag, low, high;
+};
+
+constexpr std::size_t shortLength = 16;
+constexpr std::uint64_t lengthBits = 31;
+
+inline std::uint64_t tagOf(std::uint64_t hash, std::size_t length) {
+    return (hash & ~lengthBits) | (1 + (length < shortLength + 1 ? length : shortLength + 1));
+}
+
+// Words longer than 16 bytes: 8 bytes at a time, the last 8 loaded ending at
+// the word's end.
+inline std::uint64_t hashLong(std::string_view word) {
+    const char* p = word.data();
+    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ word.size();
+    for (std::size_t left = word.size(); left > 8; left -= 8, p += 8) {
+        hash = mix(hash ^ load64(p), 0xA0761D6478BD642Fu);
+    }
+    return mix(hash ^ load64(word.data() + word.size() - 8), 0xE7037ED1A0B428DBu);
+}
+
+// The probe of a word; padded: it can be read 16 bytes past its start. The
+// hash serves the set alone: hashing words for tables is hashing.h's business.
+template <bool padded>
+[[gnu::always_inline]] inline Probe probeOf(std::string_view word) {
+    const std::size_t length = word.size();
+    if (length > shortLength) {
+        return {tagOf(hashLong(word), length), load64(word.data()), 0};
+    }
+    std::uint64_t low, high;
+    if constexpr (padded) {
+        low = load64(word.data());
+        high = load64(word.data() + 8);
+    } else {
+        char copy[shortLength] = {};
+        std::memcpy(copy, word.data(), length);
+        low = load64(copy);
+        high = load64(copy + 8);
+    }
+    low &= shortMasks.low[length];
+    high &= shortMasks.high[length];
+    return {tagOf(mix(low ^ 0x9E3779B97F4A7C15u ^ length, high ^ 0xE7037ED1A0B428DBu), length), low, high};
+}
+
+inline std::uint64_t lengthOf(const char* key) {
+    std::uint64_t length;
+    std::memcpy(&length, key - sizeof length, sizeof length);
+    return length;
+}
+
+}  // namespace keyset_detail
 
 class KeySet {
 public:
+    // The bytes every word given to addAll can be read past its start.
+    static constexpr std::size_t slack = InputSource::wordSlack;
+    static_assert(slack >= keyset_detail::shortLength);
+
     KeySet();
 
     // Counts word as read, and keeps it if it is new.
-    void add(std::string_view word);
+    void add(std::string_view word) {
+        ++words_;
+        insert(word, keyset_detail::probeOf<false>(word));
+    }
 
-    // Adds every word of words, as add() does. The slots of a batch are
-    // fetched from memory together, ahead of the lookups, and so are the keys
-    // they point to: on a large set nearly every lookup misses the caches.
+    // Adds every word of words, as add() does; each must be readable slack
+    // bytes past its start, as InputSource::forEachWordBatch hands them. On a
+    // large set, where nearly every lookup misses the caches, the slots of a
+    // batch are fetched together ahead of the lookups.
     void addAll(std::span<const std::string_view> words);
 
     std::uint64_t words() const { return words_; }
@@ -35,140 +129,110 @@ public:
     void forEachKey(OnKey&& onKey) const;
 
 private:
+    // A key's probe, but that for a key longer than 16 bytes, whose first
+    // bytes are in low, rest holds its address in the arena. Free: tag 0.
     struct Slot {
-        std::uint64_t hash;
-        const char* key;  // the key's bytes, its length just before; null when free
+        std::uint64_t tag;
+        std::uint64_t low;
+        std::uint64_t rest;
     };
     struct Block {
         std::unique_ptr<char[]> bytes;
         std::size_t used;
+        std::size_t capacity;
     };
 
     static constexpr std::size_t batchSize = 64;
-    // Up to this size the slots stay in the caches, and fetching ahead costs
-    // more than it saves.
+    // Up to this size the slots stay in the caches: fetching ahead costs more
+    // than it saves, and the set is kept a quarter full at most, so that a
+    // lookup seldom probes twice. Beyond, three quarters, so that fewer
+    // slots miss the caches.
     static constexpr std::size_t cachedSlotBytes = 1 << 20;
 
-    void insert(std::string_view word, std::uint64_t hash);
-    const Slot& home(std::uint64_t hash) const { return slots_[static_cast<std::size_t>(hash >> shift_)]; }
+    bool cached() const { return (mask_ + 1) * sizeof(Slot) <= cachedSlotBytes; }
+    Slot& home(std::uint64_t tag) { return slots_[static_cast<std::size_t>(tag >> shift_)]; }
+    static bool holds(const Slot& slot, std::string_view word, const keyset_detail::Probe& probe);
+    // Files a word that has been counted.
+    void insert(std::string_view word, const keyset_detail::Probe& probe);
+    void addBatch(std::span<const std::string_view> words);
     const char* store(std::string_view word);
     void grow();
 
     std::vector<Slot> slots_;
     std::vector<Block> arena_;
-    std::size_t capacity_ = 0;  // bytes of the last block
     std::uint64_t words_ = 0;
     std::uint64_t keys_ = 0;
-    int shift_;  // the slot of a hash is hash >> shift_
+    std::size_t mask_;  // slots_.size() - 1
+    int shift_;         // the slot of a tag is tag >> shift_
 };
 
-namespace keyset_detail {
-
-inline std::uint64_t lengthOf(const char* key) {
-    std::uint64_t length;
-    std::memcpy(&length, key - sizeof length, sizeof length);
-    return length;
-}
-
-inline std::uint64_t load64(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline std::uint64_t load32(const char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
-    const Uint128 product = static_cast<Uint128>(a) * b;
-    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-}
-
-// The last 1 to 8 bytes of a word (none for the empty word) as one number,
-// read with overlapping loads that stay inside the word.
-inline std::uint64_t tailOf(const char* p, std::size_t length) {
-    if (length >= 4) {
-        return load32(p) << 32 | load32(p + length - 4);
-    }
-    if (length > 0) {
-        return std::uint64_t{static_cast<unsigned char>(p[0])} << 16 |
-               std::uint64_t{static_cast<unsigned char>(p[length / 2])} << 8 | static_cast<unsigned char>(p[length - 1]);
-    }
-    return 0;
-}
-
-// A fast hash of the bytes of a word, for the set alone; hashing words for
-// tables is hashing.h's business. Mixes 8 bytes at a time with a 128-bit
-// product.
-inline std::uint64_t hashBytes(std::string_view word) {
-    const char* p = word.data();
-    std::size_t length = word.size();
-    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
-    for (; length > 8; length -= 8, p += 8) {
-        hash = mix(hash ^ load64(p), 0xA0761D6478BD642Fu);
-    }
-    return mix(hash ^ tailOf(p, length), 0xE7037ED1A0B428DBu);
-}
-
-// a == b for two words of the same length; short ones without a call.
-inline bool sameBytes(const char* a, const char* b, std::size_t length) {
-    if (length > 16) {
-        return std::memcmp(a, b, length) == 0;
-    }
-    if (length > 8) {
-        return load64(a) == load64(b) && load64(a + length - 8) == load64(b + length - 8);
-    }
-    return tailOf(a, length) == tailOf(b, length);
-}
-
-}  // namespace keyset_detail
-
-inline void KeySet::add(std::string_view word) {
-    insert(word, keyset_detail::hashBytes(word));
-}
-
 inline void KeySet::addAll(std::span<const std::string_view> words) {
-    if (slots_.size() * sizeof(Slot) <= cachedSlotBytes) {
-        for (const std::string_view word : words) {
-            add(word);
+    words_ += words.size();
+    if (!cached()) {
+        for (; words.size() > batchSize; words = words.subspan(batchSize)) {
+            addBatch(words.first(batchSize));
         }
+        addBatch(words);
         return;
     }
-    for (; words.size() > batchSize; words = words.subspan(batchSize)) {
-        addAll(words.first(batchSize));
-    }
-    std::uint64_t hashes[batchSize];
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        hashes[i] = keyset_detail::hashBytes(words[i]);
-        __builtin_prefetch(&home(hashes[i]));
-    }
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (const char* key = home(hashes[i]).key; key != nullptr) {
-            __builtin_prefetch(key - sizeof(std::uint64_t));
+    // The common case, kept in registers: a word found at once.
+    const Slot* slots = slots_.data();
+    int shift = shift_;
+    for (const std::string_view word : words) {
+        const keyset_detail::Probe probe = keyset_detail::probeOf<true>(word);
+        const Slot& slot = slots[static_cast<std::size_t>(probe.tag >> shift)];
+        if (!holds(slot, word, probe)) [[unlikely]] {
+            insert(word, probe);
+            slots = slots_.data();
+            shift = shift_;
         }
-    }
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        insert(words[i], hashes[i]);
     }
 }
 
-inline void KeySet::insert(std::string_view word, std::uint64_t hash) {
-    ++words_;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(hash >> shift_);; i = (i + 1) & mask) {
+inline void KeySet::addBatch(std::span<const std::string_view> words) {
+    keyset_detail::Probe probes[batchSize];
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        probes[i] = keyset_detail::probeOf<true>(words[i]);
+    }
+    // Each slot is fetched a few lookups ahead of its own: far enough for
+    // memory to answer, near enough not to flood it.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < std::min(ahead, words.size()); ++i) {
+        __builtin_prefetch(&home(probes[i].tag));
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i + ahead < words.size()) {
+            __builtin_prefetch(&home(probes[i + ahead].tag));
+        }
+        insert(words[i], probes[i]);
+    }
+}
+
+inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_detail::Probe& probe) {
+    if (slot.tag != probe.tag || slot.low != probe.low) {
+        return false;
+    }
+    if (word.size() <= keyset_detail::shortLength) {
+        return slot.rest == probe.high;  // the tag holds the length
+    }
+    const auto* key = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot.rest));
+    return keyset_detail::lengthOf(key) == word.size() && std::memcmp(key, word.data(), word.size()) == 0;
+}
+
+[[gnu::always_inline]] inline void KeySet::insert(std::string_view word, const keyset_detail::Probe& probe) {
+    for (std::size_t i = static_cast<std::size_t>(probe.tag >> shift_);; i = (i + 1) & mask_) {
         Slot& slot = slots_[i];
-        if (slot.key == nullptr) {
-            slot = {hash, store(word)};
-            if (++keys_ * 2 > slots_.size()) {
+        if (slot.tag == 0) {
+            const char* key = store(word);
+            const bool isShort = word.size() <= keyset_detail::shortLength;
+            slot = {probe.tag, probe.low, isShort ? probe.high : std::uint64_t{reinterpret_cast<std::uintptr_t>(key)}};
+            ++keys_;
+            if (keys_ * 4 > (cached() ? 1 : 3) * mask_) {
                 grow();
             }
             return;
         }
-        if (slot.hash == hash && keyset_detail::lengthOf(slot.key) == word.size() &&
-            keyset_detail::sameBytes(slot.key, word.data(), word.size())) {
+        if (holds(slot, word, probe)) {
             return;
         }
     }
