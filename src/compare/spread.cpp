@@ -30,13 +30,17 @@ private:
     std::uint64_t m_;
 };
 
-std::vector<ValueCount> countValues(std::vector<std::uint32_t> values) {
+HashValues countValues(std::vector<std::uint32_t> values) {
     std::sort(values.begin(), values.end());
-    std::vector<ValueCount> counted;
+    HashValues counted;
     for (std::size_t i = 0; i < values.size();) {
         std::size_t j = i + 1;
         while (j < values.size() && values[j] == values[i]) ++j;
-        counted.push_back({values[i], static_cast<std::uint32_t>(j - i)});
+        if (j - i == 1) {
+            counted.single.push_back(values[i]);
+        } else {
+            counted.shared.push_back({values[i], static_cast<std::uint32_t>(j - i)});
+        }
         i = j;
     }
     return counted;
@@ -57,20 +61,30 @@ void addBucket(Spread& spread, std::uint64_t b) {
 // counts the keys of the others (negative indexes) in spread.negative.
 template <typename OnHit>
 void forEachHit(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread, OnHit&& onHit) {
+    const HashValues& hashValues = values.of(hash);
     if (hash == Hash::myHash) {
         const Divisor divisor(static_cast<std::uint32_t>(n));
-        for (const ValueCount& v : values.folds) {
+        for (const std::uint32_t value : hashValues.single) {
+            onHit(divisor.remainder(value), 1);
+        }
+        for (const ValueCount& v : hashValues.shared) {
             onHit(divisor.remainder(v.value), v.keys);
         }
         return;
     }
-    for (const ValueCount& v : values.squares) {
-        const std::int32_t index = static_cast<std::int32_t>(v.value) % n;
+    const auto hitSigned = [&](std::uint32_t value, std::uint32_t keys) {
+        const std::int32_t index = static_cast<std::int32_t>(value) % n;
         if (index < 0) {
-            spread.negative += v.keys;
+            spread.negative += keys;
         } else {
-            onHit(static_cast<std::uint32_t>(index), v.keys);
+            onHit(static_cast<std::uint32_t>(index), keys);
         }
+    };
+    for (const std::uint32_t value : hashValues.single) {
+        hitSigned(value, 1);
+    }
+    for (const ValueCount& v : hashValues.shared) {
+        hitSigned(v.value, v.keys);
     }
 }
 

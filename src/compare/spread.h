@@ -21,16 +21,26 @@ struct ValueCount {
     std::uint32_t keys;
 };
 
+// One hash's distinct values over the keys, ascending: those that a single
+// key has apart, since nearly every fold is, and a sweep streams them once
+// per size.
+struct HashValues {
+    std::vector<std::uint32_t> single;
+    std::vector<ValueCount> shared;
+
+    std::size_t size() const { return single.size() + shared.size(); }
+};
+
 // What every size is measured from: each hash's distinct values with their
-// key counts, ascending. Many keys share a value, so each size costs one
-// reduction per value, not per key.
+// key counts. Many keys share a value, so each size costs one reduction per
+// value, not per key.
 struct KeyValues {
     std::uint64_t words = 0;
     std::uint64_t keys = 0;
-    std::vector<ValueCount> folds;
-    std::vector<ValueCount> squares;  // the signed dividends, stored as their bits
+    HashValues folds;
+    HashValues squares;  // the signed dividends, stored as their bits
 
-    const std::vector<ValueCount>& of(Hash hash) const { return hash == Hash::myHash ? folds : squares; }
+    const HashValues& of(Hash hash) const { return hash == Hash::myHash ? folds : squares; }
 };
 
 KeyValues keyValues(const KeySet& keys);
