@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* program = "hashchain-compare";
 constexpr std::size_t defaultWidth = 80;
-constexpr std::size_t readSize = 256 * 1024;
 
 constexpr std::string_view usage =
     "Usage: hashchain-compare [OPTION]... [FILE]...\n"
@@ -103,7 +102,8 @@ bool scanFile(const std::string& name, KeySet& keys) {
         complain(name + ": ", std::strerror(errno));
         return false;
     }
-    InputSource in = InputSource::fromFd(fd, readSize);
+    // The default read size: larger reads push the key set out of the caches.
+    InputSource in = InputSource::fromFd(fd);
     const InputSource::Status status = in.forEachWordBatch([&](std::span<const std::string_view> words) { keys.addAll(words); });
     if (!standardInput) {
         ::close(fd);
