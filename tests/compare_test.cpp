@@ -101,6 +101,7 @@ TEST(keySet, keepsEachDistinctWordOnceInOrderOfFirstSight) {
     const std::vector<std::string> words = {
         "cat", "Cat", "cat", std::string("a\0b", 3), std::string("a\0c", 3), "", "\xC3\xA9", "\xC3\xA9",
         std::string(17, 'q'), std::string(16, 'q') + "r", std::string(9, 'q'), std::string(9, 'q'),
+        "ab", std::string("ab\0", 3), std::string(15, 'q'), std::string(16, 'q'), std::string(16, 'q'),
     };
     KeySet one, batched;
     for (const std::string& word : words) one.add(word);
@@ -109,6 +110,7 @@ TEST(keySet, keepsEachDistinctWordOnceInOrderOfFirstSight) {
     const std::vector<std::string> expected = {
         "cat", "Cat", std::string("a\0b", 3), std::string("a\0c", 3), "", "\xC3\xA9",
         std::string(17, 'q'), std::string(16, 'q') + "r", std::string(9, 'q'),
+        "ab", std::string("ab\0", 3), std::string(15, 'q'), std::string(16, 'q'),
     };
     for (const KeySet* keys : {&one, &batched}) {
         EXPECT_EQ(keys->words(), words.size());

@@ -2,7 +2,7 @@
 //
 // Every word read goes through the set, so the common case, a word already
 // in it, costs one hash of its bytes and one probe, and touches one slot: a
-// key of up to 16 bytes is held in its slot whole, as two numbers, and is
+// key of up to 15 bytes is held in its slot whole, as two numbers, and is
 // loaded and compared that way, with no branch on its length. Loading a word
 // so needs bytes past its end, which the input's batches keep. All keys are
 // also kept in the arena in the order they first came, each with its length
@@ -32,34 +32,33 @@ inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 }
 
-// masks[k]: the first k bytes of a 16-byte load, for k from 0 to 16.
+// A key of up to 15 bytes is held whole in two numbers: its bytes, zero
+// past its end, with its length in the top byte, which is never one of its
+// own. Longer keys are held by their first 8 bytes and their address.
+constexpr std::size_t shortLength = 15;
+
+// low[k], high[k]: the first k bytes of a 16-byte load, for k from 0 to 15.
 struct ShortMasks {
-    std::uint64_t low[17], high[17];
+    std::uint64_t low[shortLength + 1], high[shortLength + 1];
     constexpr ShortMasks() : low(), high() {
-        for (std::size_t k = 0; k <= 16; ++k) {
+        for (std::size_t k = 0; k <= shortLength; ++k) {
             const std::size_t inLow = k < 8 ? k : 8, inHigh = k - inLow;
             low[k] = inLow == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * inLow)) - 1;
-            high[k] = inHigh == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * inHigh)) - 1;
+            high[k] = (std::uint64_t{1} << (8 * inHigh)) - 1;
         }
     }
 };
 inline constexpr ShortMasks shortMasks;
 
-// What a lookup compares a slot with: the tag, the hash with the word's
-// length class in its low bits (never 0), and the word's first 16 bytes,
-// zero past its end. For a longer word, high is unused.
+// What a lookup compares a slot with: the tag, a hash whose two lowest bits
+// say short (3) or long (1), so that it is never 0 and a short key never
+// shares it with a long one; then a short word's two numbers, or a long
+// word's first 8 bytes.
 struct Probe {
     std::uint64_t tag, low, high;
 };
 
-constexpr std::size_t shortLength = 16;
-constexpr std::uint64_t lengthBits = 31;
-
-inline std::uint64_t tagOf(std::uint64_t hash, std::size_t length) {
-    return (hash & ~lengthBits) | (1 + (length < shortLength + 1 ? length : shortLength + 1));
-}
-
-// Words longer than 16 bytes: 8 bytes at a time, the last 8 loaded ending at
+// Words longer than 15 bytes: 8 bytes at a time, the last 8 loaded ending at
 // the word's end.
 inline std::uint64_t hashLong(std::string_view word) {
     const char* p = word.data();
@@ -76,21 +75,21 @@ template <bool padded>
 [[gnu::always_inline]] inline Probe probeOf(std::string_view word) {
     const std::size_t length = word.size();
     if (length > shortLength) {
-        return {tagOf(hashLong(word), length), load64(word.data()), 0};
+        return {(hashLong(word) & ~std::uint64_t{3}) | 1, load64(word.data()), 0};
     }
     std::uint64_t low, high;
     if constexpr (padded) {
         low = load64(word.data());
         high = load64(word.data() + 8);
     } else {
-        char copy[shortLength] = {};
+        char copy[16] = {};
         std::memcpy(copy, word.data(), length);
         low = load64(copy);
         high = load64(copy + 8);
     }
     low &= shortMasks.low[length];
-    high &= shortMasks.high[length];
-    return {tagOf(mix(low ^ 0x9E3779B97F4A7C15u ^ length, high ^ 0xE7037ED1A0B428DBu), length), low, high};
+    high = (high & shortMasks.high[length]) | std::uint64_t{length} << 56;
+    return {mix(low ^ 0x9E3779B97F4A7C15u, high ^ 0xE7037ED1A0B428DBu) | 3, low, high};
 }
 
 inline std::uint64_t lengthOf(const char* key) {
@@ -105,7 +104,7 @@ class KeySet {
 public:
     // The bytes every word given to addAll can be read past its start.
     static constexpr std::size_t slack = InputSource::wordSlack;
-    static_assert(slack >= keyset_detail::shortLength);
+    static_assert(slack >= 16);
 
     KeySet();
 
@@ -129,7 +128,7 @@ public:
     void forEachKey(OnKey&& onKey) const;
 
 private:
-    // A key's probe, but that for a key longer than 16 bytes, whose first
+    // A key's probe, but that for a key longer than 15 bytes, whose first
     // bytes are in low, rest holds its address in the arena. Free: tag 0.
     struct Slot {
         std::uint64_t tag;
@@ -213,7 +212,7 @@ inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_
         return false;
     }
     if (word.size() <= keyset_detail::shortLength) {
-        return slot.rest == probe.high;  // the tag holds the length
+        return slot.rest == probe.high;  // which holds the length
     }
     const auto* key = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot.rest));
     return keyset_detail::lengthOf(key) == word.size() && std::memcmp(key, word.data(), word.size()) == 0;
