@@ -30,8 +30,30 @@ private:
     std::uint64_t m_;
 };
 
+// Sorts values ascending: three passes of a least-significant-digit radix
+// sort on 11-bit digits, which on hundreds of thousands of keys takes a
+// fraction of a comparison sort's time.
+void radixSort(std::vector<std::uint32_t>& values) {
+    constexpr int digitBits = 11;
+    constexpr std::size_t digits = std::size_t{1} << digitBits;
+    std::vector<std::uint32_t> sorted(values.size());
+    for (int shift = 0; shift < 32; shift += digitBits) {
+        std::vector<std::size_t> start(digits + 1, 0);
+        for (const std::uint32_t value : values) {
+            ++start[((value >> shift) & (digits - 1)) + 1];
+        }
+        for (std::size_t d = 0; d < digits; ++d) {
+            start[d + 1] += start[d];
+        }
+        for (const std::uint32_t value : values) {
+            sorted[start[(value >> shift) & (digits - 1)]++] = value;
+        }
+        values.swap(sorted);
+    }
+}
+
 HashValues countValues(std::vector<std::uint32_t> values) {
-    std::sort(values.begin(), values.end());
+    radixSort(values);
     HashValues counted;
     for (std::size_t i = 0; i < values.size();) {
         std::size_t j = i + 1;
