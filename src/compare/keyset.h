@@ -208,11 +208,11 @@ inline void KeySet::addBatch(std::span<const std::string_view> words) {
 }
 
 inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_detail::Probe& probe) {
+    if (word.size() <= keyset_detail::shortLength) {  // all three numbers equal, tested at once
+        return ((slot.tag ^ probe.tag) | (slot.low ^ probe.low) | (slot.rest ^ probe.high)) == 0;
+    }
     if (slot.tag != probe.tag || slot.low != probe.low) {
         return false;
-    }
-    if (word.size() <= keyset_detail::shortLength) {
-        return slot.rest == probe.high;  // which holds the length
     }
     const auto* key = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot.rest));
     return keyset_detail::lengthOf(key) == word.size() && std::memcmp(key, word.data(), word.size()) == 0;
