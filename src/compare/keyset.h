@@ -37,14 +37,19 @@ inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
 // own. Longer keys are held by their first 8 bytes and their address.
 constexpr std::size_t shortLength = 15;
 
-// low[k], high[k]: the first k bytes of a 16-byte load, for k from 0 to 15.
+// masks[k]: the first k bytes of a 16-byte load, for k from 0 to 15, and
+// the key's length in the top byte; one entry, so one address.
+struct ShortMask {
+    std::uint64_t low, high, length;
+};
 struct ShortMasks {
-    std::uint64_t low[shortLength + 1], high[shortLength + 1];
-    constexpr ShortMasks() : low(), high() {
+    ShortMask masks[shortLength + 1];
+    constexpr ShortMasks() : masks() {
         for (std::size_t k = 0; k <= shortLength; ++k) {
             const std::size_t inLow = k < 8 ? k : 8, inHigh = k - inLow;
-            low[k] = inLow == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * inLow)) - 1;
-            high[k] = (std::uint64_t{1} << (8 * inHigh)) - 1;
+            masks[k].low = inLow == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * inLow)) - 1;
+            masks[k].high = (std::uint64_t{1} << (8 * inHigh)) - 1;
+            masks[k].length = std::uint64_t{k} << 56;
         }
     }
 };
@@ -87,8 +92,9 @@ template <bool padded>
         low = load64(copy);
         high = load64(copy + 8);
     }
-    low &= shortMasks.low[length];
-    high = (high & shortMasks.high[length]) | std::uint64_t{length} << 56;
+    const ShortMask& mask = shortMasks.masks[length];
+    low &= mask.low;
+    high = (high & mask.high) | mask.length;
     return {mix(low ^ 0x9E3779B97F4A7C15u, high ^ 0xE7037ED1A0B428DBu) | 3, low, high};
 }
 
