@@ -136,6 +136,10 @@ inline std::uint64_t separatorMask64(const char* p) {
 
 template <typename OnWords>
 InputSource::Status InputSource::forEachWordBatch(OnWords&& onWords) {
+    // At most 32 words end in a block of 64 bytes, so the batch is handed on
+    // before a block that might overfill it, not tested at every word.
+    constexpr std::size_t wordsPerBlock = 32;
+    static_assert(wordBatchSize > wordsPerBlock);
     std::string_view batch[wordBatchSize];
     std::size_t batched = 0;
     const auto handAll = [&] {
@@ -144,12 +148,7 @@ InputSource::Status InputSource::forEachWordBatch(OnWords&& onWords) {
             batched = 0;
         }
     };
-    const auto hand = [&](const char* start, std::size_t length) {
-        batch[batched++] = std::string_view(start, length);
-        if (batched == wordBatchSize) {
-            handAll();
-        }
-    };
+    const auto hand = [&](const char* start, std::size_t length) { batch[batched++] = std::string_view(start, length); };
     std::string carried;      // a word that runs on from an earlier read, so far
     bool continuing = false;  // whether the current word began in an earlier read
     bool inWord = false;      // whether the last byte scanned belongs to a word
@@ -171,6 +170,9 @@ InputSource::Status InputSource::forEachWordBatch(OnWords&& onWords) {
     while (fill()) {
         wordStart = next_;  // when inWord, the word goes on from the start of the read
         for (const char* block = next_; block < end_; block += 64) {
+            if (batched > wordBatchSize - wordsPerBlock) {
+                handAll();
+            }
             const auto count = std::min<std::size_t>(64, static_cast<std::size_t>(end_ - block));
             const std::uint64_t inBlock = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
             const std::uint64_t word = ~(count == 64 ? word_scan::separatorMask64(block)
@@ -207,7 +209,7 @@ InputSource::Status InputSource::forEachWordBatch(OnWords&& onWords) {
         }
     }
     if (inWord && error_ == 0) {
-        handCarried();
+        handCarried();  // the batch was handed on at the end of the last read
     }
     handAll();
     return endStatus();
