@@ -195,15 +195,16 @@ inline void KeySet::addAll(std::span<const std::string_view> words) {
 }
 
 inline void KeySet::addBatch(std::span<const std::string_view> words) {
+    // Each slot is fetched a few lookups ahead of its own: far enough for
+    // memory to answer, near enough not to flood it. The first few go out
+    // while the rest of the batch is hashed.
+    constexpr std::size_t ahead = 8;
     keyset_detail::Probe probes[batchSize];
     for (std::size_t i = 0; i < words.size(); ++i) {
         probes[i] = keyset_detail::probeOf<true>(words[i]);
-    }
-    // Each slot is fetched a few lookups ahead of its own: far enough for
-    // memory to answer, near enough not to flood it.
-    constexpr std::size_t ahead = 8;
-    for (std::size_t i = 0; i < std::min(ahead, words.size()); ++i) {
-        __builtin_prefetch(&home(probes[i].tag));
+        if (i < ahead) {
+            __builtin_prefetch(&home(probes[i].tag));
+        }
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i + ahead < words.size()) {
