@@ -79,35 +79,36 @@ void addBucket(Spread& spread, std::uint64_t b) {
     spread.pairs += b * (b + 1) / 2;
 }
 
+// Calls onValue(value, keys) for every distinct value of one hash.
+template <typename OnValue>
+void forEachValue(const HashValues& values, OnValue&& onValue) {
+    for (const std::uint32_t value : values.single) {
+        onValue(value, 1);
+    }
+    for (const ValueCount& v : values.shared) {
+        onValue(v.value, v.keys);
+    }
+}
+
 // Calls onHit(bucket, keys) for every value that lands in a bucket, and
 // counts the keys of the others (negative indexes) in spread.negative.
 template <typename OnHit>
 void forEachHit(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread, OnHit&& onHit) {
-    const HashValues& hashValues = values.of(hash);
     if (hash == Hash::myHash) {
         const Divisor divisor(static_cast<std::uint32_t>(n));
-        for (const std::uint32_t value : hashValues.single) {
-            onHit(divisor.remainder(value), 1);
-        }
-        for (const ValueCount& v : hashValues.shared) {
-            onHit(divisor.remainder(v.value), v.keys);
-        }
+        forEachValue(values.folds, [&](std::uint32_t value, std::uint32_t keys) {
+            onHit(divisor.remainder(value), keys);
+        });
         return;
     }
-    const auto hitSigned = [&](std::uint32_t value, std::uint32_t keys) {
+    forEachValue(values.squares, [&](std::uint32_t value, std::uint32_t keys) {
         const std::int32_t index = static_cast<std::int32_t>(value) % n;
         if (index < 0) {
             spread.negative += keys;
         } else {
             onHit(static_cast<std::uint32_t>(index), keys);
         }
-    };
-    for (const std::uint32_t value : hashValues.single) {
-        hitSigned(value, 1);
-    }
-    for (const ValueCount& v : hashValues.shared) {
-        hitSigned(v.value, v.keys);
-    }
+    });
 }
 
 void countWithCounters(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
