@@ -56,9 +56,8 @@ int main(int argc, char** argv) {
     }
     if (optind < argc) {
         const std::string operand = argv[optind];
-        return cli::usageError(program, "extra operand '" + operand + "'\n" + program +
-                                            ": words are read from standard input, as in 'hashchain < " +
-                                            operand + "'");
+        cli::complain(program, "extra operand '" + operand + "'");
+        return cli::usageError(program, "words are read from standard input, as in 'hashchain < " + operand + "'");
     }
     return runOnStandardStreams();
 }

@@ -54,10 +54,6 @@ struct Options {
     std::vector<std::string> files;
 };
 
-void complain(std::string_view what, std::string_view why) {
-    cli::complain(program, std::string(what) + std::string(why));
-}
-
 // Parses the command line into options; returns -1 to go on, else the exit status.
 int parseOptions(int argc, char** argv, Options& options) {
     enum { csvOption = 1, helpOption, versionOption };
@@ -99,7 +95,7 @@ bool scanFile(const std::string& name, KeySet& keys) {
     const bool standardInput = name == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        complain(name + ": ", std::strerror(errno));
+        cli::complain(program, name + ": " + std::strerror(errno));
         return false;
     }
     // The default read size: larger reads push the key set out of the caches.
@@ -109,7 +105,7 @@ bool scanFile(const std::string& name, KeySet& keys) {
         ::close(fd);
     }
     if (status == InputSource::Status::Error) {
-        complain(name + ": ", std::strerror(in.error()));
+        cli::complain(program, name + ": " + std::strerror(in.error()));
         return false;
     }
     return true;
@@ -163,11 +159,11 @@ int main(int argc, char** argv) {
         }
     }
     if (keys.words() == 0) {
-        complain("no words read", "");
+        cli::complain(program, "no words read");
         return 1;
     }
     if (keys.keys() > UINT32_MAX) {
-        complain("too many distinct words: at most 4294967295", "");
+        cli::complain(program, "too many distinct words: at most 4294967295");
         return 1;
     }
     if (options.sizes.empty()) {
@@ -176,7 +172,7 @@ int main(int argc, char** argv) {
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
     writeReport(out, keyValues(keys), options.sizes, options.csv);
     if (out.failed()) {
-        complain("write error: ", std::strerror(out.error()));
+        cli::complain(program, std::string("write error: ") + std::strerror(out.error()));
         return 1;
     }
     return status;
