@@ -122,8 +122,8 @@ public:
 
     // Adds every word of words, as add() does; each must be readable slack
     // bytes past its start, as InputSource::forEachWordBatch hands them. On a
-    // large set, where nearly every lookup misses the caches, the slots of a
-    // batch are fetched together ahead of the lookups.
+    // large set, where nearly every lookup misses the caches, each slot is
+    // fetched a few lookups ahead of its own.
     void addAll(std::span<const std::string_view> words);
 
     std::uint64_t words() const { return words_; }
