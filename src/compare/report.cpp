@@ -152,6 +152,30 @@ void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second,
     writeChainLengths(out, first, second, width);
 }
 
+namespace {
+
+// The line naming the size where the hash's uniformity, at rows' column h,
+// is lowest and the one where it is highest; ties go to the first.
+void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash hash, int h) {
+    const SweepRow* best = nullptr;
+    const SweepRow* worst = nullptr;
+    for (const SweepRow& row : rows) {
+        if (!row.uniformity[h]) continue;
+        if (!best || *row.uniformity[h] < *best->uniformity[h]) best = &row;
+        if (!worst || *row.uniformity[h] > *worst->uniformity[h]) worst = &row;
+    }
+    const std::string name(hashName(hash));
+    if (!best) {
+        putLine(out, name + ": no key lands in any table");
+        return;
+    }
+    putLine(out, name + ": best size " + std::to_string(best->size) + " (uniformity " +
+                     uniformityText(best->uniformity[h]) + "), worst " + std::to_string(worst->size) +
+                     " (uniformity " + uniformityText(worst->uniformity[h]) + ")");
+}
+
+}  // namespace
+
 SweepRow sweepRow(const Spread& first, const Spread& second) {
     return {first.size, {first.uniformity(), second.uniformity()}, second.negative};
 }
@@ -167,7 +191,6 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
     const std::size_t panelText = 2 + uniformityWidth + 2;
     const std::size_t used = sizeWidth + 2 * panelText;
     const std::size_t barWidth = width > used ? (width - used) / 2 : 0;
-    const Hash hashes[2] = {Hash::myHash, Hash::myHash2};
     const bool anyNegative = std::any_of(rows.begin(), rows.end(), [](const SweepRow& r) { return r.negative > 0; });
 
     putKeysLine(out, words, keys, ", " + std::to_string(rows.size()) + " table sizes");
@@ -191,21 +214,6 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
         putLine(out, line);
     }
     putLine(out, "");
-    for (int h = 0; h < 2; ++h) {
-        const SweepRow* best = nullptr;
-        const SweepRow* worst = nullptr;
-        for (const SweepRow& row : rows) {
-            if (!row.uniformity[h]) continue;
-            if (!best || *row.uniformity[h] < *best->uniformity[h]) best = &row;
-            if (!worst || *row.uniformity[h] > *worst->uniformity[h]) worst = &row;
-        }
-        if (best) {
-            putLine(out, std::string(hashName(hashes[h])) + ": best size " + std::to_string(best->size) +
-                             " (uniformity " + uniformityText(best->uniformity[h]) + "), worst " +
-                             std::to_string(worst->size) + " (uniformity " + uniformityText(worst->uniformity[h]) +
-                             ")");
-        } else {
-            putLine(out, std::string(hashName(hashes[h])) + ": no key lands in any table");
-        }
-    }
+    writeBestAndWorst(out, rows, Hash::myHash, 0);
+    writeBestAndWorst(out, rows, Hash::myHash2, 1);
 }
