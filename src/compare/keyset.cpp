@@ -30,17 +30,26 @@ const char* KeySet::store(std::string_view word) {
     return at + sizeof length;
 }
 
+// The hash a slot's key was filed by.
+std::uint64_t KeySet::hashOf(const Slot& slot) const {
+    if ((slot.high & keyset_detail::longMark) != keyset_detail::longMark) {
+        return keyset_detail::hashShort(slot.low, slot.high);
+    }
+    const char* key = longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)];
+    return keyset_detail::hashLong(std::string_view(key, keyset_detail::lengthOf(key)));
+}
+
 void KeySet::grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     --shift_;
     mask_ = slots_.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.tag == 0) {
+        if (slot.high == 0) {
             continue;
         }
-        std::size_t i = static_cast<std::size_t>(slot.tag >> shift_);
-        while (slots_[i].tag != 0) {
+        std::size_t i = static_cast<std::size_t>(hashOf(slot) >> shift_);
+        while (slots_[i].high != 0) {
             i = (i + 1) & mask_;
         }
         slots_[i] = slot;

@@ -32,13 +32,17 @@ inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 }
 
-// A key of up to 15 bytes is held whole in two numbers: its bytes, zero
-// past its end, with its length in the top byte, which is never one of its
-// own. Longer keys are held by their first 8 bytes and their address.
+// A slot holds a key as two numbers, and is free while the second is 0. A
+// key of up to 15 bytes is held whole: its bytes, zero past its end, with
+// 0x10 plus its length in the top byte, which is never one of its own. A
+// longer key is held by its first 8 bytes and, under 0xFF in the top byte,
+// its number among the long keys.
 constexpr std::size_t shortLength = 15;
+constexpr std::uint64_t shortMark = std::uint64_t{0x10} << 56;
+constexpr std::uint64_t longMark = std::uint64_t{0xFF} << 56;
 
 // masks[k]: the first k bytes of a 16-byte load, for k from 0 to 15, and
-// the key's length in the top byte; one entry, so one address.
+// the top byte of a key of k bytes; one entry, so one address.
 struct ShortMask {
     std::uint64_t low, high, length;
 };
@@ -49,18 +53,17 @@ struct ShortMasks {
             const std::size_t inLow = k < 8 ? k : 8, inHigh = k - inLow;
             masks[k].low = inLow == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * inLow)) - 1;
             masks[k].high = (std::uint64_t{1} << (8 * inHigh)) - 1;
-            masks[k].length = std::uint64_t{k} << 56;
+            masks[k].length = shortMark + (std::uint64_t{k} << 56);
         }
     }
 };
 inline constexpr ShortMasks shortMasks;
 
-// What a lookup compares a slot with: the tag, a hash whose two lowest bits
-// say short (3) or long (1), so that it is never 0 and a short key never
-// shares it with a long one; then a short word's two numbers, or a long
-// word's first 8 bytes.
+// What a lookup needs of a word: the hash that picks its first slot, and
+// its two numbers as a slot holds them; for a long word, high is longMark
+// alone, its number being known only once it is found.
 struct Probe {
-    std::uint64_t tag, low, high;
+    std::uint64_t hash, low, high;
 };
 
 // Words longer than 15 bytes: 8 bytes at a time, the last 8 loaded ending at
@@ -74,13 +77,17 @@ inline std::uint64_t hashLong(std::string_view word) {
     return mix(hash ^ load64(word.data() + word.size() - 8), 0xE7037ED1A0B428DBu);
 }
 
+inline std::uint64_t hashShort(std::uint64_t low, std::uint64_t high) {
+    return mix(low ^ 0x9E3779B97F4A7C15u, high ^ 0xE7037ED1A0B428DBu);
+}
+
 // The probe of a word; padded: it can be read 16 bytes past its start. The
 // hash serves the set alone: hashing words for tables is hashing.h's business.
 template <bool padded>
 [[gnu::always_inline]] inline Probe probeOf(std::string_view word) {
     const std::size_t length = word.size();
     if (length > shortLength) {
-        return {(hashLong(word) & ~std::uint64_t{3}) | 1, load64(word.data()), 0};
+        return {hashLong(word), load64(word.data()), longMark};
     }
     std::uint64_t low, high;
     if constexpr (padded) {
@@ -95,7 +102,7 @@ template <bool padded>
     const ShortMask& mask = shortMasks.masks[length];
     low &= mask.low;
     high = (high & mask.high) | mask.length;
-    return {mix(low ^ 0x9E3779B97F4A7C15u, high ^ 0xE7037ED1A0B428DBu) | 3, low, high};
+    return {hashShort(low, high), low, high};
 }
 
 inline std::uint64_t lengthOf(const char* key) {
@@ -134,12 +141,11 @@ public:
     void forEachKey(OnKey&& onKey) const;
 
 private:
-    // A key's probe, but that for a key longer than 15 bytes, whose first
-    // bytes are in low, rest holds its address in the arena. Free: tag 0.
+    // A key's two numbers, as Probe has them, but that a long key's high
+    // also holds its number in longKeys_. Free: high 0.
     struct Slot {
-        std::uint64_t tag;
         std::uint64_t low;
-        std::uint64_t rest;
+        std::uint64_t high;
     };
     struct Block {
         std::unique_ptr<char[]> bytes;
@@ -155,20 +161,22 @@ private:
     static constexpr std::size_t cachedSlotBytes = 1 << 20;
 
     bool cached() const { return (mask_ + 1) * sizeof(Slot) <= cachedSlotBytes; }
-    Slot& home(std::uint64_t tag) { return slots_[static_cast<std::size_t>(tag >> shift_)]; }
-    static bool holds(const Slot& slot, std::string_view word, const keyset_detail::Probe& probe);
+    Slot& home(std::uint64_t hash) { return slots_[static_cast<std::size_t>(hash >> shift_)]; }
+    bool holds(const Slot& slot, std::string_view word, const keyset_detail::Probe& probe) const;
     // Files a word that has been counted.
     void insert(std::string_view word, const keyset_detail::Probe& probe);
     void addBatch(std::span<const std::string_view> words);
     const char* store(std::string_view word);
+    std::uint64_t hashOf(const Slot& slot) const;
     void grow();
 
     std::vector<Slot> slots_;
+    std::vector<const char*> longKeys_;  // the keys longer than 15 bytes, in the arena
     std::vector<Block> arena_;
     std::uint64_t words_ = 0;
     std::uint64_t keys_ = 0;
     std::size_t mask_;  // slots_.size() - 1
-    int shift_;         // the slot of a tag is tag >> shift_
+    int shift_;         // the first slot of a hash is hash >> shift_
 };
 
 inline void KeySet::addAll(std::span<const std::string_view> words) {
@@ -185,7 +193,7 @@ inline void KeySet::addAll(std::span<const std::string_view> words) {
     int shift = shift_;
     for (const std::string_view word : words) {
         const keyset_detail::Probe probe = keyset_detail::probeOf<true>(word);
-        const Slot& slot = slots[static_cast<std::size_t>(probe.tag >> shift)];
+        const Slot& slot = slots[static_cast<std::size_t>(probe.hash >> shift)];
         if (!holds(slot, word, probe)) [[unlikely]] {
             insert(word, probe);
             slots = slots_.data();
@@ -203,35 +211,39 @@ inline void KeySet::addBatch(std::span<const std::string_view> words) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         probes[i] = keyset_detail::probeOf<true>(words[i]);
         if (i < ahead) {
-            __builtin_prefetch(&home(probes[i].tag));
+            __builtin_prefetch(&home(probes[i].hash));
         }
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i + ahead < words.size()) {
-            __builtin_prefetch(&home(probes[i + ahead].tag));
+            __builtin_prefetch(&home(probes[i + ahead].hash));
         }
         insert(words[i], probes[i]);
     }
 }
 
-inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_detail::Probe& probe) {
-    if (word.size() <= keyset_detail::shortLength) {  // all three numbers equal, tested at once
-        return ((slot.tag ^ probe.tag) | (slot.low ^ probe.low) | (slot.rest ^ probe.high)) == 0;
+inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_detail::Probe& probe) const {
+    if (word.size() <= keyset_detail::shortLength) {  // both numbers equal, tested at once
+        return ((slot.low ^ probe.low) | (slot.high ^ probe.high)) == 0;
     }
-    if (slot.tag != probe.tag || slot.low != probe.low) {
+    if (slot.low != probe.low || (slot.high & keyset_detail::longMark) != keyset_detail::longMark) {
         return false;
     }
-    const auto* key = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot.rest));
+    const char* key = longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)];
     return keyset_detail::lengthOf(key) == word.size() && std::memcmp(key, word.data(), word.size()) == 0;
 }
 
 [[gnu::always_inline]] inline void KeySet::insert(std::string_view word, const keyset_detail::Probe& probe) {
-    for (std::size_t i = static_cast<std::size_t>(probe.tag >> shift_);; i = (i + 1) & mask_) {
+    for (std::size_t i = static_cast<std::size_t>(probe.hash >> shift_);; i = (i + 1) & mask_) {
         Slot& slot = slots_[i];
-        if (slot.tag == 0) {
+        if (slot.high == 0) {
             const char* key = store(word);
-            const bool isShort = word.size() <= keyset_detail::shortLength;
-            slot = {probe.tag, probe.low, isShort ? probe.high : std::uint64_t{reinterpret_cast<std::uintptr_t>(key)}};
+            std::uint64_t high = probe.high;
+            if (word.size() > keyset_detail::shortLength) {
+                high |= longKeys_.size();
+                longKeys_.push_back(key);
+            }
+            slot = {probe.low, high};
             ++keys_;
             if (keys_ * 4 > (cached() ? 1 : 3) * mask_) {
                 grow();
