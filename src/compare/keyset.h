@@ -155,9 +155,9 @@ private:
 
     static constexpr std::size_t batchSize = 64;
     // Up to this size the slots stay in the caches: fetching ahead costs more
-    // than it saves, and the set is kept a quarter full at most, so that a
-    // lookup seldom probes twice. Beyond, three quarters, so that fewer
-    // slots miss the caches.
+    // than it saves, and the set is kept an eighth full at most, so that a
+    // lookup seldom probes twice, and seldom mispredicts. Beyond, three
+    // quarters, so that fewer slots miss the caches.
     static constexpr std::size_t cachedSlotBytes = 1 << 20;
 
     bool cached() const { return (mask_ + 1) * sizeof(Slot) <= cachedSlotBytes; }
@@ -245,7 +245,7 @@ inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_
             }
             slot = {probe.low, high};
             ++keys_;
-            if (keys_ * 4 > (cached() ? 1 : 3) * mask_) {
+            if (cached() ? keys_ * 8 > mask_ : keys_ * 4 > 3 * mask_) {
                 grow();
             }
             return;
