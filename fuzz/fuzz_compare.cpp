@@ -205,12 +205,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const KeyValues values = keyValues(keys);
     SpreadScratch scratch;
-    for (std::size_t i = 0; i < std::min(sizes->size(), maxMeasuredSizes); ++i) {
-        const Spread first = measureSpread(values, Hash::myHash, (*sizes)[i], scratch);
-        const Spread second = measureSpread(values, Hash::myHash2, (*sizes)[i], scratch);
+    const std::span<const std::int32_t> measuredSizes(sizes->data(), std::min(sizes->size(), maxMeasuredSizes));
+    const std::vector<Spread> listed[2] = {measureSpreads(values, Hash::myHash, measuredSizes, scratch),
+                                           measureSpreads(values, Hash::myHash2, measuredSizes, scratch)};
+    for (std::size_t i = 0; i < measuredSizes.size(); ++i) {
+        Spread first = measureSpread(values, Hash::myHash, measuredSizes[i], scratch);
+        Spread second = measureSpread(values, Hash::myHash2, measuredSizes[i], scratch);
         checkAgainstDirectCount(first, modelKeys);
         checkAgainstDirectCount(second, modelKeys);
         checkReportsAgree(first, second);
+        // A list of sizes gives the same spreads, but for the chain lengths.
+        first.chainLengths.clear();
+        second.chainLengths.clear();
+        check(listed[0][i] == first && listed[1][i] == second);
     }
     return 0;
 }

@@ -271,6 +271,36 @@ TEST(spread, agreesWithADirectCountForRandomKeysAndSizes) {
     }
 }
 
+// A list of sizes counts a size that divides a larger one from the larger
+// one's counters; each must come out as when it is measured alone.
+TEST(spread, aListOfSizesMeasuresEachSizeAsItAloneWouldBe) {
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> byte(0, 255), length(1, 9);
+    std::set<std::string> distinct;
+    while (distinct.size() < 3000) {
+        std::string word(static_cast<std::size_t>(length(random)), '\0');
+        for (char& c : word) c = static_cast<char>(byte(random));
+        if (distinct.size() % 3 == 0) word += std::string(400, 'z');
+        distinct.insert(word);
+    }
+    const KeyValues values = valuesOf(distinct, distinct.size());
+    // Divisors and multiples in any order, a repeat, a prime, sizes past the
+    // values (counted by sorting) and one past the folding limit.
+    const std::vector<std::int32_t> sizes = {1, 60, 12, 7, 60, 30, 5, 2147483647, 120, 4, 1000003, 3, 2, 2999, 6000, 2000};
+    SpreadScratch scratch;
+    for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
+        const std::vector<Spread> listed = measureSpreads(values, hash, sizes, scratch);
+        ASSERT_EQ(listed.size(), sizes.size());
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            SCOPED_TRACE(std::string(hashName(hash)) + " n=" + std::to_string(sizes[i]));
+            Spread alone = measureSpread(values, hash, sizes[i], scratch);
+            EXPECT_GT(alone.chainLengths.size(), 0u);
+            alone.chainLengths.clear();
+            EXPECT_EQ(listed[i], alone);
+        }
+    }
+}
+
 TEST(report, csvRowsArePlainDecimal) {
     KeySet keys;
     for (const char* word : {"cat", "dog", "act", "tac", "cat", "cat"}) keys.add(word);

@@ -123,21 +123,25 @@ std::size_t reportWidth() {
 
 void writeReport(OutputSink& out, const KeyValues& values, const std::vector<std::int32_t>& sizes, bool csv) {
     SpreadScratch scratch;
-    if (csv) {
-        writeCsvHeader(out);
-        for (const std::int32_t n : sizes) {
-            writeCsvRow(out, measureSpread(values, Hash::myHash, n, scratch));
-            writeCsvRow(out, measureSpread(values, Hash::myHash2, n, scratch));
-        }
-    } else if (sizes.size() == 1) {
+    if (!csv && sizes.size() == 1) {
         writeSizeReport(out, measureSpread(values, Hash::myHash, sizes[0], scratch),
                         measureSpread(values, Hash::myHash2, sizes[0], scratch), reportWidth());
+        out.flush();
+        return;
+    }
+    const std::vector<Spread> first = measureSpreads(values, Hash::myHash, sizes, scratch);
+    const std::vector<Spread> second = measureSpreads(values, Hash::myHash2, sizes, scratch);
+    if (csv) {
+        writeCsvHeader(out);
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            writeCsvRow(out, first[i]);
+            writeCsvRow(out, second[i]);
+        }
     } else {
         std::vector<SweepRow> rows;
         rows.reserve(sizes.size());
-        for (const std::int32_t n : sizes) {
-            rows.push_back(sweepRow(measureSpread(values, Hash::myHash, n, scratch),
-                                    measureSpread(values, Hash::myHash2, n, scratch)));
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            rows.push_back(sweepRow(first[i], second[i]));
         }
         writeSweepReport(out, values.words, values.keys, rows, reportWidth());
     }

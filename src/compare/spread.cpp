@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "hashing.h"
 #include "keyset.h"
@@ -111,12 +112,43 @@ void forEachHit(const KeyValues& values, Hash hash, std::int32_t n, Spread& spre
     });
 }
 
+void addCounters(Spread& spread, const std::vector<std::uint32_t>& counters) {
+    for (const std::uint32_t b : counters) {
+        addBucket(spread, b);
+    }
+}
+
 void countWithCounters(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
                        std::vector<std::uint32_t>& counters) {
     counters.assign(static_cast<std::size_t>(n), 0);
     forEachHit(values, hash, n, spread, [&](std::uint32_t bucket, std::uint32_t keys) { counters[bucket] += keys; });
-    for (const std::uint32_t b : counters) {
-        addBucket(spread, b);
+    addCounters(spread, counters);
+}
+
+// The counters of d buckets from those of a multiple of d: when d divides n,
+// x % d is (x % n) % d, so bucket j of d holds the buckets j, j + d, ... of n.
+void foldCounters(const std::vector<std::uint32_t>& multiple, std::int32_t d, std::vector<std::uint32_t>& counters) {
+    counters.assign(static_cast<std::size_t>(d), 0);
+    std::size_t j = 0;
+    for (const std::uint32_t b : multiple) {
+        counters[j] += b;
+        j = j + 1 == counters.size() ? 0 : j + 1;
+    }
+}
+
+// Calls onDivisor(d) for every divisor d of n below n.
+template <typename OnDivisor>
+void forEachProperDivisor(std::int32_t n, OnDivisor&& onDivisor) {
+    for (std::int32_t k = 1; k <= n / k; ++k) {
+        if (n % k != 0) {
+            continue;
+        }
+        if (k < n) {
+            onDivisor(k);
+        }
+        if (n / k != k && k > 1) {
+            onDivisor(n / k);
+        }
     }
 }
 
@@ -173,15 +205,84 @@ std::optional<double> Spread::uniformity() const {
     return static_cast<double>(pairs) / ((m / (2 * n)) * (m + 2 * n - 1));
 }
 
-Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch) {
-    Spread spread{.hash = hash, .size = n, .words = values.words, .keys = values.keys, .inTable = 0,
-                  .negative = 0, .used = 0, .longest = 0, .pairs = 0, .chainLengths = {}};
+namespace {
+
+Spread emptySpread(const KeyValues& values, Hash hash, std::int32_t n) {
+    return {.hash = hash, .size = n, .words = values.words, .keys = values.keys, .inTable = 0,
+            .negative = 0, .used = 0, .longest = 0, .pairs = 0, .chainLengths = {}};
+}
+
+bool countedWithCounters(const KeyValues& values, Hash hash, std::int32_t n) {
     const auto buckets = static_cast<std::uint64_t>(n);
-    if (buckets <= alwaysCounted || buckets <= countersPerValue * values.of(hash).size()) {
+    return buckets <= alwaysCounted || buckets <= countersPerValue * values.of(hash).size();
+}
+
+// Whether n is counted with counters, to be folded to the counters of its
+// divisors: folding n counters beats a pass over the values when there are
+// fewer of them. myHash2 is never folded: its negative indexes do not fold,
+// and it has few values anyway.
+bool foldsToDivisors(const KeyValues& values, Hash hash, std::int32_t n) {
+    return hash == Hash::myHash && static_cast<std::uint64_t>(n) < values.of(hash).size();
+}
+
+}  // namespace
+
+Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch) {
+    Spread spread = emptySpread(values, hash, n);
+    if (countedWithCounters(values, hash, n)) {
         countWithCounters(values, hash, n, spread, scratch.counters);
     } else {
         countBySorting(values, hash, n, spread, scratch.hits);
     }
     spread.inTable = spread.keys - spread.negative;
     return spread;
+}
+
+std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span<const std::int32_t> sizes,
+                                   SpreadScratch& scratch) {
+    // The distinct sizes, largest first, so that a size is measured before
+    // its divisors, which are then counted from its counters at once.
+    std::vector<std::int32_t> distinct(sizes.begin(), sizes.end());
+    std::sort(distinct.begin(), distinct.end(), std::greater<>());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const auto positionOf = [&](std::int32_t n) {
+        return static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), n, std::greater<>()) -
+                                        distinct.begin());
+    };
+    std::vector<std::optional<Spread>> measured(distinct.size());
+    const auto keep = [](Spread spread) {
+        spread.chainLengths = std::vector<std::uint64_t>();  // frees them, as clear() would not
+        return spread;
+    };
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        const std::int32_t n = distinct[i];
+        if (measured[i]) {
+            continue;
+        }
+        if (!foldsToDivisors(values, hash, n)) {
+            measured[i] = keep(measureSpread(values, hash, n, scratch));
+            continue;
+        }
+        Spread spread = emptySpread(values, hash, n);
+        countWithCounters(values, hash, n, spread, scratch.counters);
+        spread.inTable = spread.keys;
+        measured[i] = keep(std::move(spread));
+        forEachProperDivisor(n, [&](std::int32_t d) {
+            const std::size_t at = positionOf(d);
+            if (at == distinct.size() || distinct[at] != d || measured[at]) {
+                return;
+            }
+            Spread folded = emptySpread(values, hash, d);
+            foldCounters(scratch.counters, d, scratch.folded);
+            addCounters(folded, scratch.folded);
+            folded.inTable = folded.keys;
+            measured[at] = keep(std::move(folded));
+        });
+    }
+    std::vector<Spread> spreads;
+    spreads.reserve(sizes.size());
+    for (const std::int32_t n : sizes) {
+        spreads.push_back(*measured[positionOf(n)]);
+    }
+    return spreads;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct Spread {
     // pairs against what a uniform random hash would give for inTable keys:
     // 1 is as good as random, larger is worse. Nothing when inTable is 0.
     std::optional<double> uniformity() const;
+
+    bool operator==(const Spread&) const = default;
 };
 
 // Scratch space reused from one size to the next, so that a sweep over many
@@ -75,6 +78,15 @@ struct Spread {
 struct SpreadScratch {
     std::vector<std::uint32_t> counters;                        // one per bucket, small n
     std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;  // (bucket, keys), large n
+    std::vector<std::uint32_t> folded;                          // a divisor's, from a multiple's counters
 };
 
 Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch);
+
+// The spreads of one hash at each of sizes, in their order, as measureSpread
+// gives them but for the chain lengths, which a list of sizes does not keep:
+// each is left empty. A size that divides a larger one of the list is
+// counted from the larger one's counters, at the cost of one addition per
+// bucket in place of one reduction per value.
+std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span<const std::int32_t> sizes,
+                                   SpreadScratch& scratch);
