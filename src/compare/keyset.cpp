@@ -35,8 +35,7 @@ std::uint64_t KeySet::hashOf(const Slot& slot) const {
     if ((slot.high & keyset_detail::longMark) != keyset_detail::longMark) {
         return keyset_detail::hashShort(slot.low, slot.high);
     }
-    const char* key = longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)];
-    return keyset_detail::hashLong(std::string_view(key, keyset_detail::lengthOf(key)));
+    return longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)].hash;
 }
 
 void KeySet::grow() {

@@ -147,6 +147,12 @@ private:
         std::uint64_t low;
         std::uint64_t high;
     };
+    // A key longer than 15 bytes, in the arena, and its hash, so that
+    // growing the set never hashes a long key again.
+    struct LongKey {
+        const char* bytes;
+        std::uint64_t hash;
+    };
     struct Block {
         std::unique_ptr<char[]> bytes;
         std::size_t used;
@@ -171,7 +177,7 @@ private:
     void grow();
 
     std::vector<Slot> slots_;
-    std::vector<const char*> longKeys_;  // the keys longer than 15 bytes, in the arena
+    std::vector<LongKey> longKeys_;
     std::vector<Block> arena_;
     std::uint64_t words_ = 0;
     std::uint64_t keys_ = 0;
@@ -229,8 +235,9 @@ inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_
     if (slot.low != probe.low || (slot.high & keyset_detail::longMark) != keyset_detail::longMark) {
         return false;
     }
-    const char* key = longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)];
-    return keyset_detail::lengthOf(key) == word.size() && std::memcmp(key, word.data(), word.size()) == 0;
+    const LongKey& key = longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)];
+    return key.hash == probe.hash && keyset_detail::lengthOf(key.bytes) == word.size() &&
+           std::memcmp(key.bytes, word.data(), word.size()) == 0;
 }
 
 [[gnu::always_inline]] inline void KeySet::insert(std::string_view word, const keyset_detail::Probe& probe) {
@@ -241,7 +248,7 @@ inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_
             std::uint64_t high = probe.high;
             if (word.size() > keyset_detail::shortLength) {
                 high |= longKeys_.size();
-                longKeys_.push_back(key);
+                longKeys_.push_back({key, probe.hash});
             }
             slot = {probe.low, high};
             ++keys_;
