@@ -188,7 +188,7 @@ void expectAgreesWithDirectCount(const std::set<std::string>& distinct, const Ke
         EXPECT_EQ(spread.longest, longest);
         EXPECT_EQ(spread.pairs, pairs);
         EXPECT_EQ(spread.negative, negative);
-        EXPECT_EQ(spread.inTable + spread.negative, spread.keys);
+        EXPECT_EQ(spread.inTable() + spread.negative, spread.keys);
         ASSERT_EQ(spread.chainLengths.size(), longest + 1);
         for (std::uint64_t k = 0; k <= longest; ++k) EXPECT_EQ(spread.chainLengths[k], lengths[k]) << "length " << k;
     }

@@ -32,10 +32,7 @@ const char* KeySet::store(std::string_view word) {
 
 // The hash a slot's key was filed by.
 std::uint64_t KeySet::hashOf(const Slot& slot) const {
-    if ((slot.high & keyset_detail::longMark) != keyset_detail::longMark) {
-        return keyset_detail::hashShort(slot.low, slot.high);
-    }
-    return longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)].hash;
+    return isLong(slot) ? longKeyOf(slot).hash : keyset_detail::hashShort(slot.low, slot.high);
 }
 
 void KeySet::grow() {

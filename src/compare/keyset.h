@@ -44,7 +44,7 @@ constexpr std::uint64_t longMark = std::uint64_t{0xFF} << 56;
 // masks[k]: the first k bytes of a 16-byte load, for k from 0 to 15, and
 // the top byte of a key of k bytes; one entry, so one address.
 struct ShortMask {
-    std::uint64_t low, high, length;
+    std::uint64_t low, high, top;
 };
 struct ShortMasks {
     ShortMask masks[shortLength + 1];
@@ -53,7 +53,7 @@ struct ShortMasks {
             const std::size_t inLow = k < 8 ? k : 8, inHigh = k - inLow;
             masks[k].low = inLow == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * inLow)) - 1;
             masks[k].high = (std::uint64_t{1} << (8 * inHigh)) - 1;
-            masks[k].length = shortMark + (std::uint64_t{k} << 56);
+            masks[k].top = shortMark + (std::uint64_t{k} << 56);
         }
     }
 };
@@ -101,7 +101,7 @@ template <bool padded>
     }
     const ShortMask& mask = shortMasks.masks[length];
     low &= mask.low;
-    high = (high & mask.high) | mask.length;
+    high = (high & mask.high) | mask.top;
     return {hashShort(low, high), low, high};
 }
 
@@ -168,6 +168,12 @@ private:
 
     bool cached() const { return (mask_ + 1) * sizeof(Slot) <= cachedSlotBytes; }
     Slot& home(std::uint64_t hash) { return slots_[static_cast<std::size_t>(hash >> shift_)]; }
+    static bool isLong(const Slot& slot) {
+        return (slot.high & keyset_detail::longMark) == keyset_detail::longMark;
+    }
+    const LongKey& longKeyOf(const Slot& slot) const {
+        return longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)];
+    }
     bool holds(const Slot& slot, std::string_view word, const keyset_detail::Probe& probe) const;
     // Files a word that has been counted.
     void insert(std::string_view word, const keyset_detail::Probe& probe);
@@ -232,10 +238,10 @@ inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_
     if (word.size() <= keyset_detail::shortLength) {  // both numbers equal, tested at once
         return ((slot.low ^ probe.low) | (slot.high ^ probe.high)) == 0;
     }
-    if (slot.low != probe.low || (slot.high & keyset_detail::longMark) != keyset_detail::longMark) {
+    if (slot.low != probe.low || !isLong(slot)) {
         return false;
     }
-    const LongKey& key = longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)];
+    const LongKey& key = longKeyOf(slot);
     return key.hash == probe.hash && keyset_detail::lengthOf(key.bytes) == word.size() &&
            std::memcmp(key.bytes, word.data(), word.size()) == 0;
 }

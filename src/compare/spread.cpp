@@ -198,18 +198,18 @@ double Spread::expectedEmpty() const {
 }
 
 std::optional<double> Spread::uniformity() const {
-    if (inTable == 0) {
+    if (inTable() == 0) {
         return std::nullopt;
     }
-    const double m = static_cast<double>(inTable), n = size;
+    const double m = static_cast<double>(inTable()), n = size;
     return static_cast<double>(pairs) / ((m / (2 * n)) * (m + 2 * n - 1));
 }
 
 namespace {
 
 Spread emptySpread(const KeyValues& values, Hash hash, std::int32_t n) {
-    return {.hash = hash, .size = n, .words = values.words, .keys = values.keys, .inTable = 0,
-            .negative = 0, .used = 0, .longest = 0, .pairs = 0, .chainLengths = {}};
+    return {.hash = hash, .size = n, .words = values.words, .keys = values.keys, .negative = 0,
+            .used = 0, .longest = 0, .pairs = 0, .chainLengths = {}};
 }
 
 bool countedWithCounters(const KeyValues& values, Hash hash, std::int32_t n) {
@@ -234,7 +234,6 @@ Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadS
     } else {
         countBySorting(values, hash, n, spread, scratch.hits);
     }
-    spread.inTable = spread.keys - spread.negative;
     return spread;
 }
 
@@ -265,7 +264,6 @@ std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span
         }
         Spread spread = emptySpread(values, hash, n);
         countWithCounters(values, hash, n, spread, scratch.counters);
-        spread.inTable = spread.keys;
         measured[i] = keep(std::move(spread));
         forEachProperDivisor(n, [&](std::int32_t d) {
             const std::size_t at = positionOf(d);
@@ -275,7 +273,6 @@ std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span
             Spread folded = emptySpread(values, hash, d);
             foldCounters(scratch.counters, d, scratch.folded);
             addCounters(folded, scratch.folded);
-            folded.inTable = folded.keys;
             measured[at] = keep(std::move(folded));
         });
     }

@@ -48,13 +48,12 @@ KeyValues keyValues(const KeySet& keys);
 
 // The measures of one hash at one size. Keys whose index is negative (only
 // myHash2 gives such) lie in no bucket and are left out of every bucket
-// measure; inTable counts the others.
+// measure; inTable() counts the others.
 struct Spread {
     Hash hash;
     std::int32_t size;
     std::uint64_t words;
     std::uint64_t keys;
-    std::uint64_t inTable;
     std::uint64_t negative;
     std::uint64_t used;
     std::uint64_t longest;
@@ -62,12 +61,13 @@ struct Spread {
     // chainLengths[k]: the buckets holding exactly k keys, k from 0 to longest.
     std::vector<std::uint64_t> chainLengths;
 
+    std::uint64_t inTable() const { return keys - negative; }
     std::uint64_t empty() const { return static_cast<std::uint64_t>(size) - used; }
     double load() const { return static_cast<double>(keys) / size; }
     // n (1 - 1/n)^keys: the empty buckets a uniform random hash would leave.
     double expectedEmpty() const;
-    // pairs against what a uniform random hash would give for inTable keys:
-    // 1 is as good as random, larger is worse. Nothing when inTable is 0.
+    // pairs against what a uniform random hash would give for inTable() keys:
+    // 1 is as good as random, larger is worse. Nothing when inTable() is 0.
     std::optional<double> uniformity() const;
 
     bool operator==(const Spread&) const = default;
