@@ -22,7 +22,7 @@ bool InputSource::fill() {
     if (next_ != end_) {
         return true;
     }
-    if (error_ != 0) {
+    if (error_ != 0 || ended_) {
         return false;
     }
     const std::size_t capacity = buffer_.size() - wordSlack;
@@ -46,6 +46,7 @@ bool InputSource::fill() {
             return true;
         }
         if (got == 0) {
+            ended_ = true;
             return false;
         }
         if (errno != EINTR) {

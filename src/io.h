@@ -82,6 +82,10 @@ private:
     int fd_;
     int errorAtEnd_;
     int error_ = 0;
+    // Set once a read has returned end of input. The source stays at the end
+    // from then on, as stdio does: at a terminal, the Ctrl-D that ends a
+    // partial word also ends the input, and no read waits for another.
+    bool ended_ = false;
     std::vector<char> buffer_;  // what one read returns, then wordSlack bytes that no read overwrites
     std::string_view memory_;   // for a source over bytes, those not yet in the buffer
     const char* next_;

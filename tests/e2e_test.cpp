@@ -332,4 +332,99 @@ TEST_P(EndToEnd, wholeTranscript) {
 INSTANTIATE_TEST_SUITE_P(fixtures, EndToEnd, testing::ValuesIn(fixtures()),
                          [](const testing::TestParamInfo<Fixture>& info) { return info.param.name; });
 
+// At a terminal: standard input is a pseudo-terminal in canonical mode, where
+// Ctrl-D after a partial line hands that partial line over, and Ctrl-D at the
+// start of a line makes read(2) return 0. Standard output is captured.
+struct Typing {
+    std::string name;
+    std::string binary;
+    std::vector<std::string> args;
+    std::string typed;  // \x04 is Ctrl-D
+    std::string stdoutText;
+};
+
+void PrintTo(const Typing& t, std::ostream* os) { *os << t.name; }
+
+// The exit status, or 128 + the signal; a program still waiting after the
+// timeout is killed, which shows as 128 + SIGKILL.
+int waitAtMost(pid_t child, int seconds) {
+    int wstatus = 0;
+    for (int tick = 0; tick < seconds * 100; ++tick) {
+        if (::waitpid(child, &wstatus, WNOHANG) == child) {
+            return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        }
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &wstatus, 0);
+    return 128 + SIGKILL;
+}
+
+Result runAtTerminal(const Typing& t) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    ::grantpt(master);
+    ::unlockpt(master);
+    const std::string terminal = ::ptsname(master);
+    const int outFile = temporaryFile(), errFile = temporaryFile();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();  // a session of its own, so that the terminal becomes its controlling one
+        const int slave = ::open(terminal.c_str(), O_RDWR);
+        ::dup2(slave, 0);
+        ::dup2(outFile, 1);
+        ::dup2(errFile, 2);
+        ::close(master);
+        std::vector<char*> argv = {const_cast<char*>(t.binary.c_str())};
+        for (const std::string& arg : t.args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (::chdir(FIXTURE_DIR) != 0) ::_exit(126);
+        ::execv(t.binary.c_str(), argv.data());
+        ::_exit(127);
+    }
+    // The line discipline keeps what is typed, each Ctrl-D ending one read,
+    // until the program reads it, so it can all be typed at once.
+    EXPECT_EQ(::write(master, t.typed.data(), t.typed.size()), static_cast<ssize_t>(t.typed.size()));
+    const int status = waitAtMost(child, 10);
+    ::close(master);
+    Result result{slurpFd(outFile), slurpFd(errFile), status};
+    ::close(outFile);
+    ::close(errFile);
+    return result;
+}
+
+const std::string sizeOneAbc =
+    "Hash Table - Separate Chaining (Practice - solved)\n"
+    "Enter an INTEGER SIZE for your hash table: Your hash function will create values from zero to 0\n"
+    "Enter a key word to insert: Your key word hashed to 0\n"
+    "Bucket #0| abc:1, \n"
+    "Enter a key word to insert: \n";
+
+const std::vector<Typing> typings = {
+    {"ctrl_d_at_an_empty_prompt", HASHCHAIN_BINARY, {}, "1\n\x04",
+     "Hash Table - Separate Chaining (Practice - solved)\n"
+     "Enter an INTEGER SIZE for your hash table: Your hash function will create values from zero to 0\n"
+     "Enter a key word to insert: \n"},
+    {"ctrl_d_after_a_line", HASHCHAIN_BINARY, {}, "1\nabc\n\x04", sizeOneAbc},
+    // The first Ctrl-D hands abc over, the second ends the input: no third.
+    {"ctrl_d_twice_after_a_partial_word", HASHCHAIN_BINARY, {}, "1\nabc\x04\x04", sizeOneAbc},
+    {"compare_ctrl_d_twice_after_a_partial_word", COMPARE_BINARY, {"--csv", "-n", "1"}, "cat dog\x04\x04",
+     "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative\n"
+     "1,myHash,2,2,2.00000,1,0,0.00000,2,1.00000,0\n"
+     "1,myHash2,2,2,2.00000,1,0,0.00000,2,1.00000,0\n"},
+};
+
+class AtTerminal : public testing::TestWithParam<Typing> {};
+
+TEST_P(AtTerminal, endOfInputEndsTheProgram) {
+    const Typing& t = GetParam();
+    const Result result = runAtTerminal(t);
+    EXPECT_EQ(result.out, t.stdoutText);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(typed, AtTerminal, testing::ValuesIn(typings),
+                         [](const testing::TestParamInfo<Typing>& info) { return info.param.name; });
+
 }  // namespace
