@@ -8,7 +8,7 @@
 
 #include "io.h"
 
-Node::Node(std::string _key, std::int32_t _val) : val(0), next(nullptr) {
+Node::Node(std::string _key, std::int64_t _val) : val(0), next(nullptr) {
     key = std::move(_key);
     val = _val;
 }
@@ -18,8 +18,11 @@ namespace {
 constexpr std::string_view linePrefix = "Bucket #";
 constexpr std::string_view entrySeparator = ", ";
 
-std::size_t entryLength(std::string_view key, std::int32_t val) {
-    char digits[12];
+// Room for any count in decimal.
+constexpr std::size_t countDigits = 20;
+
+std::size_t entryLength(std::string_view key, std::int64_t val) {
+    char digits[countDigits];
     const auto end = std::to_chars(digits, digits + sizeof digits, val).ptr;
     return key.size() + 1 + static_cast<std::size_t>(end - digits) + entrySeparator.size();
 }
@@ -83,8 +86,8 @@ public:
 
     // Puts the entry key:val in place of the first oldLength bytes of the
     // entries: 0 for a new head, the old head entry's length for a recount.
-    void replaceHead(std::size_t oldLength, std::string_view key, std::int32_t val) {
-        char digits[12];
+    void replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val) {
+        char digits[countDigits];
         const auto digitsLength = static_cast<std::size_t>(
             std::to_chars(digits, digits + sizeof digits, val).ptr - digits);
         const std::size_t newLength = key.size() + 1 + digitsLength + entrySeparator.size();
@@ -167,6 +170,13 @@ void ChainedTable::countDuplicate(std::int32_t bucketId) {
     out.put(" incrementing duplicates count for ");
     out.put(head->key);
     out.endLine();
+}
+
+void ChainedTable::setHeadCountForTesting(std::int32_t bucketId, std::int64_t val) {
+    Node* head = hashTable[bucketId];
+    const std::size_t oldLength = entryLength(head->key, head->val);
+    head->val = val;
+    lines[bucketId]->replaceHead(oldLength, head->key, head->val);
 }
 
 void ChainedTable::pushHead(std::string_view word, std::int32_t bucketId) {

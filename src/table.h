@@ -13,13 +13,15 @@
 
 class OutputSink;
 
-// One entry of a chain: a word and how many times it was counted there.
+// One entry of a chain: a word and how many times it was counted there. The
+// count is 64-bit so that it goes on counting past 2147483647 duplicates;
+// below that its digits are those of a 32-bit count.
 struct Node {
     std::string key;
-    std::int32_t val;
+    std::int64_t val;
     Node* next;
 
-    Node(std::string _key, std::int32_t _val);
+    Node(std::string _key, std::int64_t _val);
 };
 
 class BucketLine;
@@ -45,6 +47,11 @@ public:
     // Writes one line per bucket, each as a write of its own, and stops early
     // if out has failed.
     void printTable();
+
+    // For tests only: makes the count of bucketId's head val, listing line
+    // included, as val - 1 duplicates after its first filing would, which a
+    // test could not file in reasonable time near the count's limit.
+    void setHeadCountForTesting(std::int32_t bucketId, std::int64_t val);
 
     std::int32_t size() const { return n; }
     const Node* head(std::int32_t bucketId) const { return hashTable[bucketId]; }

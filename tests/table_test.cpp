@@ -121,4 +121,19 @@ TEST(table, headCountReachesManyDigits) {
     EXPECT_EQ(written, "Bucket #0| w:12345, \n");
 }
 
+TEST(table, headCountGoesOnPastTheLargest32BitCount) {
+    std::string written;
+    OutputSink out = OutputSink::toMemory(written);
+    ChainedTable table(2, out);
+    table.insertWord("w", 1);
+    table.setHeadCountForTesting(1, 2147483646);
+    for (const char* expected : {"w:2147483646, ", "w:2147483647, ", "w:2147483648, "}) {
+        written.clear();
+        table.printTable();
+        EXPECT_EQ(written, "Bucket #0| \nBucket #1| " + std::string(expected) + "\n");
+        table.insertWord("w", 1);
+    }
+    EXPECT_EQ(table.head(1)->val, 2147483649);
+}
+
 }  // namespace
