@@ -2,6 +2,8 @@
 // files its keys. Reads a table size and then words from standard input.
 #include <getopt.h>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli.h"
@@ -30,6 +32,27 @@ constexpr std::string_view usage =
     " 1  a bad table size, a table too large to allocate, or a read or write error\n"
     " 2  a bad command-line argument\n";
 
+bool isWholeNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool namesReadableFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// What the user who gave an operand most likely meant, or nothing when it
+// cannot be told: a number is the table size, an existing file the words.
+std::string operandHint(const std::string& operand) {
+    if (isWholeNumber(operand)) {
+        return "the table size is read from standard input, as in 'echo " + operand + " | hashchain'";
+    }
+    if (namesReadableFile(operand)) {
+        return "words are read from standard input, as in 'hashchain < " + operand + "'";
+    }
+    return {};
+}
+
 int runOnStandardStreams() {
     InputSource in = InputSource::fromFd(STDIN_FILENO);
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
@@ -57,7 +80,7 @@ int main(int argc, char** argv) {
     if (optind < argc) {
         const std::string operand = argv[optind];
         cli::complain(program, "extra operand '" + operand + "'");
-        return cli::usageError(program, "words are read from standard input, as in 'hashchain < " + operand + "'");
+        return cli::usageError(program, operandHint(operand));
     }
     return runOnStandardStreams();
 }

@@ -223,9 +223,17 @@ std::vector<Fixture> commandLines() {
         usageError("hashchain_invalid_option", HASHCHAIN_BINARY, {"-x"}, "hashchain: invalid option -- 'x'\n"),
         usageError("hashchain_help_with_argument", HASHCHAIN_BINARY, {"--help=all"},
                    "hashchain: option '--help' doesn't allow an argument\n"),
-        usageError("hashchain_extra_operand", HASHCHAIN_BINARY, {"words.txt"},
-                   "hashchain: extra operand 'words.txt'\n"
-                   "hashchain: words are read from standard input, as in 'hashchain < words.txt'\n"),
+        usageError("hashchain_extra_operand_a_file", HASHCHAIN_BINARY, {"worked_example.in"},
+                   "hashchain: extra operand 'worked_example.in'\n"
+                   "hashchain: words are read from standard input, as in 'hashchain < worked_example.in'\n"),
+        usageError("hashchain_extra_operand_a_number", HASHCHAIN_BINARY, {"5"},
+                   "hashchain: extra operand '5'\n"
+                   "hashchain: the table size is read from standard input, as in 'echo 5 | hashchain'\n"),
+        usageError("hashchain_extra_operand_no_such_file", HASHCHAIN_BINARY, {"words.txt"},
+                   "hashchain: extra operand 'words.txt'\n"),
+        usageError("hashchain_extra_operand_dash", HASHCHAIN_BINARY, {"-"}, "hashchain: extra operand '-'\n"),
+        usageError("hashchain_extra_operand_empty", HASHCHAIN_BINARY, {""}, "hashchain: extra operand ''\n"),
+        usageError("hashchain_extra_operand_a_directory", HASHCHAIN_BINARY, {"."}, "hashchain: extra operand '.'\n"),
 
         {.name = "compare_help", .stdoutFile = "compare_help.out", .binary = COMPARE_BINARY, .args = {"--help"}},
         {.name = "compare_version", .stdoutText = "hashchain-compare " HASHCHAIN_VERSION "\n",
