@@ -71,6 +71,13 @@ TEST(sizeList, acceptsWholeNumbersAndRangesRejectsTheRest) {
     }
 }
 
+TEST(sizeList, messageShowsAtMost60BytesOfTheList) {
+    const std::string sixty(60, '7');
+    EXPECT_EQ(invalidSizeList("ten", "why"), "invalid size list 'ten': why");
+    EXPECT_EQ(invalidSizeList(sixty, "why"), "invalid size list '" + sixty + "': why");
+    EXPECT_EQ(invalidSizeList(sixty + "9", "why"), "invalid size list '" + sixty + "'...: why");
+}
+
 // Views of words laid end to end in one buffer with slack after the last, as
 // the input's batches are: each view can be read KeySet::slack bytes on.
 class PaddedWords {

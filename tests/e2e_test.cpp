@@ -194,6 +194,13 @@ Fixture compare(const std::string& name, std::vector<std::string> args) {
     return {.name = name, .stdoutFile = name + ".out", .binary = COMPARE_BINARY, .args = std::move(args)};
 }
 
+// 20,000 sizes and a bad item at the end.
+const std::string longSizeList = [] {
+    std::string list;
+    for (int size = 1; size <= 20000; ++size) list += std::to_string(size) + ",";
+    return list + "x";
+}();
+
 std::vector<Fixture> commandLines() {
     Fixture compareReaderLeaves = compare("compare_reader_leaves", {"--csv", "-n", "1-100000", "compare_words.in"});
     compareReaderLeaves.out = Out::ReaderLeaves;
@@ -252,6 +259,9 @@ std::vector<Fixture> commandLines() {
         badSizeList("compare_sizes_not_a_number", {"-n", "ten"}, "ten", "'ten' is not a whole number nor a range A-B"),
         badSizeList("compare_sizes_backward_range", {"-n", "20-10"}, "20-10", "range '20-10' ends below its start"),
         badSizeList("compare_sizes_over_the_cap", {"-n", "1-100001"}, "1-100001", "more than 100000 sizes"),
+        usageError("compare_sizes_long_list_cut_short", COMPARE_BINARY, {"-n", longSizeList},
+                   "hashchain-compare: invalid size list '" + longSizeList.substr(0, 60) +
+                       "'...: 'x' is not a whole number nor a range A-B\n"),
 
         compare("compare_one_size", {"compare_words.in"}),
         compare("compare_sweep", {"--sizes=1-12,97", "compare_words.in"}),

@@ -71,7 +71,7 @@ int parseOptions(int argc, char** argv, Options& options) {
             std::string why;
             std::optional<std::vector<std::int32_t>> sizes = parseSizeList(optarg, why);
             if (!sizes) {
-                return cli::usageError(program, "invalid size list '" + std::string(optarg) + "': " + why);
+                return cli::usageError(program, invalidSizeList(optarg, why));
             }
             options.sizes = std::move(*sizes);
             break;

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr std::int64_t largestSize = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t shownListBytes = 60;
 
 struct Range {
     std::int64_t first = 0;
@@ -93,4 +94,12 @@ std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, st
         }
     }
     return sizes;
+}
+
+std::string invalidSizeList(std::string_view list, std::string_view why) {
+    std::string message = "invalid size list " + quoted(list.substr(0, shownListBytes));
+    if (list.size() > shownListBytes) {
+        message += "...";
+    }
+    return message.append(": ").append(why);
 }

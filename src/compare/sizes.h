@@ -17,3 +17,8 @@ constexpr std::size_t maxSizes = 100000;
 // A range is counted before it is expanded, so no list costs more than
 // maxSizes sizes of memory.
 std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, std::string& why);
+
+// The message for a bad list: "invalid size list 'LIST': why", with LIST
+// cut to its first 60 bytes and "..." after the quote when it is longer, so
+// that a long list does not bury the reason.
+std::string invalidSizeList(std::string_view list, std::string_view why);
