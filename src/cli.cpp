@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 
@@ -29,6 +30,71 @@ int usageError(std::string_view program, std::string_view message) {
     err.put(" --help' for more information.");
     err.endLine();
     return usageStatus;
+}
+
+namespace {
+
+bool isPrintableAscii(char c) {
+    return c >= 0x20 && c < 0x7F;
+}
+
+bool needsQuotes(std::string_view name) {
+    return name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
+               return !isPrintableAscii(c) || c == ' ' || c == '\'' || c == '"';
+           });
+}
+
+// A byte outside printable ASCII inside $'...': a C escape where there is one.
+void appendEscaped(std::string& text, char c) {
+    static constexpr std::string_view named = "\a\b\t\n\v\f\r";
+    static constexpr std::string_view letters = "abtnvfr";
+    text += '\\';
+    if (const std::size_t at = named.find(c); at != std::string_view::npos && c != '\0') {
+        text += letters[at];
+        return;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    text += static_cast<char>('0' + (byte >> 6));
+    text += static_cast<char>('0' + ((byte >> 3) & 7));
+    text += static_cast<char>('0' + (byte & 7));
+}
+
+}  // namespace
+
+std::string quotedName(std::string_view name) {
+    if (!needsQuotes(name)) {
+        return std::string(name);
+    }
+    if (name.empty()) {
+        return "''";
+    }
+    const bool printable = std::all_of(name.begin(), name.end(), isPrintableAscii);
+    if (printable && name.find('\'') != std::string_view::npos &&
+        name.find_first_of("\"$`\\!") == std::string_view::npos) {
+        std::string text(1, '"');
+        text.append(name).push_back('"');
+        return text;
+    }
+    // In single quotes, where a single quote is written '\'' and a run of
+    // other bytes closes them for $'...' and, if more follows, opens them again.
+    std::string text = "'";
+    bool escaping = false;
+    for (const char c : name) {
+        if (c == '\'') {
+            text += "'\\''";
+            escaping = false;
+        } else if (isPrintableAscii(c)) {
+            text += escaping ? "''" : "";
+            text += c;
+            escaping = false;
+        } else {
+            text += escaping ? "" : "'$'";
+            appendEscaped(text, c);
+            escaping = true;
+        }
+    }
+    text += '\'';
+    return text;
 }
 
 std::string versionLine(std::string_view program) {

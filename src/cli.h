@@ -21,6 +21,14 @@ void complain(std::string_view program, std::string_view message);
 // it already) and the hint to try --help, on standard error. Returns 2.
 int usageError(std::string_view program, std::string_view message = {});
 
+// A file name as messages show it, after GNU coreutils' shell-escape quoting:
+// bare unless it is empty or holds a space, a quote or a byte outside
+// printable ASCII; then 'in single quotes', or "in double quotes" when it
+// holds a single quote and nothing a double quote would expand, with other
+// bytes written $'\n' or $'\303' between the quoted runs. Pasted into a
+// shell, the result names the file again.
+std::string quotedName(std::string_view name);
+
 // "program X.Y.Z", with the one version the build is given.
 std::string versionLine(std::string_view program);
 

@@ -272,6 +272,17 @@ std::vector<Fixture> commandLines() {
         compareNarrow,
         compareMissingFile,
         compareDirectory,
+        {.name = "compare_empty_file_name", .stderrText = "hashchain-compare: '': No such file or directory\n"
+                                                          "hashchain-compare: no words read\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {""}},
+        {.name = "compare_file_name_with_a_space",
+         .stderrText = "hashchain-compare: 'no such.in': No such file or directory\n"
+                       "hashchain-compare: no words read\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {"no such.in"}},
+        {.name = "compare_file_name_with_high_bytes",
+         .stderrText = "hashchain-compare: 'caf'$'\\303\\251': No such file or directory\n"
+                       "hashchain-compare: no words read\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {"caf\xC3\xA9"}},
         {.name = "compare_no_words", .input = "only_whitespace", .stderrText = "hashchain-compare: no words read\n",
          .status = 1, .binary = COMPARE_BINARY},
         {.name = "compare_stdout_dev_full", .out = Out::DevFull,

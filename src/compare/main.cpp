@@ -95,7 +95,7 @@ bool scanFile(const std::string& name, KeySet& keys) {
     const bool standardInput = name == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        cli::complain(program, name + ": " + std::strerror(errno));
+        cli::complain(program, cli::quotedName(name) + ": " + std::strerror(errno));
         return false;
     }
     // The default read size: larger reads push the key set out of the caches.
@@ -105,7 +105,7 @@ bool scanFile(const std::string& name, KeySet& keys) {
         ::close(fd);
     }
     if (status == InputSource::Status::Error) {
-        cli::complain(program, name + ": " + std::strerror(in.error()));
+        cli::complain(program, cli::quotedName(name) + ": " + std::strerror(in.error()));
         return false;
     }
     return true;
