@@ -1,6 +1,8 @@
 #include "cli.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 
@@ -95,6 +97,19 @@ std::string quotedName(std::string_view name) {
     }
     text += '\'';
     return text;
+}
+
+std::size_t reportWidth(const char* columns) {
+    if (columns == nullptr) {
+        return defaultWidth;
+    }
+    const std::string_view text = columns;
+    std::uint64_t width = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), width);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return defaultWidth;
+    }
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(width, minWidth, maxWidth));
 }
 
 std::string versionLine(std::string_view program) {

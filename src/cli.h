@@ -3,6 +3,7 @@
 // reported. Messages name the program as "name: ", as every diagnostic does.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,15 @@ int usageError(std::string_view program, std::string_view message = {});
 // bytes written $'\n' or $'\303' between the quoted runs. Pasted into a
 // shell, the result names the file again.
 std::string quotedName(std::string_view name);
+
+// The width a report for people is laid out to, from the value of COLUMNS
+// (null when unset): a whole number, taken as at least minWidth and at most
+// maxWidth, so that no setting makes a report absurd; anything else
+// (empty, not a number, too large to read) gives defaultWidth.
+constexpr std::size_t minWidth = 40;
+constexpr std::size_t maxWidth = 1000;
+constexpr std::size_t defaultWidth = 80;
+std::size_t reportWidth(const char* columns);
 
 // "program X.Y.Z", with the one version the build is given.
 std::string versionLine(std::string_view program);

@@ -32,4 +32,17 @@ TEST(cli, fileNamesAreQuotedOnlyWhereAShellWouldNeedIt) {
     }
 }
 
+TEST(cli, reportWidthIsAWholeNumberOfColumnsWithinBounds) {
+    const std::vector<std::pair<const char*, std::size_t>> rows = {
+        {nullptr, 80},  {"80", 80},    {"60", 60},          {"40", 40},  {"39", 40},
+        {"0", 40},      {"1000", 1000}, {"1001", 1000},      {"99999999999", 1000},
+        {"2147483648", 1000},           {"4294967297", 1000}, {"18446744073709551615", 1000},
+        {"18446744073709551616", 80},   {"", 80},            {"abc", 80}, {"-5", 80},
+        {"+100", 80},   {" 100", 80},  {"100 ", 80},        {"100x", 80},
+    };
+    for (const auto& [columns, width] : rows) {
+        EXPECT_EQ(cli::reportWidth(columns), width) << "COLUMNS=" << (columns ? columns : "(unset)");
+    }
+}
+
 }  // namespace

@@ -218,7 +218,25 @@ std::vector<Fixture> commandLines() {
     compareDirectory.status = 1;
     Fixture compareNarrow = compare("compare_columns_60", {"compare_words.in"});
     compareNarrow.columns = "60";
-    return {
+    // COLUMNS as a whole number within 40 to 1000, anything else 80.
+    std::vector<Fixture> widths;
+    struct Width {
+        std::string name, columns, stdoutFile;
+    };
+    for (const Width& width : std::vector<Width>{
+             {"columns_11_digits", "99999999999", "compare_columns_1000"},
+             {"columns_2_to_the_32_plus_1", "4294967297", "compare_columns_1000"},
+             {"columns_2_to_the_31", "2147483648", "compare_columns_1000"},
+             {"columns_1000", "1000", "compare_columns_1000"},
+             {"columns_not_a_number", "abc", "compare_sweep_97_98"},
+             {"columns_negative", "-60", "compare_sweep_97_98"},
+             {"columns_too_large_to_read", "99999999999999999999999", "compare_sweep_97_98"}}) {
+        Fixture row = compare("compare_" + width.name, {"-n", "97,98", "compare_words.in"});
+        row.stdoutFile = width.stdoutFile + ".out";
+        row.columns = width.columns;
+        widths.push_back(row);
+    }
+    std::vector<Fixture> rows = {
         {.name = "hashchain_help", .stdoutFile = "hashchain_help.out", .args = {"--help"}},
         {.name = "hashchain_version", .stdoutText = "hashchain " HASHCHAIN_VERSION "\n", .args = {"--version"}},
         {.name = "hashchain_help_to_dev_full", .out = Out::DevFull,
@@ -293,6 +311,8 @@ std::vector<Fixture> commandLines() {
          .binary = COMPARE_BINARY, .args = {"compare_words.in"}},
         compareReaderLeaves,
     };
+    rows.insert(rows.end(), widths.begin(), widths.end());
+    return rows;
 }
 
 std::vector<Fixture> fixtures() {

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const char* program = "hashchain-compare";
-constexpr std::size_t defaultWidth = 80;
 
 constexpr std::string_view usage =
     "Usage: hashchain-compare [OPTION]... [FILE]...\n"
@@ -112,13 +111,7 @@ bool scanFile(const std::string& name, KeySet& keys) {
 }
 
 std::size_t reportWidth() {
-    const char* columns = std::getenv("COLUMNS");
-    if (columns == nullptr) {
-        return defaultWidth;
-    }
-    char* end = nullptr;
-    const long width = std::strtol(columns, &end, 10);
-    return end != columns && *end == '\0' && width > 0 ? static_cast<std::size_t>(width) : defaultWidth;
+    return cli::reportWidth(std::getenv("COLUMNS"));
 }
 
 void writeReport(OutputSink& out, const KeyValues& values, const std::vector<std::int32_t>& sizes, bool csv) {
