@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,9 +84,8 @@ int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, Chain
     }
 }
 
-}  // namespace
-
-int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
+// The dialogue as it runs while memory lasts.
+int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
     out.put("Hash Table - Separate Chaining (Practice - solved)\n");
     out.put("Enter an INTEGER SIZE for your hash table: ");
     out.flush();
@@ -109,4 +109,21 @@ int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
         return report(diagnostics, what, std::strerror(ENOMEM));
     }
     return runWordLoop(in, out, diagnostics, table, N);
+}
+
+}  // namespace
+
+// Running out of memory anywhere in a turn (a word longer than memory, a
+// table that has filled it) unwinds to here, which releases the table and
+// the word, and ends the dialogue as its other errors do.
+int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
+    try {
+        return runGuarded(in, out, diagnostics);
+    } catch (const std::bad_alloc&) {
+        out.abandonTurn();
+        if (out.failed()) {
+            return reportWriteError(out, diagnostics);
+        }
+        return report(diagnostics, "out of memory");
+    }
 }

@@ -147,10 +147,18 @@ void OutputSink::flush() {
     }
 }
 
+void OutputSink::abandonTurn() {
+    pending_.clear();
+    if (!atLineStart_) {
+        endLine();
+    }
+}
+
 void OutputSink::emit(std::string_view text) {
-    if (failed()) {
+    if (failed() || text.empty()) {
         return;
     }
+    atLineStart_ = text.back() == '\n';
     if (bytes_ != nullptr) {
         bytes_->append(text);
         if (writeEnds_ != nullptr) {

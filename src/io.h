@@ -247,6 +247,11 @@ public:
         }
     }
 
+    // Drops the pending output and ends the line written last, unless it is
+    // ended already: for stopping mid-turn, where a prompt may be waiting
+    // for its answer and a message may be half built.
+    void abandonTurn();
+
     bool failed() const { return error_ != 0; }
     // The errno value of the failed write, once failed() is true.
     int error() const { return error_; }
@@ -259,5 +264,6 @@ private:
     std::string* bytes_;
     std::vector<std::size_t>* writeEnds_;
     int error_ = 0;
+    bool atLineStart_ = true;  // whether the last byte written, if any, ended a line
     std::string pending_;
 };

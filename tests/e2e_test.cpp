@@ -19,6 +19,23 @@ namespace {
 enum class In { File, Directory, Closed, WriteOnly, Endless };
 enum class Out { Captured, DevFull, Closed, SizeLimited, ReaderLeaves };
 
+// What In::Endless writes: first, then body again and again, until the
+// reader goes away.
+struct EndlessInput {
+    std::string first;
+    std::string body;
+};
+
+// A size of 3 and then the word w forever.
+const EndlessInput wordsForever = {"3\n", [] {
+    std::string words(4096, ' ');
+    for (std::size_t i = 0; i < words.size(); i += 2) words[i] = 'w';
+    return words;
+}()};
+
+// One word of NUL bytes that never ends, after the text first.
+EndlessInput endlessWord(std::string first) { return {std::move(first), std::string(65536, '\0')}; }
+
 struct Fixture {
     std::string name = {};
     std::string input = "empty_input";  // for In::File: the file input.in
@@ -29,6 +46,7 @@ struct Fixture {
     std::string stderrText = {};
     int status = 0;          // exit status, or 128 + the signal that ended it
     bool ignoreSigpipe = false;
+    EndlessInput endless = wordsForever;  // for In::Endless
     rlim_t addressSpace = RLIM_INFINITY;
     std::string binary = HASHCHAIN_BINARY;
     std::vector<std::string> args = {};
@@ -68,13 +86,11 @@ int temporaryFile() {
     return fd;
 }
 
-// Writes a size of 3 and then the word w forever, until the reader goes away.
-std::thread feedEndlessly(int fd) {
-    return std::thread([fd] {
-        std::string words = "3\n";
-        while (::write(fd, words.data(), words.size()) > 0) {
-            words.assign(4096, ' ');
-            for (std::size_t i = 0; i < words.size(); i += 2) words[i] = 'w';
+std::thread feedEndlessly(int fd, const EndlessInput& input) {
+    return std::thread([fd, input] {
+        std::string_view bytes = input.first;
+        while (bytes.empty() || ::write(fd, bytes.data(), bytes.size()) > 0) {
+            bytes = input.body;
         }
         ::close(fd);
     });
@@ -140,7 +156,7 @@ Result run(const Fixture& f) {
     std::vector<std::thread> helpers;
     if (f.in == In::Endless) {
         ::close(inPipe[0]);
-        helpers.push_back(feedEndlessly(inPipe[1]));  // stops on EPIPE once the child is gone
+        helpers.push_back(feedEndlessly(inPipe[1], f.endless));  // stops on EPIPE once the child is gone
     }
     if (f.out == Out::ReaderLeaves) {
         ::close(outPipe[1]);
@@ -170,6 +186,15 @@ Fixture brokenStream(const std::string& name, In in, Out out, const std::string&
     return {.name = name, .input = "worked_example", .in = in, .out = out,
             .stdoutFile = "empty_input.out", .stderrText = stderrText, .status = 1};
 }
+
+// The transcript of a dialogue of n buckets that stops at its first word prompt.
+std::string endedPrompt(int n) {
+    return "Hash Table - Separate Chaining (Practice - solved)\n"
+           "Enter an INTEGER SIZE for your hash table: Your hash function will create values from zero to " +
+           std::to_string(n - 1) + "\nEnter a key word to insert: \n";
+}
+
+constexpr rlim_t memoryLimit = rlim_t{600} << 20;
 
 const std::string tryHashchain = "Try 'hashchain --help' for more information.\n";
 const std::string tryCompare = "Try 'hashchain-compare --help' for more information.\n";
@@ -352,6 +377,14 @@ std::vector<Fixture> fixtures() {
          .stderrText = "hashchain: write error: Broken pipe\n", .status = 1, .ignoreSigpipe = true},
     };
 #ifndef HASHCHAIN_SANITIZED  // the sanitizers reserve far more address space than this
+    // A word longer than the memory the process may have: the prompt line is
+    // ended and the program says why it stops.
+    rows.push_back({.name = "word_larger_than_memory", .in = In::Endless, .stdoutText = endedPrompt(5),
+                    .stderrText = "hashchain: out of memory\n", .status = 1, .endless = endlessWord("5\n"),
+                    .addressSpace = memoryLimit});
+    rows.push_back({.name = "compare_word_larger_than_memory", .in = In::Endless,
+                    .stderrText = "hashchain-compare: out of memory\n", .status = 1, .endless = endlessWord(""),
+                    .addressSpace = memoryLimit, .binary = COMPARE_BINARY});
     rows.push_back({.name = "size_too_large_to_allocate", .input = "size_largest",
                     .stdoutFile = "size_too_large_to_allocate.out",
                     .stderrText = "hashchain: cannot allocate a table of 2147483647 buckets: Cannot allocate memory\n",

@@ -206,6 +206,21 @@ TEST(outputSink, writesAtLineEndsAndFlushesOnly) {
     EXPECT_EQ(writeEnds, (std::vector<std::size_t>{15, 31, 42, 45}));
 }
 
+TEST(outputSink, anAbandonedTurnEndsAnOpenLineAndDropsWhatIsPending) {
+    std::string bytes;
+    OutputSink out = OutputSink::toMemory(bytes);
+    out.abandonTurn();  // nothing written yet: no line to end
+    out.put("prompt: ");
+    out.flush();
+    out.put("half a mess");
+    out.abandonTurn();
+    out.put("line");
+    out.endLine();
+    out.put("half a mess");
+    out.abandonTurn();
+    EXPECT_EQ(bytes, "prompt: \nline\n");
+}
+
 TEST(outputSink, firstFailedWriteStopsAllOutput) {
     const int full = ::open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);

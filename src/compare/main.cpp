@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <getopt.h>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -141,13 +142,8 @@ void writeReport(OutputSink& out, const KeyValues& values, const std::vector<std
     out.flush();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    if (const int status = parseOptions(argc, argv, options); status >= 0) {
-        return status;
-    }
+// Reads the files, measures and writes the output; returns the exit status.
+int compare(Options& options) {
     KeySet keys;
     int status = 0;
     for (const std::string& file : options.files) {
@@ -173,4 +169,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int status = parseOptions(argc, argv, options); status >= 0) {
+        return status;
+    }
+    // Running out of memory unwinds to here, releasing the keys on the way.
+    try {
+        return compare(options);
+    } catch (const std::bad_alloc&) {
+        cli::complain(program, "out of memory");
+        return 1;
+    }
 }
