@@ -139,7 +139,11 @@ bool sameFigure(const std::string& csv, const std::string& human) {
     return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(a));
 }
 
-void checkReportsAgree(const Spread& first, const Spread& second) {
+void checkLinesFit(const std::string& report, std::size_t width) {
+    for (const std::string& line : split(report, '\n')) check(line.size() <= width);
+}
+
+void checkReportsAgree(const Spread& first, const Spread& second, std::size_t width) {
     std::string csv, human;
     OutputSink csvOut = OutputSink::toMemory(csv), humanOut = OutputSink::toMemory(human);
     writeCsvHeader(csvOut);
@@ -161,7 +165,12 @@ void checkReportsAgree(const Spread& first, const Spread& second) {
         const std::vector<std::string> figures = reportRow(human, label->second);
         for (int h = 0; h < 2; ++h) check(sameFigure(rows[h][column], figures[static_cast<std::size_t>(h)]));
     }
-    for (const std::string& line : split(human, '\n')) check(line.size() <= 80);
+    checkLinesFit(human, 80);
+    std::string narrow;
+    OutputSink narrowOut = OutputSink::toMemory(narrow);
+    writeSizeReport(narrowOut, first, second, width);
+    narrowOut.flush();
+    checkLinesFit(narrow, width);
 }
 
 }  // namespace
@@ -208,12 +217,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::int32_t> measuredSizes(sizes->data(), std::min(sizes->size(), maxMeasuredSizes));
     const std::vector<Spread> listed[2] = {measureSpreads(values, Hash::myHash, measuredSizes, scratch),
                                            measureSpreads(values, Hash::myHash2, measuredSizes, scratch)};
+    // Every report fits any width from 40 up.
+    const std::size_t width = 40 + text.size() % 61;
+    std::vector<SweepRow> rows;
+    for (std::size_t i = 0; i < measuredSizes.size(); ++i) rows.push_back(sweepRow(listed[0][i], listed[1][i]));
+    std::string sweep;
+    OutputSink sweepOut = OutputSink::toMemory(sweep);
+    writeSweepReport(sweepOut, values.words, values.keys, rows, width);
+    sweepOut.flush();
+    checkLinesFit(sweep, width);
     for (std::size_t i = 0; i < measuredSizes.size(); ++i) {
         Spread first = measureSpread(values, Hash::myHash, measuredSizes[i], scratch);
         Spread second = measureSpread(values, Hash::myHash2, measuredSizes[i], scratch);
         checkAgainstDirectCount(first, modelKeys);
         checkAgainstDirectCount(second, modelKeys);
-        checkReportsAgree(first, second);
+        checkReportsAgree(first, second, width);
         // A list of sizes gives the same spreads, but for the chain lengths.
         first.chainLengths.clear();
         second.chainLengths.clear();

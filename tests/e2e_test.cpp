@@ -261,6 +261,15 @@ std::vector<Fixture> commandLines() {
         row.columns = width.columns;
         widths.push_back(row);
     }
+    // Every line fits the width, for the widest sizes too.
+    for (const std::string columns : {"40", "60", "80"}) {
+        for (const auto& [name, sizes] : {std::pair{"compare_sweep_near_largest_", "2147483600-2147483603,2147483647"},
+                                          std::pair{"compare_one_size_largest_", "2147483647"}}) {
+            Fixture row = compare(name + columns, {"-n", sizes, "compare_negative.in", "compare_words.in"});
+            row.columns = columns;
+            widths.push_back(row);
+        }
+    }
     std::vector<Fixture> rows = {
         {.name = "hashchain_help", .stdoutFile = "hashchain_help.out", .args = {"--help"}},
         {.name = "hashchain_version", .stdoutText = "hashchain " HASHCHAIN_VERSION "\n", .args = {"--version"}},

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "io.h"
+#include "layout.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ std::string significant(double x) {
     return fixed(x, std::max(0, 5 - magnitude));
 }
 
-std::string padLeft(std::string text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-std::string padRight(std::string text, std::size_t width) {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-std::string bar(double fraction, std::size_t width) {
-    const double clamped = std::clamp(fraction, 0.0, 1.0);
-    return std::string(static_cast<std::size_t>(std::lround(clamped * static_cast<double>(width))), '#');
-}
-
 std::string uniformityText(const std::optional<double>& uniformity) {
     return uniformity ? fixed(*uniformity, 4) : "-";
 }
@@ -48,9 +36,14 @@ void putLine(OutputSink& out, std::string line) {
     out.flushIfFull();
 }
 
-void putKeysLine(OutputSink& out, std::uint64_t words, std::uint64_t keys, std::string_view rest) {
-    putLine(out, std::to_string(keys) + " keys (distinct words) of " + std::to_string(words) + " words read" +
-                     std::string(rest));
+void putLines(OutputSink& out, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) putLine(out, line);
+}
+
+void putKeysLine(OutputSink& out, std::uint64_t words, std::uint64_t keys, std::string_view rest, std::size_t width) {
+    putLines(out, paragraph({std::to_string(keys) + " keys (distinct words) of " + std::to_string(words) +
+                             " words read" + std::string(rest)},
+                            width));
 }
 
 // The rows of the chain-length picture: lengths 0 to 15 one by one, then
@@ -81,35 +74,32 @@ std::string rangeLabel(LengthRange range) {
 
 void writeChainLengths(OutputSink& out, const Spread& first, const Spread& second, std::size_t width) {
     const std::vector<LengthRange> ranges = lengthRanges(std::max(first.longest, second.longest));
-    std::size_t labelWidth = 6;
-    for (const LengthRange& range : ranges) labelWidth = std::max(labelWidth, rangeLabel(range).size());
-    const std::size_t countWidth = std::max<std::size_t>(7, std::to_string(first.size).size());
-    const std::size_t panelText = 2 + countWidth + 1 + 6 + 1;
-    const std::size_t used = labelWidth + 2 * panelText;
-    const std::size_t barWidth = width > used ? (width - used) / 2 : 0;
-    const std::size_t panelWidth = panelText + barWidth;
-
-    putLine(out, "Chain lengths: how many buckets hold that many keys, and their share");
-    putLine(out, padRight("length", labelWidth) + padRight("  " + std::string(hashName(first.hash)), panelWidth) +
-                     "  " + std::string(hashName(second.hash)));
-    const double n = first.size;
+    std::vector<LengthRange> shown;
     for (const LengthRange& range : ranges) {
-        const std::uint64_t a = bucketsIn(first, range), b = bucketsIn(second, range);
-        if (range.first != range.last && a == 0 && b == 0) {
-            continue;
+        if (range.first == range.last || bucketsIn(first, range) > 0 || bucketsIn(second, range) > 0) {
+            shown.push_back(range);
         }
-        std::string line = padLeft(rangeLabel(range), labelWidth);
-        for (const std::uint64_t buckets : {a, b}) {
-            const double share = static_cast<double>(buckets) / n;
-            line += "  " + padLeft(std::to_string(buckets), countWidth) + " " + padLeft(fixed(100 * share, 1) + "%", 6) +
-                    " " + padRight(bar(share, barWidth), barWidth);
-        }
-        putLine(out, line);
     }
-}
-
-std::string tableRow(std::string_view label, const std::string& a, const std::string& b, const std::string& random) {
-    return padRight(std::string(label), 16) + padLeft(a, 12) + padLeft(b, 13) + padLeft(random, 17);
+    std::size_t labelWidth = 6;
+    for (const LengthRange& range : shown) labelWidth = std::max(labelWidth, rangeLabel(range).size());
+    std::vector<std::string> labels;
+    for (const LengthRange& range : shown) labels.push_back(padLeft(rangeLabel(range), labelWidth));
+    const std::size_t countWidth = std::max<std::size_t>(7, std::to_string(first.size).size());
+    PanelTable table("length", labels);
+    const double n = first.size;
+    for (const Spread* spread : {&first, &second}) {
+        PanelTable::Panel panel{"  " + std::string(hashName(spread->hash)), {}, {}};
+        for (const LengthRange& range : shown) {
+            const std::uint64_t buckets = bucketsIn(*spread, range);
+            const double share = static_cast<double>(buckets) / n;
+            panel.cells.push_back("  " + padLeft(std::to_string(buckets), countWidth) + " " +
+                                  padLeft(fixed(100 * share, 1) + "%", 6) + " ");
+            panel.bars.push_back(share);
+        }
+        table.add(std::move(panel));
+    }
+    putLines(out, paragraph({"Chain lengths: how many buckets hold that many keys, and their share"}, width));
+    putLines(out, table.lines(width));
 }
 
 }  // namespace
@@ -127,25 +117,47 @@ void writeCsvRow(OutputSink& out, const Spread& s) {
                      std::to_string(s.negative));
 }
 
-void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second, std::size_t width) {
-    putKeysLine(out, first.words, first.keys, "");
-    putLine(out, std::to_string(first.size) + " buckets: load " + significant(first.load()) + " keys per bucket");
-    putLine(out, "");
+namespace {
+
+// The summary of one size: a row per measure, a column for each hash and one
+// for a uniform random hash.
+PanelTable summaryTable(const Spread& first, const Spread& second) {
     const double expectedEmpty = first.expectedEmpty();
-    putLine(out, tableRow("", std::string(hashName(first.hash)), std::string(hashName(second.hash)), "uniform random"));
-    putLine(out, tableRow("used buckets", std::to_string(first.used), std::to_string(second.used),
-                          fixed(first.size - expectedEmpty, 1)));
-    putLine(out, tableRow("empty buckets", std::to_string(first.empty()), std::to_string(second.empty()),
-                          fixed(expectedEmpty, 1)));
-    putLine(out, tableRow("longest chain", std::to_string(first.longest), std::to_string(second.longest), ""));
-    putLine(out, tableRow("uniformity", uniformityText(first.uniformity()), uniformityText(second.uniformity()),
-                          "1.0000"));
-    putLine(out, tableRow("negative index", std::to_string(first.negative), std::to_string(second.negative), "0"));
+    PanelTable table("", {padRight("used buckets", 16), padRight("empty buckets", 16), padRight("longest chain", 16),
+                          padRight("uniformity", 16), padRight("negative index", 16)});
+    const auto hashColumn = [](const Spread& s, std::size_t width) {
+        return PanelTable::Panel{padLeft(std::string(hashName(s.hash)), width),
+                                 {padLeft(std::to_string(s.used), width), padLeft(std::to_string(s.empty()), width),
+                                  padLeft(std::to_string(s.longest), width),
+                                  padLeft(uniformityText(s.uniformity()), width),
+                                  padLeft(std::to_string(s.negative), width)},
+                                 {}};
+    };
+    table.add(hashColumn(first, 12));
+    table.add(hashColumn(second, 13));
+    table.add({padLeft("uniform random", 17),
+               {padLeft(fixed(first.size - expectedEmpty, 1), 17), padLeft(fixed(expectedEmpty, 1), 17),
+                padLeft("", 17), padLeft("1.0000", 17), padLeft("0", 17)},
+               {}});
+    return table;
+}
+
+}  // namespace
+
+void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second, std::size_t width) {
+    putKeysLine(out, first.words, first.keys, "", width);
+    putLines(out, paragraph({std::to_string(first.size) + " buckets: load " + significant(first.load()) +
+                             " keys per bucket"},
+                            width));
+    putLine(out, "");
+    putLines(out, summaryTable(first, second).lines(width));
     for (const Spread* s : {&first, &second}) {
         if (s->negative > 0) {
-            putLine(out, std::string(hashName(s->hash)) + " gave " + std::to_string(s->negative) +
-                             (s->negative == 1 ? " key" : " keys") + " a negative index, which no table could hold:");
-            putLine(out, "they are left out of the buckets, the chains and the uniformity.");
+            putLines(out, paragraph({std::string(hashName(s->hash)) + " gave " + std::to_string(s->negative) +
+                                         (s->negative == 1 ? " key" : " keys") +
+                                         " a negative index, which no table could hold:",
+                                     "they are left out of the buckets, the chains and the uniformity."},
+                                    width));
         }
     }
     putLine(out, "");
@@ -156,22 +168,72 @@ namespace {
 
 // The line naming the size where the hash's uniformity, at rows' column h,
 // is lowest and the one where it is highest; ties go to the first.
-void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash hash, int h) {
-    const SweepRow* best = nullptr;
-    const SweepRow* worst = nullptr;
+void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash hash, int h, std::size_t width) {
+    const SweepRow* bestRow = nullptr;
+    const SweepRow* worstRow = nullptr;
     for (const SweepRow& row : rows) {
         if (!row.uniformity[h]) continue;
-        if (!best || *row.uniformity[h] < *best->uniformity[h]) best = &row;
-        if (!worst || *row.uniformity[h] > *worst->uniformity[h]) worst = &row;
+        if (!bestRow || *row.uniformity[h] < *bestRow->uniformity[h]) bestRow = &row;
+        if (!worstRow || *row.uniformity[h] > *worstRow->uniformity[h]) worstRow = &row;
     }
     const std::string name(hashName(hash));
-    if (!best) {
-        putLine(out, name + ": no key lands in any table");
+    if (!bestRow) {
+        putLines(out, paragraph({name + ": no key lands in any table"}, width));
         return;
     }
-    putLine(out, name + ": best size " + std::to_string(best->size) + " (uniformity " +
-                     uniformityText(best->uniformity[h]) + "), worst " + std::to_string(worst->size) +
-                     " (uniformity " + uniformityText(worst->uniformity[h]) + ")");
+    // One line while it fits, else a line for each half, else a figure
+    // under its size.
+    const std::string best = "best size " + std::to_string(bestRow->size) + " (uniformity " +
+                             uniformityText(bestRow->uniformity[h]) + "),";
+    const std::string worst = "worst " + std::to_string(worstRow->size) + " (uniformity " +
+                              uniformityText(worstRow->uniformity[h]) + ")";
+    const std::string whole = name + ": " + best + " " + worst;
+    if (whole.size() <= width) {
+        putLine(out, whole);
+        return;
+    }
+    for (const std::string& half : {name + ": " + best, "  " + worst}) {
+        if (half.size() <= width) {
+            putLine(out, half);
+            continue;
+        }
+        const std::size_t figure = half.find(" (");
+        putLine(out, half.substr(0, figure));
+        putLine(out, "  " + half.substr(figure + 1));
+    }
+}
+
+// One panel of the sweep: each size's uniformity, a mark where myHash2 gave
+// keys a negative index, and the bar.
+PanelTable::Panel sweepPanel(const std::vector<SweepRow>& rows, int h, double worstOfAll, std::size_t textWidth) {
+    PanelTable::Panel panel{"  " + padLeft(h == 0 ? "myHash" : "myHash2", textWidth), {}, {}};
+    for (const SweepRow& row : rows) {
+        const std::optional<double>& u = row.uniformity[h];
+        const bool marked = h == 1 && row.negative > 0;
+        panel.cells.push_back("  " + padLeft(uniformityText(u), textWidth) + (marked ? "* " : "  "));
+        panel.bars.push_back(u ? std::log(*u) / std::log(worstOfAll) : 0);
+    }
+    return panel;
+}
+
+// The sweep's table: its uniformity columns as wide as the widest figure when
+// the usual width does not fit side by side.
+PanelTable sweepTable(const std::vector<SweepRow>& rows, double worstOfAll, std::size_t width) {
+    std::size_t sizeWidth = 4, widest = std::string_view("myHash2").size();
+    for (const SweepRow& row : rows) {
+        sizeWidth = std::max(sizeWidth, std::to_string(row.size).size());
+        for (const auto& u : row.uniformity) widest = std::max(widest, uniformityText(u).size());
+    }
+    std::vector<std::string> labels;
+    for (const SweepRow& row : rows) labels.push_back(padLeft(std::to_string(row.size), sizeWidth));
+    PanelTable table(padLeft("size", sizeWidth), labels);
+    for (const std::size_t textWidth : {std::max(uniformityWidth, widest), widest}) {
+        table = PanelTable(padLeft("size", sizeWidth), labels);
+        table.add(sweepPanel(rows, 0, worstOfAll, textWidth));
+        table.add(sweepPanel(rows, 1, worstOfAll, textWidth));
+        if (table.fitsSideBySide(width)) break;
+    }
+    return table;
 }
 
 }  // namespace
@@ -183,37 +245,23 @@ SweepRow sweepRow(const Spread& first, const Spread& second) {
 void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, const std::vector<SweepRow>& rows,
                       std::size_t width) {
     double worstOfAll = 2;
-    std::size_t sizeWidth = 4;
     for (const SweepRow& row : rows) {
         for (const auto& u : row.uniformity) worstOfAll = std::max(worstOfAll, u.value_or(1));
-        sizeWidth = std::max(sizeWidth, std::to_string(row.size).size());
     }
-    const std::size_t panelText = 2 + uniformityWidth + 2;
-    const std::size_t used = sizeWidth + 2 * panelText;
-    const std::size_t barWidth = width > used ? (width - used) / 2 : 0;
     const bool anyNegative = std::any_of(rows.begin(), rows.end(), [](const SweepRow& r) { return r.negative > 0; });
 
-    putKeysLine(out, words, keys, ", " + std::to_string(rows.size()) + " table sizes");
-    putLine(out, "Uniformity at each size: 1 is as good as a uniform random hash, larger is");
-    putLine(out, "worse. The bars grow with its logarithm and are full at " + fixed(worstOfAll, 4) + ".");
+    putKeysLine(out, words, keys, ", " + std::to_string(rows.size()) + " table sizes", width);
+    putLines(out, paragraph({"Uniformity at each size: 1 is as good as a uniform random hash, larger is",
+                             "worse. The bars grow with its logarithm and are full at " + fixed(worstOfAll, 4) + "."},
+                            width));
     if (anyNegative) {
-        putLine(out, "* myHash2 gave keys a negative index, which no table could hold; they are");
-        putLine(out, "  left out of its uniformity there.");
+        putLines(out, paragraph({"* myHash2 gave keys a negative index, which no table could hold; they are",
+                                 "  left out of its uniformity there."},
+                                width, 2));
     }
     putLine(out, "");
-    putLine(out, padLeft("size", sizeWidth) + padRight("  " + padLeft("myHash", uniformityWidth), panelText + barWidth) +
-                     "  " + padLeft("myHash2", uniformityWidth));
-    for (const SweepRow& row : rows) {
-        std::string line = padLeft(std::to_string(row.size), sizeWidth);
-        for (int h = 0; h < 2; ++h) {
-            const std::optional<double>& u = row.uniformity[h];
-            const bool marked = h == 1 && row.negative > 0;
-            line += "  " + padLeft(uniformityText(u), uniformityWidth) + (marked ? "* " : "  ") +
-                    padRight(bar(u ? std::log(*u) / std::log(worstOfAll) : 0, barWidth), barWidth);
-        }
-        putLine(out, line);
-    }
+    putLines(out, sweepTable(rows, worstOfAll, width).lines(width));
     putLine(out, "");
-    writeBestAndWorst(out, rows, Hash::myHash, 0);
-    writeBestAndWorst(out, rows, Hash::myHash2, 1);
+    writeBestAndWorst(out, rows, Hash::myHash, 0, width);
+    writeBestAndWorst(out, rows, Hash::myHash2, 1, width);
 }

@@ -1,0 +1,150 @@
+#include "layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::string padLeft(std::string text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string padRight(std::string text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string bar(double fraction, std::size_t width) {
+    const double clamped = std::clamp(fraction, 0.0, 1.0);
+    return std::string(static_cast<std::size_t>(std::lround(clamped * static_cast<double>(width))), '#');
+}
+
+namespace {
+
+std::string trimmed(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) {
+            words.emplace_back(text.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return words;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap(const std::vector<std::string>& chunks, std::size_t width, std::size_t indent) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool empty = true;  // whether line holds nothing but its indent
+    const auto place = [&](const std::string& piece) {
+        if (!empty && line.size() + 1 + piece.size() > width) {
+            lines.push_back(std::move(line));
+            line.assign(indent, ' ');
+            empty = true;
+        }
+        line += empty ? "" : " ";
+        line += piece;
+        empty = false;
+    };
+    const std::size_t room = width - std::min(width, indent);  // on any line
+    for (const std::string& chunk : chunks) {
+        if (chunk.size() <= room) {
+            place(chunk);
+            continue;
+        }
+        for (const std::string& word : wordsOf(chunk)) {
+            place(word);
+        }
+    }
+    lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> paragraph(const std::vector<std::string>& lines, std::size_t width, std::size_t indent) {
+    const bool fits = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.size() <= width; });
+    if (fits) {
+        return lines;
+    }
+    std::vector<std::string> words;
+    for (const std::string& line : lines) {
+        for (std::string& word : wordsOf(line)) {
+            words.push_back(std::move(word));
+        }
+    }
+    return wrap(words, width, indent);
+}
+
+std::size_t PanelTable::labelWidth() const {
+    std::size_t width = labelHeader_.size();
+    for (const std::string& label : labels_) {
+        width = std::max(width, label.size());
+    }
+    return width;
+}
+
+std::size_t PanelTable::textWidth(const Panel& panel) {
+    std::size_t width = panel.header.size();
+    for (const std::string& cell : panel.cells) {
+        width = std::max(width, cell.size());
+    }
+    return width;
+}
+
+bool PanelTable::fitsSideBySide(std::size_t width) const {
+    std::size_t used = labelWidth();
+    for (const Panel& panel : panels_) {
+        used += textWidth(panel);
+    }
+    return used <= width;
+}
+
+void PanelTable::addRows(std::vector<std::string>& lines, const std::vector<const Panel*>& panels,
+                         std::size_t width) const {
+    const std::size_t labels = labelWidth();
+    std::size_t used = labels, barred = 0;
+    for (const Panel* panel : panels) {
+        used += textWidth(*panel);
+        barred += panel->bars.empty() ? 0 : 1;
+    }
+    const std::size_t barWidth = barred > 0 && width > used ? (width - used) / barred : 0;
+    const auto columns = [&](const Panel& panel) { return textWidth(panel) + (panel.bars.empty() ? 0 : barWidth); };
+    std::string header = padRight(labelHeader_, labels);
+    for (const Panel* panel : panels) {
+        header += padRight(panel->header, columns(*panel));
+    }
+    lines.push_back(trimmed(header));
+    for (std::size_t row = 0; row < labels_.size(); ++row) {
+        std::string line = padRight(labels_[row], labels);
+        for (const Panel* panel : panels) {
+            line += padRight(panel->cells[row], textWidth(*panel));
+            if (!panel->bars.empty()) {
+                line += padRight(bar(panel->bars[row], barWidth), barWidth);
+            }
+        }
+        lines.push_back(trimmed(line));
+    }
+}
+
+std::vector<std::string> PanelTable::lines(std::size_t width) const {
+    std::vector<std::string> lines;
+    if (fitsSideBySide(width)) {
+        std::vector<const Panel*> all;
+        for (const Panel& panel : panels_) {
+            all.push_back(&panel);
+        }
+        addRows(lines, all, width);
+        return lines;
+    }
+    for (const Panel& panel : panels_) {
+        if (!lines.empty()) {
+            lines.emplace_back();
+        }
+        addRows(lines, {&panel}, width);
+    }
+    return lines;
+}

@@ -1,0 +1,59 @@
+// Laying out text for people in a given number of columns: paragraphs that
+// wrap, and tables of panels that stand side by side while they fit and one
+// under another when they do not. Nothing here knows what it lays out.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+std::string padLeft(std::string text, std::size_t width);
+std::string padRight(std::string text, std::size_t width);
+
+// A bar of '#' for a fraction from 0 to 1 of width columns.
+std::string bar(double fraction, std::size_t width);
+
+// Lines no wider than width from chunks joined by single spaces: a line is
+// broken between chunks, a chunk wider than a line is broken at its own
+// spaces, and a word wider than a line stands alone on its line, unbroken.
+// Every line but the first starts with indent spaces.
+std::vector<std::string> wrap(const std::vector<std::string>& chunks, std::size_t width, std::size_t indent = 0);
+
+// A paragraph as it reads best: its lines as given when each fits the
+// width, else its words wrapped to the width.
+std::vector<std::string> paragraph(const std::vector<std::string>& lines, std::size_t width, std::size_t indent = 0);
+
+// A table of a label column and panels. A panel is a column of text cells of
+// one width, each optionally followed by a bar that takes what the width
+// leaves. Side by side when label and panels fit the width, the bars sharing
+// the rest; else each panel under the one before, with the labels again and
+// a blank line between.
+class PanelTable {
+public:
+    struct Panel {
+        std::string header;              // as wide as the cells, or narrower
+        std::vector<std::string> cells;  // one per row, all of one width
+        std::vector<double> bars;        // one per row, from 0 to 1; empty: no bars
+    };
+
+    PanelTable(std::string labelHeader, std::vector<std::string> labels) :
+        labelHeader_(std::move(labelHeader)), labels_(std::move(labels)) {}
+
+    void add(Panel panel) { panels_.push_back(std::move(panel)); }
+
+    bool fitsSideBySide(std::size_t width) const;
+
+    // The lines of the table laid out in width columns, without trailing spaces.
+    std::vector<std::string> lines(std::size_t width) const;
+
+private:
+    std::size_t labelWidth() const;
+    static std::size_t textWidth(const Panel& panel);
+    void addRows(std::vector<std::string>& lines, const std::vector<const Panel*>& panels, std::size_t width) const;
+
+    std::string labelHeader_;
+    std::vector<std::string> labels_;
+    std::vector<Panel> panels_;
+};
