@@ -19,6 +19,7 @@
 
 #include "hashing.h"
 #include "io.h"
+#include "wordscan.h"
 #include "keyset.h"
 #include "report.h"
 #include "sizes.h"
@@ -204,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t modelWordCount = 0;
     for (const std::string_view file : files) {
         InputSource in = InputSource::fromBytes(file);
-        check(in.forEachWordBatch([&](std::span<const std::string_view> words) { keys.addAll(words); }) ==
+        check(forEachWordBatch(in, [&](std::span<const std::string_view> words) { keys.addAll(words); }) ==
               InputSource::Status::End);
         modelWords(file, modelKeys, modelWordCount);
     }

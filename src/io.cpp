@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 InputSource::InputSource(int fd, std::size_t bufferSize, std::string_view bytes, int errorAtEnd)
-    : fd_(fd), errorAtEnd_(errorAtEnd), buffer_(bufferSize + wordSlack), memory_(bytes),
+    : fd_(fd), errorAtEnd_(errorAtEnd), buffer_(bufferSize + bufferSlack), memory_(bytes),
       next_(buffer_.data()), end_(buffer_.data()) {}
 
 InputSource InputSource::fromFd(int fd, std::size_t bufferSize) {
@@ -25,7 +25,7 @@ bool InputSource::fill() {
     if (error_ != 0 || ended_) {
         return false;
     }
-    const std::size_t capacity = buffer_.size() - wordSlack;
+    const std::size_t capacity = buffer_.size() - bufferSlack;
     if (fd_ < 0) {
         if (memory_.empty()) {
             error_ = errorAtEnd_;
@@ -54,6 +54,15 @@ bool InputSource::fill() {
             return false;
         }
     }
+}
+
+std::string_view InputSource::takeBuffer() {
+    if (!fill()) {
+        return {};
+    }
+    const std::string_view bytes(next_, static_cast<std::size_t>(end_ - next_));
+    next_ = end_;
+    return bytes;
 }
 
 bool InputSource::skipWhitespace() {

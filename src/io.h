@@ -6,17 +6,11 @@
 // reports Status::Error and a sink writes nothing more.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <span>
 #include <string_view>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 class InputSource {
 public:
@@ -54,19 +48,19 @@ public:
     // or the end of input into word. Returns End only when no byte was taken.
     Status readWord(std::string& word);
 
-    static constexpr std::size_t wordBatchSize = 64;
-    // Every word forEachWordBatch hands on can be read this many bytes past
-    // its start, whatever its length; the bytes past its end are unspecified.
-    // That lets a consumer load a short word whole, without a branch on its
-    // length.
-    static constexpr std::size_t wordSlack = 16;
+    // The bytes after those takeBuffer hands out that may be read too,
+    // whatever they hold.
+    static constexpr std::size_t bufferSlack = 16;
 
-    // Hands every remaining word on, in order, in batches of at most
-    // wordBatchSize views, each batch valid only during its call to onWords;
-    // returns End, or Error after a failed read. Words wholly inside one read
-    // are not copied. A word cut short by a read error is not handed on.
-    template <typename OnWords>
-    Status forEachWordBatch(OnWords&& onWords);
+    // For scanners that take the input a buffer at a time: the unread bytes
+    // of the buffer, after one read if none are left. They count as read,
+    // and stay valid, with bufferSlack readable bytes after them, until the
+    // next call. Empty at the end of input or after a read error, which
+    // endStatus() then tells apart.
+    std::string_view takeBuffer();
+
+    // End, or Error once a read has failed.
+    Status endStatus() const { return error_ != 0 ? Status::Error : Status::End; }
 
     // The errno value of the failed read, once a read has returned Error.
     int error() const { return error_; }
@@ -77,7 +71,6 @@ private:
     // Makes at least one unread byte available; false at end of input or error.
     bool fill();
     bool skipWhitespace();
-    Status endStatus() const { return error_ != 0 ? Status::Error : Status::End; }
 
     int fd_;
     int errorAtEnd_;
@@ -86,7 +79,7 @@ private:
     // from then on, as stdio does: at a terminal, the Ctrl-D that ends a
     // partial word also ends the input, and no read waits for another.
     bool ended_ = false;
-    std::vector<char> buffer_;  // what one read returns, then wordSlack bytes that no read overwrites
+    std::vector<char> buffer_;  // what one read returns, then bufferSlack bytes that no read overwrites
     std::string_view memory_;   // for a source over bytes, those not yet in the buffer
     const char* next_;
     const char* end_;
@@ -96,127 +89,6 @@ private:
 // carriage return, whatever the locale.
 constexpr bool isWordSeparator(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-namespace word_scan {
-
-// The index of the lowest set bit of bits, which must not be 0: unlike
-// std::countr_zero, no test for 0 where the processor's own instruction
-// leaves that case undefined.
-inline int lowestBit(std::uint64_t bits) {
-    return __builtin_ctzll(bits);
-}
-
-// Bit i is set when p[i] is a separator, for the count bytes at p (count <= 64).
-inline std::uint64_t separatorMask(const char* p, std::size_t count) {
-    std::uint64_t mask = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        mask |= std::uint64_t{isWordSeparator(p[i])} << i;
-    }
-    return mask;
-}
-
-// The same for 64 bytes at once.
-inline std::uint64_t separatorMask64(const char* p) {
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i span = _mm_set1_epi8('\r' - '\t');
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        const __m128i offset = _mm_sub_epi8(bytes, tab);  // tab to carriage return become 0 to 4
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
-        const __m128i separator = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), control);
-        mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(separator))) << (16 * k);
-    }
-    return mask;
-#else
-    return separatorMask(p, 64);
-#endif
-}
-
-}  // namespace word_scan
-
-template <typename OnWords>
-InputSource::Status InputSource::forEachWordBatch(OnWords&& onWords) {
-    // At most 32 words end in a block of 64 bytes, so the batch is handed on
-    // before a block that might overfill it, not tested at every word.
-    constexpr std::size_t wordsPerBlock = 32;
-    static_assert(wordBatchSize > wordsPerBlock);
-    std::string_view batch[wordBatchSize];
-    std::size_t batched = 0;
-    const auto handAll = [&] {
-        if (batched > 0) {
-            onWords(std::span<const std::string_view>(batch, batched));
-            batched = 0;
-        }
-    };
-    const auto hand = [&](const char* start, std::size_t length) { batch[batched++] = std::string_view(start, length); };
-    std::string carried;      // a word that runs on from an earlier read, so far
-    bool continuing = false;  // whether the current word began in an earlier read
-    bool inWord = false;      // whether the last byte scanned belongs to a word
-    const char* wordStart = nullptr;
-    const auto handCarried = [&] {
-        const std::size_t length = carried.size();
-        carried.append(wordSlack, '\0');
-        hand(carried.data(), length);  // carried stays as it is until the batch is handed on
-        continuing = false;
-    };
-    const auto endWord = [&](const char* stop) {
-        if (continuing) {
-            carried.append(wordStart, stop);
-            handCarried();
-        } else {
-            hand(wordStart, static_cast<std::size_t>(stop - wordStart));
-        }
-    };
-    while (fill()) {
-        wordStart = next_;  // when inWord, the word goes on from the start of the read
-        for (const char* block = next_; block < end_; block += 64) {
-            if (batched > wordBatchSize - wordsPerBlock) {
-                handAll();
-            }
-            const auto count = std::min<std::size_t>(64, static_cast<std::size_t>(end_ - block));
-            const std::uint64_t inBlock = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-            const std::uint64_t word = ~(count == 64 ? word_scan::separatorMask64(block)
-                                                     : word_scan::separatorMask(block, count));
-            const std::uint64_t wordBefore = word << 1 | std::uint64_t{inWord};
-            std::uint64_t starts = word & ~wordBefore & inBlock;  // first bytes of words
-            std::uint64_t stops = ~word & wordBefore & inBlock;   // first separators after words
-            if (inWord) {
-                if (stops == 0) {
-                    continue;  // the word runs through the whole block
-                }
-                endWord(block + word_scan::lowestBit(stops));
-                stops &= stops - 1;
-            }
-            // What is left pairs up, start with stop, but for a last start
-            // whose word runs on past the block.
-            for (; stops != 0; starts &= starts - 1, stops &= stops - 1) {
-                const int start = word_scan::lowestBit(starts);
-                hand(block + start, static_cast<std::size_t>(word_scan::lowestBit(stops) - start));
-            }
-            inWord = starts != 0;
-            if (inWord) {
-                wordStart = block + word_scan::lowestBit(starts);
-            }
-        }
-        next_ = end_;
-        handAll();  // the read buffer is about to change, and carried with it
-        if (inWord) {
-            if (!continuing) {
-                carried.clear();
-                continuing = true;
-            }
-            carried.append(wordStart, end_);
-        }
-    }
-    if (inWord && error_ == 0) {
-        handCarried();  // the batch was handed on at the end of the last read
-    }
-    handAll();
-    return endStatus();
 }
 
 class OutputSink {

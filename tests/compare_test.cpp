@@ -12,6 +12,7 @@
 
 #include "hashing.h"
 #include "io.h"
+#include "wordscan.h"
 #include "keyset.h"
 #include "layout.h"
 #include "report.h"
@@ -155,7 +156,7 @@ TEST(keySet, takesA64MiBWordFromAFileLikeAnyOther) {
     ::lseek(fileno(file), 0, SEEK_SET);
     InputSource in = InputSource::fromFd(fileno(file), 256 * 1024);
     KeySet keys;
-    EXPECT_EQ(in.forEachWordBatch([&](std::span<const std::string_view> words) { keys.addAll(words); }),
+    EXPECT_EQ(forEachWordBatch(in, [&](std::span<const std::string_view> words) { keys.addAll(words); }),
               InputSource::Status::End);
     std::fclose(file);
     EXPECT_EQ(keys.words(), 3u);

@@ -1,4 +1,5 @@
 #include "io.h"
+#include "wordscan.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,12 @@ std::vector<std::string> allWords(InputSource& in) {
 // The same words by the batch scan, which must end at End.
 std::vector<std::string> allWordsInBatches(InputSource& in) {
     std::vector<std::string> words;
-    const Status status = in.forEachWordBatch([&](std::span<const std::string_view> batch) {
-        EXPECT_LE(batch.size(), InputSource::wordBatchSize);
+    const Status status = forEachWordBatch(in, [&](std::span<const std::string_view> batch) {
+        EXPECT_LE(batch.size(), wordscan::batchSize);
         for (const std::string_view word : batch) {
             // The promised slack is readable, as the sanitizers check, whatever the word's length.
-            const std::string slack(word.data(), InputSource::wordSlack);
-            ASSERT_EQ(slack.size(), InputSource::wordSlack);
+            const std::string slack(word.data(), wordscan::wordSlack);
+            ASSERT_EQ(slack.size(), wordscan::wordSlack);
         }
         words.insert(words.end(), batch.begin(), batch.end());
     });
@@ -174,7 +175,7 @@ TEST(inputSource, readErrorsAreNotEndOfInput) {
 
     InputSource failingBatches = InputSource::fromBytes("one two", EIO);
     std::vector<std::string> words;
-    const Status status = failingBatches.forEachWordBatch(
+    const Status status = forEachWordBatch(failingBatches, 
         [&](std::span<const std::string_view> batch) { words.insert(words.end(), batch.begin(), batch.end()); });
     EXPECT_EQ(status, Status::Error);
     EXPECT_EQ(words, std::vector<std::string>{"one"});  // two was cut short

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io.h"
+#include "wordscan.h"
 #include "wide.h"
 
 namespace keyset_detail {
@@ -116,7 +116,7 @@ inline std::uint64_t lengthOf(const char* key) {
 class KeySet {
 public:
     // The bytes every word given to addAll can be read past its start.
-    static constexpr std::size_t slack = InputSource::wordSlack;
+    static constexpr std::size_t slack = wordscan::wordSlack;
     static_assert(slack >= 16);
 
     KeySet();
@@ -128,7 +128,7 @@ public:
     }
 
     // Adds every word of words, as add() does; each must be readable slack
-    // bytes past its start, as InputSource::forEachWordBatch hands them. On a
+    // bytes past its start, as forEachWordBatch hands them. On a
     // large set, where nearly every lookup misses the caches, each slot is
     // fetched a few lookups ahead of its own.
     void addAll(std::span<const std::string_view> words);
