@@ -20,10 +20,10 @@
 #include "hashing.h"
 #include "io.h"
 #include "wordscan.h"
-#include "keyset.h"
-#include "report.h"
-#include "sizes.h"
-#include "spread.h"
+#include "compare/keyset.h"
+#include "compare/report.h"
+#include "compare/sizes.h"
+#include "compare/spread.h"
 
 namespace {
 

@@ -14,12 +14,24 @@ void nameInMessages(char** argv, const char* program) {
     argv[0] = const_cast<char*>(program);
 }
 
+void complain(OutputSink& diagnostics, std::string_view program, std::string_view message) {
+    diagnostics.put(program);
+    diagnostics.put(": ");
+    diagnostics.put(message);
+    diagnostics.endLine();
+}
+
 void complain(std::string_view program, std::string_view message) {
     OutputSink err = OutputSink::toFd(STDERR_FILENO);
-    err.put(program);
-    err.put(": ");
-    err.put(message);
-    err.endLine();
+    complain(err, program, message);
+}
+
+std::string writeError(int error) {
+    return std::string("write error: ") + std::strerror(error);
+}
+
+std::string readError(int error) {
+    return std::string("read error: ") + std::strerror(error);
 }
 
 int usageError(std::string_view program, std::string_view message) {
@@ -123,7 +135,7 @@ int writeOut(std::string_view program, std::string_view text) {
     if (!out.failed()) {
         return 0;
     }
-    complain(program, std::string("write error: ") + std::strerror(out.error()));
+    complain(program, writeError(out.error()));
     return 1;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class OutputSink;
+
 namespace cli {
 
 constexpr int usageStatus = 2;
@@ -15,8 +17,16 @@ constexpr int usageStatus = 2;
 // path the program was started by.
 void nameInMessages(char** argv, const char* program);
 
-// Writes the line "program: message" on standard error.
+// Writes the line "program: message" to diagnostics: the one place where
+// every program's diagnostic lines are made.
+void complain(OutputSink& diagnostics, std::string_view program, std::string_view message);
+// The same on standard error.
 void complain(std::string_view program, std::string_view message);
+
+// The messages for a failed write and a failed read: what failed, a colon,
+// and the reason for the errno value error.
+std::string writeError(int error);
+std::string readError(int error);
 
 // Writes "program: message" (unless message is empty: getopt_long has said
 // it already) and the hint to try --help, on standard error. Returns 2.
@@ -42,8 +52,8 @@ std::size_t reportWidth(const char* columns);
 // "program X.Y.Z", with the one version the build is given.
 std::string versionLine(std::string_view program);
 
-// Writes text to standard output. Returns 0, or says "program: write error:
-// ..." on standard error and returns 1.
+// Writes text to standard output. Returns 0, or says why the write failed on
+// standard error and returns 1.
 int writeOut(std::string_view program, std::string_view text);
 
 }  // namespace cli

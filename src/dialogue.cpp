@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli.h"
 #include "hashing.h"
 #include "io.h"
 #include "table.h"
@@ -18,26 +19,24 @@ namespace {
 constexpr std::int32_t largestSize = std::numeric_limits<std::int32_t>::max();
 constexpr std::string_view acceptedSizes = ": expected a whole number from 1 to 2147483647";
 
-int report(OutputSink& diagnostics, std::string_view what, std::string_view detail = {}) {
-    diagnostics.put("hashchain: ");
-    diagnostics.put(what);
-    diagnostics.put(detail);
-    diagnostics.endLine();
+constexpr std::string_view program = "hashchain";
+
+int report(OutputSink& diagnostics, std::string_view what) {
+    cli::complain(diagnostics, program, what);
     return 1;
 }
 
 int reportWriteError(OutputSink& out, OutputSink& diagnostics) {
-    return report(diagnostics, "write error: ", std::strerror(out.error()));
+    return report(diagnostics, cli::writeError(out.error()));
 }
 
 // Ends the prompt line the user was answering, then reports why the dialogue stops.
-int stopAtPrompt(OutputSink& out, OutputSink& diagnostics, std::string_view what,
-                 std::string_view detail = {}) {
+int stopAtPrompt(OutputSink& out, OutputSink& diagnostics, std::string_view what) {
     out.endLine();
     if (out.failed()) {
         return reportWriteError(out, diagnostics);
     }
-    return report(diagnostics, what, detail);
+    return report(diagnostics, what);
 }
 
 // Reads the table size. When it is not a whole number from 1 to 2147483647,
@@ -45,13 +44,13 @@ int stopAtPrompt(OutputSink& out, OutputSink& diagnostics, std::string_view what
 std::optional<std::int32_t> readSize(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
     const InputSource::Integer number = in.readInteger();
     if (number.status == InputSource::Status::Error) {
-        stopAtPrompt(out, diagnostics, "read error: ", std::strerror(in.error()));
+        stopAtPrompt(out, diagnostics, cli::readError(in.error()));
     } else if (number.status == InputSource::Status::End) {
-        stopAtPrompt(out, diagnostics, "missing table size", acceptedSizes);
+        stopAtPrompt(out, diagnostics, std::string("missing table size").append(acceptedSizes));
     } else if (!number.hasDigits) {
-        stopAtPrompt(out, diagnostics, "table size is not a whole number", acceptedSizes);
+        stopAtPrompt(out, diagnostics, std::string("table size is not a whole number").append(acceptedSizes));
     } else if (number.negative || number.magnitude < 1 || number.magnitude > largestSize) {
-        stopAtPrompt(out, diagnostics, "table size out of range", acceptedSizes);
+        stopAtPrompt(out, diagnostics, std::string("table size out of range").append(acceptedSizes));
     } else {
         return static_cast<std::int32_t>(number.magnitude);
     }
@@ -73,7 +72,7 @@ int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, Chain
             return out.failed() ? reportWriteError(out, diagnostics) : 0;
         }
         if (read == InputSource::Status::Error) {
-            return stopAtPrompt(out, diagnostics, "read error: ", std::strerror(in.error()));
+            return stopAtPrompt(out, diagnostics, cli::readError(in.error()));
         }
         const std::int32_t bucketId = myHash(myWord, N);
         out.put("Your key word hashed to ");
@@ -105,8 +104,7 @@ int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
     }
     ChainedTable table(N, out);
     if (!table.allocated()) {
-        const std::string what = "cannot allocate a table of " + std::to_string(N) + " buckets: ";
-        return report(diagnostics, what, std::strerror(ENOMEM));
+        return report(diagnostics, "cannot allocate a table of " + std::to_string(N) + " buckets: " + std::strerror(ENOMEM));
     }
     return runWordLoop(in, out, diagnostics, table, N);
 }

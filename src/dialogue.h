@@ -7,6 +7,6 @@ class InputSource;
 class OutputSink;
 
 // Runs the whole dialogue and returns the exit status: 0 at end of input, 1
-// after a bad size, a failed allocation, a read error or a write error, each
-// reported as one "hashchain: ..." line on diagnostics.
+// after a bad size, a failed allocation, memory that runs out, or a failed
+// read or write, each reported as one "hashchain: ..." line on diagnostics.
 int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics);

@@ -29,7 +29,7 @@ constexpr std::string_view usage =
     "\n"
     "Exit status:\n"
     " 0  the input ended\n"
-    " 1  a bad table size, a table too large to allocate, or a read or write error\n"
+    " 1  a bad table size, too little memory, or a failed read or write\n"
     " 2  a bad command-line argument\n";
 
 bool isWholeNumber(std::string_view text) {

@@ -13,11 +13,11 @@
 #include "hashing.h"
 #include "io.h"
 #include "wordscan.h"
-#include "keyset.h"
-#include "layout.h"
-#include "report.h"
-#include "sizes.h"
-#include "spread.h"
+#include "compare/keyset.h"
+#include "compare/layout.h"
+#include "compare/report.h"
+#include "compare/sizes.h"
+#include "compare/spread.h"
 
 namespace {
 

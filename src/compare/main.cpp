@@ -42,11 +42,12 @@ constexpr std::string_view usage =
     "      --version     output version information and exit\n"
     "\n"
     "Uniformity is 1 for a uniform random hash; larger is worse. The report for\n"
-    "people fits 80 columns, or COLUMNS when it is set.\n"
+    "people fits 80 columns, or COLUMNS when it is a whole number (40 to 1000).\n"
     "\n"
     "Exit status:\n"
     " 0  all went well\n"
-    " 1  a FILE could not be read, no word was read, or output failed\n"
+    " 1  a FILE could not be read, no word was read, memory ran out, or output\n"
+    "    failed\n"
     " 2  a bad command-line argument\n";
 
 struct Options {
@@ -166,7 +167,7 @@ int compare(Options& options) {
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
     writeReport(out, keyValues(keys), options.sizes, options.csv);
     if (out.failed()) {
-        cli::complain(program, std::string("write error: ") + std::strerror(out.error()));
+        cli::complain(program, cli::writeError(out.error()));
         return 1;
     }
     return status;
