@@ -1,12 +1,35 @@
 // The distinct words of the input: an open-addressing set over an arena.
 //
 // Every word read goes through the set, so the common case, a word already
-// in it, costs one hash of its bytes and one probe, and touches one slot: a
-// key of up to 15 bytes is held in its slot whole, as two numbers, and is
-// loaded and compared that way, with no branch on its length. Loading a word
-// so needs bytes past its end, which the input's batches keep. All keys are
-// also kept in the arena in the order they first came, each with its length
-// before its bytes, so that walking them reads the arena from start to end.
+// in it, must cost little: one hash of its bytes, one probe, one slot read.
+//
+// Slots. A slot is two 64-bit numbers, low and high, and is free while high
+// is 0. Its top byte, the top of high, tells what it holds:
+//   - 0x10 + length, for a key of up to 15 bytes (so 0x10 to 0x1F): the key
+//     itself, its bytes in low and high, zero past its end. A 15-byte key
+//     ends just below the top byte, so the tag is never one of its bytes.
+//   - 0xFF, for a longer key: its first 8 bytes in low, and in the rest of
+//     high its number in a table of the long keys' arena addresses and
+//     hashes, so that a slot never depends on how wide a pointer is.
+// Most words are short, so most lookups compare two numbers, with no pointer
+// to follow and no branch on the length: a short word is loaded whole, 16
+// bytes and masked, which is why words come with slack bytes after them. A
+// long word is compared by its first bytes and its hash before its bytes.
+// Four slots share a cache line, none split across two.
+//
+// Load. While the slots fit in 1 MiB they stay in the caches, and the set is
+// kept at most an eighth full, so that a lookup seldom probes twice and
+// seldom mispredicts. A larger set misses the caches on nearly every lookup:
+// it is kept three quarters full, so that fewer slots miss, and each batch
+// fetches a word's first slot 8 lookups ahead of its own, far enough for
+// memory to answer and near enough not to flood it.
+//
+// Hash. Two rounds of wyhash's 128-bit multiply over the slot's numbers (or
+// a long key's bytes, 8 at a time): the set's own, never the tables' hashes.
+// Growing rehashes a short key from its slot; a long key's hash is kept.
+//
+// Arena. All keys are also kept in the order they first came, each behind
+// its length, in blocks of 1 MiB, so that walking them reads memory in order.
 #pragma once
 
 #include <cstdint>
@@ -16,102 +39,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keyset_detail.h"
 #include "wordscan.h"
-#include "wide.h"
-
-namespace keyset_detail {
-
-inline std::uint64_t load64(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
-    const Uint128 product = static_cast<Uint128>(a) * b;
-    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-}
-
-// A slot holds a key as two numbers, and is free while the second is 0. A
-// key of up to 15 bytes is held whole: its bytes, zero past its end, with
-// 0x10 plus its length in the top byte, which is never one of its own. A
-// longer key is held by its first 8 bytes and, under 0xFF in the top byte,
-// its number among the long keys.
-constexpr std::size_t shortLength = 15;
-constexpr std::uint64_t shortMark = std::uint64_t{0x10} << 56;
-constexpr std::uint64_t longMark = std::uint64_t{0xFF} << 56;
-
-// masks[k]: the first k bytes of a 16-byte load, for k from 0 to 15, and
-// the top byte of a key of k bytes; one entry, so one address.
-struct ShortMask {
-    std::uint64_t low, high, top;
-};
-struct ShortMasks {
-    ShortMask masks[shortLength + 1];
-    constexpr ShortMasks() : masks() {
-        for (std::size_t k = 0; k <= shortLength; ++k) {
-            const std::size_t inLow = k < 8 ? k : 8, inHigh = k - inLow;
-            masks[k].low = inLow == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * inLow)) - 1;
-            masks[k].high = (std::uint64_t{1} << (8 * inHigh)) - 1;
-            masks[k].top = shortMark + (std::uint64_t{k} << 56);
-        }
-    }
-};
-inline constexpr ShortMasks shortMasks;
-
-// What a lookup needs of a word: the hash that picks its first slot, and
-// its two numbers as a slot holds them; for a long word, high is longMark
-// alone, its number being known only once it is found.
-struct Probe {
-    std::uint64_t hash, low, high;
-};
-
-// Words longer than 15 bytes: 8 bytes at a time, the last 8 loaded ending at
-// the word's end.
-inline std::uint64_t hashLong(std::string_view word) {
-    const char* p = word.data();
-    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ word.size();
-    for (std::size_t left = word.size(); left > 8; left -= 8, p += 8) {
-        hash = mix(hash ^ load64(p), 0xA0761D6478BD642Fu);
-    }
-    return mix(hash ^ load64(word.data() + word.size() - 8), 0xE7037ED1A0B428DBu);
-}
-
-inline std::uint64_t hashShort(std::uint64_t low, std::uint64_t high) {
-    return mix(low ^ 0x9E3779B97F4A7C15u, high ^ 0xE7037ED1A0B428DBu);
-}
-
-// The probe of a word; padded: it can be read 16 bytes past its start. The
-// hash serves the set alone: hashing words for tables is hashing.h's business.
-template <bool padded>
-[[gnu::always_inline]] inline Probe probeOf(std::string_view word) {
-    const std::size_t length = word.size();
-    if (length > shortLength) {
-        return {hashLong(word), load64(word.data()), longMark};
-    }
-    std::uint64_t low, high;
-    if constexpr (padded) {
-        low = load64(word.data());
-        high = load64(word.data() + 8);
-    } else {
-        char copy[16] = {};
-        std::memcpy(copy, word.data(), length);
-        low = load64(copy);
-        high = load64(copy + 8);
-    }
-    const ShortMask& mask = shortMasks.masks[length];
-    low &= mask.low;
-    high = (high & mask.high) | mask.top;
-    return {hashShort(low, high), low, high};
-}
-
-inline std::uint64_t lengthOf(const char* key) {
-    std::uint64_t length;
-    std::memcpy(&length, key - sizeof length, sizeof length);
-    return length;
-}
-
-}  // namespace keyset_detail
 
 class KeySet {
 public:
@@ -121,16 +50,15 @@ public:
 
     KeySet();
 
-    // Counts word as read, and keeps it if it is new.
+    // Counts word as read, and keeps it if it is new. For tests and other
+    // callers whose words have no slack; the program reads through addAll.
     void add(std::string_view word) {
         ++words_;
         insert(word, keyset_detail::probeOf<false>(word));
     }
 
     // Adds every word of words, as add() does; each must be readable slack
-    // bytes past its start, as forEachWordBatch hands them. On a
-    // large set, where nearly every lookup misses the caches, each slot is
-    // fetched a few lookups ahead of its own.
+    // bytes past its start, as forEachWordBatch hands them.
     void addAll(std::span<const std::string_view> words);
 
     std::uint64_t words() const { return words_; }
@@ -142,7 +70,7 @@ public:
 
 private:
     // A key's two numbers, as Probe has them, but that a long key's high
-    // also holds its number in longKeys_. Free: high 0.
+    // also holds its number in longKeys_.
     struct Slot {
         std::uint64_t low;
         std::uint64_t high;
@@ -160,10 +88,7 @@ private:
     };
 
     static constexpr std::size_t batchSize = 64;
-    // Up to this size the slots stay in the caches: fetching ahead costs more
-    // than it saves, and the set is kept an eighth full at most, so that a
-    // lookup seldom probes twice, and seldom mispredicts. Beyond, three
-    // quarters, so that fewer slots miss the caches.
+    // Slots up to this size stay in the caches: see Load above.
     static constexpr std::size_t cachedSlotBytes = 1 << 20;
 
     bool cached() const { return (mask_ + 1) * sizeof(Slot) <= cachedSlotBytes; }
@@ -215,10 +140,8 @@ inline void KeySet::addAll(std::span<const std::string_view> words) {
 }
 
 inline void KeySet::addBatch(std::span<const std::string_view> words) {
-    // Each slot is fetched a few lookups ahead of its own: far enough for
-    // memory to answer, near enough not to flood it. The first few go out
-    // while the rest of the batch is hashed.
-    constexpr std::size_t ahead = 8;
+    // The first slots go out while the rest of the batch is hashed.
+    constexpr std::size_t ahead = 8;  // the prefetch distance: see Load above
     keyset_detail::Probe probes[batchSize];
     for (std::size_t i = 0; i < words.size(); ++i) {
         probes[i] = keyset_detail::probeOf<true>(words[i]);
@@ -246,7 +169,7 @@ inline bool KeySet::holds(const Slot& slot, std::string_view word, const keyset_
            std::memcmp(key.bytes, word.data(), word.size()) == 0;
 }
 
-[[gnu::always_inline]] inline void KeySet::insert(std::string_view word, const keyset_detail::Probe& probe) {
+inline void KeySet::insert(std::string_view word, const keyset_detail::Probe& probe) {
     for (std::size_t i = static_cast<std::size_t>(probe.hash >> shift_);; i = (i + 1) & mask_) {
         Slot& slot = slots_[i];
         if (slot.high == 0) {
