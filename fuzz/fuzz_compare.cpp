@@ -17,7 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "check.h"
 #include "hashing.h"
+#include "spread_reference.h"
+#include "word_reference.h"
 #include "io.h"
 #include "wordscan.h"
 #include "compare/keyset.h"
@@ -28,12 +31,6 @@
 namespace {
 
 constexpr std::size_t maxMeasuredSizes = 4;  // keeps each input fast; the program has no such cap
-
-void check(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
 
 // The list as its definition reads: items split at commas, each digits or
 // digits-digits, every number from 1 to 2147483647, ranges ascending, at
@@ -70,46 +67,23 @@ std::optional<std::pair<std::uint64_t, std::vector<std::int64_t>>> modelSizeList
     return std::make_pair(count, first);
 }
 
-bool separator(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 void modelWords(std::string_view text, std::set<std::string>& keys, std::uint64_t& words) {
-    for (std::size_t i = 0; i < text.size();) {
-        while (i < text.size() && separator(text[i])) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !separator(text[i])) ++i;
-        if (i > start) {
-            keys.emplace(text.substr(start, i - start));
-            ++words;
-        }
+    for (std::string& word : wordsByDefinition(text)) {
+        keys.insert(std::move(word));
+        ++words;
     }
 }
 
 void checkAgainstDirectCount(const Spread& spread, const std::set<std::string>& keys) {
-    std::map<std::int32_t, std::uint64_t> buckets;
-    for (const std::string& key : keys) {
-        ++buckets[spread.hash == Hash::myHash ? myHash(key, spread.size) : myHash2(key, spread.size)];
-    }
-    std::uint64_t negative = 0, used = 0, longest = 0, pairs = 0;
-    for (const auto& [index, b] : buckets) {
-        if (index < 0) {
-            negative += b;
-            continue;
-        }
-        ++used;
-        longest = std::max(longest, b);
-        pairs += b * (b + 1) / 2;
-        check(spread.chainLengths.size() > b && spread.chainLengths[b] > 0);
-    }
-    check(spread.keys == keys.size() && spread.negative == negative && spread.used == used);
-    check(spread.longest == longest && spread.pairs == pairs);
+    const DirectSpread direct = countDirectly(keys, spread.hash, spread.size);
+    check(spread.keys == keys.size() && spread.negative == direct.negative && spread.used == direct.used);
+    check(spread.longest == direct.longest && spread.pairs == direct.pairs);
     check(spread.used + spread.empty() == static_cast<std::uint64_t>(spread.size));
-    std::uint64_t buckets0toN = 0, keysInBuckets = 0;
+    check(spread.chainLengths.size() == direct.longest + 1);
     for (std::size_t k = 0; k < spread.chainLengths.size(); ++k) {
-        buckets0toN += spread.chainLengths[k];
-        keysInBuckets += k * spread.chainLengths[k];
+        const auto counted = direct.chainLengths.find(k);
+        check(spread.chainLengths[k] == (counted == direct.chainLengths.end() ? 0 : counted->second));
     }
-    check(buckets0toN == static_cast<std::uint64_t>(spread.size));
-    check(keysInBuckets + spread.negative == spread.keys);
 }
 
 std::vector<std::string> split(const std::string& line, char by) {

@@ -12,21 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "check.h"
 #include "dialogue.h"
 #include "fold_reference.h"
 #include "io.h"
+#include "word_reference.h"
 
 namespace {
 
 constexpr std::int64_t maxFuzzedBuckets = 64;  // keeps each input fast; the program has no such cap
 
-void check(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
-
-bool separator(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 struct SizeToken {
     bool valid = false;
@@ -38,7 +33,7 @@ struct SizeToken {
 SizeToken parseSize(std::string_view input) {
     SizeToken size;
     std::size_t i = 0;
-    while (i < input.size() && separator(input[i])) ++i;
+    while (i < input.size() && isSeparatorByDefinition(input[i])) ++i;
     bool negative = false;
     if (i < input.size() && (input[i] == '+' || input[i] == '-')) negative = input[i++] == '-';
     const std::size_t digits = i;
@@ -51,18 +46,6 @@ SizeToken parseSize(std::string_view input) {
     size.digits = digits;
     size.end = i;
     return size;
-}
-
-std::vector<std::string> splitWords(std::string_view rest) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < rest.size()) {
-        while (i < rest.size() && separator(rest[i])) ++i;
-        const std::size_t start = i;
-        while (i < rest.size() && !separator(rest[i])) ++i;
-        if (i > start) words.emplace_back(rest.substr(start, i - start));
-    }
-    return words;
 }
 
 // Consumes expected from the front of transcript, or fails.
@@ -136,6 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(status == 0 && diagnostics.empty());
-    expectDialogue(transcript, sizeToken.value, splitWords(std::string_view(input).substr(sizeToken.end)));
+    expectDialogue(transcript, sizeToken.value, wordsByDefinition(std::string_view(input).substr(sizeToken.end)));
     return 0;
 }

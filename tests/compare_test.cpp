@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hashing.h"
+#include "spread_reference.h"
 #include "io.h"
 #include "wordscan.h"
 #include "compare/keyset.h"
@@ -23,35 +24,37 @@ namespace {
 
 struct SizeListCase {
     std::string list;
-    std::vector<std::int32_t> sizes;  // when accepted
+    std::size_t count;                // of sizes, when accepted
+    std::vector<std::int32_t> first;  // the first sizes, when accepted
     std::string why;                  // when rejected
 };
 
 const std::vector<SizeListCase> sizeListCases = {
-    {"10", {10}, ""},
-    {"97,100,128-131", {97, 100, 128, 129, 130, 131}, ""},
-    {"5-5,3,3", {5, 3, 3}, ""},
-    {"007", {7}, ""},
-    {"2147483646-2147483647", {2147483646, 2147483647}, ""},
-    {"", {}, "empty item"},
-    {"1,,2", {}, "empty item"},
-    {"4,", {}, "empty item"},
-    {"0", {}, "'0' is not a size from 1 to 2147483647"},
-    {"0-3", {}, "'0' is not a size from 1 to 2147483647"},
-    {"-5", {}, "'-5' is negative: sizes are from 1 to 2147483647"},
-    {"2147483648", {}, "'2147483648' is not a size from 1 to 2147483647"},
-    {"1-99999999999999999999", {}, "'99999999999999999999' is not a size from 1 to 2147483647"},
-    {"abc", {}, "'abc' is not a whole number nor a range A-B"},
-    {"+5", {}, "'+5' is not a whole number nor a range A-B"},
-    {" 5", {}, "' 5' is not a whole number nor a range A-B"},
-    {"1.5", {}, "'1.5' is not a whole number nor a range A-B"},
-    {"5-", {}, "'5-' is not a whole number nor a range A-B"},
-    {"1-2-3", {}, "'1-2-3' is not a whole number nor a range A-B"},
-    {"9-3", {}, "range '9-3' ends below its start"},
-    {"1-100000", std::vector<std::int32_t>(), ""},  // exactly the cap: checked below
-    {"1-100001", {}, "more than 100000 sizes"},
-    {"1-50000,50001-100000,7", {}, "more than 100000 sizes"},
-    {"1-2147483647", {}, "more than 100000 sizes"},
+    {"10", 1, {10}, ""},
+    {"97,100,128-131", 6, {97, 100, 128, 129, 130, 131}, ""},
+    {"5-5,3,3", 3, {5, 3, 3}, ""},
+    {"007", 1, {7}, ""},
+    {"2147483646-2147483647", 2, {2147483646, 2147483647}, ""},
+    {"1-100000", 100000, {1, 2, 3}, ""},  // exactly the cap
+    {"99990-100000,7", 12, {99990, 99991}, ""},
+    {"", 0, {}, "empty item"},
+    {"1,,2", 0, {}, "empty item"},
+    {"4,", 0, {}, "empty item"},
+    {"0", 0, {}, "'0' is not a size from 1 to 2147483647"},
+    {"0-3", 0, {}, "'0' is not a size from 1 to 2147483647"},
+    {"-5", 0, {}, "'-5' is negative: sizes are from 1 to 2147483647"},
+    {"2147483648", 0, {}, "'2147483648' is not a size from 1 to 2147483647"},
+    {"1-99999999999999999999", 0, {}, "'99999999999999999999' is not a size from 1 to 2147483647"},
+    {"abc", 0, {}, "'abc' is not a whole number nor a range A-B"},
+    {"+5", 0, {}, "'+5' is not a whole number nor a range A-B"},
+    {" 5", 0, {}, "' 5' is not a whole number nor a range A-B"},
+    {"1.5", 0, {}, "'1.5' is not a whole number nor a range A-B"},
+    {"5-", 0, {}, "'5-' is not a whole number nor a range A-B"},
+    {"1-2-3", 0, {}, "'1-2-3' is not a whole number nor a range A-B"},
+    {"9-3", 0, {}, "range '9-3' ends below its start"},
+    {"1-100001", 0, {}, "more than 100000 sizes"},
+    {"1-50000,50001-100000,7", 0, {}, "more than 100000 sizes"},
+    {"1-2147483647", 0, {}, "more than 100000 sizes"},
 };
 
 TEST(sizeList, acceptsWholeNumbersAndRangesRejectsTheRest) {
@@ -62,14 +65,11 @@ TEST(sizeList, acceptsWholeNumbersAndRangesRejectsTheRest) {
         if (!c.why.empty()) {
             EXPECT_FALSE(sizes);
             EXPECT_EQ(why, c.why);
-        } else if (c.list == "1-100000") {
-            ASSERT_TRUE(sizes);
-            EXPECT_EQ(sizes->size(), maxSizes);
-            EXPECT_EQ(sizes->back(), 100000);
-        } else {
-            ASSERT_TRUE(sizes) << why;
-            EXPECT_EQ(*sizes, c.sizes);
+            continue;
         }
+        ASSERT_TRUE(sizes) << why;
+        EXPECT_EQ(sizes->size(), c.count);
+        EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), sizes->begin()));
     }
 }
 
@@ -165,41 +165,23 @@ TEST(keySet, takesA64MiBWordFromAFileLikeAnyOther) {
     EXPECT_EQ(lengths, (std::vector<std::size_t>{huge.size(), 2}));
 }
 
-// Each bucket's key count under a hash, counted directly with myHash and
-// myHash2; key counts of negative indexes go under the index they got.
-std::map<std::int32_t, std::uint64_t> directCount(const std::set<std::string>& keys, Hash hash, std::int32_t n) {
-    std::map<std::int32_t, std::uint64_t> buckets;
-    for (const std::string& key : keys) ++buckets[hash == Hash::myHash ? myHash(key, n) : myHash2(key, n)];
-    return buckets;
-}
-
 void expectAgreesWithDirectCount(const std::set<std::string>& distinct, const KeyValues& values, std::int32_t n) {
     SpreadScratch scratch;
     for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
         SCOPED_TRACE(std::string(hashName(hash)) + " n=" + std::to_string(n));
         const Spread spread = measureSpread(values, hash, n, scratch);
-        std::uint64_t used = 0, longest = 0, pairs = 0, negative = 0;
-        std::map<std::uint64_t, std::uint64_t> lengths;
-        for (const auto& [index, b] : directCount(distinct, hash, n)) {
-            if (index < 0) {
-                negative += b;
-                continue;
-            }
-            ++used;
-            ++lengths[b];
-            longest = std::max(longest, b);
-            pairs += b * (b + 1) / 2;
-        }
-        lengths[0] = static_cast<std::uint64_t>(n) - used;
+        DirectSpread direct = countDirectly(distinct, hash, n);
         EXPECT_EQ(spread.keys, distinct.size());
-        EXPECT_EQ(spread.used, used);
+        EXPECT_EQ(spread.used, direct.used);
         EXPECT_EQ(spread.used + spread.empty(), static_cast<std::uint64_t>(n));
-        EXPECT_EQ(spread.longest, longest);
-        EXPECT_EQ(spread.pairs, pairs);
-        EXPECT_EQ(spread.negative, negative);
+        EXPECT_EQ(spread.longest, direct.longest);
+        EXPECT_EQ(spread.pairs, direct.pairs);
+        EXPECT_EQ(spread.negative, direct.negative);
         EXPECT_EQ(spread.inTable() + spread.negative, spread.keys);
-        ASSERT_EQ(spread.chainLengths.size(), longest + 1);
-        for (std::uint64_t k = 0; k <= longest; ++k) EXPECT_EQ(spread.chainLengths[k], lengths[k]) << "length " << k;
+        ASSERT_EQ(spread.chainLengths.size(), direct.longest + 1);
+        for (std::uint64_t k = 0; k <= direct.longest; ++k) {
+            EXPECT_EQ(spread.chainLengths[k], direct.chainLengths[k]) << "length " << k;
+        }
     }
 }
 

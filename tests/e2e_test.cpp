@@ -226,50 +226,43 @@ const std::string longSizeList = [] {
     return list + "x";
 }();
 
+// The arguments of the rows that lay out a sweep and one size at the widest sizes.
+const std::vector<std::string> sweep9798 = {"-n", "97,98", "compare_words.in"};
+const std::vector<std::string> sweepNearLargest = {"-n", "2147483600-2147483603,2147483647", "compare_negative.in",
+                                                   "compare_words.in"};
+const std::vector<std::string> oneSizeLargest = {"-n", "2147483647", "compare_negative.in", "compare_words.in"};
+
 std::vector<Fixture> commandLines() {
-    Fixture compareReaderLeaves = compare("compare_reader_leaves", {"--csv", "-n", "1-100000", "compare_words.in"});
-    compareReaderLeaves.out = Out::ReaderLeaves;
-    compareReaderLeaves.status = 128 + SIGPIPE;
-    Fixture compareFromStandardInput = compare("compare_part_from_standard_input",
-                                               {"--csv", "-n3,7", "compare_part1.in", "-"});
-    compareFromStandardInput.input = "compare_part2";
-    compareFromStandardInput.stdoutFile = "compare_two_parts.out";
-    Fixture compareMissingFile = compare("compare_missing_file", {"-n", "5", "--csv", "missing.in", "compare_words.in"});
-    compareMissingFile.stderrText = "hashchain-compare: missing.in: No such file or directory\n";
-    compareMissingFile.status = 1;
-    Fixture compareDirectory = compare("compare_directory", {"-n", "5", "--csv", "compare_words.in", "."});
-    compareDirectory.stdoutFile = "compare_missing_file.out";
-    compareDirectory.stderrText = "hashchain-compare: .: Is a directory\n";
-    compareDirectory.status = 1;
-    Fixture compareNarrow = compare("compare_columns_60", {"compare_words.in"});
-    compareNarrow.columns = "60";
-    // COLUMNS as a whole number within 40 to 1000, anything else 80.
-    std::vector<Fixture> widths;
-    struct Width {
-        std::string name, columns, stdoutFile;
+    std::vector<Fixture> widths = {
+        // COLUMNS as a whole number within 40 to 1000, anything else 80.
+        {.name = "compare_columns_11_digits", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "99999999999"},
+        {.name = "compare_columns_2_to_the_32_plus_1", .stdoutFile = "compare_columns_1000.out",
+         .binary = COMPARE_BINARY, .args = sweep9798, .columns = "4294967297"},
+        {.name = "compare_columns_2_to_the_31", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "2147483648"},
+        {.name = "compare_columns_1000", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "1000"},
+        {.name = "compare_columns_not_a_number", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "abc"},
+        {.name = "compare_columns_negative", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "-60"},
+        {.name = "compare_columns_too_large_to_read", .stdoutFile = "compare_sweep_97_98.out",
+         .binary = COMPARE_BINARY, .args = sweep9798, .columns = "99999999999999999999999"},
+        // Every line fits the width, for the widest sizes too.
+        {.name = "compare_sweep_near_largest_40", .stdoutFile = "compare_sweep_near_largest_40.out",
+         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "40"},
+        {.name = "compare_sweep_near_largest_60", .stdoutFile = "compare_sweep_near_largest_60.out",
+         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "60"},
+        {.name = "compare_sweep_near_largest_80", .stdoutFile = "compare_sweep_near_largest_80.out",
+         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "80"},
+        {.name = "compare_one_size_largest_40", .stdoutFile = "compare_one_size_largest_40.out",
+         .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "40"},
+        {.name = "compare_one_size_largest_60", .stdoutFile = "compare_one_size_largest_60.out",
+         .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "60"},
+        {.name = "compare_one_size_largest_80", .stdoutFile = "compare_one_size_largest_80.out",
+         .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "80"},
     };
-    for (const Width& width : std::vector<Width>{
-             {"columns_11_digits", "99999999999", "compare_columns_1000"},
-             {"columns_2_to_the_32_plus_1", "4294967297", "compare_columns_1000"},
-             {"columns_2_to_the_31", "2147483648", "compare_columns_1000"},
-             {"columns_1000", "1000", "compare_columns_1000"},
-             {"columns_not_a_number", "abc", "compare_sweep_97_98"},
-             {"columns_negative", "-60", "compare_sweep_97_98"},
-             {"columns_too_large_to_read", "99999999999999999999999", "compare_sweep_97_98"}}) {
-        Fixture row = compare("compare_" + width.name, {"-n", "97,98", "compare_words.in"});
-        row.stdoutFile = width.stdoutFile + ".out";
-        row.columns = width.columns;
-        widths.push_back(row);
-    }
-    // Every line fits the width, for the widest sizes too.
-    for (const std::string columns : {"40", "60", "80"}) {
-        for (const auto& [name, sizes] : {std::pair{"compare_sweep_near_largest_", "2147483600-2147483603,2147483647"},
-                                          std::pair{"compare_one_size_largest_", "2147483647"}}) {
-            Fixture row = compare(name + columns, {"-n", sizes, "compare_negative.in", "compare_words.in"});
-            row.columns = columns;
-            widths.push_back(row);
-        }
-    }
     std::vector<Fixture> rows = {
         {.name = "hashchain_help", .stdoutFile = "hashchain_help.out", .args = {"--help"}},
         {.name = "hashchain_version", .stdoutText = "hashchain " HASHCHAIN_VERSION "\n", .args = {"--version"}},
@@ -320,10 +313,16 @@ std::vector<Fixture> commandLines() {
         compare("compare_two_parts", {"--csv", "-n", "3,7", "compare_part1.in", "compare_part2.in"}),
         compare("compare_negative_index", {"-n", "10", "compare_negative.in"}),
         compare("compare_csv_after_double_dash", {"--csv", "--", "compare_words.in"}),
-        compareFromStandardInput,
-        compareNarrow,
-        compareMissingFile,
-        compareDirectory,
+        {.name = "compare_part_from_standard_input", .input = "compare_part2", .stdoutFile = "compare_two_parts.out",
+         .binary = COMPARE_BINARY, .args = {"--csv", "-n3,7", "compare_part1.in", "-"}},
+        {.name = "compare_columns_60", .stdoutFile = "compare_columns_60.out", .binary = COMPARE_BINARY,
+         .args = {"compare_words.in"}, .columns = "60"},
+        {.name = "compare_missing_file", .stdoutFile = "compare_missing_file.out",
+         .stderrText = "hashchain-compare: missing.in: No such file or directory\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"-n", "5", "--csv", "missing.in", "compare_words.in"}},
+        {.name = "compare_directory", .stdoutFile = "compare_missing_file.out",
+         .stderrText = "hashchain-compare: .: Is a directory\n", .status = 1, .binary = COMPARE_BINARY,
+         .args = {"-n", "5", "--csv", "compare_words.in", "."}},
         {.name = "compare_empty_file_name", .stderrText = "hashchain-compare: '': No such file or directory\n"
                                                           "hashchain-compare: no words read\n",
          .status = 1, .binary = COMPARE_BINARY, .args = {""}},
@@ -343,7 +342,8 @@ std::vector<Fixture> commandLines() {
         {.name = "compare_stdout_closed", .out = Out::Closed,
          .stderrText = "hashchain-compare: write error: Bad file descriptor\n", .status = 1,
          .binary = COMPARE_BINARY, .args = {"compare_words.in"}},
-        compareReaderLeaves,
+        {.name = "compare_reader_leaves", .out = Out::ReaderLeaves, .status = 128 + SIGPIPE, .binary = COMPARE_BINARY,
+         .args = {"--csv", "-n", "1-100000", "compare_words.in"}},
     };
     rows.insert(rows.end(), widths.begin(), widths.end());
     return rows;
