@@ -22,7 +22,9 @@ std::uint32_t fold(std::string s) {
     return sum;
 }
 
-int myHash(std::string s, int n) { return static_cast<int>(fold(s) % static_cast<std::uint32_t>(n)); }
+int myHash(std::string s, int n) {
+    return static_cast<int>(fold(s) % static_cast<std::uint32_t>(n));
+}
 
 int main() {
     std::cout << "Hash Table - Separate Chaining (Practice - solved)\n";

@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "check.h"
-#include "hashing.h"
-#include "spread_reference.h"
-#include "word_reference.h"
-#include "io.h"
-#include "wordscan.h"
 #include "compare/keyset.h"
 #include "compare/report.h"
 #include "compare/sizes.h"
 #include "compare/spread.h"
+#include "hashing.h"
+#include "io.h"
+#include "spread_reference.h"
+#include "word_reference.h"
+#include "wordscan.h"
 
 namespace {
 
@@ -89,8 +89,10 @@ void checkAgainstDirectCount(const Spread& spread, const std::set<std::string>& 
 std::vector<std::string> split(const std::string& line, char by) {
     std::vector<std::string> fields(1);
     for (const char c : line) {
-        if (c == by) fields.emplace_back();
-        else fields.back() += c;
+        if (c == by)
+            fields.emplace_back();
+        else
+            fields.back() += c;
     }
     return fields;
 }
@@ -131,9 +133,11 @@ void checkReportsAgree(const Spread& first, const Spread& second, std::size_t wi
     check(lines.size() == 4 && lines[3].empty());
     const std::vector<std::string> header = split(lines[0], ',');
     const std::vector<std::string> rows[2] = {split(lines[1], ','), split(lines[2], ',')};
-    const std::map<std::string, std::string> labels = {
-        {"used", "used buckets"}, {"empty", "empty buckets"}, {"longest", "longest chain"},
-        {"uniformity", "uniformity"}, {"negative", "negative index"}};
+    const std::map<std::string, std::string> labels = {{"used", "used buckets"},
+                                                       {"empty", "empty buckets"},
+                                                       {"longest", "longest chain"},
+                                                       {"uniformity", "uniformity"},
+                                                       {"negative", "negative index"}};
     for (std::size_t column = 0; column < header.size(); ++column) {
         const auto label = labels.find(header[column]);
         if (label == labels.end()) continue;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::int64_t maxFuzzedBuckets = 64;  // keeps each input fast; the program has no such cap
 
-
 struct SizeToken {
     bool valid = false;
     std::int64_t value = 0;
@@ -112,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = runDialogue(in, out, err);
 
     std::string_view transcript = written;
-    expect(transcript, "Hash Table - Separate Chaining (Practice - solved)\nEnter an INTEGER SIZE for your hash table: ");
+    expect(transcript,
+           "Hash Table - Separate Chaining (Practice - solved)\nEnter an INTEGER SIZE for your hash table: ");
     if (!sizeToken.valid) {
         check(status == 1 && transcript == "\n");
         check(diagnostics.starts_with("hashchain: ") && diagnostics.find('\n') == diagnostics.size() - 1);

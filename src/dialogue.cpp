@@ -57,8 +57,7 @@ std::optional<std::int32_t> readSize(InputSource& in, OutputSink& out, OutputSin
     return std::nullopt;
 }
 
-int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, ChainedTable& table,
-                std::int32_t N) {
+int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, ChainedTable& table, std::int32_t N) {
     std::string myWord;
     for (;;) {
         out.put("Enter a key word to insert: ");
@@ -104,7 +103,8 @@ int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
     }
     ChainedTable table(N, out);
     if (!table.allocated()) {
-        return report(diagnostics, "cannot allocate a table of " + std::to_string(N) + " buckets: " + std::strerror(ENOMEM));
+        return report(diagnostics,
+                      "cannot allocate a table of " + std::to_string(N) + " buckets: " + std::strerror(ENOMEM));
     }
     return runWordLoop(in, out, diagnostics, table, N);
 }

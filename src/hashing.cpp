@@ -14,8 +14,7 @@ std::uint32_t loadLittleEndian32(const char* p) {
     std::uint32_t w;
     std::memcpy(&w, p, sizeof w);
     if constexpr (std::endian::native == std::endian::big) {
-        w = ((w & 0x000000FFu) << 24) | ((w & 0x0000FF00u) << 8) | ((w & 0x00FF0000u) >> 8) |
-            ((w & 0xFF000000u) >> 24);
+        w = ((w & 0x000000FFu) << 24) | ((w & 0x0000FF00u) << 8) | ((w & 0x00FF0000u) >> 8) | ((w & 0xFF000000u) >> 24);
     }
     return w;
 }

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 InputSource::InputSource(int fd, std::size_t bufferSize, std::string_view bytes, int errorAtEnd)
-    : fd_(fd), errorAtEnd_(errorAtEnd), buffer_(bufferSize + bufferSlack), memory_(bytes),
-      next_(buffer_.data()), end_(buffer_.data()) {}
+    : fd_(fd), errorAtEnd_(errorAtEnd), buffer_(bufferSize + bufferSlack), memory_(bytes), next_(buffer_.data()),
+      end_(buffer_.data()) {}
 
 InputSource InputSource::fromFd(int fd, std::size_t bufferSize) {
     return InputSource(fd, std::max<std::size_t>(bufferSize, 1), {}, 0);

@@ -88,8 +88,8 @@ public:
     // entries: 0 for a new head, the old head entry's length for a recount.
     void replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val) {
         char digits[countDigits];
-        const auto digitsLength = static_cast<std::size_t>(
-            std::to_chars(digits, digits + sizeof digits, val).ptr - digits);
+        const auto digitsLength =
+            static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, val).ptr - digits);
         const std::size_t newLength = key.size() + 1 + digitsLength + entrySeparator.size();
         if (newLength > oldLength) {
             reserveFront(newLength - oldLength);
@@ -126,8 +126,8 @@ private:
 };
 
 ChainedTable::ChainedTable(std::int32_t n, OutputSink& out)
-    : n(n), hashTable(zeroedArray<Node*>(n)), counts(zeroedArray<std::int32_t>(n)),
-      lines(zeroedArray<BucketLine*>(n)), out(out) {}
+    : n(n), hashTable(zeroedArray<Node*>(n)), counts(zeroedArray<std::int32_t>(n)), lines(zeroedArray<BucketLine*>(n)),
+      out(out) {}
 
 ChainedTable::~ChainedTable() {
     for (const std::int32_t b : occupied) {

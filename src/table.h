@@ -63,8 +63,8 @@ private:
 
     std::int32_t n;
     Node** hashTable;
-    std::int32_t* counts;  // 1 once the bucket holds a word: occupancy, not length
-    BucketLine** lines;    // rendered listing line of each occupied bucket
+    std::int32_t* counts;                // 1 once the bucket holds a word: occupancy, not length
+    BucketLine** lines;                  // rendered listing line of each occupied bucket
     std::vector<std::int32_t> occupied;  // so that release need not sweep all n buckets
     OutputSink& out;
 };

@@ -4,21 +4,21 @@
 
 #include <cstdio>
 #include <map>
-#include <unistd.h>
 #include <random>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include "hashing.h"
-#include "spread_reference.h"
-#include "io.h"
-#include "wordscan.h"
 #include "compare/keyset.h"
 #include "compare/layout.h"
 #include "compare/report.h"
 #include "compare/sizes.h"
 #include "compare/spread.h"
+#include "hashing.h"
+#include "io.h"
+#include "spread_reference.h"
+#include "wordscan.h"
 
 namespace {
 
@@ -108,18 +108,42 @@ std::vector<std::string> keysOf(const KeySet& keys) {
 
 TEST(keySet, keepsEachDistinctWordOnceInOrderOfFirstSight) {
     const std::vector<std::string> words = {
-        "cat", "Cat", "cat", std::string("a\0b", 3), std::string("a\0c", 3), "", "\xC3\xA9", "\xC3\xA9",
-        std::string(17, 'q'), std::string(16, 'q') + "r", std::string(9, 'q'), std::string(9, 'q'),
-        "ab", std::string("ab\0", 3), std::string(15, 'q'), std::string(16, 'q'), std::string(16, 'q'),
+        "cat",
+        "Cat",
+        "cat",
+        std::string("a\0b", 3),
+        std::string("a\0c", 3),
+        "",
+        "\xC3\xA9",
+        "\xC3\xA9",
+        std::string(17, 'q'),
+        std::string(16, 'q') + "r",
+        std::string(9, 'q'),
+        std::string(9, 'q'),
+        "ab",
+        std::string("ab\0", 3),
+        std::string(15, 'q'),
+        std::string(16, 'q'),
+        std::string(16, 'q'),
     };
     KeySet one, batched;
     for (const std::string& word : words) one.add(word);
     const PaddedWords padded(words);
     batched.addAll(padded.all());
     const std::vector<std::string> expected = {
-        "cat", "Cat", std::string("a\0b", 3), std::string("a\0c", 3), "", "\xC3\xA9",
-        std::string(17, 'q'), std::string(16, 'q') + "r", std::string(9, 'q'),
-        "ab", std::string("ab\0", 3), std::string(15, 'q'), std::string(16, 'q'),
+        "cat",
+        "Cat",
+        std::string("a\0b", 3),
+        std::string("a\0c", 3),
+        "",
+        "\xC3\xA9",
+        std::string(17, 'q'),
+        std::string(16, 'q') + "r",
+        std::string(9, 'q'),
+        "ab",
+        std::string("ab\0", 3),
+        std::string(15, 'q'),
+        std::string(16, 'q'),
     };
     for (const KeySet* keys : {&one, &batched}) {
         EXPECT_EQ(keys->words(), words.size());
@@ -187,7 +211,8 @@ void expectAgreesWithDirectCount(const std::set<std::string>& distinct, const Ke
 
 KeyValues valuesOf(const std::set<std::string>& distinct, std::uint64_t words) {
     KeySet keys;
-    for (std::uint64_t i = 0; i < words; ++i) keys.add(*std::next(distinct.begin(), static_cast<long>(i % distinct.size())));
+    for (std::uint64_t i = 0; i < words; ++i)
+        keys.add(*std::next(distinct.begin(), static_cast<long>(i % distinct.size())));
     return keyValues(keys);
 }
 
@@ -205,10 +230,17 @@ TEST(spread, handCheckedMeasures) {
         {{"cat", "dog", "act", "tac", "cat", "cat"}, Hash::myHash, 4, 3, 2, 5, 0, 5 / 5.5},
         {{"cat", "dog", "act", "tac", "cat", "cat"}, Hash::myHash2, 4, 1, 4, 10, 0, 10 / 5.5},
         {{"cat", "dog", "act", "tac"}, Hash::myHash, 1, 1, 4, 10, 0, 1.0},
-        {{zs, "a"}, Hash::myHash2, 10, 1, 1, 1, 1, 1 / ((1 / 20.0) * 20)},   // z^400 gets -7
-        {{zs}, Hash::myHash2, 7, 0, 0, 0, 1, std::nullopt},                  // -3: no key in any bucket
-        {{zs}, Hash::myHash2, 1, 1, 1, 1, 0, 1.0},                           // a remainder of 0 is no negative
-        {{std::string("\0", 1), std::string("\0\0", 2), "\xC3\xA9"}, Hash::myHash, 10, 2, 2, 4, 0, 4 / ((3 / 20.0) * 22)},
+        {{zs, "a"}, Hash::myHash2, 10, 1, 1, 1, 1, 1 / ((1 / 20.0) * 20)},  // z^400 gets -7
+        {{zs}, Hash::myHash2, 7, 0, 0, 0, 1, std::nullopt},                 // -3: no key in any bucket
+        {{zs}, Hash::myHash2, 1, 1, 1, 1, 0, 1.0},                          // a remainder of 0 is no negative
+        {{std::string("\0", 1), std::string("\0\0", 2), "\xC3\xA9"},
+         Hash::myHash,
+         10,
+         2,
+         2,
+         4,
+         0,
+         4 / ((3 / 20.0) * 22)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(hashName(c.hash)) + " n=" + std::to_string(c.n) + " first word of " +
@@ -277,7 +309,8 @@ TEST(spread, aListOfSizesMeasuresEachSizeAsItAloneWouldBe) {
     const KeyValues values = valuesOf(distinct, distinct.size());
     // Divisors and multiples in any order, a repeat, a prime, sizes past the
     // values (counted by sorting) and one past the folding limit.
-    const std::vector<std::int32_t> sizes = {1, 60, 12, 7, 60, 30, 5, 2147483647, 120, 4, 1000003, 3, 2, 2999, 6000, 2000};
+    const std::vector<std::int32_t> sizes = {1,   60, 12,      7, 60, 30,   5,    2147483647,
+                                             120, 4,  1000003, 3, 2,  2999, 6000, 2000};
     SpreadScratch scratch;
     for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
         const std::vector<Spread> listed = measureSpreads(values, hash, sizes, scratch);

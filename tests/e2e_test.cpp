@@ -28,13 +28,15 @@ struct EndlessInput {
 
 // A size of 3 and then the word w forever.
 const EndlessInput wordsForever = {"3\n", [] {
-    std::string words(4096, ' ');
-    for (std::size_t i = 0; i < words.size(); i += 2) words[i] = 'w';
-    return words;
-}()};
+                                       std::string words(4096, ' ');
+                                       for (std::size_t i = 0; i < words.size(); i += 2) words[i] = 'w';
+                                       return words;
+                                   }()};
 
 // One word of NUL bytes that never ends, after the text first.
-EndlessInput endlessWord(std::string first) { return {std::move(first), std::string(65536, '\0')}; }
+EndlessInput endlessWord(std::string first) {
+    return {std::move(first), std::string(65536, '\0')};
+}
 
 struct Fixture {
     std::string name = {};
@@ -44,7 +46,7 @@ struct Fixture {
     std::string stdoutFile = {};  // expected standard output, for Out::Captured...
     std::string stdoutText = {};  // ...or this text, when there is no file
     std::string stderrText = {};
-    int status = 0;          // exit status, or 128 + the signal that ended it
+    int status = 0;  // exit status, or 128 + the signal that ended it
     bool ignoreSigpipe = false;
     EndlessInput endless = wordsForever;  // for In::Endless
     rlim_t addressSpace = RLIM_INFINITY;
@@ -53,12 +55,16 @@ struct Fixture {
     std::string columns = {};  // COLUMNS in the environment; unset when empty
 };
 
-void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Fixture& f, std::ostream* os) {
+    *os << f.name;
+}
 
 const std::string sizeHint = ": expected a whole number from 1 to 2147483647\n";
 constexpr std::size_t outputLimit = 4096;
 
-std::string fixturePath(const std::string& file) { return std::string(FIXTURE_DIR) + "/" + file; }
+std::string fixturePath(const std::string& file) {
+    return std::string(FIXTURE_DIR) + "/" + file;
+}
 
 // Everything in fd from its start.
 std::string slurpFd(int fd) {
@@ -120,7 +126,7 @@ Result run(const Fixture& f) {
     const pid_t child = ::fork();
     if (child == 0) {
         std::signal(SIGPIPE, f.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-        if (inPipe[1] >= 0) ::close(inPipe[1]);  // the harness's ends: with them open here,
+        if (inPipe[1] >= 0) ::close(inPipe[1]);    // the harness's ends: with them open here,
         if (outPipe[0] >= 0) ::close(outPipe[0]);  // the pipes would never lose a peer
         int in = -1;
         switch (f.in) {
@@ -177,14 +183,22 @@ Fixture transcript(const std::string& name) {
 }
 
 Fixture badSize(const std::string& name, const std::string& why) {
-    return {.name = name, .input = name, .stdoutFile = "empty_input.out",
-            .stderrText = "hashchain: " + why + sizeHint, .status = 1};
+    return {.name = name,
+            .input = name,
+            .stdoutFile = "empty_input.out",
+            .stderrText = "hashchain: " + why + sizeHint,
+            .status = 1};
 }
 
 // Rows whose input, when it is read at all, is the worked example.
 Fixture brokenStream(const std::string& name, In in, Out out, const std::string& stderrText) {
-    return {.name = name, .input = "worked_example", .in = in, .out = out,
-            .stdoutFile = "empty_input.out", .stderrText = stderrText, .status = 1};
+    return {.name = name,
+            .input = "worked_example",
+            .in = in,
+            .out = out,
+            .stdoutFile = "empty_input.out",
+            .stderrText = stderrText,
+            .status = 1};
 }
 
 // The transcript of a dialogue of n buckets that stops at its first word prompt.
@@ -204,8 +218,12 @@ const std::string tryCompare = "Try 'hashchain-compare --help' for more informat
 Fixture usageError(const std::string& name, const std::string& binary, std::vector<std::string> args,
                    const std::string& message) {
     const bool compare = binary == COMPARE_BINARY;
-    return {.name = name, .input = "worked_example", .stderrText = message + (compare ? tryCompare : tryHashchain),
-            .status = 2, .binary = binary, .args = std::move(args)};
+    return {.name = name,
+            .input = "worked_example",
+            .stderrText = message + (compare ? tryCompare : tryHashchain),
+            .status = 2,
+            .binary = binary,
+            .args = std::move(args)};
 }
 
 Fixture badSizeList(const std::string& name, std::vector<std::string> args, const std::string& list,
@@ -235,40 +253,84 @@ const std::vector<std::string> oneSizeLargest = {"-n", "2147483647", "compare_ne
 std::vector<Fixture> commandLines() {
     std::vector<Fixture> widths = {
         // COLUMNS as a whole number within 40 to 1000, anything else 80.
-        {.name = "compare_columns_11_digits", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
-         .args = sweep9798, .columns = "99999999999"},
-        {.name = "compare_columns_2_to_the_32_plus_1", .stdoutFile = "compare_columns_1000.out",
-         .binary = COMPARE_BINARY, .args = sweep9798, .columns = "4294967297"},
-        {.name = "compare_columns_2_to_the_31", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
-         .args = sweep9798, .columns = "2147483648"},
-        {.name = "compare_columns_1000", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
-         .args = sweep9798, .columns = "1000"},
-        {.name = "compare_columns_not_a_number", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
-         .args = sweep9798, .columns = "abc"},
-        {.name = "compare_columns_negative", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
-         .args = sweep9798, .columns = "-60"},
-        {.name = "compare_columns_too_large_to_read", .stdoutFile = "compare_sweep_97_98.out",
-         .binary = COMPARE_BINARY, .args = sweep9798, .columns = "99999999999999999999999"},
+        {.name = "compare_columns_11_digits",
+         .stdoutFile = "compare_columns_1000.out",
+         .binary = COMPARE_BINARY,
+         .args = sweep9798,
+         .columns = "99999999999"},
+        {.name = "compare_columns_2_to_the_32_plus_1",
+         .stdoutFile = "compare_columns_1000.out",
+         .binary = COMPARE_BINARY,
+         .args = sweep9798,
+         .columns = "4294967297"},
+        {.name = "compare_columns_2_to_the_31",
+         .stdoutFile = "compare_columns_1000.out",
+         .binary = COMPARE_BINARY,
+         .args = sweep9798,
+         .columns = "2147483648"},
+        {.name = "compare_columns_1000",
+         .stdoutFile = "compare_columns_1000.out",
+         .binary = COMPARE_BINARY,
+         .args = sweep9798,
+         .columns = "1000"},
+        {.name = "compare_columns_not_a_number",
+         .stdoutFile = "compare_sweep_97_98.out",
+         .binary = COMPARE_BINARY,
+         .args = sweep9798,
+         .columns = "abc"},
+        {.name = "compare_columns_negative",
+         .stdoutFile = "compare_sweep_97_98.out",
+         .binary = COMPARE_BINARY,
+         .args = sweep9798,
+         .columns = "-60"},
+        {.name = "compare_columns_too_large_to_read",
+         .stdoutFile = "compare_sweep_97_98.out",
+         .binary = COMPARE_BINARY,
+         .args = sweep9798,
+         .columns = "99999999999999999999999"},
         // Every line fits the width, for the widest sizes too.
-        {.name = "compare_sweep_near_largest_40", .stdoutFile = "compare_sweep_near_largest_40.out",
-         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "40"},
-        {.name = "compare_sweep_near_largest_60", .stdoutFile = "compare_sweep_near_largest_60.out",
-         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "60"},
-        {.name = "compare_sweep_near_largest_80", .stdoutFile = "compare_sweep_near_largest_80.out",
-         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "80"},
-        {.name = "compare_one_size_largest_40", .stdoutFile = "compare_one_size_largest_40.out",
-         .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "40"},
-        {.name = "compare_one_size_largest_60", .stdoutFile = "compare_one_size_largest_60.out",
-         .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "60"},
-        {.name = "compare_one_size_largest_80", .stdoutFile = "compare_one_size_largest_80.out",
-         .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "80"},
+        {.name = "compare_sweep_near_largest_40",
+         .stdoutFile = "compare_sweep_near_largest_40.out",
+         .binary = COMPARE_BINARY,
+         .args = sweepNearLargest,
+         .columns = "40"},
+        {.name = "compare_sweep_near_largest_60",
+         .stdoutFile = "compare_sweep_near_largest_60.out",
+         .binary = COMPARE_BINARY,
+         .args = sweepNearLargest,
+         .columns = "60"},
+        {.name = "compare_sweep_near_largest_80",
+         .stdoutFile = "compare_sweep_near_largest_80.out",
+         .binary = COMPARE_BINARY,
+         .args = sweepNearLargest,
+         .columns = "80"},
+        {.name = "compare_one_size_largest_40",
+         .stdoutFile = "compare_one_size_largest_40.out",
+         .binary = COMPARE_BINARY,
+         .args = oneSizeLargest,
+         .columns = "40"},
+        {.name = "compare_one_size_largest_60",
+         .stdoutFile = "compare_one_size_largest_60.out",
+         .binary = COMPARE_BINARY,
+         .args = oneSizeLargest,
+         .columns = "60"},
+        {.name = "compare_one_size_largest_80",
+         .stdoutFile = "compare_one_size_largest_80.out",
+         .binary = COMPARE_BINARY,
+         .args = oneSizeLargest,
+         .columns = "80"},
     };
     std::vector<Fixture> rows = {
         {.name = "hashchain_help", .stdoutFile = "hashchain_help.out", .args = {"--help"}},
         {.name = "hashchain_version", .stdoutText = "hashchain " HASHCHAIN_VERSION "\n", .args = {"--version"}},
-        {.name = "hashchain_help_to_dev_full", .out = Out::DevFull,
-         .stderrText = "hashchain: write error: No space left on device\n", .status = 1, .args = {"--help"}},
-        {.name = "hashchain_double_dash_then_dialogue", .input = "worked_example", .stdoutFile = "worked_example.out",
+        {.name = "hashchain_help_to_dev_full",
+         .out = Out::DevFull,
+         .stderrText = "hashchain: write error: No space left on device\n",
+         .status = 1,
+         .args = {"--help"}},
+        {.name = "hashchain_double_dash_then_dialogue",
+         .input = "worked_example",
+         .stdoutFile = "worked_example.out",
          .args = {"--"}},
         usageError("hashchain_unrecognized_option", HASHCHAIN_BINARY, {"--size=3"},
                    "hashchain: unrecognized option '--size=3'\n"),
@@ -288,8 +350,10 @@ std::vector<Fixture> commandLines() {
         usageError("hashchain_extra_operand_a_directory", HASHCHAIN_BINARY, {"."}, "hashchain: extra operand '.'\n"),
 
         {.name = "compare_help", .stdoutFile = "compare_help.out", .binary = COMPARE_BINARY, .args = {"--help"}},
-        {.name = "compare_version", .stdoutText = "hashchain-compare " HASHCHAIN_VERSION "\n",
-         .binary = COMPARE_BINARY, .args = {"--version"}},
+        {.name = "compare_version",
+         .stdoutText = "hashchain-compare " HASHCHAIN_VERSION "\n",
+         .binary = COMPARE_BINARY,
+         .args = {"--version"}},
         usageError("compare_unrecognized_option", COMPARE_BINARY, {"--cvs"},
                    "hashchain-compare: unrecognized option '--cvs'\n"),
         usageError("compare_sizes_without_list", COMPARE_BINARY, {"compare_words.in", "-n"},
@@ -298,7 +362,8 @@ std::vector<Fixture> commandLines() {
                    "hashchain-compare: option '--sizes' requires an argument\n"),
         badSizeList("compare_sizes_empty_item", {"-n", "3,,5"}, "3,,5", "empty item"),
         badSizeList("compare_sizes_zero", {"-n0"}, "0", "'0' is not a size from 1 to 2147483647"),
-        badSizeList("compare_sizes_negative", {"--sizes", "-7"}, "-7", "'-7' is negative: sizes are from 1 to 2147483647"),
+        badSizeList("compare_sizes_negative", {"--sizes", "-7"}, "-7",
+                    "'-7' is negative: sizes are from 1 to 2147483647"),
         badSizeList("compare_sizes_too_large", {"--sizes=10,2147483648"}, "10,2147483648",
                     "'2147483648' is not a size from 1 to 2147483647"),
         badSizeList("compare_sizes_not_a_number", {"-n", "ten"}, "ten", "'ten' is not a whole number nor a range A-B"),
@@ -313,36 +378,67 @@ std::vector<Fixture> commandLines() {
         compare("compare_two_parts", {"--csv", "-n", "3,7", "compare_part1.in", "compare_part2.in"}),
         compare("compare_negative_index", {"-n", "10", "compare_negative.in"}),
         compare("compare_csv_after_double_dash", {"--csv", "--", "compare_words.in"}),
-        {.name = "compare_part_from_standard_input", .input = "compare_part2", .stdoutFile = "compare_two_parts.out",
-         .binary = COMPARE_BINARY, .args = {"--csv", "-n3,7", "compare_part1.in", "-"}},
-        {.name = "compare_columns_60", .stdoutFile = "compare_columns_60.out", .binary = COMPARE_BINARY,
-         .args = {"compare_words.in"}, .columns = "60"},
-        {.name = "compare_missing_file", .stdoutFile = "compare_missing_file.out",
-         .stderrText = "hashchain-compare: missing.in: No such file or directory\n", .status = 1,
-         .binary = COMPARE_BINARY, .args = {"-n", "5", "--csv", "missing.in", "compare_words.in"}},
-        {.name = "compare_directory", .stdoutFile = "compare_missing_file.out",
-         .stderrText = "hashchain-compare: .: Is a directory\n", .status = 1, .binary = COMPARE_BINARY,
+        {.name = "compare_part_from_standard_input",
+         .input = "compare_part2",
+         .stdoutFile = "compare_two_parts.out",
+         .binary = COMPARE_BINARY,
+         .args = {"--csv", "-n3,7", "compare_part1.in", "-"}},
+        {.name = "compare_columns_60",
+         .stdoutFile = "compare_columns_60.out",
+         .binary = COMPARE_BINARY,
+         .args = {"compare_words.in"},
+         .columns = "60"},
+        {.name = "compare_missing_file",
+         .stdoutFile = "compare_missing_file.out",
+         .stderrText = "hashchain-compare: missing.in: No such file or directory\n",
+         .status = 1,
+         .binary = COMPARE_BINARY,
+         .args = {"-n", "5", "--csv", "missing.in", "compare_words.in"}},
+        {.name = "compare_directory",
+         .stdoutFile = "compare_missing_file.out",
+         .stderrText = "hashchain-compare: .: Is a directory\n",
+         .status = 1,
+         .binary = COMPARE_BINARY,
          .args = {"-n", "5", "--csv", "compare_words.in", "."}},
-        {.name = "compare_empty_file_name", .stderrText = "hashchain-compare: '': No such file or directory\n"
-                                                          "hashchain-compare: no words read\n",
-         .status = 1, .binary = COMPARE_BINARY, .args = {""}},
+        {.name = "compare_empty_file_name",
+         .stderrText = "hashchain-compare: '': No such file or directory\n"
+                       "hashchain-compare: no words read\n",
+         .status = 1,
+         .binary = COMPARE_BINARY,
+         .args = {""}},
         {.name = "compare_file_name_with_a_space",
          .stderrText = "hashchain-compare: 'no such.in': No such file or directory\n"
                        "hashchain-compare: no words read\n",
-         .status = 1, .binary = COMPARE_BINARY, .args = {"no such.in"}},
+         .status = 1,
+         .binary = COMPARE_BINARY,
+         .args = {"no such.in"}},
         {.name = "compare_file_name_with_high_bytes",
          .stderrText = "hashchain-compare: 'caf'$'\\303\\251': No such file or directory\n"
                        "hashchain-compare: no words read\n",
-         .status = 1, .binary = COMPARE_BINARY, .args = {"caf\xC3\xA9"}},
-        {.name = "compare_no_words", .input = "only_whitespace", .stderrText = "hashchain-compare: no words read\n",
-         .status = 1, .binary = COMPARE_BINARY},
-        {.name = "compare_stdout_dev_full", .out = Out::DevFull,
-         .stderrText = "hashchain-compare: write error: No space left on device\n", .status = 1,
-         .binary = COMPARE_BINARY, .args = {"compare_words.in"}},
-        {.name = "compare_stdout_closed", .out = Out::Closed,
-         .stderrText = "hashchain-compare: write error: Bad file descriptor\n", .status = 1,
-         .binary = COMPARE_BINARY, .args = {"compare_words.in"}},
-        {.name = "compare_reader_leaves", .out = Out::ReaderLeaves, .status = 128 + SIGPIPE, .binary = COMPARE_BINARY,
+         .status = 1,
+         .binary = COMPARE_BINARY,
+         .args = {"caf\xC3\xA9"}},
+        {.name = "compare_no_words",
+         .input = "only_whitespace",
+         .stderrText = "hashchain-compare: no words read\n",
+         .status = 1,
+         .binary = COMPARE_BINARY},
+        {.name = "compare_stdout_dev_full",
+         .out = Out::DevFull,
+         .stderrText = "hashchain-compare: write error: No space left on device\n",
+         .status = 1,
+         .binary = COMPARE_BINARY,
+         .args = {"compare_words.in"}},
+        {.name = "compare_stdout_closed",
+         .out = Out::Closed,
+         .stderrText = "hashchain-compare: write error: Bad file descriptor\n",
+         .status = 1,
+         .binary = COMPARE_BINARY,
+         .args = {"compare_words.in"}},
+        {.name = "compare_reader_leaves",
+         .out = Out::ReaderLeaves,
+         .status = 128 + SIGPIPE,
+         .binary = COMPARE_BINARY,
          .args = {"--csv", "-n", "1-100000", "compare_words.in"}},
     };
     rows.insert(rows.end(), widths.begin(), widths.end());
@@ -372,32 +468,44 @@ std::vector<Fixture> fixtures() {
         badSize("size_negative", "table size out of range"),
         badSize("size_just_too_large", "table size out of range"),
         badSize("size_far_too_large", "table size out of range"),
-        brokenStream("stdin_is_a_directory", In::Directory, Out::Captured,
-                     "hashchain: read error: Is a directory\n"),
+        brokenStream("stdin_is_a_directory", In::Directory, Out::Captured, "hashchain: read error: Is a directory\n"),
         brokenStream("stdin_closed", In::Closed, Out::Captured, "hashchain: read error: Bad file descriptor\n"),
-        brokenStream("stdin_write_only", In::WriteOnly, Out::Captured,
-                     "hashchain: read error: Bad file descriptor\n"),
+        brokenStream("stdin_write_only", In::WriteOnly, Out::Captured, "hashchain: read error: Bad file descriptor\n"),
         brokenStream("stdout_dev_full", In::File, Out::DevFull, "hashchain: write error: No space left on device\n"),
         brokenStream("stdout_closed", In::File, Out::Closed, "hashchain: write error: Bad file descriptor\n"),
         brokenStream("output_full_mid_listing", In::Endless, Out::SizeLimited,
                      "hashchain: write error: File too large\n"),
         {.name = "reader_leaves", .in = In::Endless, .out = Out::ReaderLeaves, .status = 128 + SIGPIPE},
-        {.name = "reader_leaves_sigpipe_ignored", .in = In::Endless, .out = Out::ReaderLeaves,
-         .stderrText = "hashchain: write error: Broken pipe\n", .status = 1, .ignoreSigpipe = true},
+        {.name = "reader_leaves_sigpipe_ignored",
+         .in = In::Endless,
+         .out = Out::ReaderLeaves,
+         .stderrText = "hashchain: write error: Broken pipe\n",
+         .status = 1,
+         .ignoreSigpipe = true},
     };
 #ifndef HASHCHAIN_SANITIZED  // the sanitizers reserve far more address space than this
     // A word longer than the memory the process may have: the prompt line is
     // ended and the program says why it stops.
-    rows.push_back({.name = "word_larger_than_memory", .in = In::Endless, .stdoutText = endedPrompt(5),
-                    .stderrText = "hashchain: out of memory\n", .status = 1, .endless = endlessWord("5\n"),
+    rows.push_back({.name = "word_larger_than_memory",
+                    .in = In::Endless,
+                    .stdoutText = endedPrompt(5),
+                    .stderrText = "hashchain: out of memory\n",
+                    .status = 1,
+                    .endless = endlessWord("5\n"),
                     .addressSpace = memoryLimit});
-    rows.push_back({.name = "compare_word_larger_than_memory", .in = In::Endless,
-                    .stderrText = "hashchain-compare: out of memory\n", .status = 1, .endless = endlessWord(""),
-                    .addressSpace = memoryLimit, .binary = COMPARE_BINARY});
-    rows.push_back({.name = "size_too_large_to_allocate", .input = "size_largest",
+    rows.push_back({.name = "compare_word_larger_than_memory",
+                    .in = In::Endless,
+                    .stderrText = "hashchain-compare: out of memory\n",
+                    .status = 1,
+                    .endless = endlessWord(""),
+                    .addressSpace = memoryLimit,
+                    .binary = COMPARE_BINARY});
+    rows.push_back({.name = "size_too_large_to_allocate",
+                    .input = "size_largest",
                     .stdoutFile = "size_too_large_to_allocate.out",
                     .stderrText = "hashchain: cannot allocate a table of 2147483647 buckets: Cannot allocate memory\n",
-                    .status = 1, .addressSpace = rlim_t{256} << 20});
+                    .status = 1,
+                    .addressSpace = rlim_t{256} << 20});
 #endif
     for (Fixture& row : commandLines()) {
         rows.push_back(std::move(row));
@@ -434,7 +542,9 @@ struct Typing {
     std::string stdoutText;
 };
 
-void PrintTo(const Typing& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Typing& t, std::ostream* os) {
+    *os << t.name;
+}
 
 // The exit status, or 128 + the signal; a program still waiting after the
 // timeout is killed, which shows as 128 + SIGKILL.
@@ -492,14 +602,20 @@ const std::string sizeOneAbc =
     "Enter a key word to insert: \n";
 
 const std::vector<Typing> typings = {
-    {"ctrl_d_at_an_empty_prompt", HASHCHAIN_BINARY, {}, "1\n\x04",
+    {"ctrl_d_at_an_empty_prompt",
+     HASHCHAIN_BINARY,
+     {},
+     "1\n\x04",
      "Hash Table - Separate Chaining (Practice - solved)\n"
      "Enter an INTEGER SIZE for your hash table: Your hash function will create values from zero to 0\n"
      "Enter a key word to insert: \n"},
     {"ctrl_d_after_a_line", HASHCHAIN_BINARY, {}, "1\nabc\n\x04", sizeOneAbc},
     // The first Ctrl-D hands abc over, the second ends the input: no third.
     {"ctrl_d_twice_after_a_partial_word", HASHCHAIN_BINARY, {}, "1\nabc\x04\x04", sizeOneAbc},
-    {"compare_ctrl_d_twice_after_a_partial_word", COMPARE_BINARY, {"--csv", "-n", "1"}, "cat dog\x04\x04",
+    {"compare_ctrl_d_twice_after_a_partial_word",
+     COMPARE_BINARY,
+     {"--csv", "-n", "1"},
+     "cat dog\x04\x04",
      "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative\n"
      "1,myHash,2,2,2.00000,1,0,0.00000,2,1.00000,0\n"
      "1,myHash2,2,2,2.00000,1,0,0.00000,2,1.00000,0\n"},

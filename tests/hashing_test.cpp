@@ -30,8 +30,8 @@ const std::vector<Reference> references = {
     {"act", 0x746361, 0, 4, 7, 0, 0, 5},
     {"tac", 0x636174, 0, 2, 2, 0, 0, 5},
     {"dog", 0x676F64, 2, 1, 4, 1, 4, 9},
-    {"\xC3\xA9", 0xFFFFA8C3, 0, 1, 3, 1, 4, 5},  // sign-extended bytes
-    {std::string(8, 'z'), 0xF4F4F4F4, 1, 6, 6, 1, 1, 1},  // the sum wraps
+    {"\xC3\xA9", 0xFFFFA8C3, 0, 1, 3, 1, 4, 5},               // sign-extended bytes
+    {std::string(8, 'z'), 0xF4F4F4F4, 1, 6, 6, 1, 1, 1},      // the sum wraps
     {std::string(400, 'z'), 0xD7D7D7A8, 0, 0, 8, 0, -3, -7},  // the square wraps negative
 };
 

@@ -8,10 +8,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <span>
-#include <fcntl.h>
 #include <string>
 #include <sys/time.h>
 #include <thread>
@@ -175,8 +175,9 @@ TEST(inputSource, readErrorsAreNotEndOfInput) {
 
     InputSource failingBatches = InputSource::fromBytes("one two", EIO);
     std::vector<std::string> words;
-    const Status status = forEachWordBatch(failingBatches, 
-        [&](std::span<const std::string_view> batch) { words.insert(words.end(), batch.begin(), batch.end()); });
+    const Status status = forEachWordBatch(failingBatches, [&](std::span<const std::string_view> batch) {
+        words.insert(words.end(), batch.begin(), batch.end());
+    });
     EXPECT_EQ(status, Status::Error);
     EXPECT_EQ(words, std::vector<std::string>{"one"});  // two was cut short
 

@@ -10,8 +10,7 @@ constexpr std::size_t blockSize = std::size_t{1} << 20;
 
 }  // namespace
 
-KeySet::KeySet()
-    : slots_(std::size_t{1} << initialSlotBits), mask_(slots_.size() - 1), shift_(64 - initialSlotBits) {}
+KeySet::KeySet() : slots_(std::size_t{1} << initialSlotBits), mask_(slots_.size() - 1), shift_(64 - initialSlotBits) {}
 
 // Copies word into the arena behind its length, in the last block when it
 // fits, else in a new block, of its own size when it is larger than a block.

@@ -93,9 +93,7 @@ private:
 
     bool cached() const { return (mask_ + 1) * sizeof(Slot) <= cachedSlotBytes; }
     Slot& home(std::uint64_t hash) { return slots_[static_cast<std::size_t>(hash >> shift_)]; }
-    static bool isLong(const Slot& slot) {
-        return (slot.high & keyset_detail::longMark) == keyset_detail::longMark;
-    }
+    static bool isLong(const Slot& slot) { return (slot.high & keyset_detail::longMark) == keyset_detail::longMark; }
     const LongKey& longKeyOf(const Slot& slot) const {
         return longKeys_[static_cast<std::size_t>(slot.high & ~keyset_detail::longMark)];
     }

@@ -66,7 +66,8 @@ std::vector<std::string> wrap(const std::vector<std::string>& chunks, std::size_
 }
 
 std::vector<std::string> paragraph(const std::vector<std::string>& lines, std::size_t width, std::size_t indent) {
-    const bool fits = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.size() <= width; });
+    const bool fits =
+        std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.size() <= width; });
     if (fits) {
         return lines;
     }

@@ -38,8 +38,8 @@ public:
         std::vector<double> bars;        // one per row, from 0 to 1; empty: no bars
     };
 
-    PanelTable(std::string labelHeader, std::vector<std::string> labels) :
-        labelHeader_(std::move(labelHeader)), labels_(std::move(labels)) {}
+    PanelTable(std::string labelHeader, std::vector<std::string> labels)
+        : labelHeader_(std::move(labelHeader)), labels_(std::move(labels)) {}
 
     void add(Panel panel) { panels_.push_back(std::move(panel)); }
 

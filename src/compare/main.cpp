@@ -14,11 +14,11 @@
 
 #include "cli.h"
 #include "io.h"
-#include "wordscan.h"
 #include "keyset.h"
 #include "report.h"
 #include "sizes.h"
 #include "spread.h"
+#include "wordscan.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ bool scanFile(const std::string& name, KeySet& keys) {
     }
     // The default read size: larger reads push the key set out of the caches.
     InputSource in = InputSource::fromFd(fd);
-    const InputSource::Status status = forEachWordBatch(in, [&](std::span<const std::string_view> words) { keys.addAll(words); });
+    const InputSource::Status status =
+        forEachWordBatch(in, [&](std::span<const std::string_view> words) { keys.addAll(words); });
     if (!standardInput) {
         ::close(fd);
     }

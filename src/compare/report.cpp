@@ -126,12 +126,12 @@ PanelTable summaryTable(const Spread& first, const Spread& second) {
     PanelTable table("", {padRight("used buckets", 16), padRight("empty buckets", 16), padRight("longest chain", 16),
                           padRight("uniformity", 16), padRight("negative index", 16)});
     const auto hashColumn = [](const Spread& s, std::size_t width) {
-        return PanelTable::Panel{padLeft(std::string(hashName(s.hash)), width),
-                                 {padLeft(std::to_string(s.used), width), padLeft(std::to_string(s.empty()), width),
-                                  padLeft(std::to_string(s.longest), width),
-                                  padLeft(uniformityText(s.uniformity()), width),
-                                  padLeft(std::to_string(s.negative), width)},
-                                 {}};
+        return PanelTable::Panel{
+            padLeft(std::string(hashName(s.hash)), width),
+            {padLeft(std::to_string(s.used), width), padLeft(std::to_string(s.empty()), width),
+             padLeft(std::to_string(s.longest), width), padLeft(uniformityText(s.uniformity()), width),
+             padLeft(std::to_string(s.negative), width)},
+            {}};
     };
     table.add(hashColumn(first, 12));
     table.add(hashColumn(second, 13));
@@ -146,9 +146,9 @@ PanelTable summaryTable(const Spread& first, const Spread& second) {
 
 void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second, std::size_t width) {
     putKeysLine(out, first.words, first.keys, "", width);
-    putLines(out, paragraph({std::to_string(first.size) + " buckets: load " + significant(first.load()) +
-                             " keys per bucket"},
-                            width));
+    putLines(out, paragraph(
+                      {std::to_string(first.size) + " buckets: load " + significant(first.load()) + " keys per bucket"},
+                      width));
     putLine(out, "");
     putLines(out, summaryTable(first, second).lines(width));
     for (const Spread* s : {&first, &second}) {
@@ -183,10 +183,10 @@ void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash 
     }
     // One line while it fits, else a line for each half, else a figure
     // under its size.
-    const std::string best = "best size " + std::to_string(bestRow->size) + " (uniformity " +
-                             uniformityText(bestRow->uniformity[h]) + "),";
-    const std::string worst = "worst " + std::to_string(worstRow->size) + " (uniformity " +
-                              uniformityText(worstRow->uniformity[h]) + ")";
+    const std::string best =
+        "best size " + std::to_string(bestRow->size) + " (uniformity " + uniformityText(bestRow->uniformity[h]) + "),";
+    const std::string worst =
+        "worst " + std::to_string(worstRow->size) + " (uniformity " + uniformityText(worstRow->uniformity[h]) + ")";
     const std::string whole = name + ": " + best + " " + worst;
     if (whole.size() <= width) {
         putLine(out, whole);

@@ -97,9 +97,8 @@ template <typename OnHit>
 void forEachHit(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread, OnHit&& onHit) {
     if (hash == Hash::myHash) {
         const Divisor divisor(static_cast<std::uint32_t>(n));
-        forEachValue(values.folds, [&](std::uint32_t value, std::uint32_t keys) {
-            onHit(divisor.remainder(value), keys);
-        });
+        forEachValue(values.folds,
+                     [&](std::uint32_t value, std::uint32_t keys) { onHit(divisor.remainder(value), keys); });
         return;
     }
     forEachValue(values.squares, [&](std::uint32_t value, std::uint32_t keys) {
@@ -171,7 +170,9 @@ void countBySorting(const KeyValues& values, Hash hash, std::int32_t n, Spread& 
 
 }  // namespace
 
-std::string_view hashName(Hash hash) { return hash == Hash::myHash ? "myHash" : "myHash2"; }
+std::string_view hashName(Hash hash) {
+    return hash == Hash::myHash ? "myHash" : "myHash2";
+}
 
 KeyValues keyValues(const KeySet& keys) {
     std::vector<std::uint32_t> folds, squares;
@@ -208,8 +209,15 @@ std::optional<double> Spread::uniformity() const {
 namespace {
 
 Spread emptySpread(const KeyValues& values, Hash hash, std::int32_t n) {
-    return {.hash = hash, .size = n, .words = values.words, .keys = values.keys, .negative = 0,
-            .used = 0, .longest = 0, .pairs = 0, .chainLengths = {}};
+    return {.hash = hash,
+            .size = n,
+            .words = values.words,
+            .keys = values.keys,
+            .negative = 0,
+            .used = 0,
+            .longest = 0,
+            .pairs = 0,
+            .chainLengths = {}};
 }
 
 bool countedWithCounters(const KeyValues& values, Hash hash, std::int32_t n) {
