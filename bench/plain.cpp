@@ -10,6 +10,8 @@ struct Node {
     std::string key;
     int val;
     Node* next;
+    // The copies are the baseline's, as its straightforward reader writes them.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     Node(std::string _key, int _val) : key(_key), val(_val), next(nullptr) {}
 };
 
@@ -23,6 +25,8 @@ std::uint32_t fold(std::string s) {
 }
 
 int myHash(std::string s, int n) {
+    // A copy again, as in Node.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     return static_cast<int>(fold(s) % static_cast<std::uint32_t>(n));
 }
 

@@ -89,10 +89,11 @@ void checkAgainstDirectCount(const Spread& spread, const std::set<std::string>& 
 std::vector<std::string> split(const std::string& line, char by) {
     std::vector<std::string> fields(1);
     for (const char c : line) {
-        if (c == by)
+        if (c == by) {
             fields.emplace_back();
-        else
+        } else {
             fields.back() += c;
+        }
     }
     return fields;
 }

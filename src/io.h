@@ -25,7 +25,7 @@ public:
         std::uint64_t magnitude = 0;
     };
 
-    static constexpr std::size_t defaultBufferSize = 64 * 1024;
+    static constexpr std::size_t defaultBufferSize = std::size_t{64} * 1024;
 
     // Reads fd with read(2), bufferSize bytes at a time; never closes it.
     static InputSource fromFd(int fd, std::size_t bufferSize = defaultBufferSize);
@@ -93,7 +93,7 @@ constexpr bool isWordSeparator(char c) {
 
 class OutputSink {
 public:
-    static constexpr std::size_t blockSize = 64 * 1024;
+    static constexpr std::size_t blockSize = std::size_t{64} * 1024;
 
     // Writes to fd with write(2), retrying interrupted and short writes.
     static OutputSink toFd(int fd);

@@ -31,6 +31,7 @@ std::size_t entryLength(std::string_view key, std::int64_t val) {
 // unbacked until first written.
 template <typename T>
 T* zeroedArray(std::int32_t n) {
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): T is a pointer for the arrays of links, as meant
     return static_cast<T*>(std::calloc(static_cast<std::size_t>(n), sizeof(T)));
 }
 

@@ -35,7 +35,7 @@ std::uint64_t separatorMask64(const char* p) {
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i span = _mm_set1_epi8('\r' - '\t');
     std::uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
         const __m128i offset = _mm_sub_epi8(bytes, tab);  // tab to carriage return become 0 to 4
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);

@@ -156,6 +156,7 @@ TEST(keySet, growsPastTheCachesAndKeepsLargeWords) {
     // Enough keys that the set outgrows its first slots many times over and
     // its batches fetch ahead; each word comes twice, in two batches.
     std::vector<std::string> words;
+    words.reserve(200001);
     for (int i = 0; i < 200000; ++i) words.push_back(std::to_string(i * 7919).insert(0, 1 + i % 23, 'w'));
     words.push_back(std::string(3 << 20, 'x'));  // larger than an arena block
     const PaddedWords padded(words);
@@ -178,7 +179,7 @@ TEST(keySet, takesA64MiBWordFromAFileLikeAnyOther) {
     std::fwrite(huge.data(), 1, huge.size(), file);
     std::fflush(file);
     ::lseek(fileno(file), 0, SEEK_SET);
-    InputSource in = InputSource::fromFd(fileno(file), 256 * 1024);
+    InputSource in = InputSource::fromFd(fileno(file), std::size_t{256} * 1024);
     KeySet keys;
     EXPECT_EQ(forEachWordBatch(in, [&](std::span<const std::string_view> words) { keys.addAll(words); }),
               InputSource::Status::End);
@@ -211,8 +212,9 @@ void expectAgreesWithDirectCount(const std::set<std::string>& distinct, const Ke
 
 KeyValues valuesOf(const std::set<std::string>& distinct, std::uint64_t words) {
     KeySet keys;
-    for (std::uint64_t i = 0; i < words; ++i)
+    for (std::uint64_t i = 0; i < words; ++i) {
         keys.add(*std::next(distinct.begin(), static_cast<long>(i % distinct.size())));
+    }
     return keyValues(keys);
 }
 

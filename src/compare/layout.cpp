@@ -4,11 +4,17 @@
 #include <cmath>
 
 std::string padLeft(std::string text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    if (text.size() < width) {
+        text.insert(0, width - text.size(), ' ');
+    }
+    return text;
 }
 
 std::string padRight(std::string text, std::size_t width) {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+    return text;
 }
 
 std::string bar(double fraction, std::size_t width) {

@@ -83,6 +83,7 @@ void writeChainLengths(OutputSink& out, const Spread& first, const Spread& secon
     std::size_t labelWidth = 6;
     for (const LengthRange& range : shown) labelWidth = std::max(labelWidth, rangeLabel(range).size());
     std::vector<std::string> labels;
+    labels.reserve(shown.size());
     for (const LengthRange& range : shown) labels.push_back(padLeft(rangeLabel(range), labelWidth));
     const std::size_t countWidth = std::max<std::size_t>(7, std::to_string(first.size).size());
     PanelTable table("length", labels);
@@ -225,6 +226,7 @@ PanelTable sweepTable(const std::vector<SweepRow>& rows, double worstOfAll, std:
         for (const auto& u : row.uniformity) widest = std::max(widest, uniformityText(u).size());
     }
     std::vector<std::string> labels;
+    labels.reserve(rows.size());
     for (const SweepRow& row : rows) labels.push_back(padLeft(std::to_string(row.size), sizeWidth));
     PanelTable table(padLeft("size", sizeWidth), labels);
     for (const std::size_t textWidth : {std::max(uniformityWidth, widest), widest}) {
