@@ -8,10 +8,7 @@
 
 #include "io.h"
 
-Node::Node(std::string _key, std::int64_t _val) : val(0), next(nullptr) {
-    key = std::move(_key);
-    val = _val;
-}
+Node::Node(std::string _key, std::int64_t _val) : key(std::move(_key)), val(_val), next(nullptr) {}
 
 namespace {
 

@@ -13,9 +13,17 @@ namespace {
 
 constexpr std::size_t uniformityWidth = 11;
 
+// Room for any figure the reports print in fixed notation: the largest
+// double has 309 digits before the point, and the smallest ones printed with
+// six significant digits have at most 330 after it.
+constexpr std::size_t fixedTextRoom = 400;
+
 std::string fixed(double x, int decimals) {
-    char text[400];
-    const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals).ptr;
+    char text[fixedTextRoom];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals);
+    if (error != std::errc()) {
+        return std::to_string(x);  // never for the figures above; a figure all the same
+    }
     return {text, end};
 }
 
@@ -29,21 +37,24 @@ std::string uniformityText(const std::optional<double>& uniformity) {
     return uniformity ? fixed(*uniformity, 4) : "-";
 }
 
-void putLine(OutputSink& out, std::string line) {
+// Adds line to the report without its trailing spaces, and a newline. Unlike
+// OutputSink::putLine it writes nothing out until a block is full: a report
+// need not go out line by line.
+void addReportLine(OutputSink& out, std::string line) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out.put(line);
     out.put("\n");
     out.flushIfFull();
 }
 
-void putLines(OutputSink& out, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) putLine(out, line);
+void addReportLines(OutputSink& out, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) addReportLine(out, line);
 }
 
 void putKeysLine(OutputSink& out, std::uint64_t words, std::uint64_t keys, std::string_view rest, std::size_t width) {
-    putLines(out, paragraph({std::to_string(keys) + " keys (distinct words) of " + std::to_string(words) +
-                             " words read" + std::string(rest)},
-                            width));
+    addReportLines(out, paragraph({std::to_string(keys) + " keys (distinct words) of " + std::to_string(words) +
+                                   " words read" + std::string(rest)},
+                                  width));
 }
 
 // The rows of the chain-length picture: lengths 0 to 15 one by one, then
@@ -99,47 +110,57 @@ void writeChainLengths(OutputSink& out, const Spread& first, const Spread& secon
         }
         table.add(std::move(panel));
     }
-    putLines(out, paragraph({"Chain lengths: how many buckets hold that many keys, and their share"}, width));
-    putLines(out, table.lines(width));
+    addReportLines(out, paragraph({"Chain lengths: how many buckets hold that many keys, and their share"}, width));
+    addReportLines(out, table.lines(width));
 }
 
 }  // namespace
 
 void writeCsvHeader(OutputSink& out) {
-    putLine(out, "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative");
+    addReportLine(out, "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative");
 }
 
 void writeCsvRow(OutputSink& out, const Spread& s) {
     const std::optional<double> uniformity = s.uniformity();
-    putLine(out, std::to_string(s.size) + "," + std::string(hashName(s.hash)) + "," + std::to_string(s.words) + "," +
-                     std::to_string(s.keys) + "," + significant(s.load()) + "," + std::to_string(s.used) + "," +
-                     std::to_string(s.empty()) + "," + significant(s.expectedEmpty()) + "," +
-                     std::to_string(s.longest) + "," + (uniformity ? significant(*uniformity) : "") + "," +
-                     std::to_string(s.negative));
+    addReportLine(out, std::to_string(s.size) + "," + std::string(hashName(s.hash)) + "," + std::to_string(s.words) +
+                           "," + std::to_string(s.keys) + "," + significant(s.load()) + "," + std::to_string(s.used) +
+                           "," + std::to_string(s.empty()) + "," + significant(s.expectedEmpty()) + "," +
+                           std::to_string(s.longest) + "," + (uniformity ? significant(*uniformity) : "") + "," +
+                           std::to_string(s.negative));
 }
 
 namespace {
+
+// The summary's columns: the labels, then myHash, myHash2 and a uniform
+// random hash, each right-aligned with room for a 10-digit count, or for
+// "uniform random", and a gap of at least two spaces before it. The widths
+// are those the one-size report has always had, so that it reads the same.
+constexpr std::size_t summaryLabelWidth = 16;
+constexpr std::size_t summaryColumnWidths[3] = {12, 13, 17};
 
 // The summary of one size: a row per measure, a column for each hash and one
 // for a uniform random hash.
 PanelTable summaryTable(const Spread& first, const Spread& second) {
     const double expectedEmpty = first.expectedEmpty();
-    PanelTable table("", {padRight("used buckets", 16), padRight("empty buckets", 16), padRight("longest chain", 16),
-                          padRight("uniformity", 16), padRight("negative index", 16)});
-    const auto hashColumn = [](const Spread& s, std::size_t width) {
-        return PanelTable::Panel{
-            padLeft(std::string(hashName(s.hash)), width),
-            {padLeft(std::to_string(s.used), width), padLeft(std::to_string(s.empty()), width),
-             padLeft(std::to_string(s.longest), width), padLeft(uniformityText(s.uniformity()), width),
-             padLeft(std::to_string(s.negative), width)},
-            {}};
+    std::vector<std::string> labels;
+    for (const char* label : {"used buckets", "empty buckets", "longest chain", "uniformity", "negative index"}) {
+        labels.push_back(padRight(label, summaryLabelWidth));
+    }
+    PanelTable table("", labels);
+    const auto column = [](std::string_view header, std::vector<std::string> cells, std::size_t width) {
+        for (std::string& cell : cells) cell = padLeft(std::move(cell), width);
+        return PanelTable::Panel{padLeft(std::string(header), width), std::move(cells), {}};
     };
-    table.add(hashColumn(first, 12));
-    table.add(hashColumn(second, 13));
-    table.add({padLeft("uniform random", 17),
-               {padLeft(fixed(first.size - expectedEmpty, 1), 17), padLeft(fixed(expectedEmpty, 1), 17),
-                padLeft("", 17), padLeft("1.0000", 17), padLeft("0", 17)},
-               {}});
+    for (int h = 0; h < 2; ++h) {
+        const Spread& s = h == 0 ? first : second;
+        table.add(column(hashName(s.hash),
+                         {std::to_string(s.used), std::to_string(s.empty()), std::to_string(s.longest),
+                          uniformityText(s.uniformity()), std::to_string(s.negative)},
+                         summaryColumnWidths[h]));
+    }
+    table.add(column("uniform random",
+                     {fixed(first.size - expectedEmpty, 1), fixed(expectedEmpty, 1), "", "1.0000", "0"},
+                     summaryColumnWidths[2]));
     return table;
 }
 
@@ -147,21 +168,21 @@ PanelTable summaryTable(const Spread& first, const Spread& second) {
 
 void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second, std::size_t width) {
     putKeysLine(out, first.words, first.keys, "", width);
-    putLines(out, paragraph(
-                      {std::to_string(first.size) + " buckets: load " + significant(first.load()) + " keys per bucket"},
-                      width));
-    putLine(out, "");
-    putLines(out, summaryTable(first, second).lines(width));
+    addReportLines(out, paragraph({std::to_string(first.size) + " buckets: load " + significant(first.load()) +
+                                   " keys per bucket"},
+                                  width));
+    addReportLine(out, "");
+    addReportLines(out, summaryTable(first, second).lines(width));
     for (const Spread* s : {&first, &second}) {
         if (s->negative > 0) {
-            putLines(out, paragraph({std::string(hashName(s->hash)) + " gave " + std::to_string(s->negative) +
-                                         (s->negative == 1 ? " key" : " keys") +
-                                         " a negative index, which no table could hold:",
-                                     "they are left out of the buckets, the chains and the uniformity."},
-                                    width));
+            addReportLines(out, paragraph({std::string(hashName(s->hash)) + " gave " + std::to_string(s->negative) +
+                                               (s->negative == 1 ? " key" : " keys") +
+                                               " a negative index, which no table could hold:",
+                                           "they are left out of the buckets, the chains and the uniformity."},
+                                          width));
         }
     }
-    putLine(out, "");
+    addReportLine(out, "");
     writeChainLengths(out, first, second, width);
 }
 
@@ -179,7 +200,7 @@ void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash 
     }
     const std::string name(hashName(hash));
     if (!bestRow) {
-        putLines(out, paragraph({name + ": no key lands in any table"}, width));
+        addReportLines(out, paragraph({name + ": no key lands in any table"}, width));
         return;
     }
     // One line while it fits, else a line for each half, else a figure
@@ -190,17 +211,17 @@ void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash 
         "worst " + std::to_string(worstRow->size) + " (uniformity " + uniformityText(worstRow->uniformity[h]) + ")";
     const std::string whole = name + ": " + best + " " + worst;
     if (whole.size() <= width) {
-        putLine(out, whole);
+        addReportLine(out, whole);
         return;
     }
     for (const std::string& half : {name + ": " + best, "  " + worst}) {
         if (half.size() <= width) {
-            putLine(out, half);
+            addReportLine(out, half);
             continue;
         }
         const std::size_t figure = half.find(" (");
-        putLine(out, half.substr(0, figure));
-        putLine(out, "  " + half.substr(figure + 1));
+        addReportLine(out, half.substr(0, figure));
+        addReportLine(out, "  " + half.substr(figure + 1));
     }
 }
 
@@ -253,17 +274,18 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
     const bool anyNegative = std::any_of(rows.begin(), rows.end(), [](const SweepRow& r) { return r.negative > 0; });
 
     putKeysLine(out, words, keys, ", " + std::to_string(rows.size()) + " table sizes", width);
-    putLines(out, paragraph({"Uniformity at each size: 1 is as good as a uniform random hash, larger is",
-                             "worse. The bars grow with its logarithm and are full at " + fixed(worstOfAll, 4) + "."},
-                            width));
+    addReportLines(out,
+                   paragraph({"Uniformity at each size: 1 is as good as a uniform random hash, larger is",
+                              "worse. The bars grow with its logarithm and are full at " + fixed(worstOfAll, 4) + "."},
+                             width));
     if (anyNegative) {
-        putLines(out, paragraph({"* myHash2 gave keys a negative index, which no table could hold; they are",
-                                 "  left out of its uniformity there."},
-                                width, 2));
+        addReportLines(out, paragraph({"* myHash2 gave keys a negative index, which no table could hold; they are",
+                                       "  left out of its uniformity there."},
+                                      width, 2));
     }
-    putLine(out, "");
-    putLines(out, sweepTable(rows, worstOfAll, width).lines(width));
-    putLine(out, "");
+    addReportLine(out, "");
+    addReportLines(out, sweepTable(rows, worstOfAll, width).lines(width));
+    addReportLine(out, "");
     writeBestAndWorst(out, rows, Hash::myHash, 0, width);
     writeBestAndWorst(out, rows, Hash::myHash2, 1, width);
 }
