@@ -20,7 +20,7 @@
 #include "check.h"
 #include "compare/keyset.h"
 #include "compare/report.h"
-#include "compare/sizes.h"
+#include "sizes.h"
 #include "compare/spread.h"
 #include "hashing.h"
 #include "io.h"

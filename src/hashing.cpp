@@ -62,3 +62,11 @@ std::int32_t squareOfSum(std::string_view s) {
 std::int32_t myHash2(std::string_view s, std::int32_t n) {
     return squareOfSum(s) % n;
 }
+
+std::string_view hashName(Hash hash) {
+    return hash == Hash::myHash ? "myHash" : "myHash2";
+}
+
+std::int32_t bucketOf(Hash hash, std::string_view s, std::int32_t n) {
+    return hash == Hash::myHash ? myHash(s, n) : myHash2(s, n);
+}

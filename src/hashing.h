@@ -26,3 +26,12 @@ std::int32_t squareOfSum(std::string_view s);
 // truncated toward zero. Once |sum + 3| >= 46341 the square
 // wraps and the result may be negative, down to -(n - 1). Requires n != 0.
 std::int32_t myHash2(std::string_view s, std::int32_t n);
+
+// The two hashes, for programs that let the user choose or measure both.
+enum class Hash { myHash, myHash2 };
+
+// "myHash" or "myHash2".
+std::string_view hashName(Hash hash);
+
+// myHash(s, n) or myHash2(s, n).
+std::int32_t bucketOf(Hash hash, std::string_view s, std::int32_t n);

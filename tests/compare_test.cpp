@@ -13,7 +13,7 @@
 #include "compare/keyset.h"
 #include "compare/layout.h"
 #include "compare/report.h"
-#include "compare/sizes.h"
+#include "sizes.h"
 #include "compare/spread.h"
 #include "hashing.h"
 #include "io.h"

@@ -33,8 +33,9 @@ const EndlessInput wordsForever = {"3\n", [] {
                                        return words;
                                    }()};
 
-// One word of NUL bytes that never ends, after the text first.
-EndlessInput endlessWord(std::string first) {
+// One word of NUL bytes that never ends, after the text first. Unused under
+// the sanitizers, which cannot run within a memory limit.
+[[maybe_unused]] EndlessInput endlessWord(std::string first) {
     return {std::move(first), std::string(65536, '\0')};
 }
 
@@ -201,8 +202,9 @@ Fixture brokenStream(const std::string& name, In in, Out out, const std::string&
             .status = 1};
 }
 
-// The transcript of a dialogue of n buckets that stops at its first word prompt.
-std::string endedPrompt(int n) {
+// The transcript of a dialogue of n buckets that stops at its first word
+// prompt; unused under the sanitizers too.
+[[maybe_unused]] std::string endedPrompt(int n) {
     return "Hash Table - Separate Chaining (Practice - solved)\n"
            "Enter an INTEGER SIZE for your hash table: Your hash function will create values from zero to " +
            std::to_string(n - 1) + "\nEnter a key word to insert: \n";

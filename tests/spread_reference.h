@@ -20,7 +20,7 @@ struct DirectSpread {
 
 inline DirectSpread countDirectly(const std::set<std::string>& keys, Hash hash, std::int32_t n) {
     std::map<std::int32_t, std::uint64_t> buckets;  // negative indexes under the index they got
-    for (const std::string& key : keys) ++buckets[hash == Hash::myHash ? myHash(key, n) : myHash2(key, n)];
+    for (const std::string& key : keys) ++buckets[bucketOf(hash, key, n)];
     DirectSpread direct;
     for (const auto& [index, b] : buckets) {
         if (index < 0) {

@@ -170,10 +170,6 @@ void countBySorting(const KeyValues& values, Hash hash, std::int32_t n, Spread& 
 
 }  // namespace
 
-std::string_view hashName(Hash hash) {
-    return hash == Hash::myHash ? "myHash" : "myHash2";
-}
-
 KeyValues keyValues(const KeySet& keys) {
     std::vector<std::uint32_t> folds, squares;
     folds.reserve(keys.keys());

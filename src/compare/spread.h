@@ -9,11 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "hashing.h"
+
 class KeySet;
-
-enum class Hash { myHash, myHash2 };
-
-std::string_view hashName(Hash hash);
 
 // The value a hash reduces modulo n, shared by some number of keys: fold(s)
 // for myHash, squareOfSum(s) for myHash2.
