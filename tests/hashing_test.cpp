@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fold_reference.h"
+#include "squares.h"
 
 namespace {
 
@@ -83,6 +84,35 @@ TEST(hashing, myHash2IgnoresByteOrder) {
             EXPECT_EQ(myHash2(word, 10), expected);
         }
     }
+}
+
+// The squares modulo n, counted by walking every residue.
+std::uint64_t squaresByWalking(std::uint64_t n) {
+    std::vector<bool> square(n, false);
+    for (std::uint64_t x = 0; x < n; ++x) square[x * x % n] = true;
+    return static_cast<std::uint64_t>(std::count(square.begin(), square.end(), true));
+}
+
+TEST(squares, countedFromTheFactorsAsWalkingCountsThem) {
+    for (std::int32_t n = 1; n <= 5000; ++n) {
+        ASSERT_EQ(squaresModulo(n), squaresByWalking(static_cast<std::uint64_t>(n))) << "n = " << n;
+    }
+    const std::vector<std::pair<std::int32_t, std::uint64_t>> large = {
+        {10, 6},
+        {1000, 159},
+        {1024, 172},
+        {65536, 10924},            // 2^16 / 6 + 2
+        {1073741824, 178956972},   // 2^30 / 6 + 2
+        {1000003, 500002},         // a prime p: (p + 1) / 2
+        {2147483647, 1073741824},  // the prime 2^31 - 1
+        // 2 * 3^2 * 7 * 11 * 31 * 151 * 331, whose factors have 2, 4, 4, 6, 16, 76 and 166 squares
+        {2147483646, std::uint64_t{2} * 4 * 4 * 6 * 16 * 76 * 166},
+    };
+    for (const auto& [n, count] : large) {
+        EXPECT_EQ(squaresModulo(n), count) << "n = " << n;
+    }
+    EXPECT_EQ(squaresModulo(1048576 * 3), squaresByWalking(1048576 * 3));
+    EXPECT_EQ(squaresModulo(9999991), squaresByWalking(9999991));  // a prime
 }
 
 }  // namespace
