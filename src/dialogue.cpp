@@ -57,7 +57,16 @@ std::optional<std::int32_t> readSize(InputSource& in, OutputSink& out, OutputSin
     return std::nullopt;
 }
 
-int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, ChainedTable& table, std::int32_t N) {
+// A word with no bucket: myHash2's remainder keeps the sign of its square.
+void reportNoBucket(OutputSink& out, std::string_view word, std::int32_t bucketId) {
+    out.put(word);
+    out.put(" is not filed: there is no bucket ");
+    out.putNumber(bucketId);
+    out.endLine();
+}
+
+int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, ChainedTable& table, std::int32_t N,
+                Hash hash) {
     std::string myWord;
     for (;;) {
         out.put("Enter a key word to insert: ");
@@ -73,17 +82,21 @@ int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, Chain
         if (read == InputSource::Status::Error) {
             return stopAtPrompt(out, diagnostics, cli::readError(in.error()));
         }
-        const std::int32_t bucketId = myHash(myWord, N);
+        const std::int32_t bucketId = bucketOf(hash, myWord, N);
         out.put("Your key word hashed to ");
         out.putNumber(bucketId);
         out.endLine();
-        table.insertWord(myWord, bucketId);
+        if (bucketId < 0) {
+            reportNoBucket(out, myWord, bucketId);
+        } else {
+            table.insertWord(myWord, bucketId);
+        }
         table.printTable();
     }
 }
 
 // The dialogue as it runs while memory lasts.
-int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
+int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash hash) {
     out.put("Hash Table - Separate Chaining (Practice - solved)\n");
     out.put("Enter an INTEGER SIZE for your hash table: ");
     out.flush();
@@ -106,7 +119,7 @@ int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
         return report(diagnostics,
                       "cannot allocate a table of " + std::to_string(N) + " buckets: " + std::strerror(ENOMEM));
     }
-    return runWordLoop(in, out, diagnostics, table, N);
+    return runWordLoop(in, out, diagnostics, table, N, hash);
 }
 
 }  // namespace
@@ -114,9 +127,9 @@ int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
 // Running out of memory anywhere in a turn (a word longer than memory, a
 // table that has filled it) unwinds to here, which releases the table and
 // the word, and ends the dialogue as its other errors do.
-int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
+int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash hash) {
     try {
-        return runGuarded(in, out, diagnostics);
+        return runGuarded(in, out, diagnostics, hash);
     } catch (const std::bad_alloc&) {
         out.abandonTurn();
         if (out.failed()) {

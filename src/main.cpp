@@ -1,6 +1,7 @@
 // hashchain: shows, word by word, how a hash table with separate chaining
 // files its keys. Reads a table size and then words from standard input.
 #include <getopt.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ namespace {
 constexpr const char* program = "hashchain";
 
 constexpr std::string_view usage =
-    "Usage: hashchain [OPTION]\n"
+    "Usage: hashchain [OPTION]...\n"
     "Show, word by word, how a hash table with separate chaining files its keys.\n"
     "\n"
     "Asks for a table size, then reads words from standard input for as long as\n"
@@ -24,8 +25,10 @@ constexpr std::string_view usage =
     "and filed at the head of its chain (a repeat of the head raises its count),\n"
     "and the whole table is written to standard output after every word.\n"
     "\n"
-    "      --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
+    "      --hash=NAME  hash every word with NAME, myHash (the default) or\n"
+    "                     myHash2; a word myHash2 sends below 0 is not filed\n"
+    "      --help       display this help and exit\n"
+    "      --version    output version information and exit\n"
     "\n"
     "Exit status:\n"
     " 0  the input ended\n"
@@ -53,25 +56,43 @@ std::string operandHint(const std::string& operand) {
     return {};
 }
 
-int runOnStandardStreams() {
+int runOnStandardStreams(Hash hash) {
     InputSource in = InputSource::fromFd(STDIN_FILENO);
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
     OutputSink diagnostics = OutputSink::toFd(STDERR_FILENO);
-    return runDialogue(in, out, diagnostics);
+    return runDialogue(in, out, diagnostics, hash);
+}
+
+std::optional<Hash> hashNamed(std::string_view name) {
+    for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
+        if (name == hashName(hash)) return hash;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    enum { helpOption = 1, versionOption };
+    enum { hashOption = 1, helpOption, versionOption };
     static const option options[] = {
+        {"hash", required_argument, nullptr, hashOption},
         {"help", no_argument, nullptr, helpOption},
         {"version", no_argument, nullptr, versionOption},
         {nullptr, 0, nullptr, 0},
     };
     cli::nameInMessages(argv, program);
+    Hash hash = Hash::myHash;
     for (int option; (option = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (option) {
+        case hashOption: {
+            const std::optional<Hash> named = hashNamed(optarg);
+            if (!named) {
+                return cli::usageError(program,
+                                       "invalid hash '" + std::string(optarg) + "': expected myHash or myHash2");
+            }
+            hash = *named;
+            break;
+        }
         case helpOption: return cli::writeOut(program, usage);
         case versionOption: return cli::writeOut(program, cli::versionLine(program));
         default: return cli::usageError(program);
@@ -82,5 +103,5 @@ int main(int argc, char** argv) {
         cli::complain(program, "extra operand '" + operand + "'");
         return cli::usageError(program, operandHint(operand));
     }
-    return runOnStandardStreams();
+    return runOnStandardStreams(hash);
 }

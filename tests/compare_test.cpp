@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "compare/keyset.h"
-#include "compare/layout.h"
 #include "compare/report.h"
-#include "sizes.h"
 #include "compare/spread.h"
 #include "hashing.h"
 #include "io.h"
+#include "layout.h"
+#include "sizes.h"
 #include "spread_reference.h"
 #include "wordscan.h"
 

@@ -214,15 +214,18 @@ constexpr rlim_t memoryLimit = rlim_t{600} << 20;
 
 const std::string tryHashchain = "Try 'hashchain --help' for more information.\n";
 const std::string tryCompare = "Try 'hashchain-compare --help' for more information.\n";
+const std::string tryExplain = "Try 'hashchain-explain --help' for more information.\n";
 
 // A bad command line: a message, the hint, status 2, nothing on standard
 // output, and no input read (the worked example waits on standard input).
 Fixture usageError(const std::string& name, const std::string& binary, std::vector<std::string> args,
                    const std::string& message) {
-    const bool compare = binary == COMPARE_BINARY;
+    const std::string& tryLine = binary == COMPARE_BINARY   ? tryCompare
+                                 : binary == EXPLAIN_BINARY ? tryExplain
+                                                            : tryHashchain;
     return {.name = name,
             .input = "worked_example",
-            .stderrText = message + (compare ? tryCompare : tryHashchain),
+            .stderrText = message + tryLine,
             .status = 2,
             .binary = binary,
             .args = std::move(args)};
@@ -246,6 +249,8 @@ const std::string longSizeList = [] {
     return list + "x";
 }();
 
+// The tables of rows are laid out by hand, each row on as few lines as it fits:
+// clang-format off
 // The arguments of the rows that lay out a sweep and one size at the widest sizes.
 const std::vector<std::string> sweep9798 = {"-n", "97,98", "compare_words.in"};
 const std::vector<std::string> sweepNearLargest = {"-n", "2147483600-2147483603,2147483647", "compare_negative.in",
@@ -255,84 +260,40 @@ const std::vector<std::string> oneSizeLargest = {"-n", "2147483647", "compare_ne
 std::vector<Fixture> commandLines() {
     std::vector<Fixture> widths = {
         // COLUMNS as a whole number within 40 to 1000, anything else 80.
-        {.name = "compare_columns_11_digits",
-         .stdoutFile = "compare_columns_1000.out",
-         .binary = COMPARE_BINARY,
-         .args = sweep9798,
-         .columns = "99999999999"},
-        {.name = "compare_columns_2_to_the_32_plus_1",
-         .stdoutFile = "compare_columns_1000.out",
-         .binary = COMPARE_BINARY,
-         .args = sweep9798,
-         .columns = "4294967297"},
-        {.name = "compare_columns_2_to_the_31",
-         .stdoutFile = "compare_columns_1000.out",
-         .binary = COMPARE_BINARY,
-         .args = sweep9798,
-         .columns = "2147483648"},
-        {.name = "compare_columns_1000",
-         .stdoutFile = "compare_columns_1000.out",
-         .binary = COMPARE_BINARY,
-         .args = sweep9798,
-         .columns = "1000"},
-        {.name = "compare_columns_not_a_number",
-         .stdoutFile = "compare_sweep_97_98.out",
-         .binary = COMPARE_BINARY,
-         .args = sweep9798,
-         .columns = "abc"},
-        {.name = "compare_columns_negative",
-         .stdoutFile = "compare_sweep_97_98.out",
-         .binary = COMPARE_BINARY,
-         .args = sweep9798,
-         .columns = "-60"},
-        {.name = "compare_columns_too_large_to_read",
-         .stdoutFile = "compare_sweep_97_98.out",
-         .binary = COMPARE_BINARY,
-         .args = sweep9798,
-         .columns = "99999999999999999999999"},
+        {.name = "compare_columns_11_digits", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "99999999999"},
+        {.name = "compare_columns_2_to_the_32_plus_1", .stdoutFile = "compare_columns_1000.out",
+         .binary = COMPARE_BINARY, .args = sweep9798, .columns = "4294967297"},
+        {.name = "compare_columns_2_to_the_31", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "2147483648"},
+        {.name = "compare_columns_1000", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "1000"},
+        {.name = "compare_columns_not_a_number", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "abc"},
+        {.name = "compare_columns_negative", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "-60"},
+        {.name = "compare_columns_too_large_to_read", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
+         .args = sweep9798, .columns = "99999999999999999999999"},
         // Every line fits the width, for the widest sizes too.
-        {.name = "compare_sweep_near_largest_40",
-         .stdoutFile = "compare_sweep_near_largest_40.out",
-         .binary = COMPARE_BINARY,
-         .args = sweepNearLargest,
-         .columns = "40"},
-        {.name = "compare_sweep_near_largest_60",
-         .stdoutFile = "compare_sweep_near_largest_60.out",
-         .binary = COMPARE_BINARY,
-         .args = sweepNearLargest,
-         .columns = "60"},
-        {.name = "compare_sweep_near_largest_80",
-         .stdoutFile = "compare_sweep_near_largest_80.out",
-         .binary = COMPARE_BINARY,
-         .args = sweepNearLargest,
-         .columns = "80"},
-        {.name = "compare_one_size_largest_40",
-         .stdoutFile = "compare_one_size_largest_40.out",
-         .binary = COMPARE_BINARY,
-         .args = oneSizeLargest,
-         .columns = "40"},
-        {.name = "compare_one_size_largest_60",
-         .stdoutFile = "compare_one_size_largest_60.out",
-         .binary = COMPARE_BINARY,
-         .args = oneSizeLargest,
-         .columns = "60"},
-        {.name = "compare_one_size_largest_80",
-         .stdoutFile = "compare_one_size_largest_80.out",
-         .binary = COMPARE_BINARY,
-         .args = oneSizeLargest,
-         .columns = "80"},
+        {.name = "compare_sweep_near_largest_40", .stdoutFile = "compare_sweep_near_largest_40.out",
+         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "40"},
+        {.name = "compare_sweep_near_largest_60", .stdoutFile = "compare_sweep_near_largest_60.out",
+         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "60"},
+        {.name = "compare_sweep_near_largest_80", .stdoutFile = "compare_sweep_near_largest_80.out",
+         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "80"},
+        {.name = "compare_one_size_largest_40", .stdoutFile = "compare_one_size_largest_40.out",
+         .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "40"},
+        {.name = "compare_one_size_largest_60", .stdoutFile = "compare_one_size_largest_60.out",
+         .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "60"},
+        {.name = "compare_one_size_largest_80", .stdoutFile = "compare_one_size_largest_80.out",
+         .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "80"},
     };
     std::vector<Fixture> rows = {
         {.name = "hashchain_help", .stdoutFile = "hashchain_help.out", .args = {"--help"}},
         {.name = "hashchain_version", .stdoutText = "hashchain " HASHCHAIN_VERSION "\n", .args = {"--version"}},
-        {.name = "hashchain_help_to_dev_full",
-         .out = Out::DevFull,
-         .stderrText = "hashchain: write error: No space left on device\n",
-         .status = 1,
-         .args = {"--help"}},
-        {.name = "hashchain_double_dash_then_dialogue",
-         .input = "worked_example",
-         .stdoutFile = "worked_example.out",
+        {.name = "hashchain_help_to_dev_full", .out = Out::DevFull,
+         .stderrText = "hashchain: write error: No space left on device\n", .status = 1, .args = {"--help"}},
+        {.name = "hashchain_double_dash_then_dialogue", .input = "worked_example", .stdoutFile = "worked_example.out",
          .args = {"--"}},
         usageError("hashchain_unrecognized_option", HASHCHAIN_BINARY, {"--size=3"},
                    "hashchain: unrecognized option '--size=3'\n"),
@@ -352,9 +313,7 @@ std::vector<Fixture> commandLines() {
         usageError("hashchain_extra_operand_a_directory", HASHCHAIN_BINARY, {"."}, "hashchain: extra operand '.'\n"),
 
         {.name = "compare_help", .stdoutFile = "compare_help.out", .binary = COMPARE_BINARY, .args = {"--help"}},
-        {.name = "compare_version",
-         .stdoutText = "hashchain-compare " HASHCHAIN_VERSION "\n",
-         .binary = COMPARE_BINARY,
+        {.name = "compare_version", .stdoutText = "hashchain-compare " HASHCHAIN_VERSION "\n", .binary = COMPARE_BINARY,
          .args = {"--version"}},
         usageError("compare_unrecognized_option", COMPARE_BINARY, {"--cvs"},
                    "hashchain-compare: unrecognized option '--cvs'\n"),
@@ -380,71 +339,96 @@ std::vector<Fixture> commandLines() {
         compare("compare_two_parts", {"--csv", "-n", "3,7", "compare_part1.in", "compare_part2.in"}),
         compare("compare_negative_index", {"-n", "10", "compare_negative.in"}),
         compare("compare_csv_after_double_dash", {"--csv", "--", "compare_words.in"}),
-        {.name = "compare_part_from_standard_input",
-         .input = "compare_part2",
-         .stdoutFile = "compare_two_parts.out",
-         .binary = COMPARE_BINARY,
-         .args = {"--csv", "-n3,7", "compare_part1.in", "-"}},
-        {.name = "compare_columns_60",
-         .stdoutFile = "compare_columns_60.out",
-         .binary = COMPARE_BINARY,
+        {.name = "compare_part_from_standard_input", .input = "compare_part2", .stdoutFile = "compare_two_parts.out",
+         .binary = COMPARE_BINARY, .args = {"--csv", "-n3,7", "compare_part1.in", "-"}},
+        {.name = "compare_columns_60", .stdoutFile = "compare_columns_60.out", .binary = COMPARE_BINARY,
          .args = {"compare_words.in"},
          .columns = "60"},
-        {.name = "compare_missing_file",
-         .stdoutFile = "compare_missing_file.out",
-         .stderrText = "hashchain-compare: missing.in: No such file or directory\n",
-         .status = 1,
-         .binary = COMPARE_BINARY,
-         .args = {"-n", "5", "--csv", "missing.in", "compare_words.in"}},
-        {.name = "compare_directory",
-         .stdoutFile = "compare_missing_file.out",
-         .stderrText = "hashchain-compare: .: Is a directory\n",
-         .status = 1,
-         .binary = COMPARE_BINARY,
+        {.name = "compare_missing_file", .stdoutFile = "compare_missing_file.out",
+         .stderrText = "hashchain-compare: missing.in: No such file or directory\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"-n", "5", "--csv", "missing.in", "compare_words.in"}},
+        {.name = "compare_directory", .stdoutFile = "compare_missing_file.out",
+         .stderrText = "hashchain-compare: .: Is a directory\n", .status = 1, .binary = COMPARE_BINARY,
          .args = {"-n", "5", "--csv", "compare_words.in", "."}},
         {.name = "compare_empty_file_name",
-         .stderrText = "hashchain-compare: '': No such file or directory\n"
-                       "hashchain-compare: no words read\n",
-         .status = 1,
-         .binary = COMPARE_BINARY,
-         .args = {""}},
+         .stderrText = "hashchain-compare: '': No such file or directory\n" "hashchain-compare: no words read\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {""}},
         {.name = "compare_file_name_with_a_space",
-         .stderrText = "hashchain-compare: 'no such.in': No such file or directory\n"
-                       "hashchain-compare: no words read\n",
-         .status = 1,
-         .binary = COMPARE_BINARY,
-         .args = {"no such.in"}},
+         .stderrText = "hashchain-compare: 'no such.in': No such file or directory\n" "hashchain-compare: no words read\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {"no such.in"}},
         {.name = "compare_file_name_with_high_bytes",
-         .stderrText = "hashchain-compare: 'caf'$'\\303\\251': No such file or directory\n"
-                       "hashchain-compare: no words read\n",
-         .status = 1,
-         .binary = COMPARE_BINARY,
-         .args = {"caf\xC3\xA9"}},
-        {.name = "compare_no_words",
-         .input = "only_whitespace",
-         .stderrText = "hashchain-compare: no words read\n",
-         .status = 1,
-         .binary = COMPARE_BINARY},
-        {.name = "compare_stdout_dev_full",
-         .out = Out::DevFull,
-         .stderrText = "hashchain-compare: write error: No space left on device\n",
-         .status = 1,
-         .binary = COMPARE_BINARY,
+         .stderrText = "hashchain-compare: 'caf'$'\\303\\251': No such file or directory\n" "hashchain-compare: no words read\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {"caf\xC3\xA9"}},
+        {.name = "compare_no_words", .input = "only_whitespace", .stderrText = "hashchain-compare: no words read\n",
+         .status = 1, .binary = COMPARE_BINARY},
+        {.name = "compare_stdout_dev_full", .out = Out::DevFull,
+         .stderrText = "hashchain-compare: write error: No space left on device\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"compare_words.in"}},
+        {.name = "compare_stdout_closed", .out = Out::Closed,
+         .stderrText = "hashchain-compare: write error: Bad file descriptor\n", .status = 1, .binary = COMPARE_BINARY,
          .args = {"compare_words.in"}},
-        {.name = "compare_stdout_closed",
-         .out = Out::Closed,
-         .stderrText = "hashchain-compare: write error: Bad file descriptor\n",
-         .status = 1,
-         .binary = COMPARE_BINARY,
-         .args = {"compare_words.in"}},
-        {.name = "compare_reader_leaves",
-         .out = Out::ReaderLeaves,
-         .status = 128 + SIGPIPE,
-         .binary = COMPARE_BINARY,
+        {.name = "compare_reader_leaves", .out = Out::ReaderLeaves, .status = 128 + SIGPIPE, .binary = COMPARE_BINARY,
          .args = {"--csv", "-n", "1-100000", "compare_words.in"}},
     };
     rows.insert(rows.end(), widths.begin(), widths.end());
     return rows;
+}
+
+const std::string z400(400, 'z');
+
+// hashchain --hash, and hashchain-explain.
+std::vector<Fixture> hashesExplained() {
+    return {
+        {.name = "hashchain_hash_myhash_as_without_it", .input = "worked_example", .stdoutFile = "worked_example.out",
+         .args = {"--hash=myHash"}},
+        {.name = "hashchain_hash_myhash2_anagrams", .input = "hash_myhash2_anagrams",
+         .stdoutFile = "hash_myhash2_anagrams.out", .args = {"--hash", "myHash2"}},
+        {.name = "hashchain_hash_myhash2_negative", .input = "hash_myhash2_negative",
+         .stdoutFile = "hash_myhash2_negative.out", .args = {"--hash=myHash2"}},
+        usageError("hashchain_invalid_hash", HASHCHAIN_BINARY, {"--hash=md5"},
+                   "hashchain: invalid hash 'md5': expected myHash or myHash2\n"),
+        usageError("hashchain_hash_is_case_sensitive", HASHCHAIN_BINARY, {"--hash=myhash2"},
+                   "hashchain: invalid hash 'myhash2': expected myHash or myHash2\n"),
+        usageError("hashchain_hash_without_name", HASHCHAIN_BINARY, {"--hash"},
+                   "hashchain: option '--hash' requires an argument\n"),
+
+        {.name = "explain_help", .stdoutFile = "explain_help.out", .binary = EXPLAIN_BINARY, .args = {"--help"}},
+        {.name = "explain_version", .stdoutText = "hashchain-explain " HASHCHAIN_VERSION "\n", .binary = EXPLAIN_BINARY,
+         .args = {"--version"}},
+        {.name = "explain_abcde_ebcda", .stdoutFile = "explain_abcde_ebcda.out", .binary = EXPLAIN_BINARY,
+         .args = {"-n", "10,16", "abcde", "ebcda"}},
+        {.name = "explain_empty_word", .stdoutFile = "explain_empty_word.out", .binary = EXPLAIN_BINARY, .args = {""}},
+        {.name = "explain_high_bytes_from_standard_input", .input = "explain_high_bytes",
+         .stdoutFile = "explain_high_bytes.out", .binary = EXPLAIN_BINARY},
+        {.name = "explain_eight_and_twelve_z", .stdoutFile = "explain_eight_and_twelve_z.out", .binary = EXPLAIN_BINARY,
+         .args = {"zzzzzzzz", "zzzzzzzzzzzz"}},
+        {.name = "explain_400_z", .stdoutFile = "explain_400_z.out", .binary = EXPLAIN_BINARY,
+         .args = {"-n", "10,7,1", z400}},
+        {.name = "explain_anagrams", .stdoutFile = "explain_anagrams.out", .binary = EXPLAIN_BINARY,
+         .args = {"cat", "act", "tac"}},
+        {.name = "explain_large_sizes", .stdoutFile = "explain_large_sizes.out", .binary = EXPLAIN_BINARY,
+         .args = {"--sizes=2147483647,1024,1000,256", "dog"}},
+        usageError("explain_bad_size_list", EXPLAIN_BINARY, {"-n", "10,0", "cat"},
+                   "hashchain-explain: invalid size list '10,0': '0' is not a size from 1 to 2147483647\n"),
+        usageError("explain_size_list_cut_short", EXPLAIN_BINARY, {"-n", longSizeList},
+                   "hashchain-explain: invalid size list '" + longSizeList.substr(0, 60) +
+                       "'...: 'x' is not a whole number nor a range A-B\n"),
+        usageError("explain_operand_with_a_space", EXPLAIN_BINARY, {"cat", "a b"},
+                   "hashchain-explain: \"a b\" is not one word: it holds whitespace\n"),
+        usageError("explain_operand_with_a_newline", EXPLAIN_BINARY, {"caf\xC3\xA9\n"},
+                   "hashchain-explain: \"caf\\xC3\\xA9\\x0A\" is not one word: it holds whitespace\n"),
+        usageError("explain_unrecognized_option", EXPLAIN_BINARY, {"--csv"},
+                   "hashchain-explain: unrecognized option '--csv'\n"),
+        {.name = "explain_no_words", .input = "only_whitespace", .stderrText = "hashchain-explain: no words read\n",
+         .status = 1, .binary = EXPLAIN_BINARY},
+        {.name = "explain_stdin_a_directory", .in = In::Directory,
+         .stderrText = "hashchain-explain: -: Is a directory\n", .status = 1, .binary = EXPLAIN_BINARY},
+        {.name = "explain_stdout_dev_full", .out = Out::DevFull,
+         .stderrText = "hashchain-explain: write error: No space left on device\n", .status = 1,
+         .binary = EXPLAIN_BINARY, .args = {"cat"}},
+        {.name = "explain_reader_leaves", .in = In::Endless, .out = Out::ReaderLeaves, .status = 128 + SIGPIPE,
+         .binary = EXPLAIN_BINARY},
+    };
 }
 
 std::vector<Fixture> fixtures() {
@@ -478,42 +462,36 @@ std::vector<Fixture> fixtures() {
         brokenStream("output_full_mid_listing", In::Endless, Out::SizeLimited,
                      "hashchain: write error: File too large\n"),
         {.name = "reader_leaves", .in = In::Endless, .out = Out::ReaderLeaves, .status = 128 + SIGPIPE},
-        {.name = "reader_leaves_sigpipe_ignored",
-         .in = In::Endless,
-         .out = Out::ReaderLeaves,
-         .stderrText = "hashchain: write error: Broken pipe\n",
-         .status = 1,
-         .ignoreSigpipe = true},
+        {.name = "reader_leaves_sigpipe_ignored", .in = In::Endless, .out = Out::ReaderLeaves,
+         .stderrText = "hashchain: write error: Broken pipe\n", .status = 1, .ignoreSigpipe = true},
     };
 #ifndef HASHCHAIN_SANITIZED  // the sanitizers reserve far more address space than this
     // A word longer than the memory the process may have: the prompt line is
     // ended and the program says why it stops.
-    rows.push_back({.name = "word_larger_than_memory",
-                    .in = In::Endless,
-                    .stdoutText = endedPrompt(5),
-                    .stderrText = "hashchain: out of memory\n",
-                    .status = 1,
-                    .endless = endlessWord("5\n"),
+    rows.push_back({.name = "word_larger_than_memory", .in = In::Endless, .stdoutText = endedPrompt(5),
+                    .stderrText = "hashchain: out of memory\n", .status = 1, .endless = endlessWord("5\n"),
                     .addressSpace = memoryLimit});
-    rows.push_back({.name = "compare_word_larger_than_memory",
-                    .in = In::Endless,
-                    .stderrText = "hashchain-compare: out of memory\n",
-                    .status = 1,
-                    .endless = endlessWord(""),
-                    .addressSpace = memoryLimit,
-                    .binary = COMPARE_BINARY});
-    rows.push_back({.name = "size_too_large_to_allocate",
-                    .input = "size_largest",
+    rows.push_back({.name = "compare_word_larger_than_memory", .in = In::Endless,
+                    .stderrText = "hashchain-compare: out of memory\n", .status = 1, .endless = endlessWord(""),
+                    .addressSpace = memoryLimit, .binary = COMPARE_BINARY});
+    rows.push_back({.name = "explain_word_larger_than_memory", .in = In::Endless,
+                    .stderrText = "hashchain-explain: out of memory\n", .status = 1, .endless = endlessWord(""),
+                    .addressSpace = memoryLimit, .binary = EXPLAIN_BINARY});
+    rows.push_back({.name = "size_too_large_to_allocate", .input = "size_largest",
                     .stdoutFile = "size_too_large_to_allocate.out",
                     .stderrText = "hashchain: cannot allocate a table of 2147483647 buckets: Cannot allocate memory\n",
-                    .status = 1,
-                    .addressSpace = rlim_t{256} << 20});
+                    .status = 1, .addressSpace = rlim_t{256} << 20});
 #endif
     for (Fixture& row : commandLines()) {
         rows.push_back(std::move(row));
     }
+    for (Fixture& row : hashesExplained()) {
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
+
+// clang-format on
 
 class EndToEnd : public testing::TestWithParam<Fixture> {};
 

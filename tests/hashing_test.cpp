@@ -111,7 +111,7 @@ TEST(squares, countedFromTheFactorsAsWalkingCountsThem) {
     for (const auto& [n, count] : large) {
         EXPECT_EQ(squaresModulo(n), count) << "n = " << n;
     }
-    EXPECT_EQ(squaresModulo(1048576 * 3), squaresByWalking(1048576 * 3));
+    EXPECT_EQ(squaresModulo(3 << 20), squaresByWalking(std::uint64_t{3} << 20));
     EXPECT_EQ(squaresModulo(9999991), squaresByWalking(9999991));  // a prime
 }
 

@@ -7,7 +7,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
-foreach(program hashchain hashchain-compare)
+foreach(program hashchain hashchain-compare hashchain-explain)
   execute_process(COMMAND "${PREFIX}/bin/${program}" --version
                   OUTPUT_VARIABLE said RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT said STREQUAL "${program} ${VERSION}\n")

@@ -1,0 +1,261 @@
+#include "explanation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "io.h"
+#include "layout.h"
+#include "squares.h"
+#include "steps.h"
+#include "wordtext.h"
+
+namespace {
+
+constexpr std::size_t width = 80;
+
+std::string hex(std::uint64_t value, int digits) {
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string text;
+    do {
+        text.insert(text.begin(), hexDigits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0 || static_cast<int>(text.size()) < digits);
+    return text;
+}
+
+std::string hex32(std::uint32_t value) {
+    return "0x" + hex(value, 8);
+}
+
+std::string decimal(std::int64_t value) {
+    return std::to_string(value);
+}
+
+void line(OutputSink& out, std::string_view text) {
+    out.put(text);
+    out.put("\n");
+    out.flushIfFull();
+}
+
+// A paragraph wrapped to the width, each line after indent spaces.
+void paragraph(OutputSink& out, const std::string& text, std::size_t indent = 0) {
+    for (const std::string& wrapped : wrap({text}, width - indent)) {
+        line(out, std::string(indent, ' ') + wrapped);
+    }
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+// The positions of one lane's bytes: "0, 4, 8, ..., 396".
+std::string lanePositions(int lane, std::uint64_t bytes) {
+    if (bytes == 0) {
+        return "none";
+    }
+    std::vector<std::string> first;
+    for (std::uint64_t k = 0; k < std::min<std::uint64_t>(bytes, 3); ++k) {
+        first.push_back(decimal(lane + 4 * static_cast<std::int64_t>(k)));
+    }
+    std::string text = first[0];
+    for (std::size_t k = 1; k < first.size(); ++k) text += ", " + first[k];
+    if (bytes > 3) {
+        text += ", ..., " + decimal(lane + 4 * static_cast<std::int64_t>(bytes - 1));
+    }
+    return text;
+}
+
+void writeByteTable(OutputSink& out, const WordSteps& steps) {
+    line(out, "  position  byte  char  signed  lane        adds");
+    for (const ByteStep& b : steps.bytes) {
+        const bool printable = b.byte >= 0x20 && b.byte <= 0x7E;
+        line(out, padLeft(decimal(static_cast<std::int64_t>(b.position)), 10) + padLeft(hex(b.byte, 2), 6) +
+                      padLeft(printable ? std::string(1, static_cast<char>(b.byte)) : "", 6) +
+                      padLeft(decimal(b.value), 8) + padLeft(decimal(b.lane), 6) + padLeft(hex32(b.adds), 12));
+    }
+}
+
+void writeLaneTable(OutputSink& out, const WordSteps& steps) {
+    std::size_t positionsWidth = 9, bytesWidth = 5, sumWidth = 10;
+    for (int lane = 0; lane < 4; ++lane) {
+        positionsWidth = std::max(positionsWidth, lanePositions(lane, steps.lanes[lane].bytes).size());
+        bytesWidth = std::max(bytesWidth, decimal(static_cast<std::int64_t>(steps.lanes[lane].bytes)).size());
+        sumWidth = std::max(sumWidth, decimal(steps.lanes[lane].sum).size());
+    }
+    line(out, "  lane  " + padRight("positions", positionsWidth) + "  " + padLeft("bytes", bytesWidth) + "  " +
+                  padLeft("signed sum", sumWidth) + "        adds");
+    for (int lane = 0; lane < 4; ++lane) {
+        const LaneStep& l = steps.lanes[lane];
+        line(out, padLeft(decimal(lane), 6) + "  " + padRight(lanePositions(lane, l.bytes), positionsWidth) + "  " +
+                      padLeft(decimal(static_cast<std::int64_t>(l.bytes)), bytesWidth) + "  " +
+                      padLeft(decimal(l.sum), sumWidth) + padLeft(hex32(l.adds), 12));
+    }
+}
+
+// What sign extension does to this word, when it holds a byte of 0x80 or above.
+void writeSignExtension(OutputSink& out, const WordSteps& steps) {
+    if (steps.highBytes == 0) {
+        return;
+    }
+    const std::string count = steps.highBytes == 1 ? std::string("One byte is")
+                                                   : decimal(static_cast<std::int64_t>(steps.highBytes)) + " bytes are";
+    if (!steps.firstExtended) {
+        paragraph(out,
+                  count +
+                      " 0x80 or above, in lane 3 only: sign extension sets the bits above the lane, which fall "
+                      "above bit 31 and are lost, so " +
+                      (steps.highBytes == 1 ? "it adds" : "each adds") + " what its unsigned byte would.",
+                  2);
+        return;
+    }
+    const ByteStep& b = *steps.firstExtended;
+    paragraph(out,
+              count + " 0x80 or above. 0x" + hex(b.byte, 2) + " at position " +
+                  decimal(static_cast<std::int64_t>(b.position)) + " is " + decimal(b.value) +
+                  " as a signed byte, and its sign extension sets every bit above its lane: it adds " + hex32(b.adds) +
+                  ", where the unsigned byte would add " + hex32(static_cast<std::uint32_t>(b.byte) << (8 * b.lane)) +
+                  ". Read as unsigned bytes, the word would fold to " + hex32(steps.unsignedFold) + ", not " +
+                  hex32(steps.fold) + ".",
+              2);
+}
+
+void writeFold(OutputSink& out, const WordSteps& steps) {
+    paragraph(out,
+              "fold takes each byte as a signed byte from -128 to 127, sign-extends it to 32 bits, shifts it left "
+              "8 bits for each lane (the lane is its position mod 4), and adds it, modulo 2^32.");
+    if (steps.length == 0) {
+        paragraph(out, "No bytes: the fold is 0.", 2);
+        return;
+    }
+    if (steps.length <= WordSteps::bytesShown) {
+        writeByteTable(out, steps);
+    } else {
+        paragraph(out,
+                  "Lane by lane, as for a word of any length: each lane adds the sum of its signed bytes, shifted "
+                  "into place, modulo 2^32.",
+                  2);
+        writeLaneTable(out, steps);
+    }
+    writeSignExtension(out, steps);
+    if (steps.foldWraps()) {
+        paragraph(out,
+                  "The bytes add up to 0x" + hex(steps.termsAdded, 8) +
+                      ", past 2^32: the sum wraps, and the fold is what is left below 2^32, " + hex32(steps.fold) + ".",
+                  2);
+    } else if (steps.fold > INT32_MAX) {
+        paragraph(out,
+                  "The bytes add up to " + hex32(steps.fold) +
+                      ", below 2^32: no wrap. It is past 2147483647, where a signed 32-bit sum would have turned "
+                      "negative; the fold is unsigned, so myHash divides " +
+                      decimal(steps.fold) + ".",
+                  2);
+    } else {
+        paragraph(out, "The bytes add up to " + hex32(steps.fold) + ", below 2^32: no wrap.", 2);
+    }
+}
+
+void writeMyHash(OutputSink& out, const WordSteps& steps, std::span<const std::int32_t> sizes) {
+    paragraph(out, "myHash is the fold modulo the table size, divided as unsigned 32-bit numbers.");
+    const std::set<std::int32_t> distinct(sizes.begin(), sizes.end());
+    std::vector<std::string> powers, remainders;
+    for (const std::int32_t n : distinct) {
+        if (onlyLaneZeroDecides(n)) {
+            powers.push_back(decimal(n));
+            remainders.push_back(decimal(steps.lanes[0].sum) + " mod " + decimal(n) + " = " +
+                                 decimal(laneZeroModulo(steps, n)));
+        }
+    }
+    if (powers.empty()) {
+        return;
+    }
+    paragraph(out,
+              "At " + listed(powers) + (powers.size() == 1 ? ", a power of two" : ", powers of two") +
+                  " up to 256, only the bytes at positions 0, 4, 8, ... decide the bucket: every other lane adds a "
+                  "multiple of 256. Here their signed bytes add up to " +
+                  decimal(steps.lanes[0].sum) + ", and " + listed(remainders) +
+                  ". So \"abcde\" and \"ebcda\" fold alike, and any two words that agree on those bytes share a "
+                  "bucket.",
+              2);
+}
+
+void writeMyHash2(OutputSink& out, const WordSteps& steps, std::span<const std::int32_t> sizes) {
+    paragraph(out,
+              "myHash2 adds the signed bytes, so their order does not matter and anagrams always share a bucket. It "
+              "squares that sum plus 3 in signed 32-bit arithmetic, and takes the remainder, which keeps the sign "
+              "of the square.");
+    if (steps.sumWraps()) {
+        paragraph(out, "sum = " + decimal(steps.byteSum) + ", which wraps in signed 32-bit to " + decimal(steps.sum),
+                  2);
+    } else {
+        paragraph(out, "sum = " + decimal(steps.sum), 2);
+    }
+    std::string square = "(";  // appended to, not concatenated: GCC 12 warns falsely of "(" + ...
+    square.append(decimal(steps.sum)).append(" + 3)^2 = ").append(std::to_string(steps.square));
+    if (steps.squareWraps()) {
+        paragraph(out, square + ", past 2147483647: it wraps, modulo 2^32, to " + decimal(steps.dividend), 2);
+    } else {
+        paragraph(out, square + ", within 2147483647: no wrap", 2);
+    }
+    if (steps.dividend >= 0) {
+        return;
+    }
+    const auto negativeAt =
+        std::find_if(sizes.begin(), sizes.end(), [&](std::int32_t n) { return steps.dividend % n < 0; });
+    if (negativeAt == sizes.end()) {
+        paragraph(out, "The square is negative, but every size here divides it: no remainder is below 0.", 2);
+        return;
+    }
+    const std::int32_t n = *negativeAt;
+    paragraph(out,
+              "The square is negative, so at every size that does not divide it the remainder is below 0 (at " +
+                  decimal(n) + ": " + decimal(steps.dividend % n) +
+                  "), and no table has such a bucket: the dialogue files no word there.",
+              2);
+}
+
+}  // namespace
+
+void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes) {
+    const WordSteps steps = stepsOf(word);
+    const std::string shown = showWord(word);
+    line(out,
+         shown + ", " + decimal(static_cast<std::int64_t>(steps.length)) + (steps.length == 1 ? " byte" : " bytes"));
+    line(out, "");
+    writeFold(out, steps);
+    line(out, "");
+    writeMyHash(out, steps, sizes);
+    line(out, "");
+    writeMyHash2(out, steps, sizes);
+    line(out, "");
+    line(out, "fold(" + shown + ") = " + hex32(steps.fold) + " = " + decimal(steps.fold));
+    for (const std::int32_t n : sizes) {
+        line(out, "myHash(" + shown + ", " + decimal(n) + ") = " + decimal(steps.fold) + " mod " + decimal(n) + " = " +
+                      decimal(steps.fold % static_cast<std::uint32_t>(n)));
+    }
+    for (const std::int32_t n : sizes) {
+        line(out, "myHash2(" + shown + ", " + decimal(n) + ") = " + decimal(steps.dividend) + " rem " + decimal(n) +
+                      " = " + decimal(steps.dividend % n));
+    }
+}
+
+void writeReach(OutputSink& out, std::span<const std::int32_t> sizes) {
+    std::set<std::int32_t> written;
+    for (const std::int32_t n : sizes) {
+        if (written.insert(n).second) {
+            line(out, "myHash2 can reach " + std::to_string(squaresModulo(n)) + " of " + decimal(n) +
+                          " buckets, the squares modulo " + decimal(n));
+        }
+    }
+    paragraph(out,
+              "That holds for every word whose (sum + 3)^2 stays within 2147483647, as it does for any word of up "
+              "to 362 bytes; a square that wraps can land on any bucket, or below 0.");
+}

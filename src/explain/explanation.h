@@ -1,0 +1,21 @@
+// The explanation of one word for people: how fold, myHash and myHash2 take
+// it to its bucket at each size, step by step, in lines of at most 80
+// columns but for words and numbers too long for any line.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+class OutputSink;
+
+// The word's steps, explained, then the lines that sum them up:
+//   fold(W) = 0xHHHHHHHH = D
+//   myHash(W, N) = D mod N = R       for each size N
+//   myHash2(W, N) = Q rem N = R      for each size N
+// with W the word as showWord shows it.
+void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes);
+
+// For each size N once: "myHash2 can reach R of N buckets, the squares
+// modulo N", and what that holds for.
+void writeReach(OutputSink& out, std::span<const std::int32_t> sizes);

@@ -1,0 +1,145 @@
+// hashchain-explain: one word's way to its bucket under myHash and myHash2,
+// step by step, at each of the given table sizes.
+#include <getopt.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli.h"
+#include "explanation.h"
+#include "io.h"
+#include "sizes.h"
+#include "wordtext.h"
+
+namespace {
+
+constexpr const char* program = "hashchain-explain";
+
+constexpr std::string_view usage =
+    "Usage: hashchain-explain [OPTION]... [WORD]...\n"
+    "Show, step by step, how myHash and myHash2 take each WORD to its bucket.\n"
+    "\n"
+    "Each WORD is one word exactly as given; \"\" is the empty word. With no\n"
+    "WORD, the words of standard input are explained, split as hashchain splits\n"
+    "them: runs of bytes other than space, tab, newline, vertical tab, form feed\n"
+    "and carriage return, NUL and bytes 0x80 to 0xFF included.\n"
+    "\n"
+    "  -n, --sizes=LIST  explain at tables of these sizes: whole numbers from 1\n"
+    "                      to 2147483647 and ranges A-B, separated by commas, at\n"
+    "                      most 100000 sizes (default: 10)\n"
+    "      --help        display this help and exit\n"
+    "      --version     output version information and exit\n"
+    "\n"
+    "Exit status:\n"
+    " 0  all went well\n"
+    " 1  no word was read, reading failed, memory ran out, or output failed\n"
+    " 2  a bad command-line argument\n";
+
+constexpr std::int32_t defaultSize = 10;
+
+struct Options {
+    std::vector<std::int32_t> sizes = {defaultSize};
+    std::vector<std::string_view> words;  // empty: read standard input
+};
+
+// Parses the command line into options; returns -1 to go on, else the exit status.
+int parseOptions(int argc, char** argv, Options& options) {
+    enum { helpOption = 1, versionOption };
+    static const option longOptions[] = {
+        {"sizes", required_argument, nullptr, 'n'},
+        {"help", no_argument, nullptr, helpOption},
+        {"version", no_argument, nullptr, versionOption},
+        {nullptr, 0, nullptr, 0},
+    };
+    cli::nameInMessages(argv, program);
+    for (int option; (option = getopt_long(argc, argv, "n:", longOptions, nullptr)) != -1;) {
+        switch (option) {
+        case 'n': {
+            std::string why;
+            std::optional<std::vector<std::int32_t>> sizes = parseSizeList(optarg, why);
+            if (!sizes) {
+                return cli::usageError(program, invalidSizeList(optarg, why));
+            }
+            options.sizes = std::move(*sizes);
+            break;
+        }
+        case helpOption: return cli::writeOut(program, usage);
+        case versionOption: return cli::writeOut(program, cli::versionLine(program));
+        default: return cli::usageError(program);
+        }
+    }
+    options.words.assign(argv + optind, argv + argc);
+    for (const std::string_view word : options.words) {
+        if (std::any_of(word.begin(), word.end(), isWordSeparator)) {
+            return cli::usageError(program, showWord(word) + " is not one word: it holds whitespace");
+        }
+    }
+    return -1;
+}
+
+// Explains word after any explained before it; each goes out whole, so that
+// at a terminal a word's explanation follows it at once.
+void explain(OutputSink& out, std::string_view word, const Options& options, bool first) {
+    if (!first) {
+        out.put("\n");
+    }
+    writeExplanation(out, word, options.sizes);
+    out.flush();
+}
+
+// Explains the operands, or the words of standard input; returns the status.
+int explainAll(const Options& options) {
+    OutputSink out = OutputSink::toFd(STDOUT_FILENO);
+    std::uint64_t explained = 0;
+    int status = 0;
+    if (!options.words.empty()) {
+        for (const std::string_view word : options.words) explain(out, word, options, explained++ == 0);
+    } else {
+        InputSource in = InputSource::fromFd(STDIN_FILENO);
+        std::string word;
+        InputSource::Status read = InputSource::Status::End;
+        while (!out.failed() && (read = in.readWord(word)) == InputSource::Status::Ok) {
+            explain(out, word, options, explained++ == 0);
+        }
+        if (read == InputSource::Status::Error) {
+            cli::complain(program, std::string("-: ") + std::strerror(in.error()));
+            status = 1;
+        } else if (explained == 0) {
+            cli::complain(program, "no words read");
+            return 1;
+        }
+    }
+    if (explained > 0) {
+        out.put("\n");
+        writeReach(out, options.sizes);
+    }
+    out.flush();
+    if (out.failed()) {
+        cli::complain(program, cli::writeError(out.error()));
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int status = parseOptions(argc, argv, options); status >= 0) {
+        return status;
+    }
+    // Running out of memory, as for a word longer than memory, unwinds to here.
+    try {
+        return explainAll(options);
+    } catch (const std::bad_alloc&) {
+        cli::complain(program, "out of memory");
+        return 1;
+    }
+}

@@ -1,0 +1,19 @@
+// A word as people are shown it, whatever bytes it holds.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Words longer than this are shown by their first bytes.
+constexpr std::size_t shownWordBytes = 32;
+
+// The word in double quotes: bytes 0x20 to 0x7E as themselves, but for " and
+// \, written \" and \\; every other byte as \xHH, two upper-case hex digits.
+// A word of more than limit bytes is shown by its first limit bytes, with
+// "..." after the closing quote.
+std::string showWord(std::string_view word, std::size_t limit = shownWordBytes);
+
+// Whether a word reads as itself without quotes: printable ASCII with no " or
+// \ (and no space, which no word holds).
+bool isPlainWord(std::string_view word);
