@@ -1,7 +1,8 @@
 // libFuzzer target for hashchain-compare: the size-list parser against a
-// plain model of the list, and the key scan and the spread measures against
-// a direct count with myHash and myHash2. Then the CSV and the report for
-// people must agree on every figure they share.
+// plain model of the list, the key scan and the spread measures against a
+// direct count with myHash and myHash2, and the fullest buckets against a
+// direct grouping of the keys. Then the CSV and the report for people must
+// agree on every figure they share, and every report fit its width.
 //
 // Input: the size list up to the first newline, one control byte, and the
 // text, cut into up to three files at places the control byte picks, so that
@@ -18,11 +19,13 @@
 #include <vector>
 
 #include "check.h"
+#include "compare/fullest.h"
 #include "compare/keyset.h"
 #include "compare/report.h"
 #include "compare/spread.h"
 #include "hashing.h"
 #include "io.h"
+#include "layout.h"
 #include "sizes.h"
 #include "spread_reference.h"
 #include "word_reference.h"
@@ -67,9 +70,10 @@ std::optional<std::pair<std::uint64_t, std::vector<std::int64_t>>> modelSizeList
     return std::make_pair(count, first);
 }
 
-void modelWords(std::string_view text, std::set<std::string>& keys, std::uint64_t& words) {
+void modelWords(std::string_view text, std::set<std::string>& keys, std::vector<std::string>& inOrder,
+                std::uint64_t& words) {
     for (std::string& word : wordsByDefinition(text)) {
-        keys.insert(std::move(word));
+        if (keys.insert(word).second) inOrder.push_back(std::move(word));
         ++words;
     }
 }
@@ -118,7 +122,38 @@ bool sameFigure(const std::string& csv, const std::string& human) {
 }
 
 void checkLinesFit(const std::string& report, std::size_t width) {
-    for (const std::string& line : split(report, '\n')) check(line.size() <= width);
+    for (const std::string& line : split(report, '\n')) check(displayWidth(line) <= width);
+}
+
+// The fullest buckets of a hash as a direct grouping of the keys, taken in the
+// order they were first read: every bucket with its keys, fullest first and
+// ties to the lower bucket.
+std::vector<std::pair<std::int32_t, std::vector<std::string>>> groupDirectly(
+    const std::vector<std::string>& keysInOrder, Hash hash, std::int32_t n) {
+    std::map<std::int32_t, std::vector<std::string>> buckets;
+    for (const std::string& key : keysInOrder) {
+        const std::int32_t bucket = bucketOf(hash, key, n);
+        if (bucket >= 0) buckets[bucket].push_back(key);
+    }
+    std::vector<std::pair<std::int32_t, std::vector<std::string>>> grouped(buckets.begin(), buckets.end());
+    std::stable_sort(grouped.begin(), grouped.end(),
+                     [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    return grouped;
+}
+
+void checkFullest(const KeySet& keys, const KeyValues& values, const std::vector<std::string>& keysInOrder, Hash hash,
+                  std::int32_t n, SpreadScratch& scratch) {
+    constexpr std::uint64_t asked = 3;
+    const std::vector<FullBucket> fullest =
+        wordsOfBuckets(keys, hash, n, fullestBuckets(values, hash, n, asked, scratch));
+    const auto direct = groupDirectly(keysInOrder, hash, n);
+    check(fullest.size() == std::min<std::size_t>(asked, direct.size()));
+    for (std::size_t i = 0; i < fullest.size(); ++i) {
+        check(static_cast<std::int32_t>(fullest[i].bucket) == direct[i].first);
+        check(fullest[i].keys == direct[i].second.size());
+        check(std::equal(fullest[i].words.begin(), fullest[i].words.end(), direct[i].second.begin(),
+                         direct[i].second.end()));
+    }
 }
 
 void checkReportsAgree(const Spread& first, const Spread& second, std::size_t width) {
@@ -128,17 +163,17 @@ void checkReportsAgree(const Spread& first, const Spread& second, std::size_t wi
     writeCsvRow(csvOut, first);
     writeCsvRow(csvOut, second);
     csvOut.flush();
-    writeSizeReport(humanOut, first, second, 80);
+    const FullestShown noBuckets;
+    writeSizeReport(humanOut, first, second, noBuckets, 80);
     humanOut.flush();
     const std::vector<std::string> lines = split(csv, '\n');
     check(lines.size() == 4 && lines[3].empty());
     const std::vector<std::string> header = split(lines[0], ',');
     const std::vector<std::string> rows[2] = {split(lines[1], ','), split(lines[2], ',')};
-    const std::map<std::string, std::string> labels = {{"used", "used buckets"},
-                                                       {"empty", "empty buckets"},
-                                                       {"longest", "longest chain"},
-                                                       {"uniformity", "uniformity"},
-                                                       {"negative", "negative index"}};
+    const std::map<std::string, std::string> labels = {
+        {"used", "used buckets"},     {"empty", "empty buckets"},         {"longest", "longest chain"},
+        {"uniformity", "uniformity"}, {"lookup_cost", "keys per lookup"}, {"distinct_values", "distinct values"},
+        {"reachable", "reachable"},   {"negative", "negative index"}};
     for (std::size_t column = 0; column < header.size(); ++column) {
         const auto label = labels.find(header[column]);
         if (label == labels.end()) continue;
@@ -148,7 +183,7 @@ void checkReportsAgree(const Spread& first, const Spread& second, std::size_t wi
     checkLinesFit(human, 80);
     std::string narrow;
     OutputSink narrowOut = OutputSink::toMemory(narrow);
-    writeSizeReport(narrowOut, first, second, width);
+    writeSizeReport(narrowOut, first, second, noBuckets, width);
     narrowOut.flush();
     checkLinesFit(narrow, width);
 }
@@ -181,12 +216,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        text.substr(cuts[1])};
     KeySet keys;
     std::set<std::string> modelKeys;
+    std::vector<std::string> keysInOrder;
     std::uint64_t modelWordCount = 0;
     for (const std::string_view file : files) {
         InputSource in = InputSource::fromBytes(file);
         check(forEachWordBatch(in, [&](std::span<const std::string_view> words) { keys.addAll(words); }) ==
               InputSource::Status::End);
-        modelWords(file, modelKeys, modelWordCount);
+        modelWords(file, modelKeys, keysInOrder, modelWordCount);
     }
     check(keys.words() == modelWordCount && keys.keys() == modelKeys.size());
     if (modelKeys.empty()) {
@@ -212,6 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkAgainstDirectCount(first, modelKeys);
         checkAgainstDirectCount(second, modelKeys);
         checkReportsAgree(first, second, width);
+        checkFullest(keys, values, keysInOrder, Hash::myHash, measuredSizes[i], scratch);
+        checkFullest(keys, values, keysInOrder, Hash::myHash2, measuredSizes[i], scratch);
         // A list of sizes gives the same spreads, but for the chain lengths.
         first.chainLengths.clear();
         second.chainLengths.clear();

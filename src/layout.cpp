@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+std::size_t displayWidth(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::string padLeft(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.insert(0, width - text.size(), ' ');
+    const std::size_t columns = displayWidth(text);
+    if (columns < width) {
+        text.insert(0, width - columns, ' ');
     }
     return text;
 }
 
 std::string padRight(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
+    const std::size_t columns = displayWidth(text);
+    if (columns < width) {
+        text.append(width - columns, ' ');
     }
     return text;
 }
@@ -48,7 +55,7 @@ std::vector<std::string> wrap(const std::vector<std::string>& chunks, std::size_
     std::string line;
     bool empty = true;  // whether line holds nothing but its indent
     const auto place = [&](const std::string& piece) {
-        if (!empty && line.size() + 1 + piece.size() > width) {
+        if (!empty && displayWidth(line) + 1 + displayWidth(piece) > width) {
             lines.push_back(std::move(line));
             line.assign(indent, ' ');
             empty = true;
@@ -59,7 +66,7 @@ std::vector<std::string> wrap(const std::vector<std::string>& chunks, std::size_
     };
     const std::size_t room = width - std::min(width, indent);  // on any line
     for (const std::string& chunk : chunks) {
-        if (chunk.size() <= room) {
+        if (displayWidth(chunk) <= room) {
             place(chunk);
             continue;
         }
@@ -73,7 +80,7 @@ std::vector<std::string> wrap(const std::vector<std::string>& chunks, std::size_
 
 std::vector<std::string> paragraph(const std::vector<std::string>& lines, std::size_t width, std::size_t indent) {
     const bool fits =
-        std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.size() <= width; });
+        std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return displayWidth(line) <= width; });
     if (fits) {
         return lines;
     }
@@ -87,17 +94,17 @@ std::vector<std::string> paragraph(const std::vector<std::string>& lines, std::s
 }
 
 std::size_t PanelTable::labelWidth() const {
-    std::size_t width = labelHeader_.size();
+    std::size_t width = displayWidth(labelHeader_);
     for (const std::string& label : labels_) {
-        width = std::max(width, label.size());
+        width = std::max(width, displayWidth(label));
     }
     return width;
 }
 
 std::size_t PanelTable::textWidth(const Panel& panel) {
-    std::size_t width = panel.header.size();
+    std::size_t width = std::max(displayWidth(panel.header), displayWidth(panel.title));
     for (const std::string& cell : panel.cells) {
-        width = std::max(width, cell.size());
+        width = std::max(width, displayWidth(cell));
     }
     return width;
 }
@@ -120,6 +127,13 @@ void PanelTable::addRows(std::vector<std::string>& lines, const std::vector<cons
     }
     const std::size_t barWidth = barred > 0 && width > used ? (width - used) / barred : 0;
     const auto columns = [&](const Panel& panel) { return textWidth(panel) + (panel.bars.empty() ? 0 : barWidth); };
+    if (std::any_of(panels.begin(), panels.end(), [](const Panel* panel) { return !panel->title.empty(); })) {
+        std::string title(labels, ' ');
+        for (const Panel* panel : panels) {
+            title += padRight(panel->title, columns(*panel));
+        }
+        lines.push_back(trimmed(title));
+    }
     std::string header = padRight(labelHeader_, labels);
     for (const Panel* panel : panels) {
         header += padRight(panel->header, columns(*panel));

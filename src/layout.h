@@ -1,6 +1,9 @@
 // Laying out text for people in a given number of columns: paragraphs that
 // wrap, and tables of panels that stand side by side while they fit and one
 // under another when they do not. Nothing here knows what it lays out.
+//
+// Widths are counted in columns: the text is ASCII but for a few UTF-8
+// signs such as the plus-minus sign, each one column wide.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +11,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The columns text takes: its bytes but for UTF-8 continuation bytes.
+std::size_t displayWidth(std::string_view text);
 
 std::string padLeft(std::string text, std::size_t width);
 std::string padRight(std::string text, std::size_t width);
@@ -36,6 +42,7 @@ public:
         std::string header;              // as wide as the cells, or narrower
         std::vector<std::string> cells;  // one per row, all of one width
         std::vector<double> bars;        // one per row, from 0 to 1; empty: no bars
+        std::string title = {};          // a line above the header, if any panel has one
     };
 
     PanelTable(std::string labelHeader, std::vector<std::string> labels)

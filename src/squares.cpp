@@ -15,7 +15,7 @@ std::uint64_t squaresModuloPrimePower(std::uint64_t p, std::uint64_t power) {
 std::uint64_t squaresModulo(std::int32_t n) {
     auto rest = static_cast<std::uint64_t>(n);
     std::uint64_t count = 1;
-    for (std::uint64_t p = 2; p * p <= rest; ++p) {
+    for (std::uint64_t p = 2; p * p <= rest; p += p == 2 ? 1 : 2) {
         if (rest % p != 0) {
             continue;
         }

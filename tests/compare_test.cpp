@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "compare/chains.h"
+#include "compare/fullest.h"
 #include "compare/keyset.h"
 #include "compare/report.h"
 #include "compare/spread.h"
@@ -210,10 +212,13 @@ void expectAgreesWithDirectCount(const std::set<std::string>& distinct, const Ke
     }
 }
 
+// The values of distinct as read words times over: the keys in turn, again and again.
 KeyValues valuesOf(const std::set<std::string>& distinct, std::uint64_t words) {
     KeySet keys;
+    auto next = distinct.begin();
     for (std::uint64_t i = 0; i < words; ++i) {
-        keys.add(*std::next(distinct.begin(), static_cast<long>(i % distinct.size())));
+        keys.add(*next);
+        if (++next == distinct.end()) next = distinct.begin();
     }
     return keyValues(keys);
 }
@@ -224,26 +229,24 @@ TEST(spread, handCheckedMeasures) {
         Hash hash;
         std::int32_t n;
         std::uint64_t used, longest, pairs, negative;
-        std::optional<double> uniformity;
+        std::optional<double> uniformity, lookupCost;
+        std::uint64_t distinctValues, reachable;
     };
     const std::string zs(400, 'z');  // myHash2: a square that wraps to a negative dividend
+    const std::vector<std::string> example = {"cat", "dog", "act", "tac", "cat", "cat"};
+    const std::vector<std::string> nuls = {std::string("\0", 1), std::string("\0\0", 2), "\xC3\xA9"};
+    // clang-format off
     const std::vector<Case> cases = {
-        // cat, dog, act, tac: myHash buckets 3, 0, 1, 0 of 4; myHash2 puts all in bucket 1.
-        {{"cat", "dog", "act", "tac", "cat", "cat"}, Hash::myHash, 4, 3, 2, 5, 0, 5 / 5.5},
-        {{"cat", "dog", "act", "tac", "cat", "cat"}, Hash::myHash2, 4, 1, 4, 10, 0, 10 / 5.5},
-        {{"cat", "dog", "act", "tac"}, Hash::myHash, 1, 1, 4, 10, 0, 1.0},
-        {{zs, "a"}, Hash::myHash2, 10, 1, 1, 1, 1, 1 / ((1 / 20.0) * 20)},  // z^400 gets -7
-        {{zs}, Hash::myHash2, 7, 0, 0, 0, 1, std::nullopt},                 // -3: no key in any bucket
-        {{zs}, Hash::myHash2, 1, 1, 1, 1, 0, 1.0},                          // a remainder of 0 is no negative
-        {{std::string("\0", 1), std::string("\0\0", 2), "\xC3\xA9"},
-         Hash::myHash,
-         10,
-         2,
-         2,
-         4,
-         0,
-         4 / ((3 / 20.0) * 22)},
+        // cat, dog, act, tac: myHash buckets 3, 0, 1, 0 of 4; myHash2 puts all in bucket 1, anagrams on one value.
+        {example, Hash::myHash, 4, 3, 2, 5, 0, 5 / 5.5, 5 / 4.0, 4, 4},
+        {example, Hash::myHash2, 4, 1, 4, 10, 0, 10 / 5.5, 10 / 4.0, 2, 2},  // squares mod 4: 0 and 1
+        {{"cat", "dog", "act", "tac"}, Hash::myHash, 1, 1, 4, 10, 0, 1.0, 10 / 4.0, 4, 1},
+        {{zs, "a"}, Hash::myHash2, 10, 1, 1, 1, 1, 1 / ((1 / 20.0) * 20), 1.0, 2, 6},  // z^400 gets -7
+        {{zs}, Hash::myHash2, 7, 0, 0, 0, 1, std::nullopt, std::nullopt, 1, 4},      // -3: no key in any bucket
+        {{zs}, Hash::myHash2, 1, 1, 1, 1, 0, 1.0, 1.0, 1, 1},                        // a remainder of 0 is no negative
+        {nuls, Hash::myHash, 10, 2, 2, 4, 0, 4 / ((3 / 20.0) * 22), 4 / 3.0, 2, 10},  // two words fold to 0
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(hashName(c.hash)) + " n=" + std::to_string(c.n) + " first word of " +
                      std::to_string(c.words[0].size()) + " bytes");
@@ -256,11 +259,64 @@ TEST(spread, handCheckedMeasures) {
         EXPECT_EQ(spread.longest, c.longest);
         EXPECT_EQ(spread.pairs, c.pairs);
         EXPECT_EQ(spread.negative, c.negative);
+        EXPECT_EQ(spread.distinctValues, c.distinctValues);
+        EXPECT_EQ(spread.reachable(), c.reachable);
         ASSERT_EQ(spread.uniformity().has_value(), c.uniformity.has_value());
+        ASSERT_EQ(spread.lookupCost().has_value(), c.lookupCost.has_value());
         if (c.uniformity) {
             EXPECT_DOUBLE_EQ(*spread.uniformity(), *c.uniformity);
+            EXPECT_DOUBLE_EQ(*spread.lookupCost(), *c.lookupCost);
         }
     }
+}
+
+// A spread of m keys in n buckets, for the figures that depend on those alone.
+Spread spreadOf(std::uint64_t m, std::int32_t n) {
+    return {.hash = Hash::myHash,
+            .size = n,
+            .words = m,
+            .keys = m,
+            .negative = 0,
+            .used = 0,
+            .longest = 0,
+            .pairs = 0,
+            .distinctValues = 0,
+            .chainLengths = {}};
+}
+
+// The standard deviation of the uniformity of random hashing against a
+// simulation of it: many trials of m keys thrown into n buckets at random.
+TEST(spread, uniformityDeviationIsWhatRandomHashingShows) {
+    std::mt19937_64 random(16);
+    for (const auto& [m, n] :
+         std::vector<std::pair<std::uint64_t, std::int32_t>>{{50, 10}, {200, 100}, {1000, 1000}, {30, 3}}) {
+        SCOPED_TRACE("m=" + std::to_string(m) + " n=" + std::to_string(n));
+        constexpr int trials = 20000;
+        std::uniform_int_distribution<std::int32_t> bucket(0, n - 1);
+        std::vector<std::uint64_t> counts(static_cast<std::size_t>(n));
+        double sum = 0, sumOfSquares = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (std::uint64_t key = 0; key < m; ++key) ++counts[static_cast<std::size_t>(bucket(random))];
+            Spread spread = spreadOf(m, n);
+            for (const std::uint64_t b : counts) spread.pairs += b * (b + 1) / 2;
+            const double u = *spread.uniformity();
+            sum += u;
+            sumOfSquares += u * u;
+        }
+        const double mean = sum / trials, sd = std::sqrt(sumOfSquares / trials - mean * mean);
+        const double expected = *spreadOf(m, n).uniformitySd();
+        EXPECT_NEAR(sd, expected, 0.03 * expected);
+        EXPECT_NEAR(mean, 1.0, 4 * expected / std::sqrt(trials));
+    }
+}
+
+TEST(spread, uniformityDeviationIsExactWhereChanceHasNoRoom) {
+    EXPECT_EQ(*spreadOf(1000, 1).uniformitySd(), 0.0);  // one bucket: every pair collides
+    EXPECT_EQ(*spreadOf(1, 1000).uniformitySd(), 0.0);  // one key: no pair at all
+    EXPECT_FALSE(spreadOf(0, 10).uniformitySd());
+    EXPECT_DOUBLE_EQ(*spreadOf(2, 2).uniformitySd(), 0.5 / 2.5);  // one pair, even odds: 0.8 or 1.2
+    EXPECT_DOUBLE_EQ(*spreadOf(663473, 663473).expectedLookupCost(), 1 + 663472 / (2.0 * 663473));
 }
 
 TEST(spread, expectedEmptyIsWhatAUniformHashLeaves) {
@@ -358,7 +414,110 @@ TEST(layout, panelsStandSideBySideWhileTheyFitElseOneUnderAnother) {
     EXPECT_EQ(table.lines(8), (std::vector<std::string>{"n  a", "1  10###", "2  20##", "", "n  b", "1  30", "2  40"}));
 }
 
-TEST(report, csvRowsArePlainDecimal) {
+// What every chain table must hold, whatever its rows: every bucket and every
+// key counted once, rows in order, and no gap row at an end or beside another.
+void expectSoundChainRows(const std::vector<ChainRow>& rows, const Spread& first, const Spread& second) {
+    ASSERT_FALSE(rows.empty());
+    EXPECT_FALSE(rows.front().gap);
+    EXPECT_FALSE(rows.back().gap);
+    std::uint64_t buckets[2] = {}, keys[2] = {};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ChainRow& row = rows[i];
+        if (row.gap) {
+            EXPECT_FALSE(rows[i - 1].gap);
+            continue;
+        }
+        EXPECT_LE(row.first, row.last);
+        if (i > 0 && !rows[i - 1].gap) {
+            EXPECT_EQ(row.first, rows[i - 1].last + 1);
+        }
+        if (i > 1 && rows[i - 1].gap) {
+            EXPECT_GT(row.first, rows[i - 2].last + 1);
+        }
+        EXPECT_TRUE(row.buckets[0] > 0 || row.buckets[1] > 0 || row.expected >= shownExpectation) << row.first;
+        for (int h = 0; h < 2; ++h) {
+            buckets[h] += row.buckets[h];
+            keys[h] += row.keys[h];
+        }
+    }
+    EXPECT_EQ(buckets[0], static_cast<std::uint64_t>(first.size));
+    EXPECT_EQ(buckets[1], static_cast<std::uint64_t>(second.size));
+    EXPECT_EQ(keys[0], first.inTable());
+    EXPECT_EQ(keys[1], second.inTable());
+}
+
+TEST(chains, aHighLoadIsShownInGroupsOfOneWidthAroundIt) {
+    // 1000 buckets at a load of about 1000: each hash has 10 buckets of each
+    // length from 950 to 1049, and a random hash's chains spread about as far.
+    Spread first = spreadOf(0, 1000);
+    for (std::uint64_t k = 950; k < 1050; ++k) first.keys += 10 * k;
+    first.words = first.keys;
+    first.chainLengths.assign(1050, 0);
+    std::fill(first.chainLengths.begin() + 950, first.chainLengths.end(), 10);
+    Spread second = first;
+    second.hash = Hash::myHash2;
+    const std::vector<ChainRow> rows = chainRows(first, second);
+    expectSoundChainRows(rows, first, second);
+    EXPECT_LE(rows.size(), maxChainRows);
+    EXPECT_GT(rows.front().first, 800u);  // nothing shown for lengths far below the load
+    const std::uint64_t width = rows.front().last - rows.front().first + 1;
+    EXPECT_GT(width, 1u);
+    for (const ChainRow& row : rows) {
+        EXPECT_FALSE(row.gap);
+        EXPECT_EQ(row.last - row.first + 1, width) << row.first;
+    }
+}
+
+TEST(chains, lengthsNoColumnHasAreOneGapRow) {
+    // 40 anagrams: one myHash2 bucket of 40 keys, far above the short chains of
+    // myHash and of a random hash in 100 buckets.
+    std::set<std::string> anagrams;
+    std::string word = "abcdefgh";
+    while (anagrams.size() < 40 && std::next_permutation(word.begin(), word.end())) anagrams.insert(word);
+    const KeyValues values = valuesOf(anagrams, anagrams.size());
+    SpreadScratch scratch;
+    const Spread first = measureSpread(values, Hash::myHash, 100, scratch);
+    const Spread second = measureSpread(values, Hash::myHash2, 100, scratch);
+    const std::vector<ChainRow> rows = chainRows(first, second);
+    expectSoundChainRows(rows, first, second);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows.back().first, 40u);
+    EXPECT_EQ(rows.back().buckets[1], 1u);
+    EXPECT_TRUE(rows[rows.size() - 2].gap);
+    EXPECT_EQ(rows.front().first, 0u);
+    for (std::size_t i = 0; i + 2 < rows.size(); ++i) EXPECT_EQ(rows[i].first, rows[i].last);  // each length alone
+}
+
+TEST(chains, randomExpectationIsTheBinomial) {
+    EXPECT_DOUBLE_EQ(expectedBuckets(3, 2, 0, 0), 2 * 0.125);
+    EXPECT_DOUBLE_EQ(expectedBuckets(3, 2, 1, 2), 2 * 0.75);
+    EXPECT_DOUBLE_EQ(expectedBuckets(3, 2, 0, 1000), 2.0);  // every bucket holds some number of keys
+    EXPECT_EQ(expectedBuckets(5, 1, 5, 5), 1.0);
+    EXPECT_EQ(expectedBuckets(5, 1, 0, 4), 0.0);
+    EXPECT_NEAR(expectedBuckets(663473, 663473, 0, 0), 663473 * std::exp(-1.0), 1.0);
+}
+
+TEST(fullest, fullestFirstTiesToTheLowerBucketWithTheirWordsInTheOrderRead) {
+    KeySet keys;
+    for (const char* word : {"cat", "dog", "act", "tac", "cat", "cat"}) keys.add(word);
+    const KeyValues values = keyValues(keys);
+    SpreadScratch scratch;
+    // myHash at 4: dog and tac in bucket 0, act in 1, cat in 3.
+    EXPECT_EQ(fullestBuckets(values, Hash::myHash, 4, 2, scratch), (std::vector<BucketKeys>{{0, 2}, {1, 1}}));
+    const std::vector<BucketKeys> all = fullestBuckets(values, Hash::myHash, 4, 10, scratch);
+    EXPECT_EQ(all, (std::vector<BucketKeys>{{0, 2}, {1, 1}, {3, 1}}));
+    const std::vector<FullBucket> words = wordsOfBuckets(keys, Hash::myHash, 4, all);
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0].words, (std::vector<std::string_view>{"dog", "tac"}));
+    EXPECT_EQ(words[2].words, (std::vector<std::string_view>{"cat"}));
+    // Counted by sorting, at a size far above the keys: the anagrams' one bucket first.
+    const std::vector<BucketKeys> large = fullestBuckets(values, Hash::myHash2, 2147483647, 5, scratch);
+    EXPECT_EQ(large, (std::vector<BucketKeys>{{99225, 3}, {100489, 1}}));
+    EXPECT_EQ(wordsOfBuckets(keys, Hash::myHash2, 2147483647, large)[0].words,
+              (std::vector<std::string_view>{"cat", "act", "tac"}));
+}
+
+TEST(report, csvFiguresAreShortestRoundTrips) {
     KeySet keys;
     for (const char* word : {"cat", "dog", "act", "tac", "cat", "cat"}) keys.add(word);
     const KeyValues values = keyValues(keys);
@@ -369,10 +528,16 @@ TEST(report, csvRowsArePlainDecimal) {
     writeCsvRow(out, measureSpread(values, Hash::myHash, 3, scratch));
     writeCsvRow(out, measureSpread(values, Hash::myHash2, 2147483647, scratch));
     out.flush();
+    // At 3 buckets myHash puts cat, act and tac in bucket 0 and dog in 2: 7
+    // pairs, uniformity 7/6, deviation sqrt(4/3)/6, 7/4 keys per lookup. At
+    // 2147483647, myHash2 has two values, and reaches (p + 1)/2 buckets.
     EXPECT_EQ(text,
-              "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative\n"
-              "3,myHash,6,4,1.33333,2,1,0.592593,3,1.16667,0\n"
-              "2147483647,myHash2,6,4,0.00000000186265,2,2147483645,2147483643,3,1.75000,0\n");
+              "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative,uniformity_sd,"
+              "lookup_cost,distinct_values,expected_distinct,reachable\n"
+              "3,myHash,6,4,1.3333333333333333,2,1,0.5925925925925926,3,1.1666666666666667,0,0.1924500897298753,1.75,"
+              "4,3.999999998603016,3\n"
+              "2147483647,myHash2,6,4,1.8626451500983188e-09,2,2147483645,2147483643,3,1.7499999987776391,0,"
+              "1.3214498949882916e-05,1.75,2,3.999999998603016,1073741824\n");
 }
 
 }  // namespace

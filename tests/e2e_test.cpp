@@ -596,9 +596,10 @@ const std::vector<Typing> typings = {
      COMPARE_BINARY,
      {"--csv", "-n", "1"},
      "cat dog\x04\x04",
-     "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative\n"
-     "1,myHash,2,2,2.00000,1,0,0.00000,2,1.00000,0\n"
-     "1,myHash2,2,2,2.00000,1,0,0.00000,2,1.00000,0\n"},
+     "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative,uniformity_sd,lookup_cost,"
+     "distinct_values,expected_distinct,reachable\n"
+     "1,myHash,2,2,2,1,0,0,2,1,0,0,1.5,2,1.9999999997671694,1\n"
+     "1,myHash2,2,2,2,1,0,0,2,1,0,0,1.5,2,1.9999999997671694,1\n"},
 };
 
 class AtTerminal : public testing::TestWithParam<Typing> {};

@@ -1,6 +1,7 @@
 // hashchain-compare: how myHash and myHash2 spread the distinct words of
 // real text over tables of given sizes, against a uniform random hash.
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "fullest.h"
 #include "io.h"
 #include "keyset.h"
 #include "report.h"
@@ -37,7 +39,11 @@ constexpr std::string_view usage =
     "                      2147483647 and ranges A-B, separated by commas, at\n"
     "                      most 100000 sizes (default: as many as there are keys)\n"
     "      --csv         write CSV: size,hash,words,keys,load,used,empty,\n"
-    "                      expected_empty,longest,uniformity,negative\n"
+    "                      expected_empty,longest,uniformity,negative,\n"
+    "                      uniformity_sd,lookup_cost,distinct_values,\n"
+    "                      expected_distinct,reachable\n"
+    "      --fullest=K   list the K fullest buckets of each hash with every\n"
+    "                      word in them (one size only, not with --csv)\n"
     "      --help        display this help and exit\n"
     "      --version     output version information and exit\n"
     "\n"
@@ -53,15 +59,17 @@ constexpr std::string_view usage =
 struct Options {
     std::vector<std::int32_t> sizes;  // empty: one size, the number of keys
     bool csv = false;
+    std::optional<std::uint64_t> fullest;  // --fullest: how many buckets, each with every word
     std::vector<std::string> files;
 };
 
 // Parses the command line into options; returns -1 to go on, else the exit status.
 int parseOptions(int argc, char** argv, Options& options) {
-    enum { csvOption = 1, helpOption, versionOption };
+    enum { csvOption = 1, fullestOption, helpOption, versionOption };
     static const option longOptions[] = {
         {"sizes", required_argument, nullptr, 'n'},
         {"csv", no_argument, nullptr, csvOption},
+        {"fullest", required_argument, nullptr, fullestOption},
         {"help", no_argument, nullptr, helpOption},
         {"version", no_argument, nullptr, versionOption},
         {nullptr, 0, nullptr, 0},
@@ -79,10 +87,28 @@ int parseOptions(int argc, char** argv, Options& options) {
             break;
         }
         case csvOption: options.csv = true; break;
+        case fullestOption: {
+            std::uint64_t count = 0;
+            const std::string_view text = optarg;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 1 ||
+                count > INT32_MAX) {
+                return cli::usageError(program, "invalid count '" + std::string(text) +
+                                                    "' for --fullest: expected a whole number from 1 to 2147483647");
+            }
+            options.fullest = count;
+            break;
+        }
         case helpOption: return cli::writeOut(program, usage);
         case versionOption: return cli::writeOut(program, cli::versionLine(program));
         default: return cli::usageError(program);
         }
+    }
+    if (options.fullest && options.sizes.size() > 1) {
+        return cli::usageError(program, "--fullest takes one table size, not a list of them");
+    }
+    if (options.fullest && options.csv) {
+        return cli::usageError(program, "--fullest does not go with --csv");
     }
     options.files.assign(argv + optind, argv + argc);
     if (options.files.empty()) {
@@ -118,17 +144,32 @@ std::size_t reportWidth() {
     return cli::reportWidth(std::getenv("COLUMNS"));
 }
 
-void writeReport(OutputSink& out, const KeyValues& values, const std::vector<std::int32_t>& sizes, bool csv) {
+// The fullest buckets of both hashes at n, with their words.
+FullestShown fullestShown(const KeySet& keys, const KeyValues& values, std::int32_t n,
+                          std::optional<std::uint64_t> asked, SpreadScratch& scratch) {
+    FullestShown shown{.buckets = {}, .everyWord = asked.has_value(), .asked = asked.value_or(1)};
+    for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
+        shown.buckets[hash == Hash::myHash ? 0 : 1] =
+            wordsOfBuckets(keys, hash, n, fullestBuckets(values, hash, n, shown.asked, scratch));
+    }
+    return shown;
+}
+
+void writeReport(OutputSink& out, const KeySet& keys, const Options& options) {
+    const KeyValues values = keyValues(keys);
+    const std::vector<std::int32_t>& sizes = options.sizes;
     SpreadScratch scratch;
-    if (!csv && sizes.size() == 1) {
-        writeSizeReport(out, measureSpread(values, Hash::myHash, sizes[0], scratch),
-                        measureSpread(values, Hash::myHash2, sizes[0], scratch), reportWidth());
+    if (!options.csv && sizes.size() == 1) {
+        const Spread first = measureSpread(values, Hash::myHash, sizes[0], scratch);
+        const Spread second = measureSpread(values, Hash::myHash2, sizes[0], scratch);
+        writeSizeReport(out, first, second, fullestShown(keys, values, sizes[0], options.fullest, scratch),
+                        reportWidth());
         out.flush();
         return;
     }
     const std::vector<Spread> first = measureSpreads(values, Hash::myHash, sizes, scratch);
     const std::vector<Spread> second = measureSpreads(values, Hash::myHash2, sizes, scratch);
-    if (csv) {
+    if (options.csv) {
         writeCsvHeader(out);
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             writeCsvRow(out, first[i]);
@@ -166,7 +207,7 @@ int compare(Options& options) {
         options.sizes.push_back(static_cast<std::int32_t>(std::min<std::uint64_t>(keys.keys(), INT32_MAX)));
     }
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
-    writeReport(out, keyValues(keys), options.sizes, options.csv);
+    writeReport(out, keys, options);
     if (out.failed()) {
         cli::complain(program, cli::writeError(out.error()));
         return 1;

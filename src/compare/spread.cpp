@@ -6,6 +6,7 @@
 
 #include "hashing.h"
 #include "keyset.h"
+#include "squares.h"
 #include "wide.h"
 
 namespace {
@@ -202,6 +203,46 @@ std::optional<double> Spread::uniformity() const {
     return static_cast<double>(pairs) / ((m / (2 * n)) * (m + 2 * n - 1));
 }
 
+std::optional<double> Spread::uniformitySd() const {
+    if (inTable() == 0) {
+        return std::nullopt;
+    }
+    const double m = static_cast<double>(inTable()), p = 1.0 / size;
+    const double pairsOfKeys = m * (m - 1) / 2;
+    return std::sqrt(pairsOfKeys * p * (1 - p)) / (m + pairsOfKeys * p);
+}
+
+std::optional<double> Spread::deviationsFromRandom() const {
+    const std::optional<double> u = uniformity(), sd = uniformitySd();
+    if (!u || !sd) {
+        return std::nullopt;
+    }
+    return *sd > 0 ? (*u - 1) / *sd : 0.0;
+}
+
+std::optional<double> Spread::lookupCost() const {
+    if (inTable() == 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(pairs) / static_cast<double>(inTable());
+}
+
+std::optional<double> Spread::expectedLookupCost() const {
+    if (inTable() == 0) {
+        return std::nullopt;
+    }
+    return 1 + (static_cast<double>(inTable()) - 1) / (2.0 * size);
+}
+
+double Spread::expectedDistinct() const {
+    constexpr double values = 4294967296.0;
+    return -values * std::expm1(static_cast<double>(keys) * std::log1p(-1 / values));
+}
+
+std::uint64_t Spread::reachable() const {
+    return hash == Hash::myHash ? static_cast<std::uint64_t>(size) : squaresModulo(size);
+}
+
 namespace {
 
 Spread emptySpread(const KeyValues& values, Hash hash, std::int32_t n) {
@@ -213,6 +254,7 @@ Spread emptySpread(const KeyValues& values, Hash hash, std::int32_t n) {
             .used = 0,
             .longest = 0,
             .pairs = 0,
+            .distinctValues = values.of(hash).size(),
             .chainLengths = {}};
 }
 
@@ -286,4 +328,68 @@ std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span
         spreads.push_back(*measured[positionOf(n)]);
     }
     return spreads;
+}
+
+namespace {
+
+// Fuller first, then the lower bucket.
+bool fuller(const BucketKeys& a, const BucketKeys& b) {
+    return a.keys != b.keys ? a.keys > b.keys : a.bucket < b.bucket;
+}
+
+// Keeps the count fullest of the buckets offered, in a heap whose top is the
+// least full of them.
+class FullestKept {
+public:
+    explicit FullestKept(std::uint64_t count) : count_(count) {}
+
+    void offer(BucketKeys bucket) {
+        if (bucket.keys == 0) {
+            return;
+        }
+        if (kept_.size() < count_) {
+            kept_.push_back(bucket);
+            std::push_heap(kept_.begin(), kept_.end(), fuller);
+        } else if (fuller(bucket, kept_.front())) {
+            std::pop_heap(kept_.begin(), kept_.end(), fuller);
+            kept_.back() = bucket;
+            std::push_heap(kept_.begin(), kept_.end(), fuller);
+        }
+    }
+
+    std::vector<BucketKeys> fullestFirst() && {
+        std::sort(kept_.begin(), kept_.end(), fuller);
+        return std::move(kept_);
+    }
+
+private:
+    std::uint64_t count_;
+    std::vector<BucketKeys> kept_;
+};
+
+}  // namespace
+
+std::vector<BucketKeys> fullestBuckets(const KeyValues& values, Hash hash, std::int32_t n, std::uint64_t count,
+                                       SpreadScratch& scratch) {
+    FullestKept kept(count);
+    Spread ignored = emptySpread(values, hash, n);  // forEachHit counts the negative keys in it
+    if (countedWithCounters(values, hash, n)) {
+        std::vector<std::uint32_t>& counters = scratch.counters;
+        counters.assign(static_cast<std::size_t>(n), 0);
+        forEachHit(values, hash, n, ignored,
+                   [&](std::uint32_t bucket, std::uint32_t keys) { counters[bucket] += keys; });
+        for (std::size_t b = 0; b < counters.size(); ++b) kept.offer({static_cast<std::uint32_t>(b), counters[b]});
+        return std::move(kept).fullestFirst();
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& hits = scratch.hits;
+    hits.clear();
+    forEachHit(values, hash, n, ignored,
+               [&](std::uint32_t bucket, std::uint32_t keys) { hits.emplace_back(bucket, keys); });
+    std::sort(hits.begin(), hits.end());
+    for (std::size_t i = 0; i < hits.size();) {
+        BucketKeys bucket{hits[i].first, 0};
+        for (; i < hits.size() && hits[i].first == bucket.bucket; ++i) bucket.keys += hits[i].second;
+        kept.offer(bucket);
+    }
+    return std::move(kept).fullestFirst();
 }

@@ -55,7 +55,8 @@ struct Spread {
     std::uint64_t negative;
     std::uint64_t used;
     std::uint64_t longest;
-    std::uint64_t pairs;  // sum over buckets of b(b+1)/2, b the bucket's keys
+    std::uint64_t pairs;           // sum over buckets of b(b+1)/2, b the bucket's keys
+    std::uint64_t distinctValues;  // the hash's distinct values over the keys, before the reduction
     // chainLengths[k]: the buckets holding exactly k keys, k from 0 to longest.
     std::vector<std::uint64_t> chainLengths;
 
@@ -67,6 +68,27 @@ struct Spread {
     // pairs against what a uniform random hash would give for inTable() keys:
     // 1 is as good as random, larger is worse. Nothing when inTable() is 0.
     std::optional<double> uniformity() const;
+    // The standard deviation of the uniformity of a uniform random hash for
+    // the same m = inTable() keys in n buckets. Its colliding pairs C are a sum
+    // of P = m(m-1)/2 pairwise independent indicators of chance p = 1/n, and
+    // its uniformity is (m + C) / (m + P p), so the deviation is
+    // sqrt(P p (1 - p)) / (m + P p). Nothing when m is 0.
+    std::optional<double> uniformitySd() const;
+    // How many uniformity standard deviations the hash lies from random
+    // (positive above); 0 when the deviation is 0, as with one bucket or one
+    // key, where every hash is as good as random.
+    std::optional<double> deviationsFromRandom() const;
+    // The keys compared, on average, to find a key that is in the table:
+    // pairs / m, since finding the i-th key of a chain compares i keys.
+    std::optional<double> lookupCost() const;
+    // The same for a uniform random hash: 1 + (m - 1) / (2n).
+    std::optional<double> expectedLookupCost() const;
+    // 2^32 (1 - (1 - 2^-32)^keys): the distinct values a uniform random 32-bit
+    // hash would take over as many keys.
+    double expectedDistinct() const;
+    // The buckets 0 to n-1 the hash can reach at this size: n for myHash; for
+    // myHash2, the squares modulo n (see squares.h for when that holds).
+    std::uint64_t reachable() const;
 
     bool operator==(const Spread&) const = default;
 };
@@ -80,6 +102,21 @@ struct SpreadScratch {
 };
 
 Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch);
+
+// A bucket and how many keys it holds.
+struct BucketKeys {
+    std::uint32_t bucket;
+    std::uint64_t keys;
+
+    bool operator==(const BucketKeys&) const = default;
+};
+
+// The count fullest buckets of hash at n, fullest first and ties to the lower
+// bucket; a bucket that holds no key is never among them. Counts the buckets
+// again as measureSpread does, in the same scratch space, so never with a
+// table of n entries where measureSpread has none.
+std::vector<BucketKeys> fullestBuckets(const KeyValues& values, Hash hash, std::int32_t n, std::uint64_t count,
+                                       SpreadScratch& scratch);
 
 // The spreads of one hash at each of sizes, in their order, as measureSpread
 // gives them but for the chain lengths, which a list of sizes does not keep:

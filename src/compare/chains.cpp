@@ -1,0 +1,152 @@
+#include "chains.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The log of the binomial chance of k of m keys in a bucket of chance p.
+double logChance(double m, double p, double k) {
+    return std::lgamma(m + 1) - std::lgamma(k + 1) - std::lgamma(m - k + 1) + k * std::log(p) +
+           (m - k) * std::log1p(-p);
+}
+
+// Lengths in groups: which group a length falls in, and each group's first
+// and last length. Groups are numbered in the order of their lengths.
+struct Grouping {
+    std::function<std::uint64_t(std::uint64_t)> groupOf;
+    std::function<std::pair<std::uint64_t, std::uint64_t>(std::uint64_t)> bounds;
+};
+
+Grouping singles() {
+    return {[](std::uint64_t k) { return k; }, [](std::uint64_t g) { return std::pair{g, g}; }};
+}
+
+Grouping equalWidth(std::uint64_t width) {
+    return {[width](std::uint64_t k) { return k / width; },
+            [width](std::uint64_t g) {
+                return std::pair{g * width, g * width + width - 1};
+            }};
+}
+
+// Alone up to 15, then 16-31, 32-63 and on.
+Grouping doubling() {
+    constexpr std::uint64_t alone = 16;
+    return {[](std::uint64_t k) { return k < alone ? k : alone + std::bit_width(k) - std::bit_width(alone); },
+            [](std::uint64_t g) {
+                if (g < alone) return std::pair{g, g};
+                const std::uint64_t first = alone << (g - alone);
+                return std::pair{first, 2 * first - 1};
+            }};
+}
+
+// The lengths where some column has a bucket, ascending.
+class Content {
+public:
+    Content(const Spread& first, const Spread& second) : first_(first), second_(second) {
+        for (const Spread* spread : {&first, &second}) {
+            for (std::uint64_t k = 0; k < spread->chainLengths.size(); ++k) {
+                if (spread->chainLengths[k] > 0) lengths_.push_back(k);
+            }
+        }
+        addRandomLengths();
+        std::sort(lengths_.begin(), lengths_.end());
+        lengths_.erase(std::unique(lengths_.begin(), lengths_.end()), lengths_.end());
+    }
+
+    const std::vector<std::uint64_t>& lengths() const { return lengths_; }
+
+    // The rows of a grouping: the groups that hold a content length, and a
+    // gap row between two that are not next to each other.
+    std::vector<ChainRow> rows(const Grouping& grouping) const {
+        std::vector<ChainRow> rows;
+        std::uint64_t last = 0;
+        for (const std::uint64_t k : lengths_) {
+            const std::uint64_t g = grouping.groupOf(k);
+            if (!rows.empty() && g == last) continue;
+            if (!rows.empty() && g > last + 1) rows.push_back({.gap = true});
+            const auto [a, b] = grouping.bounds(g);
+            rows.push_back({.gap = false, .first = a, .last = b});
+            last = g;
+        }
+        return rows;
+    }
+
+    void fill(std::vector<ChainRow>& rows) const {
+        for (ChainRow& row : rows) {
+            if (row.gap) continue;
+            int h = 0;
+            for (const Spread* spread : {&first_, &second_}) {
+                for (std::uint64_t k = row.first; k <= row.last && k < spread->chainLengths.size(); ++k) {
+                    row.buckets[h] += spread->chainLengths[k];
+                    row.keys[h] += k * spread->chainLengths[k];
+                }
+                ++h;
+            }
+            row.expected = expectedBuckets(first_.keys, first_.size, row.first, row.last);
+        }
+    }
+
+private:
+    // The lengths where a uniform random hash expects a bucket that shows:
+    // an interval around the mean, the chance being unimodal.
+    void addRandomLengths() {
+        const std::uint64_t m = first_.keys;
+        const std::int32_t n = first_.size;
+        const auto shows = [&](std::uint64_t k) { return expectedBuckets(m, n, k, k) >= shownExpectation; };
+        const auto mode = static_cast<std::uint64_t>(static_cast<double>(m) / n);
+        if (!shows(mode)) return;
+        std::uint64_t low = mode, high = mode;
+        while (low > 0 && shows(low - 1)) --low;
+        while (high < m && shows(high + 1)) ++high;
+        for (std::uint64_t k = low; k <= high; ++k) lengths_.push_back(k);
+    }
+
+    const Spread& first_;
+    const Spread& second_;
+    std::vector<std::uint64_t> lengths_;
+};
+
+std::size_t filledRows(const std::vector<ChainRow>& rows) {
+    return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const ChainRow& r) { return !r.gap; }));
+}
+
+}  // namespace
+
+double expectedBuckets(std::uint64_t m, std::int32_t n, std::uint64_t a, std::uint64_t b) {
+    b = std::min(b, m);
+    if (a > b) {
+        return 0;
+    }
+    if (n == 1) {
+        return a <= m && m <= b ? 1 : 0;  // every key in the one bucket
+    }
+    const double keys = static_cast<double>(m), p = 1.0 / n;
+    const double mean = keys * p, sd = std::sqrt(keys * p * (1 - p));
+    // Beyond 40 standard deviations and a few lengths, the chance is below any figure shown.
+    const auto low = static_cast<std::uint64_t>(std::max(0.0, std::floor(mean - 40 * sd - 10)));
+    const auto high = static_cast<std::uint64_t>(std::ceil(mean + 40 * sd + 10));
+    double sum = 0;
+    for (std::uint64_t k = std::max(a, low); k <= std::min(b, high); ++k) {
+        sum += std::exp(logChance(keys, p, static_cast<double>(k)));
+    }
+    return n * sum;
+}
+
+std::vector<ChainRow> chainRows(const Spread& first, const Spread& second) {
+    const Content content(first, second);
+    std::vector<ChainRow> rows = content.rows(singles());
+    if (rows.size() > maxChainRows) {
+        std::vector<ChainRow> equal;
+        for (std::uint64_t width = 2;; width *= 2) {
+            equal = content.rows(equalWidth(width));
+            if (equal.size() <= maxChainRows) break;
+        }
+        std::vector<ChainRow> doubled = content.rows(doubling());
+        rows = filledRows(doubled) > filledRows(equal) ? std::move(doubled) : std::move(equal);
+    }
+    content.fill(rows);
+    return rows;
+}

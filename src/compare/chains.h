@@ -1,0 +1,37 @@
+// The rows of a chain-length table: for each chain length, or group of
+// lengths, the buckets of each hash that hold so many keys, the keys they
+// hold, and the buckets a uniform random hash would give.
+//
+// Rows run from the shortest length any column has to the longest. Each
+// length has a row of its own while at most maxRows rows are needed; else
+// lengths are grouped, either in groups of one width (which suits a high
+// load, where chains cluster around it) or alone up to 15 and then in groups
+// of doubling width (which suits a long tail), whichever leaves more rows
+// with something in them. A run of rows where no column has a bucket is one
+// gap row, so that no row is ever left out unmarked.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "spread.h"
+
+struct ChainRow {
+    bool gap = false;  // stands for rows where no column has a bucket
+    std::uint64_t first = 0, last = 0;
+    std::uint64_t buckets[2] = {};  // myHash's, myHash2's
+    std::uint64_t keys[2] = {};
+    double expected = 0;  // buckets of a uniform random hash
+};
+
+constexpr std::size_t maxChainRows = 24;
+
+// A random column has a length while it expects at least this many buckets
+// of it, the least that shows as 0.1.
+constexpr double shownExpectation = 0.05;
+
+std::vector<ChainRow> chainRows(const Spread& first, const Spread& second);
+
+// n times the binomial chance that a bucket of a uniform random hash holds
+// from a to b of m keys.
+double expectedBuckets(std::uint64_t m, std::int32_t n, std::uint64_t a, std::uint64_t b);
