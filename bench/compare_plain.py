@@ -33,6 +33,16 @@ def my_hash2(word, n):
     return -remainder if dividend < 0 else remainder
 
 
+def dividend2(word):
+    total = sum(signed_byte(b) for b in word) & 0xFFFFFFFF
+    square = (total * (total + 6) + 9) & 0xFFFFFFFF
+    return square - (1 << 32) if square >= 1 << 31 else square
+
+
+def squares_modulo(n):
+    return len({x * x % n for x in range(n)})
+
+
 def main():
     sizes = [int(s) for s in sys.argv[1].split(",")]
     words = 0
@@ -42,7 +52,10 @@ def main():
             for word in f.read().split():
                 words += 1
                 keys[word] = True
-    print("size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative")
+    print("size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative,uniformity_sd,"
+          "lookup_cost,distinct_values,expected_distinct,reachable")
+    distinct = {"myHash": len({fold(key) for key in keys}), "myHash2": len({dividend2(key) for key in keys})}
+    expected_distinct = 2 ** 32 * (1 - (1 - 2 ** -32) ** len(keys))
     for n in sizes:
         for name, hash_function in (("myHash", my_hash), ("myHash2", my_hash2)):
             buckets = {}
@@ -59,8 +72,13 @@ def main():
             pairs = sum(b * (b + 1) // 2 for b in buckets.values())
             uniformity = repr(pairs / ((m / (2 * n)) * (m + 2 * n - 1))) if m else ""
             expected_empty = n * (1 - 1 / n) ** len(keys)
-            print("%d,%s,%d,%d,%r,%d,%d,%r,%d,%s,%d" % (n, name, words, len(keys), len(keys) / n, used, n - used,
-                                                     expected_empty, longest, uniformity, negative))
+            p, key_pairs = 1 / n, m * (m - 1) / 2
+            sd = repr(math.sqrt(key_pairs * p * (1 - p)) / (m + key_pairs * p)) if m else ""
+            lookup_cost = repr(pairs / m) if m else ""
+            reachable = n if name == "myHash" else squares_modulo(n)
+            print("%d,%s,%d,%d,%r,%d,%d,%r,%d,%s,%d,%s,%s,%d,%r,%d" % (
+                n, name, words, len(keys), len(keys) / n, used, n - used, expected_empty, longest, uniformity,
+                negative, sd, lookup_cost, distinct[name], expected_distinct, reachable))
 
 
 if __name__ == "__main__":

@@ -141,18 +141,21 @@ std::vector<std::pair<std::int32_t, std::vector<std::string>>> groupDirectly(
     return grouped;
 }
 
-void checkFullest(const KeySet& keys, const KeyValues& values, const std::vector<std::string>& keysInOrder, Hash hash,
+void checkFullest(const KeySet& keys, const KeyValues& values, const std::vector<std::string>& keysInOrder,
                   std::int32_t n, SpreadScratch& scratch) {
     constexpr std::uint64_t asked = 3;
-    const std::vector<FullBucket> fullest =
-        wordsOfBuckets(keys, hash, n, fullestBuckets(values, hash, n, asked, scratch));
-    const auto direct = groupDirectly(keysInOrder, hash, n);
-    check(fullest.size() == std::min<std::size_t>(asked, direct.size()));
-    for (std::size_t i = 0; i < fullest.size(); ++i) {
-        check(static_cast<std::int32_t>(fullest[i].bucket) == direct[i].first);
-        check(fullest[i].keys == direct[i].second.size());
-        check(std::equal(fullest[i].words.begin(), fullest[i].words.end(), direct[i].second.begin(),
-                         direct[i].second.end()));
+    std::vector<FullBucket> fullest[2] = {withoutWords(fullestBuckets(values, Hash::myHash, n, asked, scratch)),
+                                          withoutWords(fullestBuckets(values, Hash::myHash2, n, asked, scratch))};
+    addWords(keys, values, n, fullest);
+    for (int h = 0; h < 2; ++h) {
+        const auto direct = groupDirectly(keysInOrder, h == 0 ? Hash::myHash : Hash::myHash2, n);
+        check(fullest[h].size() == std::min<std::size_t>(asked, direct.size()));
+        for (std::size_t i = 0; i < fullest[h].size(); ++i) {
+            check(static_cast<std::int32_t>(fullest[h][i].bucket) == direct[i].first);
+            check(fullest[h][i].keys == direct[i].second.size());
+            check(std::equal(fullest[h][i].words.begin(), fullest[h][i].words.end(), direct[i].second.begin(),
+                             direct[i].second.end()));
+        }
     }
 }
 
@@ -228,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (modelKeys.empty()) {
         return 0;
     }
-    const KeyValues values = keyValues(keys);
+    const KeyValues values = keyValues(keys, true);
     SpreadScratch scratch;
     const std::span<const std::int32_t> measuredSizes(sizes->data(), std::min(sizes->size(), maxMeasuredSizes));
     const std::vector<Spread> listed[2] = {measureSpreads(values, Hash::myHash, measuredSizes, scratch),
@@ -248,8 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkAgainstDirectCount(first, modelKeys);
         checkAgainstDirectCount(second, modelKeys);
         checkReportsAgree(first, second, width);
-        checkFullest(keys, values, keysInOrder, Hash::myHash, measuredSizes[i], scratch);
-        checkFullest(keys, values, keysInOrder, Hash::myHash2, measuredSizes[i], scratch);
+        checkFullest(keys, values, keysInOrder, measuredSizes[i], scratch);
         // A list of sizes gives the same spreads, but for the chain lengths.
         first.chainLengths.clear();
         second.chainLengths.clear();

@@ -119,32 +119,31 @@ bool PanelTable::fitsSideBySide(std::size_t width) const {
 
 void PanelTable::addRows(std::vector<std::string>& lines, const std::vector<const Panel*>& panels,
                          std::size_t width) const {
+    // Each width once: a table may have a hundred thousand rows.
     const std::size_t labels = labelWidth();
+    std::vector<std::size_t> texts;
     std::size_t used = labels, barred = 0;
     for (const Panel* panel : panels) {
-        used += textWidth(*panel);
+        texts.push_back(textWidth(*panel));
+        used += texts.back();
         barred += panel->bars.empty() ? 0 : 1;
     }
     const std::size_t barWidth = barred > 0 && width > used ? (width - used) / barred : 0;
-    const auto columns = [&](const Panel& panel) { return textWidth(panel) + (panel.bars.empty() ? 0 : barWidth); };
+    const auto columns = [&](std::size_t p) { return texts[p] + (panels[p]->bars.empty() ? 0 : barWidth); };
     if (std::any_of(panels.begin(), panels.end(), [](const Panel* panel) { return !panel->title.empty(); })) {
         std::string title(labels, ' ');
-        for (const Panel* panel : panels) {
-            title += padRight(panel->title, columns(*panel));
-        }
+        for (std::size_t p = 0; p < panels.size(); ++p) title += padRight(panels[p]->title, columns(p));
         lines.push_back(trimmed(title));
     }
     std::string header = padRight(labelHeader_, labels);
-    for (const Panel* panel : panels) {
-        header += padRight(panel->header, columns(*panel));
-    }
+    for (std::size_t p = 0; p < panels.size(); ++p) header += padRight(panels[p]->header, columns(p));
     lines.push_back(trimmed(header));
     for (std::size_t row = 0; row < labels_.size(); ++row) {
         std::string line = padRight(labels_[row], labels);
-        for (const Panel* panel : panels) {
-            line += padRight(panel->cells[row], textWidth(*panel));
-            if (!panel->bars.empty()) {
-                line += padRight(bar(panel->bars[row], barWidth), barWidth);
+        for (std::size_t p = 0; p < panels.size(); ++p) {
+            line += padRight(panels[p]->cells[row], texts[p]);
+            if (!panels[p]->bars.empty()) {
+                line += padRight(bar(panels[p]->bars[row], barWidth), barWidth);
             }
         }
         lines.push_back(trimmed(line));

@@ -500,21 +500,25 @@ TEST(chains, randomExpectationIsTheBinomial) {
 TEST(fullest, fullestFirstTiesToTheLowerBucketWithTheirWordsInTheOrderRead) {
     KeySet keys;
     for (const char* word : {"cat", "dog", "act", "tac", "cat", "cat"}) keys.add(word);
-    const KeyValues values = keyValues(keys);
+    const KeyValues values = keyValues(keys, true);
     SpreadScratch scratch;
     // myHash at 4: dog and tac in bucket 0, act in 1, cat in 3.
     EXPECT_EQ(fullestBuckets(values, Hash::myHash, 4, 2, scratch), (std::vector<BucketKeys>{{0, 2}, {1, 1}}));
     const std::vector<BucketKeys> all = fullestBuckets(values, Hash::myHash, 4, 10, scratch);
     EXPECT_EQ(all, (std::vector<BucketKeys>{{0, 2}, {1, 1}, {3, 1}}));
-    const std::vector<FullBucket> words = wordsOfBuckets(keys, Hash::myHash, 4, all);
-    ASSERT_EQ(words.size(), 3u);
-    EXPECT_EQ(words[0].words, (std::vector<std::string_view>{"dog", "tac"}));
-    EXPECT_EQ(words[2].words, (std::vector<std::string_view>{"cat"}));
     // Counted by sorting, at a size far above the keys: the anagrams' one bucket first.
     const std::vector<BucketKeys> large = fullestBuckets(values, Hash::myHash2, 2147483647, 5, scratch);
     EXPECT_EQ(large, (std::vector<BucketKeys>{{99225, 3}, {100489, 1}}));
-    EXPECT_EQ(wordsOfBuckets(keys, Hash::myHash2, 2147483647, large)[0].words,
-              (std::vector<std::string_view>{"cat", "act", "tac"}));
+    std::vector<FullBucket> atFour[2] = {withoutWords(all),
+                                         withoutWords(fullestBuckets(values, Hash::myHash2, 4, 1, scratch))};
+    addWords(keys, values, 4, atFour);
+    ASSERT_EQ(atFour[0].size(), 3u);
+    EXPECT_EQ(atFour[0][0].words, (std::vector<std::string_view>{"dog", "tac"}));
+    EXPECT_EQ(atFour[0][2].words, (std::vector<std::string_view>{"cat"}));
+    EXPECT_EQ(atFour[1][0].words, (std::vector<std::string_view>{"cat", "dog", "act", "tac"}));
+    std::vector<FullBucket> atLargest[2] = {{}, withoutWords(large)};
+    addWords(keys, values, 2147483647, atLargest);
+    EXPECT_EQ(atLargest[1][0].words, (std::vector<std::string_view>{"cat", "act", "tac"}));
 }
 
 TEST(report, csvFiguresAreShortestRoundTrips) {

@@ -1,34 +1,62 @@
 #include "fullest.h"
 
 #include <algorithm>
+#include <bitset>
 #include <utility>
 
-#include "hashing.h"
 #include "keyset.h"
 
-std::vector<FullBucket> wordsOfBuckets(const KeySet& keys, Hash hash, std::int32_t n,
-                                       const std::vector<BucketKeys>& buckets) {
-    std::vector<FullBucket> full;
-    full.reserve(buckets.size());
-    // Each wanted bucket and where it stands in full, by bucket, for a binary search per key.
-    std::vector<std::pair<std::uint32_t, std::size_t>> wanted;
-    wanted.reserve(buckets.size());
-    for (const BucketKeys& bucket : buckets) {
-        wanted.emplace_back(bucket.bucket, full.size());
-        full.push_back({bucket.bucket, bucket.keys, {}});
-        full.back().words.reserve(bucket.keys);
+namespace {
+
+// The buckets whose words are wanted, found for each key: a filter on the low
+// bits of the bucket rules nearly every key out at once, and a binary search
+// finds the rest.
+class WantedBuckets {
+public:
+    explicit WantedBuckets(std::vector<FullBucket>& buckets) : buckets_(buckets) {
+        for (std::size_t i = 0; i < buckets.size(); ++i) {
+            sorted_.emplace_back(buckets[i].bucket, i);
+            maybe_.set(buckets[i].bucket & filterMask);
+            buckets[i].words.reserve(buckets[i].keys);
+        }
+        std::sort(sorted_.begin(), sorted_.end());
     }
-    std::sort(wanted.begin(), wanted.end());
-    keys.forEachKey([&](std::string_view key) {
-        const std::int32_t index = bucketOf(hash, key, n);
-        if (index < 0) {
+
+    void offer(std::int32_t index, std::string_view key) {
+        if (index < 0 || !maybe_.test(static_cast<std::uint32_t>(index) & filterMask)) {
             return;
         }
         const auto bucket = static_cast<std::uint32_t>(index);
-        const auto at = std::lower_bound(wanted.begin(), wanted.end(), std::pair{bucket, std::size_t{0}});
-        if (at != wanted.end() && at->first == bucket) {
-            full[at->second].words.push_back(key);
+        const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), std::pair{bucket, std::size_t{0}});
+        if (at != sorted_.end() && at->first == bucket) {
+            buckets_[at->second].words.push_back(key);
         }
-    });
+    }
+
+private:
+    static constexpr std::uint32_t filterMask = (1u << 16) - 1;
+
+    std::vector<FullBucket>& buckets_;
+    std::vector<std::pair<std::uint32_t, std::size_t>> sorted_;  // bucket, where it stands in buckets_
+    std::bitset<filterMask + 1> maybe_;
+};
+
+}  // namespace
+
+std::vector<FullBucket> withoutWords(const std::vector<BucketKeys>& buckets) {
+    std::vector<FullBucket> full;
+    full.reserve(buckets.size());
+    for (const BucketKeys& bucket : buckets) full.push_back({bucket.bucket, bucket.keys, {}});
     return full;
+}
+
+void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n, std::vector<FullBucket> (&buckets)[2]) {
+    WantedBuckets wanted[2] = {WantedBuckets(buckets[0]), WantedBuckets(buckets[1])};
+    std::size_t i = 0;
+    keys.forEachKey([&](std::string_view key) {
+        // As myHash and myHash2 reduce them: unsigned, and signed with the dividend's sign.
+        wanted[0].offer(static_cast<std::int32_t>(values.keyFolds[i] % static_cast<std::uint32_t>(n)), key);
+        wanted[1].offer(static_cast<std::int32_t>(values.keySquares[i]) % n, key);
+        ++i;
+    });
 }

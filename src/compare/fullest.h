@@ -16,7 +16,10 @@ struct FullBucket {
     std::vector<std::string_view> words;  // in the order they were first read; views into the key set
 };
 
-// The keys of each of buckets (from fullestBuckets), in their order. The
-// views are valid while keys is.
-std::vector<FullBucket> wordsOfBuckets(const KeySet& keys, Hash hash, std::int32_t n,
-                                       const std::vector<BucketKeys>& buckets);
+// The buckets, as yet without their words.
+std::vector<FullBucket> withoutWords(const std::vector<BucketKeys>& buckets);
+
+// Fills in the words of the buckets of both hashes at n, myHash's first, in
+// one pass over the keys, from each key's value in values, which must have
+// been kept. The views are valid while keys is.
+void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n, std::vector<FullBucket> (&buckets)[2]);

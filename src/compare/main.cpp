@@ -148,18 +148,18 @@ std::size_t reportWidth() {
 FullestShown fullestShown(const KeySet& keys, const KeyValues& values, std::int32_t n,
                           std::optional<std::uint64_t> asked, SpreadScratch& scratch) {
     FullestShown shown{.buckets = {}, .everyWord = asked.has_value(), .asked = asked.value_or(1)};
-    for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
-        shown.buckets[hash == Hash::myHash ? 0 : 1] =
-            wordsOfBuckets(keys, hash, n, fullestBuckets(values, hash, n, shown.asked, scratch));
-    }
+    shown.buckets[0] = withoutWords(fullestBuckets(values, Hash::myHash, n, shown.asked, scratch));
+    shown.buckets[1] = withoutWords(fullestBuckets(values, Hash::myHash2, n, shown.asked, scratch));
+    addWords(keys, values, n, shown.buckets);
     return shown;
 }
 
 void writeReport(OutputSink& out, const KeySet& keys, const Options& options) {
-    const KeyValues values = keyValues(keys);
     const std::vector<std::int32_t>& sizes = options.sizes;
+    const bool oneSizeReport = !options.csv && sizes.size() == 1;
+    const KeyValues values = keyValues(keys, oneSizeReport);  // a one-size report finds its fullest buckets' words
     SpreadScratch scratch;
-    if (!options.csv && sizes.size() == 1) {
+    if (oneSizeReport) {
         const Spread first = measureSpread(values, Hash::myHash, sizes[0], scratch);
         const Spread second = measureSpread(values, Hash::myHash2, sizes[0], scratch);
         writeSizeReport(out, first, second, fullestShown(keys, values, sizes[0], options.fullest, scratch),

@@ -171,7 +171,7 @@ void countBySorting(const KeyValues& values, Hash hash, std::int32_t n, Spread& 
 
 }  // namespace
 
-KeyValues keyValues(const KeySet& keys) {
+KeyValues keyValues(const KeySet& keys, bool keepEachKey) {
     std::vector<std::uint32_t> folds, squares;
     folds.reserve(keys.keys());
     squares.reserve(keys.keys());
@@ -182,6 +182,10 @@ KeyValues keyValues(const KeySet& keys) {
     KeyValues values;
     values.words = keys.words();
     values.keys = keys.keys();
+    if (keepEachKey) {
+        values.keyFolds = folds;
+        values.keySquares = squares;
+    }
     values.folds = countValues(std::move(folds));
     values.squares = countValues(std::move(squares));
     return values;

@@ -38,11 +38,19 @@ struct KeyValues {
     std::uint64_t keys = 0;
     HashValues folds;
     HashValues squares;  // the signed dividends, stored as their bits
+    // Each key's fold and dividend in the order the keys first came, kept
+    // only when asked for: they let a pass over the keys find each key's
+    // bucket without hashing it again.
+    std::vector<std::uint32_t> keyFolds, keySquares;
 
     const HashValues& of(Hash hash) const { return hash == Hash::myHash ? folds : squares; }
+    const std::vector<std::uint32_t>& ofEachKey(Hash hash) const {
+        return hash == Hash::myHash ? keyFolds : keySquares;
+    }
 };
 
-KeyValues keyValues(const KeySet& keys);
+// The values of the keys; with each key's own too, when keepEachKey.
+KeyValues keyValues(const KeySet& keys, bool keepEachKey = false);
 
 // The measures of one hash at one size. Keys whose index is negative (only
 // myHash2 gives such) lie in no bucket and are left out of every bucket
