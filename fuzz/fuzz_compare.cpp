@@ -144,10 +144,11 @@ std::vector<std::pair<std::int32_t, std::vector<std::string>>> groupDirectly(
 void checkFullest(const KeySet& keys, const KeyValues& values, const std::vector<std::string>& keysInOrder,
                   std::int32_t n, SpreadScratch& scratch) {
     constexpr std::uint64_t asked = 3;
-    std::vector<FullBucket> fullest[2] = {withoutWords(fullestBuckets(values, Hash::myHash, n, asked, scratch)),
-                                          withoutWords(fullestBuckets(values, Hash::myHash2, n, asked, scratch))};
+    std::array<std::vector<FullBucket>, 2> fullest = {
+        withoutWords(fullestBuckets(values, Hash::myHash, n, asked, scratch)),
+        withoutWords(fullestBuckets(values, Hash::myHash2, n, asked, scratch))};
     addWords(keys, values, n, fullest);
-    for (int h = 0; h < 2; ++h) {
+    for (std::size_t h = 0; h < 2; ++h) {
         const auto direct = groupDirectly(keysInOrder, h == 0 ? Hash::myHash : Hash::myHash2, n);
         check(fullest[h].size() == std::min<std::size_t>(asked, direct.size()));
         for (std::size_t i = 0; i < fullest[h].size(); ++i) {
@@ -234,8 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyValues values = keyValues(keys, true);
     SpreadScratch scratch;
     const std::span<const std::int32_t> measuredSizes(sizes->data(), std::min(sizes->size(), maxMeasuredSizes));
-    const std::vector<Spread> listed[2] = {measureSpreads(values, Hash::myHash, measuredSizes, scratch),
-                                           measureSpreads(values, Hash::myHash2, measuredSizes, scratch)};
+    const std::vector<Spread> listed[2] = {measureSpreads(values, Hash::myHash, measuredSizes),
+                                           measureSpreads(values, Hash::myHash2, measuredSizes)};
     // Every report fits any width from 40 up.
     const std::size_t width = 40 + text.size() % 61;
     std::vector<SweepRow> rows;

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
+#include <pty.h>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "compare/chains.h"
 #include "compare/fullest.h"
 #include "compare/keyset.h"
+#include "compare/progress.h"
 #include "compare/report.h"
 #include "compare/spread.h"
 #include "hashing.h"
@@ -159,7 +163,9 @@ TEST(keySet, growsPastTheCachesAndKeepsLargeWords) {
     // its batches fetch ahead; each word comes twice, in two batches.
     std::vector<std::string> words;
     words.reserve(200001);
-    for (int i = 0; i < 200000; ++i) words.push_back(std::to_string(i * 7919).insert(0, 1 + i % 23, 'w'));
+    for (int i = 0; i < 200000; ++i) {
+        words.push_back(std::to_string(i * 7919).insert(0, static_cast<std::size_t>(1 + i % 23), 'w'));
+    }
     words.push_back(std::string(3 << 20, 'x'));  // larger than an arena block
     const PaddedWords padded(words);
     const std::span<const std::string_view> views = padded.all();
@@ -371,14 +377,19 @@ TEST(spread, aListOfSizesMeasuresEachSizeAsItAloneWouldBe) {
                                              120, 4,  1000003, 3, 2,  2999, 6000, 2000};
     SpreadScratch scratch;
     for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
-        const std::vector<Spread> listed = measureSpreads(values, hash, sizes, scratch);
-        ASSERT_EQ(listed.size(), sizes.size());
-        for (std::size_t i = 0; i < sizes.size(); ++i) {
-            SCOPED_TRACE(std::string(hashName(hash)) + " n=" + std::to_string(sizes[i]));
-            Spread alone = measureSpread(values, hash, sizes[i], scratch);
-            EXPECT_GT(alone.chainLengths.size(), 0u);
-            alone.chainLengths.clear();
-            EXPECT_EQ(listed[i], alone);
+        for (const unsigned threads : {1u, 2u, 8u}) {
+            SizesMeasured measured{0};
+            const std::vector<Spread> listed = measureSpreads(values, hash, sizes, threads, &measured);
+            ASSERT_EQ(listed.size(), sizes.size());
+            EXPECT_EQ(measured.load(), sizes.size() - 1);  // 60 stands twice
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                SCOPED_TRACE(std::string(hashName(hash)) + " n=" + std::to_string(sizes[i]) + " on " +
+                             std::to_string(threads) + " threads");
+                Spread alone = measureSpread(values, hash, sizes[i], scratch);
+                EXPECT_GT(alone.chainLengths.size(), 0u);
+                alone.chainLengths.clear();
+                EXPECT_EQ(listed[i], alone);
+            }
         }
     }
 }
@@ -509,16 +520,89 @@ TEST(fullest, fullestFirstTiesToTheLowerBucketWithTheirWordsInTheOrderRead) {
     // Counted by sorting, at a size far above the keys: the anagrams' one bucket first.
     const std::vector<BucketKeys> large = fullestBuckets(values, Hash::myHash2, 2147483647, 5, scratch);
     EXPECT_EQ(large, (std::vector<BucketKeys>{{99225, 3}, {100489, 1}}));
-    std::vector<FullBucket> atFour[2] = {withoutWords(all),
-                                         withoutWords(fullestBuckets(values, Hash::myHash2, 4, 1, scratch))};
+    std::array<std::vector<FullBucket>, 2> atFour = {
+        withoutWords(all), withoutWords(fullestBuckets(values, Hash::myHash2, 4, 1, scratch))};
     addWords(keys, values, 4, atFour);
     ASSERT_EQ(atFour[0].size(), 3u);
     EXPECT_EQ(atFour[0][0].words, (std::vector<std::string_view>{"dog", "tac"}));
     EXPECT_EQ(atFour[0][2].words, (std::vector<std::string_view>{"cat"}));
     EXPECT_EQ(atFour[1][0].words, (std::vector<std::string_view>{"cat", "dog", "act", "tac"}));
-    std::vector<FullBucket> atLargest[2] = {{}, withoutWords(large)};
+    std::array<std::vector<FullBucket>, 2> atLargest = {std::vector<FullBucket>{}, withoutWords(large)};
     addWords(keys, values, 2147483647, atLargest);
     EXPECT_EQ(atLargest[1][0].words, (std::vector<std::string_view>{"cat", "act", "tac"}));
+}
+
+// The CSV and the sweep report of sizes measured on threads threads.
+std::string reportsOn(unsigned threads, const KeyValues& values, const std::vector<std::int32_t>& sizes) {
+    const std::vector<Spread> first = measureSpreads(values, Hash::myHash, sizes, threads);
+    const std::vector<Spread> second = measureSpreads(values, Hash::myHash2, sizes, threads);
+    std::string text;
+    OutputSink out = OutputSink::toMemory(text);
+    writeCsvHeader(out);
+    std::vector<SweepRow> rows;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        writeCsvRow(out, first[i]);
+        writeCsvRow(out, second[i]);
+        rows.push_back(sweepRow(first[i], second[i]));
+    }
+    writeSweepReport(out, values.words, values.keys, rows, 80);
+    out.flush();
+    return text;
+}
+
+TEST(threads, theSameBytesOnAnyNumberOfThreads) {
+    // Enough keys and sizes that a list is worth eight threads: divisors and
+    // multiples, primes, a repeat, and sizes above the keys, counted by sorting.
+    std::mt19937 random(18);
+    std::set<std::string> distinct;
+    while (distinct.size() < 40000) distinct.insert(std::to_string(random()).append("k"));
+    const KeyValues values = valuesOf(distinct, distinct.size());
+    std::vector<std::int32_t> sizes;
+    for (std::int32_t n = 1; n <= 240; ++n) sizes.push_back(n);
+    for (const std::int32_t n : {480, 997, 1009, 7919, 240, 65536, 100003, 2147483647, 131072, 32768}) {
+        sizes.push_back(n);
+    }
+    const std::string alone = reportsOn(1, values, sizes);
+    EXPECT_EQ(reportsOn(2, values, sizes), alone);
+    EXPECT_EQ(reportsOn(8, values, sizes), alone);
+}
+
+TEST(progress, nothingOnAFileEvenWhenItIsLong) {
+    std::FILE* file = std::tmpfile();
+    {
+        Progress progress(fileno(file), true, 80, std::chrono::milliseconds(0));
+        progress.reading(123);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        progress.finish();
+    }
+    EXPECT_EQ(std::ftell(file), 0);
+    EXPECT_EQ(::lseek(fileno(file), 0, SEEK_END), 0);
+    std::fclose(file);
+}
+
+TEST(progress, aLineAtATerminalRewrittenInPlaceAndClearedAtTheEnd) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    {
+        Progress progress(slave, true, 40, std::chrono::milliseconds(0));
+        progress.reading(123);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SizesMeasured& measured = progress.measuring(10);
+        measured += 4;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        progress.finish();
+    }
+    ::close(slave);
+    std::string shown;
+    char chunk[4096];
+    ssize_t got;
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    while ((got = ::read(master, chunk, sizeof chunk)) > 0) shown.append(chunk, static_cast<std::size_t>(got));
+    ::close(master);
+    EXPECT_NE(shown.find("\rhashchain-compare: reading, 123 keys so\x1b[K"), std::string::npos) << shown;  // cut to 39
+    EXPECT_NE(shown.find("\rhashchain-compare: 4 of 10 sizes measur"), std::string::npos) << shown;        // cut to 39
+    EXPECT_EQ(shown.find('\n'), std::string::npos);
+    EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
 }
 
 TEST(report, csvFiguresAreShortestRoundTrips) {

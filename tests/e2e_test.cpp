@@ -210,7 +210,7 @@ Fixture brokenStream(const std::string& name, In in, Out out, const std::string&
            std::to_string(n - 1) + "\nEnter a key word to insert: \n";
 }
 
-constexpr rlim_t memoryLimit = rlim_t{600} << 20;
+[[maybe_unused]] constexpr rlim_t memoryLimit = rlim_t{600} << 20;  // unused under the sanitizers
 
 const std::string tryHashchain = "Try 'hashchain --help' for more information.\n";
 const std::string tryCompare = "Try 'hashchain-compare --help' for more information.\n";
@@ -375,6 +375,29 @@ std::vector<Fixture> commandLines() {
         usageError("compare_fullest_not_a_number", COMPARE_BINARY, {"--fullest=three", "compare_words.in"},
                    "hashchain-compare: invalid count 'three' for --fullest: expected a whole number from 1 to "
                    "2147483647\n"),
+        // A picture that cannot be written: standard output as without it, then the reason.
+        {.name = "compare_svg_in_no_such_directory", .stdoutFile = "compare_sweep_97_98.out",
+         .stderrText = "hashchain-compare: no/such/dir.svg: No such file or directory\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg=no/such/dir.svg", "compare_words.in"}},
+        {.name = "compare_svg_is_a_directory", .stdoutFile = "compare_two_parts.out",
+         .stderrText = "hashchain-compare: .: Is a directory\n", .status = 1, .binary = COMPARE_BINARY,
+         .args = {"--csv", "-n", "3,7", "--svg", ".", "compare_part1.in", "compare_part2.in"}},
+        {.name = "compare_svg_to_dev_full", .stdoutFile = "compare_one_size.out",
+         .stderrText = "hashchain-compare: /dev/full: No space left on device\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"--svg=/dev/full", "compare_words.in"}},
+        // The number of threads changes nothing but the time; no progress on a file.
+        {.name = "compare_jobs_1", .stdoutFile = "compare_sweep.out", .binary = COMPARE_BINARY,
+         .args = {"-j", "1", "--sizes=1-12,97", "compare_words.in"}},
+        {.name = "compare_jobs_8", .stdoutFile = "compare_sweep.out", .binary = COMPARE_BINARY,
+         .args = {"--jobs=8", "--sizes=1-12,97", "compare_words.in"}},
+        {.name = "compare_no_progress", .stdoutFile = "compare_sweep.out", .binary = COMPARE_BINARY,
+         .args = {"--no-progress", "-j8", "--sizes=1-12,97", "compare_words.in"}},
+        usageError("compare_jobs_zero", COMPARE_BINARY, {"-j", "0", "compare_words.in"},
+                   "hashchain-compare: invalid number of jobs '0': expected a whole number from 1 to 1024\n"),
+        usageError("compare_jobs_too_many", COMPARE_BINARY, {"--jobs=1025", "compare_words.in"},
+                   "hashchain-compare: invalid number of jobs '1025': expected a whole number from 1 to 1024\n"),
+        usageError("compare_svg_without_file", COMPARE_BINARY, {"compare_words.in", "--svg"},
+                   "hashchain-compare: option '--svg' requires an argument\n"),
         {.name = "compare_no_words", .input = "only_whitespace", .stderrText = "hashchain-compare: no words read\n",
          .status = 1, .binary = COMPARE_BINARY},
         {.name = "compare_stdout_dev_full", .out = Out::DevFull,

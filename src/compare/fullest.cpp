@@ -50,7 +50,8 @@ std::vector<FullBucket> withoutWords(const std::vector<BucketKeys>& buckets) {
     return full;
 }
 
-void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n, std::vector<FullBucket> (&buckets)[2]) {
+void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
+              std::array<std::vector<FullBucket>, 2>& buckets) {
     WantedBuckets wanted[2] = {WantedBuckets(buckets[0]), WantedBuckets(buckets[1])};
     std::size_t i = 0;
     keys.forEachKey([&](std::string_view key) {

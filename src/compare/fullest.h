@@ -2,6 +2,7 @@
 // hold, found by one more pass over the keys once the buckets are known.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,4 +23,5 @@ std::vector<FullBucket> withoutWords(const std::vector<BucketKeys>& buckets);
 // Fills in the words of the buckets of both hashes at n, myHash's first, in
 // one pass over the keys, from each key's value in values, which must have
 // been kept. The views are valid while keys is.
-void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n, std::vector<FullBucket> (&buckets)[2]);
+void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
+              std::array<std::vector<FullBucket>, 2>& buckets);

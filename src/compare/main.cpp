@@ -1,5 +1,6 @@
 // hashchain-compare: how myHash and myHash2 spread the distinct words of
 // real text over tables of given sizes, against a uniform random hash.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <getopt.h>
 #include <new>
+#include <sched.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -17,9 +19,11 @@
 #include "fullest.h"
 #include "io.h"
 #include "keyset.h"
+#include "progress.h"
 #include "report.h"
 #include "sizes.h"
 #include "spread.h"
+#include "svg.h"
 #include "wordscan.h"
 
 namespace {
@@ -44,6 +48,12 @@ constexpr std::string_view usage =
     "                      expected_distinct,reachable\n"
     "      --fullest=K   list the K fullest buckets of each hash with every\n"
     "                      word in them (one size only, not with --csv)\n"
+    "  -j, --jobs=N      measure a list of sizes on N threads (default: as many\n"
+    "                      as there are processors this may use)\n"
+    "      --svg=FILE    also draw the measures as an SVG picture in FILE:\n"
+    "                      uniformity by size for several sizes, the chain\n"
+    "                      lengths for one\n"
+    "      --no-progress show no progress on standard error, even at a terminal\n"
     "      --help        display this help and exit\n"
     "      --version     output version information and exit\n"
     "\n"
@@ -56,26 +66,54 @@ constexpr std::string_view usage =
     "    failed\n"
     " 2  a bad command-line argument\n";
 
+// The most threads -j takes: more than any machine this runs on has.
+constexpr std::uint64_t maxJobs = 1024;
+
+// The processors this process may run on.
+unsigned processorsToUse() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) {
+        return 1;
+    }
+    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+}
+
+// text as a whole number from 1 to most, or nothing.
+std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t most) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 struct Options {
     std::vector<std::int32_t> sizes;  // empty: one size, the number of keys
     bool csv = false;
     std::optional<std::uint64_t> fullest;  // --fullest: how many buckets, each with every word
+    unsigned jobs = processorsToUse();
+    std::optional<std::string> svg;  // --svg: where to draw the picture
+    bool progress = true;            // on standard error, when it is a terminal
     std::vector<std::string> files;
 };
 
 // Parses the command line into options; returns -1 to go on, else the exit status.
 int parseOptions(int argc, char** argv, Options& options) {
-    enum { csvOption = 1, fullestOption, helpOption, versionOption };
+    enum { csvOption = 1, fullestOption, svgOption, noProgressOption, helpOption, versionOption };
     static const option longOptions[] = {
         {"sizes", required_argument, nullptr, 'n'},
         {"csv", no_argument, nullptr, csvOption},
         {"fullest", required_argument, nullptr, fullestOption},
+        {"jobs", required_argument, nullptr, 'j'},
+        {"svg", required_argument, nullptr, svgOption},
+        {"no-progress", no_argument, nullptr, noProgressOption},
         {"help", no_argument, nullptr, helpOption},
         {"version", no_argument, nullptr, versionOption},
         {nullptr, 0, nullptr, 0},
     };
     cli::nameInMessages(argv, program);
-    for (int option; (option = getopt_long(argc, argv, "n:", longOptions, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, "n:j:", longOptions, nullptr)) != -1;) {
         switch (option) {
         case 'n': {
             std::string why;
@@ -87,13 +125,21 @@ int parseOptions(int argc, char** argv, Options& options) {
             break;
         }
         case csvOption: options.csv = true; break;
+        case svgOption: options.svg = optarg; break;
+        case noProgressOption: options.progress = false; break;
+        case 'j': {
+            const std::optional<std::uint64_t> jobs = wholeNumber(optarg, maxJobs);
+            if (!jobs) {
+                return cli::usageError(program, "invalid number of jobs '" + std::string(optarg) +
+                                                    "': expected a whole number from 1 to " + std::to_string(maxJobs));
+            }
+            options.jobs = static_cast<unsigned>(*jobs);
+            break;
+        }
         case fullestOption: {
-            std::uint64_t count = 0;
-            const std::string_view text = optarg;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-            if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 1 ||
-                count > INT32_MAX) {
-                return cli::usageError(program, "invalid count '" + std::string(text) +
+            const std::optional<std::uint64_t> count = wholeNumber(optarg, INT32_MAX);
+            if (!count) {
+                return cli::usageError(program, "invalid count '" + std::string(optarg) +
                                                     "' for --fullest: expected a whole number from 1 to 2147483647");
             }
             options.fullest = count;
@@ -119,25 +165,26 @@ int parseOptions(int argc, char** argv, Options& options) {
 
 // Adds the words of one file to keys; says why and returns false when the
 // file cannot be opened or read. The words read before a read error count.
-bool scanFile(const std::string& name, KeySet& keys) {
+bool scanFile(const std::string& name, KeySet& keys, Progress& progress) {
+    const auto complain = [&](int error) {
+        progress.aside([&] { cli::complain(program, cli::quotedName(name) + ": " + std::strerror(error)); });
+        return false;
+    };
     const bool standardInput = name == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        cli::complain(program, cli::quotedName(name) + ": " + std::strerror(errno));
-        return false;
+        return complain(errno);
     }
     // The default read size: larger reads push the key set out of the caches.
     InputSource in = InputSource::fromFd(fd);
-    const InputSource::Status status =
-        forEachWordBatch(in, [&](std::span<const std::string_view> words) { keys.addAll(words); });
+    const InputSource::Status status = forEachWordBatch(in, [&](std::span<const std::string_view> words) {
+        keys.addAll(words);
+        progress.reading(keys.keys());
+    });
     if (!standardInput) {
         ::close(fd);
     }
-    if (status == InputSource::Status::Error) {
-        cli::complain(program, cli::quotedName(name) + ": " + std::strerror(in.error()));
-        return false;
-    }
-    return true;
+    return status == InputSource::Status::Error ? complain(in.error()) : true;
 }
 
 std::size_t reportWidth() {
@@ -154,62 +201,125 @@ FullestShown fullestShown(const KeySet& keys, const KeyValues& values, std::int3
     return shown;
 }
 
-void writeReport(OutputSink& out, const KeySet& keys, const Options& options) {
+// Everything the output is made from, measured before a byte of it is
+// written: one spread per size and hash, with chain lengths and the fullest
+// buckets for a one-size report.
+struct Measures {
+    KeyValues values;
+    std::vector<Spread> spreads[2];  // myHash's, myHash2's, in the order of the sizes
+    FullestShown fullest;
+    bool oneSize;
+};
+
+Measures measure(const KeySet& keys, const Options& options, Progress& progress) {
     const std::vector<std::int32_t>& sizes = options.sizes;
-    const bool oneSizeReport = !options.csv && sizes.size() == 1;
-    const KeyValues values = keyValues(keys, oneSizeReport);  // a one-size report finds its fullest buckets' words
-    SpreadScratch scratch;
-    if (oneSizeReport) {
-        const Spread first = measureSpread(values, Hash::myHash, sizes[0], scratch);
-        const Spread second = measureSpread(values, Hash::myHash2, sizes[0], scratch);
-        writeSizeReport(out, first, second, fullestShown(keys, values, sizes[0], options.fullest, scratch),
-                        reportWidth());
-        out.flush();
-        return;
+    Measures m{.values = {}, .spreads = {}, .fullest = {}, .oneSize = !options.csv && sizes.size() == 1};
+    m.values = keyValues(keys, m.oneSize);  // a one-size report finds its fullest buckets' words
+    if (m.oneSize) {
+        SpreadScratch scratch;
+        m.spreads[0].push_back(measureSpread(m.values, Hash::myHash, sizes[0], scratch));
+        m.spreads[1].push_back(measureSpread(m.values, Hash::myHash2, sizes[0], scratch));
+        m.fullest = fullestShown(keys, m.values, sizes[0], options.fullest, scratch);
+        return m;
     }
-    const std::vector<Spread> first = measureSpreads(values, Hash::myHash, sizes, scratch);
-    const std::vector<Spread> second = measureSpreads(values, Hash::myHash2, sizes, scratch);
+    std::vector<std::int32_t> distinct(sizes.begin(), sizes.end());
+    std::sort(distinct.begin(), distinct.end());
+    SizesMeasured& measured = progress.measuring(
+        2 * static_cast<std::uint64_t>(std::unique(distinct.begin(), distinct.end()) - distinct.begin()));
+    m.spreads[0] = measureSpreads(m.values, Hash::myHash, sizes, options.jobs, &measured);
+    m.spreads[1] = measureSpreads(m.values, Hash::myHash2, sizes, options.jobs, &measured);
+    return m;
+}
+
+void writeReport(OutputSink& out, const Measures& m, const Options& options) {
     if (options.csv) {
         writeCsvHeader(out);
-        for (std::size_t i = 0; i < sizes.size(); ++i) {
-            writeCsvRow(out, first[i]);
-            writeCsvRow(out, second[i]);
+        for (std::size_t i = 0; i < options.sizes.size(); ++i) {
+            writeCsvRow(out, m.spreads[0][i]);
+            writeCsvRow(out, m.spreads[1][i]);
         }
+    } else if (m.oneSize) {
+        writeSizeReport(out, m.spreads[0][0], m.spreads[1][0], m.fullest, reportWidth());
     } else {
         std::vector<SweepRow> rows;
-        rows.reserve(sizes.size());
-        for (std::size_t i = 0; i < sizes.size(); ++i) {
-            rows.push_back(sweepRow(first[i], second[i]));
+        rows.reserve(options.sizes.size());
+        for (std::size_t i = 0; i < options.sizes.size(); ++i) {
+            rows.push_back(sweepRow(m.spreads[0][i], m.spreads[1][i]));
         }
-        writeSweepReport(out, values.words, values.keys, rows, reportWidth());
+        writeSweepReport(out, m.values.words, m.values.keys, rows, reportWidth());
     }
     out.flush();
 }
 
+// The input as a picture's title names it: the files, standard input as such.
+std::string inputName(const std::vector<std::string>& files) {
+    std::string name;
+    for (const std::string& file : files) {
+        name += name.empty() ? "" : ", ";
+        name += file == "-" ? "standard input" : cli::quotedName(file);
+    }
+    return name;
+}
+
+// Writes the picture to path; says why and returns false when it cannot.
+bool writePicture(const std::string& path, const Measures& m, const Options& options) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        cli::complain(program, cli::quotedName(path) + ": " + std::strerror(errno));
+        return false;
+    }
+    OutputSink out = OutputSink::toFd(fd);
+    const PictureTitle title{inputName(options.files), m.values.keys};
+    if (m.spreads[0].size() == 1) {
+        writeChainPicture(out, title, m.spreads[0][0], m.spreads[1][0]);
+    } else {
+        writeSweepPicture(out, title, m.spreads);
+    }
+    out.flush();
+    const int error = out.failed() ? out.error() : ::close(fd) != 0 ? errno : 0;
+    if (out.failed()) ::close(fd);
+    if (error != 0) {
+        cli::complain(program, cli::quotedName(path) + ": " + std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
 // Reads the files, measures and writes the output; returns the exit status.
 int compare(Options& options) {
+    Progress progress(STDERR_FILENO, options.progress, reportWidth());
     KeySet keys;
     int status = 0;
     for (const std::string& file : options.files) {
-        if (!scanFile(file, keys)) {
+        if (!scanFile(file, keys, progress)) {
             status = 1;
         }
     }
     if (keys.words() == 0) {
+        progress.finish();
         cli::complain(program, "no words read");
         return 1;
     }
     if (keys.keys() > UINT32_MAX) {
+        progress.finish();
         cli::complain(program, "too many distinct words: at most 4294967295");
         return 1;
     }
     if (options.sizes.empty()) {
         options.sizes.push_back(static_cast<std::int32_t>(std::min<std::uint64_t>(keys.keys(), INT32_MAX)));
     }
+    // A one-size picture needs the chain lengths that only a one-size report keeps.
+    Options measured = options;
+    if (options.svg && options.sizes.size() == 1) measured.csv = false;
+    const Measures m = measure(keys, measured, progress);
+    progress.finish();
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
-    writeReport(out, keys, options);
+    writeReport(out, m, options);
     if (out.failed()) {
         cli::complain(program, cli::writeError(out.error()));
+        return 1;
+    }
+    if (options.svg && !writePicture(*options.svg, m, options)) {
         return 1;
     }
     return status;

@@ -240,7 +240,7 @@ void writeFullest(OutputSink& out, const FullestShown& fullest, std::size_t widt
     if (!fullest.everyWord) {
         addReportLines(out,
                        paragraph({"The fullest bucket of each hash, with its keys in the order first read:"}, width));
-        for (int h = 0; h < 2; ++h) {
+        for (std::size_t h = 0; h < 2; ++h) {
             const std::string name(hashName(h == 0 ? Hash::myHash : Hash::myHash2));
             const std::vector<FullBucket>& buckets = fullest.buckets[h];
             addReportLines(out, buckets.empty() ? std::vector<std::string>{name + ": no key lands in any bucket"}
@@ -248,7 +248,7 @@ void writeFullest(OutputSink& out, const FullestShown& fullest, std::size_t widt
         }
         return;
     }
-    for (int h = 0; h < 2; ++h) {
+    for (std::size_t h = 0; h < 2; ++h) {
         const std::string name(hashName(h == 0 ? Hash::myHash : Hash::myHash2));
         const std::vector<FullBucket>& buckets = fullest.buckets[h];
         if (h > 0) addReportLine(out, "");

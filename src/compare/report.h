@@ -2,6 +2,7 @@
 // people that fit a given number of columns.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,9 +22,9 @@ void writeCsvRow(OutputSink& out, const Spread& spread);
 // What a one-size report shows of each hash's fullest buckets: the one
 // fullest, cut to a line, or each of several with every word.
 struct FullestShown {
-    std::vector<FullBucket> buckets[2];  // myHash's, myHash2's, fullest first
-    bool everyWord = false;              // --fullest: every word of every bucket, wrapped
-    std::uint64_t asked = 1;             // how many buckets were asked for
+    std::array<std::vector<FullBucket>, 2> buckets;  // myHash's, myHash2's, fullest first
+    bool everyWord = false;                          // --fullest: every word of every bucket, wrapped
+    std::uint64_t asked = 1;                         // how many buckets were asked for
 };
 
 // One size: both hashes side by side beside a uniform random hash, a verdict

@@ -1,8 +1,11 @@
 #include "spread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include "hashing.h"
 #include "keyset.h"
@@ -287,51 +290,102 @@ Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadS
     return spread;
 }
 
-std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span<const std::int32_t> sizes,
-                                   SpreadScratch& scratch) {
-    // The distinct sizes, largest first, so that a size is measured before
-    // its divisors, which are then counted from its counters at once.
-    std::vector<std::int32_t> distinct(sizes.begin(), sizes.end());
-    std::sort(distinct.begin(), distinct.end(), std::greater<>());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    const auto positionOf = [&](std::int32_t n) {
-        return static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), n, std::greater<>()) -
-                                        distinct.begin());
-    };
-    std::vector<std::optional<Spread>> measured(distinct.size());
-    const auto keep = [](Spread spread) {
+namespace {
+
+// One list of sizes being measured, by one thread or several. The distinct
+// sizes stand largest first, so that a size is taken before its divisors,
+// which are then counted from its counters at once. Each size is claimed by
+// the one thread that measures it, directly or by folding a multiple's
+// counters: both give the same spread, so the results never depend on how
+// many threads there are or which came first.
+class SizeList {
+public:
+    SizeList(const KeyValues& values, Hash hash, std::span<const std::int32_t> sizes, SizesMeasured* progress)
+        : values_(values), hash_(hash), distinct_(sizes.begin(), sizes.end()), progress_(progress) {
+        std::sort(distinct_.begin(), distinct_.end(), std::greater<>());
+        distinct_.erase(std::unique(distinct_.begin(), distinct_.end()), distinct_.end());
+        measured_.resize(distinct_.size());
+        claimed_ = std::make_unique<std::atomic<bool>[]>(distinct_.size());
+    }
+
+    std::size_t size() const { return distinct_.size(); }
+
+    // Takes sizes and measures them until none is left.
+    void work(SpreadScratch& scratch) {
+        for (std::size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < distinct_.size();) {
+            if (claim(i)) measure(i, scratch);
+        }
+    }
+
+    // The spreads in the order of sizes, once every thread has finished.
+    std::vector<Spread> inOrder(std::span<const std::int32_t> sizes) const {
+        std::vector<Spread> spreads;
+        spreads.reserve(sizes.size());
+        for (const std::int32_t n : sizes) spreads.push_back(*measured_[positionOf(n)]);
+        return spreads;
+    }
+
+private:
+    bool claim(std::size_t i) { return !claimed_[i].exchange(true, std::memory_order_relaxed); }
+
+    // Where n stands among the distinct sizes, or size() when it is not one.
+    std::size_t positionOf(std::int32_t n) const {
+        const auto at = std::lower_bound(distinct_.begin(), distinct_.end(), n, std::greater<>());
+        return at != distinct_.end() && *at == n ? static_cast<std::size_t>(at - distinct_.begin()) : size();
+    }
+
+    void keep(std::size_t i, Spread spread) {
         spread.chainLengths = std::vector<std::uint64_t>();  // frees them, as clear() would not
-        return spread;
-    };
-    for (std::size_t i = 0; i < distinct.size(); ++i) {
-        const std::int32_t n = distinct[i];
-        if (measured[i]) {
-            continue;
+        measured_[i] = std::move(spread);
+        if (progress_ != nullptr) progress_->fetch_add(1, std::memory_order_relaxed);
+    }
+
+    void measure(std::size_t i, SpreadScratch& scratch) {
+        const std::int32_t n = distinct_[i];
+        if (!foldsToDivisors(values_, hash_, n)) {
+            keep(i, measureSpread(values_, hash_, n, scratch));
+            return;
         }
-        if (!foldsToDivisors(values, hash, n)) {
-            measured[i] = keep(measureSpread(values, hash, n, scratch));
-            continue;
-        }
-        Spread spread = emptySpread(values, hash, n);
-        countWithCounters(values, hash, n, spread, scratch.counters);
-        measured[i] = keep(std::move(spread));
+        Spread spread = emptySpread(values_, hash_, n);
+        countWithCounters(values_, hash_, n, spread, scratch.counters);
+        keep(i, std::move(spread));
         forEachProperDivisor(n, [&](std::int32_t d) {
             const std::size_t at = positionOf(d);
-            if (at == distinct.size() || distinct[at] != d || measured[at]) {
-                return;
-            }
-            Spread folded = emptySpread(values, hash, d);
+            if (at == size() || !claim(at)) return;
+            Spread folded = emptySpread(values_, hash_, d);
             foldCounters(scratch.counters, d, scratch.folded);
             addCounters(folded, scratch.folded);
-            measured[at] = keep(std::move(folded));
+            keep(at, std::move(folded));
         });
     }
-    std::vector<Spread> spreads;
-    spreads.reserve(sizes.size());
-    for (const std::int32_t n : sizes) {
-        spreads.push_back(*measured[positionOf(n)]);
-    }
-    return spreads;
+
+    const KeyValues& values_;
+    Hash hash_;
+    std::vector<std::int32_t> distinct_;
+    std::vector<std::optional<Spread>> measured_;  // each written by the one thread that claimed it
+    std::unique_ptr<std::atomic<bool>[]> claimed_;
+    std::atomic<std::size_t> next_{0};
+    SizesMeasured* progress_;
+};
+
+// Below this much work a thread costs more than it saves: about a
+// millisecond of reductions.
+constexpr std::uint64_t workPerThread = std::uint64_t{1} << 20;
+
+}  // namespace
+
+std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span<const std::int32_t> sizes,
+                                   unsigned threads, SizesMeasured* progress) {
+    SizeList list(values, hash, sizes, progress);
+    const std::uint64_t work = list.size() * std::max<std::uint64_t>(values.of(hash).size(), 1);
+    threads = static_cast<unsigned>(std::clamp<std::uint64_t>(work / workPerThread, 1, std::max(threads, 1u)));
+    threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, list.size()));
+    std::vector<SpreadScratch> scratch(std::max(threads, 1u));  // one set of counters per thread
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back([&list, &scratch, t] { list.work(scratch[t]); });
+    list.work(scratch[0]);
+    for (std::thread& helper : helpers) helper.join();
+    return list.inOrder(sizes);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // printed elsewhere.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -126,10 +127,17 @@ struct BucketKeys {
 std::vector<BucketKeys> fullestBuckets(const KeyValues& values, Hash hash, std::int32_t n, std::uint64_t count,
                                        SpreadScratch& scratch);
 
+// How many sizes of a list are measured so far, for a progress report to
+// read while the threads count.
+using SizesMeasured = std::atomic<std::uint64_t>;
+
 // The spreads of one hash at each of sizes, in their order, as measureSpread
 // gives them but for the chain lengths, which a list of sizes does not keep:
 // each is left empty. A size that divides a larger one of the list is
 // counted from the larger one's counters, at the cost of one addition per
-// bucket in place of one reduction per value.
+// bucket in place of one reduction per value. The sizes are measured on up
+// to threads threads, each with its own scratch space, fewer when the list
+// is too short to gain; the spreads are the same for any number. progress,
+// when given, counts each distinct size measured.
 std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span<const std::int32_t> sizes,
-                                   SpreadScratch& scratch);
+                                   unsigned threads = 1, SizesMeasured* progress = nullptr);

@@ -1,0 +1,75 @@
+// Progress on a long run, for a person at a terminal: one line on standard
+// error, rewritten in place, saying what the run is doing (reading, and the
+// keys so far; or the sizes measured of all, with the time left), shown only
+// once the run has taken longer than a second, and cleared before the output
+// is written. When standard error is no terminal nothing is ever written, so
+// pipes, files and tests see the same bytes as without it.
+//
+// A thread of its own draws the line a few times a second from counters the
+// run keeps as it goes; the run only stores numbers, so it costs nothing to
+// keep them whether or not the line is shown.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "spread.h"
+
+class Progress {
+public:
+    // Shows progress on fd, when enabled and fd is a terminal of width
+    // columns, once the run has taken longer than quiet (tests shorten it).
+    Progress(int fd, bool enabled, std::size_t width, std::chrono::milliseconds quiet = std::chrono::seconds(1));
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    // The run is reading; keys is how many distinct words it holds so far.
+    void reading(std::uint64_t keys) { keys_.store(keys, std::memory_order_relaxed); }
+
+    // The run measures total sizes, counting each one measured in the
+    // counter returned.
+    SizesMeasured& measuring(std::uint64_t total);
+
+    // Runs say with the line cleared and held off, for a message of the run's
+    // own on the same terminal.
+    template <typename Say>
+    void aside(Say&& say) {
+        std::lock_guard lock(mutex_);
+        clearLocked();
+        say();
+    }
+
+    // Clears the line for good, before the output is written.
+    void finish();
+
+private:
+    enum class Phase { reading, measuring };
+
+    void run();
+    std::string text() const;
+    void drawLocked();
+    void clearLocked();
+
+    int fd_;
+    std::size_t width_;
+    std::chrono::milliseconds quiet_;
+    bool active_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point measuringSince_;
+    std::atomic<Phase> phase_{Phase::reading};
+    std::atomic<std::uint64_t> keys_{0};
+    std::atomic<std::uint64_t> total_{0};
+    SizesMeasured measured_{0};
+
+    std::mutex mutex_;  // over what is on the terminal, and stopping_
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    bool shown_ = false;  // whether a line is on the terminal now
+    std::thread drawer_;
+};

@@ -1,0 +1,342 @@
+#include "svg.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "chains.h"
+#include "io.h"
+
+namespace {
+
+// The canvas, and the plot area within it, in pixels.
+constexpr double canvasWidth = 960, canvasHeight = 540;
+constexpr double plotLeft = 84, plotRight = 936, plotTop = 76, plotBottom = 460;
+constexpr int plotColumns = static_cast<int>(plotRight - plotLeft);
+
+// myHash, myHash2, and a uniform random hash; the class of each one's
+// elements names its series.
+constexpr std::string_view colours[3] = {"#1f77b4", "#d62728", "#7f7f7f"};
+constexpr std::string_view series[3] = {"myHash", "myHash2", "random"};
+
+// A coordinate: one decimal is finer than any screen needs.
+std::string at(double x) {
+    char text[32];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, std::round(x * 10) / 10, std::chars_format::fixed, 1);
+    return error == std::errc() ? std::string(text, end) : "0";
+}
+
+std::string fixed(double x, int decimals) {
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(text, end) : std::to_string(x);
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// A map from data to pixels along one axis, linear or logarithmic.
+struct Scale {
+    double low, high;
+    bool logarithmic;
+    double from, to;  // the pixels of low and high
+
+    double operator()(double value) const {
+        const auto t = [this](double v) { return logarithmic ? std::log10(v) : v; };
+        return from + (t(value) - t(low)) / (t(high) - t(low)) * (to - from);
+    }
+};
+
+struct Tick {
+    double value;
+    std::string label;
+};
+
+// Round ticks for a linear range: multiples of 1, 2 or 5 times a power of
+// ten, five to ten of them.
+std::vector<Tick> linearTicks(double low, double high) {
+    const double raw = (high - low) / 6;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = magnitude;
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * magnitude;
+        if (step >= raw) break;
+    }
+    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+    std::vector<Tick> ticks;
+    for (double k = std::ceil(low / step - 1e-9); k * step <= high + 1e-9 * step; ++k) {
+        ticks.push_back({k * step, fixed(k * step, decimals)});
+    }
+    return ticks;
+}
+
+// Round ticks for a logarithmic range: 1, 2 and 5 times each power of ten
+// over a few decades, powers of ten alone over more, and linear ticks over
+// less than a decade.
+std::vector<Tick> logTicks(double low, double high) {
+    const double decades = std::log10(high / low);
+    if (decades < 1) {
+        return linearTicks(low, high);
+    }
+    std::vector<Tick> ticks;
+    const int every = std::max(1, static_cast<int>(decades / 8));
+    for (int e = static_cast<int>(std::floor(std::log10(low))); e <= static_cast<int>(std::ceil(std::log10(high)));
+         ++e) {
+        if (e % every != 0) continue;
+        for (const double m : decades <= 3 ? std::vector<double>{1, 2, 5} : std::vector<double>{1}) {
+            const double value = m * std::pow(10.0, e);
+            if (value >= low * (1 - 1e-9) && value <= high * (1 + 1e-9)) {
+                ticks.push_back({value, fixed(value, std::max(0, -e))});
+            }
+        }
+    }
+    return ticks;
+}
+
+// Writes the picture's elements, one per line.
+class Picture {
+public:
+    explicit Picture(OutputSink& out) : out_(out) {}
+
+    void add(const std::string& element) {
+        out_.put(element);
+        out_.put("\n");
+        out_.flushIfFull();
+    }
+
+    void begin(const std::string& title) {
+        add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        add("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + at(canvasWidth) + "\" height=\"" +
+            at(canvasHeight) + "\" viewBox=\"0 0 " + at(canvasWidth) + " " + at(canvasHeight) +
+            "\" font-family=\"sans-serif\" font-size=\"12\">");
+        add("<title>" + escaped(title) + "</title>");
+        add("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>");
+        text(canvasWidth / 2, 24, title, "middle", "font-size=\"15\"");
+    }
+
+    void end() { add("</svg>"); }
+
+    void text(double x, double y, const std::string& content, std::string_view anchor = "start",
+              std::string_view attributes = "") {
+        add("<text x=\"" + at(x) + "\" y=\"" + at(y) + "\" text-anchor=\"" + std::string(anchor) + "\" " +
+            std::string(attributes) + ">" + escaped(content) + "</text>");
+    }
+
+    void line(double x1, double y1, double x2, double y2, std::string_view stroke, std::string_view extra = "") {
+        add("<line x1=\"" + at(x1) + "\" y1=\"" + at(y1) + "\" x2=\"" + at(x2) + "\" y2=\"" + at(y2) + "\" stroke=\"" +
+            std::string(stroke) + "\" " + std::string(extra) + "/>");
+    }
+
+    // The axes: a frame, ticks and grid lines, and their labels.
+    void axes(const Scale& x, const std::vector<Tick>& xTicks, const std::string& xLabel, const Scale& y,
+              const std::vector<Tick>& yTicks, const std::string& yLabel) {
+        for (const Tick& tick : yTicks) {
+            const double py = y(tick.value);
+            line(plotLeft, py, plotRight, py, "#e0e0e0");
+            text(plotLeft - 6, py + 4, tick.label, "end");
+        }
+        for (const Tick& tick : xTicks) {
+            const double px = x(tick.value);
+            line(px, plotBottom, px, plotBottom + 5, "#000000");
+            text(px, plotBottom + 18, tick.label, "middle");
+        }
+        add("<rect x=\"" + at(plotLeft) + "\" y=\"" + at(plotTop) + "\" width=\"" + at(plotRight - plotLeft) +
+            "\" height=\"" + at(plotBottom - plotTop) + "\" fill=\"none\" stroke=\"#000000\"/>");
+        text((plotLeft + plotRight) / 2, canvasHeight - 10, xLabel, "middle");
+        text(18, (plotTop + plotBottom) / 2, yLabel, "middle",
+             "transform=\"rotate(-90 18 " + at((plotTop + plotBottom) / 2) + ")\"");
+    }
+
+    // A row of legend entries under the title, each a swatch and a name.
+    void legend(const std::vector<std::pair<std::string, std::string>>& entries) {
+        double x = plotLeft;
+        for (const auto& [swatch, name] : entries) {
+            add("<g transform=\"translate(" + at(x) + " 44)\">" + swatch + "</g>");
+            text(x + 22, 54, name);
+            x += 36 + 7.0 * static_cast<double>(name.size());
+        }
+    }
+
+private:
+    OutputSink& out_;
+};
+
+std::string lineSwatch(std::string_view colour, std::string_view extra = "") {
+    return "<line x1=\"0\" y1=\"6\" x2=\"16\" y2=\"6\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" " +
+           std::string(extra) + "/>";
+}
+
+std::string boxSwatch(std::string_view colour, std::string_view extra = "") {
+    return "<rect x=\"0\" y=\"0\" width=\"16\" height=\"12\" fill=\"" + std::string(colour) + "\" " +
+           std::string(extra) + "/>";
+}
+
+// The least and the greatest of some values in each pixel column.
+using Columns = std::map<int, std::pair<double, double>>;
+
+void addToColumn(Columns& columns, int column, double low, double high) {
+    const auto [it, added] = columns.try_emplace(column, low, high);
+    if (!added) {
+        it->second.first = std::min(it->second.first, low);
+        it->second.second = std::max(it->second.second, high);
+    }
+}
+
+}  // namespace
+
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<Spread> (&spreads)[2]) {
+    const std::vector<Spread>& first = spreads[0];
+    double xLow = first.front().size, xHigh = first.front().size;
+    double yLow = 1, yHigh = 1, smallest = 1;
+    for (int h = 0; h < 2; ++h) {
+        for (const Spread& s : spreads[h]) {
+            xLow = std::min<double>(xLow, s.size);
+            xHigh = std::max<double>(xHigh, s.size);
+            if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
+                yLow = std::min(yLow, *u);
+                yHigh = std::max(yHigh, *u);
+                smallest = std::min(smallest, *u);
+            }
+        }
+    }
+    for (const Spread& s : first) {
+        if (const std::optional<double> sd = s.uniformitySd()) {
+            yHigh = std::max(yHigh, 1 + 2 * *sd);
+            if (1 - 2 * *sd > 0) yLow = std::min(yLow, 1 - 2 * *sd);
+        }
+    }
+    if (xLow == xHigh) {
+        xLow = std::max(1.0, xLow - 1);
+        xHigh += 1;
+    }
+    const bool logX = xHigh / xLow > 100;
+    // At least a span of 1.1, and a margin of a twentieth of it either side.
+    const double span = std::max(std::log10(yHigh / yLow), std::log10(1.1));
+    const double centre = (std::log10(yHigh) + std::log10(yLow)) / 2;
+    yLow = std::pow(10.0, centre - span * 0.55);
+    yHigh = std::pow(10.0, centre + span * 0.55);
+    const Scale x{xLow, xHigh, logX, plotLeft, plotRight};
+    const Scale y{yLow, yHigh, true, plotBottom, plotTop};
+    const auto columnOf = [&](double size) { return std::clamp(static_cast<int>(x(size) - plotLeft), 0, plotColumns); };
+    const auto pixelOf = [&](int column) { return plotLeft + column + 0.5; };
+    const auto clampY = [&](double u) { return std::clamp(y(std::max(u, yLow)), plotTop, plotBottom); };
+
+    Picture picture(out);
+    picture.begin("Uniformity by table size: " + title.input + ", " + std::to_string(title.keys) + " keys");
+    picture.legend({{lineSwatch(colours[0]), "myHash"},
+                    {lineSwatch(colours[1]), "myHash2"},
+                    {boxSwatch(colours[2], "fill-opacity=\"0.25\""), "uniform random, within 2 standard deviations"},
+                    {lineSwatch("#9467bd", "stroke-dasharray=\"4 3\""), "power of two"}});
+    picture.axes(x, logX ? logTicks(xLow, xHigh) : linearTicks(xLow, xHigh),
+                 logX ? "table size (log scale)" : "table size", y, logTicks(yLow, yHigh), "uniformity (log scale)");
+
+    // The band of a random hash, its edges per pixel column.
+    Columns band;
+    for (const Spread& s : first) {
+        if (const std::optional<double> sd = s.uniformitySd()) {
+            addToColumn(band, columnOf(s.size), std::max(1 - 2 * *sd, yLow), std::min(1 + 2 * *sd, yHigh));
+        }
+    }
+    if (!band.empty()) {
+        std::string points;
+        for (const auto& [column, edges] : band) points += at(pixelOf(column)) + "," + at(clampY(edges.second)) + " ";
+        for (auto it = band.rbegin(); it != band.rend(); ++it) {
+            points += at(pixelOf(it->first)) + "," + at(clampY(it->second.first)) + " ";
+        }
+        picture.add("<polygon class=\"random\" points=\"" + points + "\" fill=\"" + std::string(colours[2]) +
+                    "\" fill-opacity=\"0.25\" stroke=\"" + std::string(colours[2]) + "\" stroke-opacity=\"0.5\"/>");
+    }
+    picture.line(plotLeft, clampY(1), plotRight, clampY(1), colours[2], "stroke-dasharray=\"2 2\"");
+    for (double p = 1; p <= xHigh; p *= 2) {
+        if (p >= xLow) picture.line(x(p), plotTop, x(p), plotBottom, "#9467bd", "stroke-dasharray=\"4 3\"");
+    }
+
+    // Each hash as the least and greatest uniformity of each pixel column.
+    for (int h = 0; h < 2; ++h) {
+        Columns columns;
+        for (const Spread& s : spreads[h]) {
+            if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
+                addToColumn(columns, columnOf(s.size), *u, *u);
+            }
+        }
+        if (columns.empty()) continue;
+        std::string path;
+        for (const auto& [column, range] : columns) {
+            path += (path.empty() ? "M" : " L") + at(pixelOf(column)) + "," + at(clampY(range.second));
+            if (range.first != range.second) path += " L" + at(pixelOf(column)) + "," + at(clampY(range.first));
+        }
+        picture.add("<path class=\"" + std::string(series[h]) + "\" d=\"" + path + "\" fill=\"none\" stroke=\"" +
+                    std::string(colours[h]) + "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>");
+        if (columns.size() <= 100) {  // few enough points to mark each
+            for (const auto& [column, range] : columns) {
+                picture.add("<circle class=\"" + std::string(series[h]) + "\" cx=\"" + at(pixelOf(column)) +
+                            "\" cy=\"" + at(clampY(range.second)) + "\" r=\"2.5\" fill=\"" + std::string(colours[h]) +
+                            "\"/>");
+            }
+        }
+    }
+    picture.end();
+}
+
+void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread& first, const Spread& second) {
+    const std::vector<ChainRow> rows = chainRows(first, second);
+    double most = 1;
+    for (const ChainRow& row : rows) {
+        most = std::max({most, static_cast<double>(row.buckets[0]), static_cast<double>(row.buckets[1]), row.expected});
+    }
+    const double lowest = 0.1, highest = std::pow(10.0, std::ceil(std::log10(most) + 1e-9));
+    const Scale y{lowest, highest, true, plotBottom, plotTop};
+    const double category = (plotRight - plotLeft) / static_cast<double>(rows.size());
+    const double bar = category * 0.8 / 3;
+
+    Picture picture(out);
+    picture.begin("Chain lengths at " + std::to_string(first.size) + " buckets: " + title.input + ", " +
+                  std::to_string(title.keys) + " keys");
+    picture.legend({{boxSwatch(colours[0]), "myHash"},
+                    {boxSwatch(colours[1]), "myHash2"},
+                    {boxSwatch(colours[2]), "uniform random (expected)"}});
+    picture.axes(Scale{0, 1, false, plotLeft, plotRight}, {}, "keys in a bucket", y, logTicks(lowest, highest),
+                 "buckets (log scale)");
+    const bool slanted = rows.size() > 12;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ChainRow& row = rows[i];
+        const double left = plotLeft + category * static_cast<double>(i);
+        const std::string label = row.gap                 ? "..."
+                                  : row.first == row.last ? std::to_string(row.first)
+                                                          : std::to_string(row.first) + "-" + std::to_string(row.last);
+        const double centre = left + category / 2;
+        if (slanted) {
+            picture.text(centre, plotBottom + 14, label, "end",
+                         "transform=\"rotate(-40 " + at(centre) + " " + at(plotBottom + 14) + ")\"");
+        } else {
+            picture.text(centre, plotBottom + 18, label, "middle");
+        }
+        if (row.gap) continue;
+        const double values[3] = {static_cast<double>(row.buckets[0]), static_cast<double>(row.buckets[1]),
+                                  row.expected};
+        for (int h = 0; h < 3; ++h) {
+            if (values[h] < lowest) continue;
+            const double top = y(values[h]);
+            picture.add("<rect class=\"" + std::string(series[h]) + "\" x=\"" + at(left + category * 0.1 + bar * h) +
+                        "\" y=\"" + at(top) + "\" width=\"" + at(bar) + "\" height=\"" + at(plotBottom - top) +
+                        "\" fill=\"" + std::string(colours[h]) + "\"/>");
+        }
+    }
+    picture.end();
+}

@@ -1,0 +1,36 @@
+// The measures as a picture: a self-contained SVG 1.1 file, with no script,
+// no foreignObject, no reference outside itself and only generic font
+// names, so that it opens in any browser and renders with rsvg-convert.
+//
+// For several sizes, uniformity against table size for both hashes on a
+// logarithmic uniformity axis, with the band of 2 standard deviations of a
+// uniform random hash either side of 1 shaded and the powers of two marked;
+// the size axis is linear, or logarithmic when the sizes span more than two
+// decades. However many sizes there are, each hash is drawn as at most one
+// pair of a least and a greatest uniformity per pixel column, so that 100,000
+// sizes make a file of a few tens of kilobytes.
+//
+// For one size, the chain lengths of both hashes beside a uniform random
+// hash's, as bars on a logarithmic axis of buckets, in the rows the report
+// has.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "spread.h"
+
+class OutputSink;
+
+// What a picture is titled with: the input it was made from, as it should
+// read, and how many keys it holds.
+struct PictureTitle {
+    std::string input;
+    std::uint64_t keys;
+};
+
+// spreads[h]: each size's spread under myHash (h = 0) and myHash2 (h = 1).
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<Spread> (&spreads)[2]);
+
+void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread& first, const Spread& second);
