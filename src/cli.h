@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,19 @@ constexpr std::size_t minWidth = 40;
 constexpr std::size_t maxWidth = 1000;
 constexpr std::size_t defaultWidth = 80;
 std::size_t reportWidth(const char* columns);
+
+// Runs a program's work and returns its status. Running out of memory
+// anywhere in it unwinds to here, which releases what the work held, says
+// "program: out of memory" and returns 1.
+template <typename Work>
+int stoppedByLackOfMemory(std::string_view program, Work&& work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        complain(program, "out of memory");
+        return 1;
+    }
+}
 
 // "program X.Y.Z", with the one version the build is given.
 std::string versionLine(std::string_view program);

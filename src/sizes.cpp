@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "cli.h"
+
 namespace {
 
 constexpr std::int64_t largestSize = std::numeric_limits<std::int32_t>::max();
@@ -102,4 +104,13 @@ std::string invalidSizeList(std::string_view list, std::string_view why) {
         message += "...";
     }
     return message.append(": ").append(why);
+}
+
+std::optional<std::vector<std::int32_t>> sizesArgument(std::string_view program, std::string_view list) {
+    std::string why;
+    std::optional<std::vector<std::int32_t>> sizes = parseSizeList(list, why);
+    if (!sizes) {
+        cli::usageError(program, invalidSizeList(list, why));
+    }
+    return sizes;
 }

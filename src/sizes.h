@@ -22,3 +22,7 @@ std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, st
 // cut to its first 60 bytes and "..." after the quote when it is longer, so
 // that a long list does not bury the reason.
 std::string invalidSizeList(std::string_view list, std::string_view why);
+
+// The sizes of an -n option's list, for program's command line; nothing,
+// once the usage error is said (the program then exits with cli::usageStatus).
+std::optional<std::vector<std::int32_t>> sizesArgument(std::string_view program, std::string_view list);

@@ -116,10 +116,9 @@ int parseOptions(int argc, char** argv, Options& options) {
     for (int option; (option = getopt_long(argc, argv, "n:j:", longOptions, nullptr)) != -1;) {
         switch (option) {
         case 'n': {
-            std::string why;
-            std::optional<std::vector<std::int32_t>> sizes = parseSizeList(optarg, why);
+            std::optional<std::vector<std::int32_t>> sizes = sizesArgument(program, optarg);
             if (!sizes) {
-                return cli::usageError(program, invalidSizeList(optarg, why));
+                return cli::usageStatus;
             }
             options.sizes = std::move(*sizes);
             break;
@@ -332,11 +331,5 @@ int main(int argc, char** argv) {
     if (const int status = parseOptions(argc, argv, options); status >= 0) {
         return status;
     }
-    // Running out of memory unwinds to here, releasing the keys on the way.
-    try {
-        return compare(options);
-    } catch (const std::bad_alloc&) {
-        cli::complain(program, "out of memory");
-        return 1;
-    }
+    return cli::stoppedByLackOfMemory(program, [&] { return compare(options); });
 }
