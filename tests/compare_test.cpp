@@ -587,7 +587,7 @@ TEST(progress, aLineAtATerminalRewrittenInPlaceAndClearedAtTheEnd) {
         Progress progress(slave, true, 40, std::chrono::milliseconds(0));
         progress.reading(123);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        SizesMeasured& measured = progress.measuring(10);
+        SizesMeasured& measured = progress.measuring(5, 10);
         measured += 4;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         progress.finish();
@@ -600,7 +600,7 @@ TEST(progress, aLineAtATerminalRewrittenInPlaceAndClearedAtTheEnd) {
     while ((got = ::read(master, chunk, sizeof chunk)) > 0) shown.append(chunk, static_cast<std::size_t>(got));
     ::close(master);
     EXPECT_NE(shown.find("\rhashchain-compare: reading, 123 keys so\x1b[K"), std::string::npos) << shown;  // cut to 39
-    EXPECT_NE(shown.find("\rhashchain-compare: 4 of 10 sizes measur"), std::string::npos) << shown;        // cut to 39
+    EXPECT_NE(shown.find("\rhashchain-compare: measuring 5 sizes, 4"), std::string::npos) << shown;        // cut to 39
     EXPECT_EQ(shown.find('\n'), std::string::npos);
     EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
 }

@@ -223,8 +223,8 @@ Measures measure(const KeySet& keys, const Options& options, Progress& progress)
     }
     std::vector<std::int32_t> distinct(sizes.begin(), sizes.end());
     std::sort(distinct.begin(), distinct.end());
-    SizesMeasured& measured = progress.measuring(
-        2 * static_cast<std::uint64_t>(std::unique(distinct.begin(), distinct.end()) - distinct.begin()));
+    const auto count = static_cast<std::uint64_t>(std::unique(distinct.begin(), distinct.end()) - distinct.begin());
+    SizesMeasured& measured = progress.measuring(count, 2 * count);  // each size for each hash
     m.spreads[0] = measureSpreads(m.values, Hash::myHash, sizes, options.jobs, &measured);
     m.spreads[1] = measureSpreads(m.values, Hash::myHash2, sizes, options.jobs, &measured);
     return m;

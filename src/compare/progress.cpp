@@ -42,11 +42,12 @@ Progress::~Progress() {
     finish();
 }
 
-SizesMeasured& Progress::measuring(std::uint64_t total) {
+SizesMeasured& Progress::measuring(std::uint64_t sizes, std::uint64_t total) {
     {
         std::lock_guard lock(mutex_);
         measuringSince_ = std::chrono::steady_clock::now();
     }
+    sizes_.store(sizes, std::memory_order_relaxed);
     total_.store(total, std::memory_order_relaxed);
     measured_.store(0, std::memory_order_relaxed);
     phase_.store(Phase::measuring, std::memory_order_relaxed);
@@ -83,8 +84,8 @@ std::string Progress::text() const {
     }
     const std::uint64_t done = measured_.load(std::memory_order_relaxed);
     const std::uint64_t total = total_.load(std::memory_order_relaxed);
-    std::string text =
-        "hashchain-compare: " + std::to_string(done) + " of " + std::to_string(total) + " sizes measured";
+    std::string text = "hashchain-compare: measuring " + std::to_string(sizes_.load(std::memory_order_relaxed)) +
+                       " sizes, " + std::to_string(total == 0 ? 100 : 100 * done / total) + "% done";
     if (done > 0 && done < total) {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - measuringSince_;
         text += ", about " + duration(spent.count() * static_cast<double>(total - done) / static_cast<double>(done)) +

@@ -32,9 +32,9 @@ public:
     // The run is reading; keys is how many distinct words it holds so far.
     void reading(std::uint64_t keys) { keys_.store(keys, std::memory_order_relaxed); }
 
-    // The run measures total sizes, counting each one measured in the
-    // counter returned.
-    SizesMeasured& measuring(std::uint64_t total);
+    // The run measures sizes sizes in measurements measurements (a size for
+    // each hash), counting each one done in the counter returned.
+    SizesMeasured& measuring(std::uint64_t sizes, std::uint64_t measurements);
 
     // Runs say with the line cleared and held off, for a message of the run's
     // own on the same terminal.
@@ -64,6 +64,7 @@ private:
     std::chrono::steady_clock::time_point measuringSince_;
     std::atomic<Phase> phase_{Phase::reading};
     std::atomic<std::uint64_t> keys_{0};
+    std::atomic<std::uint64_t> sizes_{0};
     std::atomic<std::uint64_t> total_{0};
     SizesMeasured measured_{0};
 
