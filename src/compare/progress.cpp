@@ -42,13 +42,13 @@ Progress::~Progress() {
     finish();
 }
 
-SizesMeasured& Progress::measuring(std::uint64_t sizes, std::uint64_t total) {
+SizesMeasured& Progress::measuring(std::uint64_t sizes, std::uint64_t measurements) {
     {
         std::lock_guard lock(mutex_);
         measuringSince_ = std::chrono::steady_clock::now();
     }
     sizes_.store(sizes, std::memory_order_relaxed);
-    total_.store(total, std::memory_order_relaxed);
+    total_.store(measurements, std::memory_order_relaxed);
     measured_.store(0, std::memory_order_relaxed);
     phase_.store(Phase::measuring, std::memory_order_relaxed);
     return measured_;
