@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "io.h"
+#include "wordtext.h"
 
 namespace cli {
 
@@ -47,10 +48,6 @@ int usageError(std::string_view program, std::string_view message) {
 }
 
 namespace {
-
-bool isPrintableAscii(char c) {
-    return c >= 0x20 && c < 0x7F;
-}
 
 bool needsQuotes(std::string_view name) {
     return name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
@@ -111,17 +108,25 @@ std::string quotedName(std::string_view name) {
     return text;
 }
 
+bool isWholeNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<std::uint64_t> wholeNumber(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!isWholeNumber(text) || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::size_t reportWidth(const char* columns) {
-    if (columns == nullptr) {
+    const std::optional<std::uint64_t> width = columns == nullptr ? std::nullopt : wholeNumber(columns);
+    if (!width) {
         return defaultWidth;
     }
-    const std::string_view text = columns;
-    std::uint64_t width = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), width);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return defaultWidth;
-    }
-    return static_cast<std::size_t>(std::clamp<std::uint64_t>(width, minWidth, maxWidth));
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(*width, minWidth, maxWidth));
 }
 
 std::string versionLine(std::string_view program) {

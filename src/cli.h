@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,13 @@ int usageError(std::string_view program, std::string_view message = {});
 // bytes written $'\n' or $'\303' between the quoted runs. Pasted into a
 // shell, the result names the file again.
 std::string quotedName(std::string_view name);
+
+// Whether text is a whole number as a command line writes one: decimal
+// digits, at least one, and nothing else (no sign, no space).
+bool isWholeNumber(std::string_view text);
+
+// text as a number, when it is a whole number that fits in 64 bits.
+std::optional<std::uint64_t> wholeNumber(std::string_view text);
 
 // The width a report for people is laid out to, from the value of COLUMNS
 // (null when unset): a whole number, taken as at least minWidth and at most

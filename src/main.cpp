@@ -35,10 +35,6 @@ constexpr std::string_view usage =
     " 1  a bad table size, too little memory, or a failed read or write\n"
     " 2  a bad command-line argument\n";
 
-bool isWholeNumber(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 bool namesReadableFile(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -47,7 +43,7 @@ bool namesReadableFile(const std::string& path) {
 // What the user who gave an operand most likely meant, or nothing when it
 // cannot be told: a number is the table size, an existing file the words.
 std::string operandHint(const std::string& operand) {
-    if (isWholeNumber(operand)) {
+    if (cli::isWholeNumber(operand)) {
         return "the table size is read from standard input, as in 'echo " + operand + " | hashchain'";
     }
     if (namesReadableFile(operand)) {

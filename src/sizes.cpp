@@ -15,10 +15,6 @@ struct Range {
     std::int64_t last = 0;
 };
 
-bool isDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // A run of digits as a number, saturated just above the largest size so that
 // any longer run still reads as too large.
 std::int64_t digitsValue(std::string_view digits) {
@@ -44,11 +40,11 @@ std::optional<Range> parseItem(std::string_view item, std::string& why) {
     const std::size_t dash = item.find('-', 1);
     const std::string_view first = item.substr(0, dash);
     const std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
-    if (item.front() == '-' && isDigits(item.substr(1))) {
+    if (item.front() == '-' && cli::isWholeNumber(item.substr(1))) {
         why = quoted(item) + " is negative: sizes are from 1 to 2147483647";
         return std::nullopt;
     }
-    if (!isDigits(first) || !isDigits(last)) {
+    if (!cli::isWholeNumber(first) || !cli::isWholeNumber(last)) {
         why = quoted(item) + " is not a whole number nor a range A-B";
         return std::nullopt;
     }

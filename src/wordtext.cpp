@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isPrintable(char c) {
-    return c >= 0x20 && c <= 0x7E;
-}
-
-}  // namespace
-
 std::string showWord(std::string_view word, std::size_t limit) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string shown = "\"";
@@ -17,7 +9,7 @@ std::string showWord(std::string_view word, std::size_t limit) {
         if (c == '"' || c == '\\') {
             shown += '\\';
             shown += c;
-        } else if (isPrintable(c)) {
+        } else if (isPrintableAscii(c)) {
             shown += c;
         } else {
             const auto byte = static_cast<unsigned char>(c);
@@ -35,5 +27,5 @@ std::string showWord(std::string_view word, std::size_t limit) {
 
 bool isPlainWord(std::string_view word) {
     return !word.empty() &&
-           std::all_of(word.begin(), word.end(), [](char c) { return isPrintable(c) && c != '"' && c != '\\'; });
+           std::all_of(word.begin(), word.end(), [](char c) { return isPrintableAscii(c) && c != '"' && c != '\\'; });
 }

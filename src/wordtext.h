@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+// Bytes 0x20 to 0x7E: those a terminal shows as themselves.
+constexpr bool isPrintableAscii(char c) {
+    return c >= 0x20 && c <= 0x7E;
+}
+
 // Words longer than this are shown by their first bytes.
 constexpr std::size_t shownWordBytes = 32;
 

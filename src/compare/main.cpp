@@ -2,7 +2,6 @@
 // real text over tables of given sizes, against a uniform random hash.
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -79,13 +78,9 @@ unsigned processorsToUse() {
 }
 
 // text as a whole number from 1 to most, or nothing.
-std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t most) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) {
-        return std::nullopt;
-    }
-    return value;
+std::optional<std::uint64_t> countFrom1To(std::string_view text, std::uint64_t most) {
+    const std::optional<std::uint64_t> value = cli::wholeNumber(text);
+    return value && *value >= 1 && *value <= most ? value : std::nullopt;
 }
 
 struct Options {
@@ -127,7 +122,7 @@ int parseOptions(int argc, char** argv, Options& options) {
         case svgOption: options.svg = optarg; break;
         case noProgressOption: options.progress = false; break;
         case 'j': {
-            const std::optional<std::uint64_t> jobs = wholeNumber(optarg, maxJobs);
+            const std::optional<std::uint64_t> jobs = countFrom1To(optarg, maxJobs);
             if (!jobs) {
                 return cli::usageError(program, "invalid number of jobs '" + std::string(optarg) +
                                                     "': expected a whole number from 1 to " + std::to_string(maxJobs));
@@ -136,7 +131,7 @@ int parseOptions(int argc, char** argv, Options& options) {
             break;
         }
         case fullestOption: {
-            const std::optional<std::uint64_t> count = wholeNumber(optarg, INT32_MAX);
+            const std::optional<std::uint64_t> count = countFrom1To(optarg, INT32_MAX);
             if (!count) {
                 return cli::usageError(program, "invalid count '" + std::string(optarg) +
                                                     "' for --fullest: expected a whole number from 1 to 2147483647");

@@ -77,7 +77,7 @@ std::string lanePositions(int lane, std::uint64_t bytes) {
 void writeByteTable(OutputSink& out, const WordSteps& steps) {
     line(out, "  position  byte  char  signed  lane        adds");
     for (const ByteStep& b : steps.bytes) {
-        const bool printable = b.byte >= 0x20 && b.byte <= 0x7E;
+        const bool printable = isPrintableAscii(static_cast<char>(b.byte));
         line(out, padLeft(decimal(static_cast<std::int64_t>(b.position)), 10) + padLeft(hex(b.byte, 2), 6) +
                       padLeft(printable ? std::string(1, static_cast<char>(b.byte)) : "", 6) +
                       padLeft(decimal(b.value), 8) + padLeft(decimal(b.lane), 6) + padLeft(hex32(b.adds), 12));
