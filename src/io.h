@@ -118,6 +118,13 @@ public:
             flush();
         }
     }
+    // Adds text and a newline to the pending output, and writes out only a
+    // full block: a line of a report, which need not go out line by line.
+    void addLine(std::string_view text) {
+        put(text);
+        put("\n");
+        flushIfFull();
+    }
 
     // Drops the pending output and ends the line written last, unless it is
     // ended already: for stopping mid-turn, where a prompt may be waiting

@@ -18,6 +18,10 @@ std::size_t displayWidth(std::string_view text);
 std::string padLeft(std::string text, std::size_t width);
 std::string padRight(std::string text, std::size_t width);
 
+// x in fixed notation with decimals decimals after the point, never an
+// exponent, at any magnitude.
+std::string fixed(double x, int decimals);
+
 // A bar of '#' for a fraction from 0 to 1 of width columns.
 std::string bar(double fraction, std::size_t width);
 

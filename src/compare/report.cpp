@@ -15,20 +15,6 @@ namespace {
 
 constexpr std::size_t uniformityWidth = 11;
 
-// Room for any figure the reports print in fixed notation: the largest
-// double has 309 digits before the point, and the smallest ones printed with
-// six significant digits have at most 330 after it.
-constexpr std::size_t fixedTextRoom = 400;
-
-std::string fixed(double x, int decimals) {
-    char text[fixedTextRoom];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals);
-    if (error != std::errc()) {
-        return std::to_string(x);  // never for the figures above; a figure all the same
-    }
-    return {text, end};
-}
-
 // At least six significant digits, never an exponent.
 std::string significant(double x) {
     const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
@@ -74,14 +60,10 @@ std::string percent(std::uint64_t part, std::uint64_t whole) {
     return share < 0.05 ? "<0.1" : fixed(share, 1);
 }
 
-// Adds line to the report without its trailing spaces, and a newline. Unlike
-// OutputSink::putLine it writes nothing out until a block is full: a report
-// need not go out line by line.
+// Adds line to the report without its trailing spaces.
 void addReportLine(OutputSink& out, std::string line) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    out.put(line);
-    out.put("\n");
-    out.flushIfFull();
+    out.addLine(line);
 }
 
 void addReportLines(OutputSink& out, const std::vector<std::string>& lines) {

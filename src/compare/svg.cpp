@@ -10,6 +10,7 @@
 
 #include "chains.h"
 #include "io.h"
+#include "layout.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ std::string at(double x) {
     const auto [end, error] =
         std::to_chars(text, text + sizeof text, std::round(x * 10) / 10, std::chars_format::fixed, 1);
     return error == std::errc() ? std::string(text, end) : "0";
-}
-
-std::string fixed(double x, int decimals) {
-    char text[400];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals);
-    return error == std::errc() ? std::string(text, end) : std::to_string(x);
 }
 
 std::string escaped(std::string_view text) {
@@ -114,11 +109,7 @@ class Picture {
 public:
     explicit Picture(OutputSink& out) : out_(out) {}
 
-    void add(const std::string& element) {
-        out_.put(element);
-        out_.put("\n");
-        out_.flushIfFull();
-    }
+    void add(const std::string& element) { out_.addLine(element); }
 
     void begin(const std::string& title) {
         add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");

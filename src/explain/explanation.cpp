@@ -34,16 +34,10 @@ std::string decimal(std::int64_t value) {
     return std::to_string(value);
 }
 
-void line(OutputSink& out, std::string_view text) {
-    out.put(text);
-    out.put("\n");
-    out.flushIfFull();
-}
-
 // A paragraph wrapped to the width, each line after indent spaces.
 void paragraph(OutputSink& out, const std::string& text, std::size_t indent = 0) {
     for (const std::string& wrapped : wrap({text}, width - indent)) {
-        line(out, std::string(indent, ' ') + wrapped);
+        out.addLine(std::string(indent, ' ') + wrapped);
     }
 }
 
@@ -75,12 +69,12 @@ std::string lanePositions(int lane, std::uint64_t bytes) {
 }
 
 void writeByteTable(OutputSink& out, const WordSteps& steps) {
-    line(out, "  position  byte  char  signed  lane        adds");
+    out.addLine("  position  byte  char  signed  lane        adds");
     for (const ByteStep& b : steps.bytes) {
         const bool printable = isPrintableAscii(static_cast<char>(b.byte));
-        line(out, padLeft(decimal(static_cast<std::int64_t>(b.position)), 10) + padLeft(hex(b.byte, 2), 6) +
-                      padLeft(printable ? std::string(1, static_cast<char>(b.byte)) : "", 6) +
-                      padLeft(decimal(b.value), 8) + padLeft(decimal(b.lane), 6) + padLeft(hex32(b.adds), 12));
+        out.addLine(padLeft(decimal(static_cast<std::int64_t>(b.position)), 10) + padLeft(hex(b.byte, 2), 6) +
+                    padLeft(printable ? std::string(1, static_cast<char>(b.byte)) : "", 6) +
+                    padLeft(decimal(b.value), 8) + padLeft(decimal(b.lane), 6) + padLeft(hex32(b.adds), 12));
     }
 }
 
@@ -91,13 +85,13 @@ void writeLaneTable(OutputSink& out, const WordSteps& steps) {
         bytesWidth = std::max(bytesWidth, decimal(static_cast<std::int64_t>(steps.lanes[lane].bytes)).size());
         sumWidth = std::max(sumWidth, decimal(steps.lanes[lane].sum).size());
     }
-    line(out, "  lane  " + padRight("positions", positionsWidth) + "  " + padLeft("bytes", bytesWidth) + "  " +
-                  padLeft("signed sum", sumWidth) + "        adds");
+    out.addLine("  lane  " + padRight("positions", positionsWidth) + "  " + padLeft("bytes", bytesWidth) + "  " +
+                padLeft("signed sum", sumWidth) + "        adds");
     for (int lane = 0; lane < 4; ++lane) {
         const LaneStep& l = steps.lanes[lane];
-        line(out, padLeft(decimal(lane), 6) + "  " + padRight(lanePositions(lane, l.bytes), positionsWidth) + "  " +
-                      padLeft(decimal(static_cast<std::int64_t>(l.bytes)), bytesWidth) + "  " +
-                      padLeft(decimal(l.sum), sumWidth) + padLeft(hex32(l.adds), 12));
+        out.addLine(padLeft(decimal(lane), 6) + "  " + padRight(lanePositions(lane, l.bytes), positionsWidth) + "  " +
+                    padLeft(decimal(static_cast<std::int64_t>(l.bytes)), bytesWidth) + "  " +
+                    padLeft(decimal(l.sum), sumWidth) + padLeft(hex32(l.adds), 12));
     }
 }
 
@@ -227,23 +221,23 @@ void writeMyHash2(OutputSink& out, const WordSteps& steps, std::span<const std::
 void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes) {
     const WordSteps steps = stepsOf(word);
     const std::string shown = showWord(word);
-    line(out,
-         shown + ", " + decimal(static_cast<std::int64_t>(steps.length)) + (steps.length == 1 ? " byte" : " bytes"));
-    line(out, "");
+    out.addLine(shown + ", " + decimal(static_cast<std::int64_t>(steps.length)) +
+                (steps.length == 1 ? " byte" : " bytes"));
+    out.addLine("");
     writeFold(out, steps);
-    line(out, "");
+    out.addLine("");
     writeMyHash(out, steps, sizes);
-    line(out, "");
+    out.addLine("");
     writeMyHash2(out, steps, sizes);
-    line(out, "");
-    line(out, "fold(" + shown + ") = " + hex32(steps.fold) + " = " + decimal(steps.fold));
+    out.addLine("");
+    out.addLine("fold(" + shown + ") = " + hex32(steps.fold) + " = " + decimal(steps.fold));
     for (const std::int32_t n : sizes) {
-        line(out, "myHash(" + shown + ", " + decimal(n) + ") = " + decimal(steps.fold) + " mod " + decimal(n) + " = " +
-                      decimal(steps.fold % static_cast<std::uint32_t>(n)));
+        out.addLine("myHash(" + shown + ", " + decimal(n) + ") = " + decimal(steps.fold) + " mod " + decimal(n) +
+                    " = " + decimal(steps.fold % static_cast<std::uint32_t>(n)));
     }
     for (const std::int32_t n : sizes) {
-        line(out, "myHash2(" + shown + ", " + decimal(n) + ") = " + decimal(steps.dividend) + " rem " + decimal(n) +
-                      " = " + decimal(steps.dividend % n));
+        out.addLine("myHash2(" + shown + ", " + decimal(n) + ") = " + decimal(steps.dividend) + " rem " + decimal(n) +
+                    " = " + decimal(steps.dividend % n));
     }
 }
 
@@ -251,8 +245,8 @@ void writeReach(OutputSink& out, std::span<const std::int32_t> sizes) {
     std::set<std::int32_t> written;
     for (const std::int32_t n : sizes) {
         if (written.insert(n).second) {
-            line(out, "myHash2 can reach " + std::to_string(squaresModulo(n)) + " of " + decimal(n) +
-                          " buckets, the squares modulo " + decimal(n));
+            out.addLine("myHash2 can reach " + std::to_string(squaresModulo(n)) + " of " + decimal(n) +
+                        " buckets, the squares modulo " + decimal(n));
         }
     }
     paragraph(out,
