@@ -121,10 +121,17 @@ void addCounters(Spread& spread, const std::vector<std::uint32_t>& counters) {
     }
 }
 
-void countWithCounters(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
-                       std::vector<std::uint32_t>& counters) {
+// The keys of each of the n buckets, in counters; those of negative indexes
+// in spread.negative.
+void fillCounters(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
+                  std::vector<std::uint32_t>& counters) {
     counters.assign(static_cast<std::size_t>(n), 0);
     forEachHit(values, hash, n, spread, [&](std::uint32_t bucket, std::uint32_t keys) { counters[bucket] += keys; });
+}
+
+void countWithCounters(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
+                       std::vector<std::uint32_t>& counters) {
+    fillCounters(values, hash, n, spread, counters);
     addCounters(spread, counters);
 }
 
@@ -155,19 +162,28 @@ void forEachProperDivisor(std::int32_t n, OnDivisor&& onDivisor) {
     }
 }
 
-void countBySorting(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
-                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& hits) {
+// Calls onBucket(bucket, keys) for every bucket a value lands in, in bucket
+// order, by sorting the values' buckets in hits: memory follows the values,
+// not n. The keys of negative indexes go to spread.negative.
+template <typename OnBucket>
+void forEachBucketBySorting(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
+                            std::vector<std::pair<std::uint32_t, std::uint32_t>>& hits, OnBucket&& onBucket) {
     hits.clear();
     forEachHit(values, hash, n, spread,
                [&](std::uint32_t bucket, std::uint32_t keys) { hits.emplace_back(bucket, keys); });
     std::sort(hits.begin(), hits.end());
     for (std::size_t i = 0; i < hits.size();) {
-        std::uint64_t b = 0;
-        std::size_t j = i;
-        for (; j < hits.size() && hits[j].first == hits[i].first; ++j) b += hits[j].second;
-        addBucket(spread, b);
-        i = j;
+        const std::uint32_t bucket = hits[i].first;
+        std::uint64_t keys = 0;
+        for (; i < hits.size() && hits[i].first == bucket; ++i) keys += hits[i].second;
+        onBucket(bucket, keys);
     }
+}
+
+void countBySorting(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread,
+                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& hits) {
+    forEachBucketBySorting(values, hash, n, spread, hits,
+                           [&](std::uint32_t, std::uint64_t keys) { addBucket(spread, keys); });
     if (spread.chainLengths.empty()) spread.chainLengths.resize(1);
     spread.chainLengths[0] = static_cast<std::uint64_t>(n) - spread.used;
 }
@@ -432,22 +448,14 @@ std::vector<BucketKeys> fullestBuckets(const KeyValues& values, Hash hash, std::
     FullestKept kept(count);
     Spread ignored = emptySpread(values, hash, n);  // forEachHit counts the negative keys in it
     if (countedWithCounters(values, hash, n)) {
-        std::vector<std::uint32_t>& counters = scratch.counters;
-        counters.assign(static_cast<std::size_t>(n), 0);
-        forEachHit(values, hash, n, ignored,
-                   [&](std::uint32_t bucket, std::uint32_t keys) { counters[bucket] += keys; });
-        for (std::size_t b = 0; b < counters.size(); ++b) kept.offer({static_cast<std::uint32_t>(b), counters[b]});
-        return std::move(kept).fullestFirst();
-    }
-    std::vector<std::pair<std::uint32_t, std::uint32_t>>& hits = scratch.hits;
-    hits.clear();
-    forEachHit(values, hash, n, ignored,
-               [&](std::uint32_t bucket, std::uint32_t keys) { hits.emplace_back(bucket, keys); });
-    std::sort(hits.begin(), hits.end());
-    for (std::size_t i = 0; i < hits.size();) {
-        BucketKeys bucket{hits[i].first, 0};
-        for (; i < hits.size() && hits[i].first == bucket.bucket; ++i) bucket.keys += hits[i].second;
-        kept.offer(bucket);
+        fillCounters(values, hash, n, ignored, scratch.counters);
+        for (std::size_t b = 0; b < scratch.counters.size(); ++b) {
+            kept.offer({static_cast<std::uint32_t>(b), scratch.counters[b]});
+        }
+    } else {
+        forEachBucketBySorting(values, hash, n, ignored, scratch.hits, [&](std::uint32_t bucket, std::uint64_t keys) {
+            kept.offer({bucket, keys});
+        });
     }
     return std::move(kept).fullestFirst();
 }
