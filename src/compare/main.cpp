@@ -196,24 +196,27 @@ FullestShown fullestShown(const KeySet& keys, const KeyValues& values, std::int3
 }
 
 // Everything the output is made from, measured before a byte of it is
-// written: one spread per size and hash, with chain lengths and the fullest
-// buckets for a one-size report.
+// written: one spread per size and hash; for one size, with chain lengths
+// (for a report or a picture) and, for a report, the fullest buckets.
 struct Measures {
     KeyValues values;
     std::vector<Spread> spreads[2];  // myHash's, myHash2's, in the order of the sizes
     FullestShown fullest;
-    bool oneSize;
+    bool oneSize;  // measured as one size, chain lengths kept
 };
 
 Measures measure(const KeySet& keys, const Options& options, Progress& progress) {
     const std::vector<std::int32_t>& sizes = options.sizes;
-    Measures m{.values = {}, .spreads = {}, .fullest = {}, .oneSize = !options.csv && sizes.size() == 1};
-    m.values = keyValues(keys, m.oneSize);  // a one-size report finds its fullest buckets' words
+    const bool report = !options.csv;
+    Measures m{.values = {}, .spreads = {}, .fullest = {}, .oneSize = sizes.size() == 1 && (report || options.svg)};
+    m.values = keyValues(keys, m.oneSize && report);  // a one-size report finds its fullest buckets' words
     if (m.oneSize) {
         SpreadScratch scratch;
         m.spreads[0].push_back(measureSpread(m.values, Hash::myHash, sizes[0], scratch));
         m.spreads[1].push_back(measureSpread(m.values, Hash::myHash2, sizes[0], scratch));
-        m.fullest = fullestShown(keys, m.values, sizes[0], options.fullest, scratch);
+        if (report) {
+            m.fullest = fullestShown(keys, m.values, sizes[0], options.fullest, scratch);
+        }
         return m;
     }
     std::vector<std::int32_t> distinct(sizes.begin(), sizes.end());
@@ -264,14 +267,16 @@ bool writePicture(const std::string& path, const Measures& m, const Options& opt
     }
     OutputSink out = OutputSink::toFd(fd);
     const PictureTitle title{inputName(options.files), m.values.keys};
-    if (m.spreads[0].size() == 1) {
+    if (m.oneSize) {
         writeChainPicture(out, title, m.spreads[0][0], m.spreads[1][0]);
     } else {
         writeSweepPicture(out, title, m.spreads);
     }
     out.flush();
-    const int error = out.failed() ? out.error() : ::close(fd) != 0 ? errno : 0;
-    if (out.failed()) ::close(fd);
+    int error = out.failed() ? out.error() : 0;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
     if (error != 0) {
         cli::complain(program, cli::quotedName(path) + ": " + std::strerror(error));
         return false;
@@ -302,10 +307,7 @@ int compare(Options& options) {
     if (options.sizes.empty()) {
         options.sizes.push_back(static_cast<std::int32_t>(std::min<std::uint64_t>(keys.keys(), INT32_MAX)));
     }
-    // A one-size picture needs the chain lengths that only a one-size report keeps.
-    Options measured = options;
-    if (options.svg && options.sizes.size() == 1) measured.csv = false;
-    const Measures m = measure(keys, measured, progress);
+    const Measures m = measure(keys, options, progress);
     progress.finish();
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
     writeReport(out, m, options);

@@ -56,12 +56,10 @@ std::string lanePositions(int lane, std::uint64_t bytes) {
     if (bytes == 0) {
         return "none";
     }
-    std::vector<std::string> first;
-    for (std::uint64_t k = 0; k < std::min<std::uint64_t>(bytes, 3); ++k) {
-        first.push_back(decimal(lane + 4 * static_cast<std::int64_t>(k)));
+    std::string text = decimal(lane);
+    for (std::int64_t k = 1; k < static_cast<std::int64_t>(std::min<std::uint64_t>(bytes, 3)); ++k) {
+        text += ", " + decimal(lane + 4 * k);
     }
-    std::string text = first[0];
-    for (std::size_t k = 1; k < first.size(); ++k) text += ", " + first[k];
     if (bytes > 3) {
         text += ", ..., " + decimal(lane + 4 * static_cast<std::int64_t>(bytes - 1));
     }
