@@ -115,6 +115,14 @@ std::size_t filledRows(const std::vector<ChainRow>& rows) {
 
 }  // namespace
 
+std::string rowLabel(const ChainRow& row) {
+    if (row.gap) {
+        return "...";
+    }
+    return row.first == row.last ? std::to_string(row.first)
+                                 : std::to_string(row.first) + "-" + std::to_string(row.last);
+}
+
 double expectedBuckets(std::uint64_t m, std::int32_t n, std::uint64_t a, std::uint64_t b) {
     b = std::min(b, m);
     if (a > b) {

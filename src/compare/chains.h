@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "spread.h"
@@ -23,6 +24,10 @@ struct ChainRow {
     std::uint64_t keys[2] = {};
     double expected = 0;  // buckets of a uniform random hash
 };
+
+// How a row is labelled: "..." for a gap, else its length or its first and
+// last, "16-31".
+std::string rowLabel(const ChainRow& row);
 
 constexpr std::size_t maxChainRows = 24;
 

@@ -146,11 +146,7 @@ void writeChainLengths(OutputSink& out, const Spread& first, const Spread& secon
     const std::vector<ChainRow> rows = chainRows(first, second);
     std::vector<std::string> labels;
     labels.reserve(rows.size());
-    for (const ChainRow& row : rows) {
-        labels.push_back(row.gap                 ? "..."
-                         : row.first == row.last ? std::to_string(row.first)
-                                                 : std::to_string(row.first) + "-" + std::to_string(row.last));
-    }
+    for (const ChainRow& row : rows) labels.push_back(rowLabel(row));
     std::size_t labelWidth = 6;
     for (const std::string& label : labels) labelWidth = std::max(labelWidth, label.size());
     for (std::string& label : labels) label = padLeft(std::move(label), labelWidth);

@@ -308,9 +308,7 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread&
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ChainRow& row = rows[i];
         const double left = plotLeft + category * static_cast<double>(i);
-        const std::string label = row.gap                 ? "..."
-                                  : row.first == row.last ? std::to_string(row.first)
-                                                          : std::to_string(row.first) + "-" + std::to_string(row.last);
+        const std::string label = rowLabel(row);
         const double centre = left + category / 2;
         if (slanted) {
             picture.text(centre, plotBottom + 14, label, "end",
