@@ -567,6 +567,21 @@ TEST(threads, theSameBytesOnAnyNumberOfThreads) {
     EXPECT_EQ(reportsOn(8, values, sizes), alone);
 }
 
+TEST(threads, whatAThreadThrowsStopsTheOthersAndIsThrownToTheCaller) {
+    for (const unsigned failing : {0u, 2u}) {
+        SCOPED_TRACE(failing);
+        std::atomic<bool> abandoned{false};
+        std::atomic<unsigned> returned{0};
+        const auto work = [&](unsigned t) {
+            if (t == failing) throw std::bad_alloc();
+            while (!abandoned) std::this_thread::yield();
+            ++returned;
+        };
+        EXPECT_THROW(runOnThreads(4, work, [&] { abandoned = true; }), std::bad_alloc);
+        EXPECT_EQ(returned, 3u);
+    }
+}
+
 TEST(progress, nothingOnAFileEvenWhenItIsLong) {
     std::FILE* file = std::tmpfile();
     {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -51,6 +52,10 @@ struct Fixture {
     bool ignoreSigpipe = false;
     EndlessInput endless = wordsForever;  // for In::Endless
     rlim_t addressSpace = RLIM_INFINITY;
+    rlim_t stackSize = RLIM_INFINITY;  // as the harness has it, when infinite
+    // Run as an unprivileged user when the harness is root, whom the kernel
+    // never holds to this limit.
+    rlim_t processLimit = RLIM_INFINITY;
     std::string binary = HASHCHAIN_BINARY;
     std::vector<std::string> args = {};
     std::string columns = {};  // COLUMNS in the environment; unset when empty
@@ -117,6 +122,12 @@ struct Result {
     int status;
 };
 
+// The user a row with a process limit runs as, when the harness is root.
+constexpr uid_t nobody = 65534;
+// The status of a row with a process limit that could not be run so: the
+// user could not be changed, or could not reach the program.
+constexpr int cannotRunLimited = 125;
+
 Result run(const Fixture& f) {
     std::signal(SIGPIPE, SIG_IGN);  // so that this harness survives a reader or writer leaving
     const int outFile = temporaryFile(), errFile = temporaryFile();
@@ -149,6 +160,17 @@ Result run(const Fixture& f) {
             const rlimit limit = {f.addressSpace, f.addressSpace};
             ::setrlimit(RLIMIT_AS, &limit);
         }
+        if (f.stackSize != RLIM_INFINITY) {
+            const rlimit limit = {f.stackSize, f.stackSize};
+            ::setrlimit(RLIMIT_STACK, &limit);
+        }
+        if (f.processLimit != RLIM_INFINITY) {
+            const rlimit limit = {f.processLimit, f.processLimit};
+            ::setrlimit(RLIMIT_NPROC, &limit);
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+                ::_exit(cannotRunLimited);
+            }
+        }
         in >= 0 ? ::dup2(in, 0) : ::close(0);
         f.out == Out::Closed ? ::close(1) : ::dup2(out, 1);
         ::dup2(errFile, 2);
@@ -158,7 +180,7 @@ Result run(const Fixture& f) {
         for (const std::string& arg : f.args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         ::execv(f.binary.c_str(), argv.data());
-        ::_exit(127);
+        ::_exit(f.processLimit != RLIM_INFINITY ? cannotRunLimited : 127);
     }
     std::vector<std::thread> helpers;
     if (f.in == In::Endless) {
@@ -248,6 +270,22 @@ const std::string longSizeList = [] {
     for (int size = 1; size <= 20000; ++size) list += std::to_string(size) + ",";
     return list + "x";
 }();
+
+// 20,000 distinct words, enough keys that a list of 300 sizes is measured
+// on several threads: written once, to a file of its own.
+const std::string& manyKeysFile() {
+    static const std::string path = [] {
+        std::string name = "/tmp/hashchain-e2e-many-keys-" + std::to_string(::getpid()) + ".in";
+        std::string words;
+        for (int k = 1; k <= 20000; ++k) words.append("k").append(std::to_string(k)).append("\n");
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::write(fd, words.data(), words.size());
+        ::close(fd);
+        std::atexit([] { ::unlink(manyKeysFile().c_str()); });
+        return name;
+    }();
+    return path;
+}
 
 // The tables of rows are laid out by hand, each row on as few lines as it fits:
 // clang-format off
@@ -390,6 +428,8 @@ std::vector<Fixture> commandLines() {
          .args = {"-j", "1", "--sizes=1-12,97", "compare_words.in"}},
         {.name = "compare_jobs_8", .stdoutFile = "compare_sweep.out", .binary = COMPARE_BINARY,
          .args = {"--jobs=8", "--sizes=1-12,97", "compare_words.in"}},
+        {.name = "compare_jobs_beyond_the_processors", .stdoutFile = "compare_many_keys.out",
+         .binary = COMPARE_BINARY, .args = {"-j", "1024", "-n", "1-300", manyKeysFile()}},
         {.name = "compare_no_progress", .stdoutFile = "compare_sweep.out", .binary = COMPARE_BINARY,
          .args = {"--no-progress", "-j8", "--sizes=1-12,97", "compare_words.in"}},
         usageError("compare_jobs_zero", COMPARE_BINARY, {"-j", "0", "compare_words.in"},
@@ -516,6 +556,15 @@ std::vector<Fixture> fixtures() {
     rows.push_back({.name = "explain_word_larger_than_memory", .in = In::Endless,
                     .stderrText = "hashchain-explain: out of memory\n", .status = 1, .endless = endlessWord(""),
                     .addressSpace = memoryLimit, .binary = EXPLAIN_BINARY});
+    // A sweep on several threads where the threads cannot be had: no room
+    // for another stack of 1 GiB, or no process left to the user. It is
+    // measured on fewer threads, down to this one, with the same bytes.
+    const std::vector<std::string> threadedSweep = {"-j", "4", "-n", "1-300", manyKeysFile()};
+    rows.push_back({.name = "compare_jobs_without_room_for_a_stack", .stdoutFile = "compare_many_keys.out",
+                    .addressSpace = rlim_t{512} << 20, .stackSize = rlim_t{1} << 30, .binary = COMPARE_BINARY,
+                    .args = threadedSweep});
+    rows.push_back({.name = "compare_jobs_without_a_process_to_spare", .stdoutFile = "compare_many_keys.out",
+                    .processLimit = 1, .binary = COMPARE_BINARY, .args = threadedSweep});
     rows.push_back({.name = "size_too_large_to_allocate", .input = "size_largest",
                     .stdoutFile = "size_too_large_to_allocate.out",
                     .stderrText = "hashchain: cannot allocate a table of 2147483647 buckets: Cannot allocate memory\n",
@@ -537,6 +586,9 @@ class EndToEnd : public testing::TestWithParam<Fixture> {};
 TEST_P(EndToEnd, wholeTranscript) {
     const Fixture& f = GetParam();
     const Result result = run(f);
+    if (f.processLimit != RLIM_INFINITY && result.status == cannotRunLimited) {
+        GTEST_SKIP() << "cannot run the program as an unprivileged user from here";
+    }
     if (f.out == Out::Captured) {
         EXPECT_EQ(result.out, f.stdoutFile.empty() ? f.stdoutText : slurp(fixturePath(f.stdoutFile)));
     }

@@ -47,8 +47,8 @@ constexpr std::string_view usage =
     "                      expected_distinct,reachable\n"
     "      --fullest=K   list the K fullest buckets of each hash with every\n"
     "                      word in them (one size only, not with --csv)\n"
-    "  -j, --jobs=N      measure a list of sizes on N threads (default: as many\n"
-    "                      as there are processors this may use)\n"
+    "  -j, --jobs=N      measure a list of sizes on N threads (default, and at\n"
+    "                      most: as many as there are processors this may use)\n"
     "      --svg=FILE    also draw the measures as an SVG picture in FILE:\n"
     "                      uniformity by size for several sizes, the chain\n"
     "                      lengths for one\n"
@@ -127,7 +127,9 @@ int parseOptions(int argc, char** argv, Options& options) {
                 return cli::usageError(program, "invalid number of jobs '" + std::string(optarg) +
                                                     "': expected a whole number from 1 to " + std::to_string(maxJobs));
             }
-            options.jobs = static_cast<unsigned>(*jobs);
+            // More threads than processors would only cost memory: each
+            // has counters of its own.
+            options.jobs = std::min(static_cast<unsigned>(*jobs), processorsToUse());
             break;
         }
         case fullestOption: {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <system_error>
 
 namespace {
 
@@ -33,8 +34,13 @@ std::string duration(double seconds) {
 
 Progress::Progress(int fd, bool enabled, std::size_t width, std::chrono::milliseconds quiet)
     : fd_(fd), width_(width), quiet_(quiet), active_(enabled && ::isatty(fd) == 1) {
-    if (active_) {
+    if (!active_) {
+        return;
+    }
+    try {
         drawer_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        active_ = false;  // no thread to spare: the run goes on without progress
     }
 }
 

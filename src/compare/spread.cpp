@@ -4,7 +4,10 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "hashing.h"
@@ -326,12 +329,17 @@ public:
 
     std::size_t size() const { return distinct_.size(); }
 
-    // Takes sizes and measures them until none is left.
+    // Takes sizes and measures them until none is left, or until abandon()
+    // says that the list will not be finished.
     void work(SpreadScratch& scratch) {
-        for (std::size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < distinct_.size();) {
+        for (std::size_t i; !abandoned_.load(std::memory_order_relaxed) &&
+                            (i = next_.fetch_add(1, std::memory_order_relaxed)) < distinct_.size();) {
             if (claim(i)) measure(i, scratch);
         }
     }
+
+    // Stops every thread at its next size: one of them has failed.
+    void abandon() { abandoned_.store(true, std::memory_order_relaxed); }
 
     // The spreads in the order of sizes, once every thread has finished.
     std::vector<Spread> inOrder(std::span<const std::int32_t> sizes) const {
@@ -381,6 +389,7 @@ private:
     std::vector<std::optional<Spread>> measured_;  // each written by the one thread that claimed it
     std::unique_ptr<std::atomic<bool>[]> claimed_;
     std::atomic<std::size_t> next_{0};
+    std::atomic<bool> abandoned_{false};
     SizesMeasured* progress_;
 };
 
@@ -390,6 +399,32 @@ constexpr std::uint64_t workPerThread = std::uint64_t{1} << 20;
 
 }  // namespace
 
+void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work, const std::function<void()>& abandon) {
+    std::mutex failure;
+    std::exception_ptr thrown;
+    const auto guarded = [&](unsigned t) {
+        try {
+            work(t);
+        } catch (...) {
+            abandon();
+            const std::lock_guard lock(failure);
+            if (!thrown) thrown = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(guarded, t);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those running share the rest
+        }
+    }
+    guarded(0);
+    for (std::thread& helper : helpers) helper.join();
+    if (thrown) std::rethrow_exception(thrown);
+}
+
 std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span<const std::int32_t> sizes,
                                    unsigned threads, SizesMeasured* progress) {
     SizeList list(values, hash, sizes, progress);
@@ -397,10 +432,8 @@ std::vector<Spread> measureSpreads(const KeyValues& values, Hash hash, std::span
     threads = static_cast<unsigned>(std::clamp<std::uint64_t>(work / workPerThread, 1, std::max(threads, 1u)));
     threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, list.size()));
     std::vector<SpreadScratch> scratch(std::max(threads, 1u));  // one set of counters per thread
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back([&list, &scratch, t] { list.work(scratch[t]); });
-    list.work(scratch[0]);
-    for (std::thread& helper : helpers) helper.join();
+    runOnThreads(
+        static_cast<unsigned>(scratch.size()), [&](unsigned t) { list.work(scratch[t]); }, [&] { list.abandon(); });
     return list.inOrder(sizes);
 }
 

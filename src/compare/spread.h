@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -126,6 +127,15 @@ struct BucketKeys {
 // table of n entries where measureSpread has none.
 std::vector<BucketKeys> fullestBuckets(const KeyValues& values, Hash hash, std::int32_t n, std::uint64_t count,
                                        SpreadScratch& scratch);
+
+// Runs work(0) on this thread and work(1) to work(threads - 1) on threads of
+// their own. A thread that cannot be started, as when the process may have
+// no more threads or no room for another stack, is not: work must share
+// what is to be done among those that run, so that work(0) alone does it
+// all. What any work throws, running out of memory above all, calls abandon,
+// which must make the others return soon, and is thrown again here once all
+// have returned: an exception that left a thread would abort the program.
+void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work, const std::function<void()>& abandon);
 
 // How many sizes of a list are measured so far, for a progress report to
 // read while the threads count.
