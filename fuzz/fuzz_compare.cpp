@@ -81,7 +81,7 @@ void modelWords(std::string_view text, std::set<std::string>& keys, std::vector<
 void checkAgainstDirectCount(const Spread& spread, const std::set<std::string>& keys) {
     const DirectSpread direct = countDirectly(keys, spread.hash, spread.size);
     check(spread.keys == keys.size() && spread.negative == direct.negative && spread.used == direct.used);
-    check(spread.longest == direct.longest && spread.pairs == direct.pairs);
+    check(spread.longest == direct.longest && spread.pairs == direct.pairs && spread.wrapped == direct.wrapped);
     check(spread.used + spread.empty() == static_cast<std::uint64_t>(spread.size));
     check(spread.chainLengths.size() == direct.longest + 1);
     for (std::size_t k = 0; k < spread.chainLengths.size(); ++k) {
@@ -177,7 +177,7 @@ void checkReportsAgree(const Spread& first, const Spread& second, std::size_t wi
     const std::map<std::string, std::string> labels = {
         {"used", "used buckets"},     {"empty", "empty buckets"},         {"longest", "longest chain"},
         {"uniformity", "uniformity"}, {"lookup_cost", "keys per lookup"}, {"distinct_values", "distinct values"},
-        {"reachable", "reachable"},   {"negative", "negative index"}};
+        {"reachable", "reachable"},   {"negative", "negative index"},     {"wrapped", "wrapped square"}};
     for (std::size_t column = 0; column < header.size(); ++column) {
         const auto label = labels.find(header[column]);
         if (label == labels.end()) continue;

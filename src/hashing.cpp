@@ -51,12 +51,21 @@ std::int32_t myHash(std::string_view s, std::int32_t n) {
 
 // Signed overflow is undefined in C++, so the wrapping arithmetic is done in
 // unsigned 32-bit and converted back, which is modular since C++20.
-std::int32_t squareOfSum(std::string_view s) {
+std::int32_t byteSum(std::string_view s) {
     std::uint32_t sum = 0;
     for (const char byte : s) {
         sum += signExtended(byte);
     }
-    return static_cast<std::int32_t>(sum * (sum + 6u) + 9u);
+    return static_cast<std::int32_t>(sum);
+}
+
+std::int32_t squareOfByteSum(std::int32_t sum) {
+    const auto bits = static_cast<std::uint32_t>(sum);
+    return static_cast<std::int32_t>(bits * (bits + 6u) + 9u);
+}
+
+std::int32_t squareOfSum(std::string_view s) {
+    return squareOfByteSum(byteSum(s));
 }
 
 std::int32_t myHash2(std::string_view s, std::int32_t n) {

@@ -16,10 +16,26 @@ std::uint32_t fold(std::string_view s);
 // 32-bit division. Requires n >= 1; the result then lies in [0, n).
 std::int32_t myHash(std::string_view s, std::int32_t n);
 
-// The dividend of myHash2: (sum + 3) squared, wrapping in signed 32-bit, with
-// sum the wrapping signed 32-bit sum of the bytes of s. Callers that reduce
+// The wrapping signed 32-bit sum of the bytes of s, as myHash2 adds them.
+std::int32_t byteSum(std::string_view s);
+
+// (sum + 3) squared, wrapping in signed 32-bit: myHash2's dividend for a
+// word whose bytes add up to sum.
+std::int32_t squareOfByteSum(std::int32_t sum);
+
+// The dividend of myHash2: squareOfByteSum(byteSum(s)). Callers that reduce
 // one word for many table sizes compute it once.
 std::int32_t squareOfSum(std::string_view s);
+
+// The largest |sum + 3| whose square stays within 2147483647. Beyond it the
+// square wraps: its dividend is no longer a square, and may be negative.
+constexpr std::int64_t largestUnwrappedRoot = 46340;
+
+// Whether (sum + 3)^2 passes 2147483647 and wraps.
+constexpr bool squareWraps(std::int32_t sum) {
+    const std::int64_t root = std::int64_t{sum} + 3;
+    return root > largestUnwrappedRoot || root < -largestUnwrappedRoot;
+}
 
 // An order-blind alternative to myHash: squareOfSum(s) % n, that is
 // (sum * (sum + 6) + 9) % n wrapping at each step, with the remainder

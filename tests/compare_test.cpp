@@ -210,6 +210,7 @@ void expectAgreesWithDirectCount(const std::set<std::string>& distinct, const Ke
         EXPECT_EQ(spread.longest, direct.longest);
         EXPECT_EQ(spread.pairs, direct.pairs);
         EXPECT_EQ(spread.negative, direct.negative);
+        EXPECT_EQ(spread.wrapped, direct.wrapped);
         EXPECT_EQ(spread.inTable() + spread.negative, spread.keys);
         ASSERT_EQ(spread.chainLengths.size(), direct.longest + 1);
         for (std::uint64_t k = 0; k <= direct.longest; ++k) {
@@ -236,7 +237,7 @@ TEST(spread, handCheckedMeasures) {
         std::int32_t n;
         std::uint64_t used, longest, pairs, negative;
         std::optional<double> uniformity, lookupCost;
-        std::uint64_t distinctValues, reachable;
+        std::uint64_t distinctValues, reachable, wrapped;
     };
     const std::string zs(400, 'z');  // myHash2: a square that wraps to a negative dividend
     const std::vector<std::string> example = {"cat", "dog", "act", "tac", "cat", "cat"};
@@ -244,13 +245,18 @@ TEST(spread, handCheckedMeasures) {
     // clang-format off
     const std::vector<Case> cases = {
         // cat, dog, act, tac: myHash buckets 3, 0, 1, 0 of 4; myHash2 puts all in bucket 1, anagrams on one value.
-        {example, Hash::myHash, 4, 3, 2, 5, 0, 5 / 5.5, 5 / 4.0, 4, 4},
-        {example, Hash::myHash2, 4, 1, 4, 10, 0, 10 / 5.5, 10 / 4.0, 2, 2},  // squares mod 4: 0 and 1
-        {{"cat", "dog", "act", "tac"}, Hash::myHash, 1, 1, 4, 10, 0, 1.0, 10 / 4.0, 4, 1},
-        {{zs, "a"}, Hash::myHash2, 10, 1, 1, 1, 1, 1 / ((1 / 20.0) * 20), 1.0, 2, 6},  // z^400 gets -7
-        {{zs}, Hash::myHash2, 7, 0, 0, 0, 1, std::nullopt, std::nullopt, 1, 4},      // -3: no key in any bucket
-        {{zs}, Hash::myHash2, 1, 1, 1, 1, 0, 1.0, 1.0, 1, 1},                        // a remainder of 0 is no negative
-        {nuls, Hash::myHash, 10, 2, 2, 4, 0, 4 / ((3 / 20.0) * 22), 4 / 3.0, 2, 10},  // two words fold to 0
+        {example, Hash::myHash, 4, 3, 2, 5, 0, 5 / 5.5, 5 / 4.0, 4, 4, 0},
+        {example, Hash::myHash2, 4, 1, 4, 10, 0, 10 / 5.5, 10 / 4.0, 2, 2, 0},  // squares mod 4: 0 and 1
+        {{"cat", "dog", "act", "tac"}, Hash::myHash, 1, 1, 4, 10, 0, 1.0, 10 / 4.0, 4, 1, 0},
+        {{zs, "a"}, Hash::myHash2, 10, 1, 1, 1, 1, 1 / ((1 / 20.0) * 20), 1.0, 2, 6, 1},  // z^400 gets -7
+        {{zs}, Hash::myHash2, 7, 0, 0, 0, 1, std::nullopt, std::nullopt, 1, 4, 1},      // -3: no key in any bucket
+        {{zs}, Hash::myHash2, 1, 1, 1, 1, 0, 1.0, 1.0, 1, 1, 1},                        // a remainder of 0 is no negative
+        {{zs}, Hash::myHash, 10, 1, 1, 1, 0, 1.0, 1.0, 1, 10, 0},                       // only myHash2 squares
+        {nuls, Hash::myHash, 10, 2, 2, 4, 0, 4 / ((3 / 20.0) * 22), 4 / 3.0, 2, 10, 0},  // two words fold to 0
+        // Above 92681 buckets, only the squares of 0 to 46340, not every square modulo the size.
+        // Anagrams share 315^2 and dog has 317^2, both within the size.
+        {example, Hash::myHash2, 663473, 2, 3, 7, 0, 7 / (4 / (2 * 663473.0) * (4 + 2 * 663473 - 1)), 7 / 4.0,
+         2, 43208, 0},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -266,7 +272,8 @@ TEST(spread, handCheckedMeasures) {
         EXPECT_EQ(spread.pairs, c.pairs);
         EXPECT_EQ(spread.negative, c.negative);
         EXPECT_EQ(spread.distinctValues, c.distinctValues);
-        EXPECT_EQ(spread.reachable(), c.reachable);
+        EXPECT_EQ(spread.reachable, c.reachable);
+        EXPECT_EQ(spread.wrapped, c.wrapped);
         ASSERT_EQ(spread.uniformity().has_value(), c.uniformity.has_value());
         ASSERT_EQ(spread.lookupCost().has_value(), c.lookupCost.has_value());
         if (c.uniformity) {
@@ -287,6 +294,8 @@ Spread spreadOf(std::uint64_t m, std::int32_t n) {
             .longest = 0,
             .pairs = 0,
             .distinctValues = 0,
+            .reachable = static_cast<std::uint64_t>(n),
+            .wrapped = 0,
             .chainLengths = {}};
 }
 
@@ -347,7 +356,8 @@ TEST(spread, agreesWithADirectCountForRandomKeysAndSizes) {
         while (static_cast<int>(distinct.size()) < count) {
             std::string word(static_cast<std::size_t>(length(random)), '\0');
             for (char& c : word) c = static_cast<char>(byte(random));
-            if (round % 4 == 0) word += std::string(400, 'z');  // negative dividends for myHash2
+            if (round % 4 == 0) word += std::string(400, 'z');  // squares that wrap, to negative dividends too
+            if (round % 4 == 1) word += std::string(360, 'z');  // near the wrap, either side
             distinct.insert(word);
         }
         const KeyValues values = valuesOf(distinct, 3 * distinct.size());
@@ -633,14 +643,15 @@ TEST(report, csvFiguresAreShortestRoundTrips) {
     out.flush();
     // At 3 buckets myHash puts cat, act and tac in bucket 0 and dog in 2: 7
     // pairs, uniformity 7/6, deviation sqrt(4/3)/6, 7/4 keys per lookup. At
-    // 2147483647, myHash2 has two values, and reaches (p + 1)/2 buckets.
+    // 2147483647, myHash2 has two values, and reaches 46341 buckets, one for
+    // each square short of wrapping, none of which it reduces.
     EXPECT_EQ(text,
               "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative,uniformity_sd,"
-              "lookup_cost,distinct_values,expected_distinct,reachable\n"
+              "lookup_cost,distinct_values,expected_distinct,reachable,wrapped\n"
               "3,myHash,6,4,1.3333333333333333,2,1,0.5925925925925926,3,1.1666666666666667,0,0.1924500897298753,1.75,"
-              "4,3.999999998603016,3\n"
+              "4,3.999999998603016,3,0\n"
               "2147483647,myHash2,6,4,1.8626451500983188e-09,2,2147483645,2147483643,3,1.7499999987776391,0,"
-              "1.3214498949882916e-05,1.75,2,3.999999998603016,1073741824\n");
+              "1.3214498949882916e-05,1.75,2,3.999999998603016,46341,0\n");
 }
 
 }  // namespace

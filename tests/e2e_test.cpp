@@ -583,13 +583,30 @@ std::vector<Fixture> fixtures() {
 
 class EndToEnd : public testing::TestWithParam<Fixture> {};
 
+// With UPDATE_GOLDEN set, the expected standard output files are written
+// from what the programs write, in place of being compared: after a change
+// that means to change them, `git diff tests/e2e` then shows what it changed.
+bool updatingGolden() {
+    const char* update = std::getenv("UPDATE_GOLDEN");
+    return update != nullptr && *update != '\0';
+}
+
+void writeGolden(const std::string& file, const std::string& bytes) {
+    const int fd = ::open(fixturePath(file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << file;
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
 TEST_P(EndToEnd, wholeTranscript) {
     const Fixture& f = GetParam();
     const Result result = run(f);
     if (f.processLimit != RLIM_INFINITY && result.status == cannotRunLimited) {
         GTEST_SKIP() << "cannot run the program as an unprivileged user from here";
     }
-    if (f.out == Out::Captured) {
+    if (f.out == Out::Captured && !f.stdoutFile.empty() && updatingGolden()) {
+        writeGolden(f.stdoutFile, result.out);
+    } else if (f.out == Out::Captured) {
         EXPECT_EQ(result.out, f.stdoutFile.empty() ? f.stdoutText : slurp(fixturePath(f.stdoutFile)));
     }
     if (f.out == Out::SizeLimited) {
@@ -688,9 +705,9 @@ const std::vector<Typing> typings = {
      {"--csv", "-n", "1"},
      "cat dog\x04\x04",
      "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative,uniformity_sd,lookup_cost,"
-     "distinct_values,expected_distinct,reachable\n"
-     "1,myHash,2,2,2,1,0,0,2,1,0,0,1.5,2,1.9999999997671694,1\n"
-     "1,myHash2,2,2,2,1,0,0,2,1,0,0,1.5,2,1.9999999997671694,1\n"},
+     "distinct_values,expected_distinct,reachable,wrapped\n"
+     "1,myHash,2,2,2,1,0,0,2,1,0,0,1.5,2,1.9999999997671694,1,0\n"
+     "1,myHash2,2,2,2,1,0,0,2,1,0,0,1.5,2,1.9999999997671694,1,0\n"},
 };
 
 class AtTerminal : public testing::TestWithParam<Typing> {};

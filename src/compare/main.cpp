@@ -44,7 +44,7 @@ constexpr std::string_view usage =
     "      --csv         write CSV: size,hash,words,keys,load,used,empty,\n"
     "                      expected_empty,longest,uniformity,negative,\n"
     "                      uniformity_sd,lookup_cost,distinct_values,\n"
-    "                      expected_distinct,reachable\n"
+    "                      expected_distinct,reachable,wrapped\n"
     "      --fullest=K   list the K fullest buckets of each hash with every\n"
     "                      word in them (one size only, not with --csv)\n"
     "  -j, --jobs=N      measure a list of sizes on N threads (default, and at\n"

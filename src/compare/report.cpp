@@ -102,7 +102,7 @@ PanelTable::Panel summaryColumn(std::string_view header, std::vector<std::string
 PanelTable summaryTable(const Spread& first, const Spread& second) {
     std::vector<std::string> labels;
     for (const char* label : {"used buckets", "empty buckets", "longest chain", "uniformity", "keys per lookup",
-                              "distinct values", "reachable", "negative index"}) {
+                              "distinct values", "reachable", "negative index", "wrapped square"}) {
         labels.push_back(padRight(label, summaryLabelWidth));
     }
     PanelTable table("", labels);
@@ -112,7 +112,8 @@ PanelTable summaryTable(const Spread& first, const Spread& second) {
             summaryColumn(hashName(s.hash),
                           {std::to_string(s.used), std::to_string(s.empty()), std::to_string(s.longest),
                            uniformityText(s.uniformity()), fixedOrDash(s.lookupCost(), 4),
-                           std::to_string(s.distinctValues), std::to_string(s.reachable()), std::to_string(s.negative)},
+                           std::to_string(s.distinctValues), std::to_string(s.reachable), std::to_string(s.negative),
+                           std::to_string(s.wrapped)},
                           summaryColumnWidths[h]));
     }
     const double expectedEmpty = first.expectedEmpty();
@@ -120,7 +121,7 @@ PanelTable summaryTable(const Spread& first, const Spread& second) {
     table.add(summaryColumn("uniform random",
                             {fixed(first.size - expectedEmpty, 1), fixed(expectedEmpty, 1), "",
                              sd ? "1.0000 ± " + deviationText(*sd) : "-", fixedOrDash(first.expectedLookupCost(), 4),
-                             fixed(first.expectedDistinct(), 1), std::to_string(first.size), "0"},
+                             fixed(first.expectedDistinct(), 1), std::to_string(first.size), "0", "0"},
                             summaryColumnWidths[2]));
     return table;
 }
@@ -255,7 +256,7 @@ void writeFullest(OutputSink& out, const FullestShown& fullest, std::size_t widt
 void writeCsvHeader(OutputSink& out) {
     addReportLine(out,
                   "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative,uniformity_sd,"
-                  "lookup_cost,distinct_values,expected_distinct,reachable");
+                  "lookup_cost,distinct_values,expected_distinct,reachable,wrapped");
 }
 
 void writeCsvRow(OutputSink& out, const Spread& s) {
@@ -274,7 +275,8 @@ void writeCsvRow(OutputSink& out, const Spread& s) {
                                   shortest(s.lookupCost()),
                                   std::to_string(s.distinctValues),
                                   shortest(s.expectedDistinct()),
-                                  std::to_string(s.reachable())};
+                                  std::to_string(s.reachable),
+                                  std::to_string(s.wrapped)};
     std::string row = fields[0];
     for (std::size_t i = 1; i < std::size(fields); ++i) row += "," + fields[i];
     addReportLine(out, row);
@@ -290,7 +292,9 @@ void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second,
     addReportLines(out, summaryTable(first, second).lines(width));
     addReportLines(out, paragraph({"Keys per lookup: the keys compared, on average, to find a key in the table.",
                                    "Distinct values: the hash's, before it is reduced to a bucket. Reachable:",
-                                   "the buckets the hash can reach at this size, whatever the keys."},
+                                   "the buckets the hash can reach at this size, whatever the keys, with a",
+                                   "square that does not wrap. Wrapped square: the keys whose square wraps",
+                                   "past 2147483647, which may land anywhere, or below 0."},
                                   width));
     addReportLine(out, "");
     for (const Spread* s : {&first, &second}) addReportLines(out, paragraph({verdict(*s)}, width, 2));
@@ -410,7 +414,7 @@ const SweepRow* leastReach(const std::vector<SweepRow>& rows) {
 }  // namespace
 
 SweepRow sweepRow(const Spread& first, const Spread& second) {
-    SweepRow row{first.size, {first.uniformity(), second.uniformity()}, {}, {}, second.negative, second.reachable()};
+    SweepRow row{first.size, {first.uniformity(), second.uniformity()}, {}, {}, second.negative, second.reachable};
     int h = 0;
     for (const Spread* s : {&first, &second}) {
         const std::optional<double> deviations = s->deviationsFromRandom();
@@ -441,8 +445,8 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
     }
     if (const SweepRow* least = leastReach(rows)) {
         addReportLines(out,
-                       paragraph({"reach: the buckets myHash2 can reach, the squares modulo the size, which cap",
-                                  "how even it can be: at " + std::to_string(least->size) + ", only " +
+                       paragraph({"reach: the buckets myHash2 can reach with a square that does not wrap, which",
+                                  "cap how even it can be: at " + std::to_string(least->size) + ", only " +
                                       std::to_string(least->reachable) + " of " + std::to_string(least->size) + "."},
                                  width));
     }

@@ -197,11 +197,15 @@ KeyValues keyValues(const KeySet& keys, bool keepEachKey) {
     std::vector<std::uint32_t> folds, squares;
     folds.reserve(keys.keys());
     squares.reserve(keys.keys());
+    std::uint64_t wrapped = 0;
     keys.forEachKey([&](std::string_view key) {
         folds.push_back(fold(key));
-        squares.push_back(static_cast<std::uint32_t>(squareOfSum(key)));
+        const std::int32_t sum = byteSum(key);
+        squares.push_back(static_cast<std::uint32_t>(squareOfByteSum(sum)));
+        wrapped += squareWraps(sum);
     });
     KeyValues values;
+    values.wrapped = wrapped;
     values.words = keys.words();
     values.keys = keys.keys();
     if (keepEachKey) {
@@ -265,9 +269,6 @@ double Spread::expectedDistinct() const {
     return -values * std::expm1(static_cast<double>(keys) * std::log1p(-1 / values));
 }
 
-std::uint64_t Spread::reachable() const {
-    return hash == Hash::myHash ? static_cast<std::uint64_t>(size) : squaresModulo(size);
-}
 
 namespace {
 
@@ -281,6 +282,8 @@ Spread emptySpread(const KeyValues& values, Hash hash, std::int32_t n) {
             .longest = 0,
             .pairs = 0,
             .distinctValues = values.of(hash).size(),
+            .reachable = hash == Hash::myHash ? static_cast<std::uint64_t>(n) : reachableSquares(n),
+            .wrapped = hash == Hash::myHash ? 0 : values.wrapped,
             .chainLengths = {}};
 }
 

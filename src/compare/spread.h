@@ -40,6 +40,7 @@ struct KeyValues {
     std::uint64_t keys = 0;
     HashValues folds;
     HashValues squares;  // the signed dividends, stored as their bits
+    std::uint64_t wrapped = 0;  // the keys whose square wraps
     // Each key's fold and dividend in the order the keys first came, kept
     // only when asked for: they let a pass over the keys find each key's
     // bucket without hashing it again.
@@ -67,6 +68,13 @@ struct Spread {
     std::uint64_t longest;
     std::uint64_t pairs;           // sum over buckets of b(b+1)/2, b the bucket's keys
     std::uint64_t distinctValues;  // the hash's distinct values over the keys, before the reduction
+    // The buckets 0 to n-1 the hash can reach at this size, whatever the
+    // keys: n for myHash; for myHash2 those a square that does not wrap
+    // reaches (reachableSquares in squares.h).
+    std::uint64_t reachable;
+    // The keys whose square wraps past 2147483647, which may land on any
+    // bucket or below 0: myHash2's, whatever the size; 0 for myHash.
+    std::uint64_t wrapped;
     // chainLengths[k]: the buckets holding exactly k keys, k from 0 to longest.
     std::vector<std::uint64_t> chainLengths;
 
@@ -96,9 +104,6 @@ struct Spread {
     // 2^32 (1 - (1 - 2^-32)^keys): the distinct values a uniform random 32-bit
     // hash would take over as many keys.
     double expectedDistinct() const;
-    // The buckets 0 to n-1 the hash can reach at this size: n for myHash; for
-    // myHash2, the squares modulo n (see squares.h for when that holds).
-    std::uint64_t reachable() const;
 
     bool operator==(const Spread&) const = default;
 };

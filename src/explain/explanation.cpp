@@ -243,11 +243,12 @@ void writeReach(OutputSink& out, std::span<const std::int32_t> sizes) {
     std::set<std::int32_t> written;
     for (const std::int32_t n : sizes) {
         if (written.insert(n).second) {
-            out.addLine("myHash2 can reach " + std::to_string(squaresModulo(n)) + " of " + decimal(n) +
-                        " buckets, the squares modulo " + decimal(n));
+            out.addLine("myHash2 can reach " + std::to_string(reachableSquares(n)) + " of " + decimal(n) +
+                        " buckets with a square that does not wrap");
         }
     }
     paragraph(out,
-              "That holds for every word whose (sum + 3)^2 stays within 2147483647, as it does for any word of up "
-              "to 362 bytes; a square that wraps can land on any bucket, or below 0.");
+              "Those are the squares of 0 to 46340 modulo the size, and up to 92681 buckets every square modulo "
+              "it. The square of a word of up to 362 bytes never wraps; one that wraps past 2147483647 can land on "
+              "any bucket, or below 0.");
 }

@@ -16,6 +16,6 @@ class OutputSink;
 // with W the word as showWord shows it.
 void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes);
 
-// For each size N once: "myHash2 can reach R of N buckets, the squares
-// modulo N", and what that holds for.
+// For each size N once: "myHash2 can reach R of N buckets with a square
+// that does not wrap", and what that means.
 void writeReach(OutputSink& out, std::span<const std::int32_t> sizes);
