@@ -8,6 +8,7 @@
 // text, cut into up to three files at places the control byte picks, so that
 // words meet file ends anywhere.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -123,6 +124,13 @@ bool sameFigure(const std::string& csv, const std::string& human) {
 
 void checkLinesFit(const std::string& report, std::size_t width) {
     for (const std::string& line : split(report, '\n')) check(displayWidth(line) <= width);
+}
+
+// No bar runs into the figure after it: the reach column stands apart.
+void checkBarsApart(const std::string& report) {
+    for (std::size_t at = report.find('#'); at != std::string::npos; at = report.find('#', at + 1)) {
+        check(at + 1 == report.size() || !std::isdigit(static_cast<unsigned char>(report[at + 1])));
+    }
 }
 
 // The fullest buckets of a hash as a direct grouping of the keys, taken in the
@@ -246,6 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeSweepReport(sweepOut, values.words, values.keys, rows, width);
     sweepOut.flush();
     checkLinesFit(sweep, width);
+    checkBarsApart(sweep);
     for (std::size_t i = 0; i < measuredSizes.size(); ++i) {
         Spread first = measureSpread(values, Hash::myHash, measuredSizes[i], scratch);
         Spread second = measureSpread(values, Hash::myHash2, measuredSizes[i], scratch);

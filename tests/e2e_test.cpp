@@ -319,6 +319,8 @@ std::vector<Fixture> commandLines() {
          .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "60"},
         {.name = "compare_sweep_near_largest_80", .stdoutFile = "compare_sweep_near_largest_80.out",
          .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "80"},
+        {.name = "compare_sweep_near_largest_100", .stdoutFile = "compare_sweep_near_largest_100.out",
+         .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "100"},
         {.name = "compare_one_size_largest_40", .stdoutFile = "compare_one_size_largest_40.out",
          .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "40"},
         {.name = "compare_one_size_largest_60", .stdoutFile = "compare_one_size_largest_60.out",

@@ -368,9 +368,11 @@ PanelTable::Panel sweepPanel(const std::vector<SweepRow>& rows, int h, double wo
     return panel;
 }
 
+// The reach of each size, right-aligned with at least one space before the
+// widest figure, so that it never runs into a full bar or, stacked, the size.
 PanelTable::Panel reachPanel(const std::vector<SweepRow>& rows) {
     std::size_t widest = 5;
-    for (const SweepRow& row : rows) widest = std::max(widest, std::to_string(row.reachable).size());
+    for (const SweepRow& row : rows) widest = std::max(widest, std::to_string(row.reachable).size() + 1);
     PanelTable::Panel panel{padLeft("reach", widest), {}, {}};
     for (const SweepRow& row : rows) panel.cells.push_back(padLeft(std::to_string(row.reachable), widest));
     return panel;
