@@ -725,4 +725,97 @@ TEST_P(AtTerminal, endOfInputEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(typed, AtTerminal, testing::ValuesIn(typings),
                          [](const testing::TestParamInfo<Typing>& info) { return info.param.name; });
 
+// hashchain-compare with standard input and standard error on one terminal,
+// as a person runs it, standard output captured.
+class CompareAtTerminal {
+public:
+    explicit CompareAtTerminal(std::vector<std::string> args) : outFile_(temporaryFile()) {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ::grantpt(master_);
+        ::unlockpt(master_);
+        const std::string terminal = ::ptsname(master_);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::setsid();
+            const int slave = ::open(terminal.c_str(), O_RDWR);
+            ::dup2(slave, 0);
+            ::dup2(outFile_, 1);
+            ::dup2(slave, 2);
+            ::close(master_);
+            ::unsetenv("COLUMNS");
+            std::vector<char*> argv = {const_cast<char*>(COMPARE_BINARY)};
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(COMPARE_BINARY, argv.data());
+            ::_exit(127);
+        }
+        ::fcntl(master_, F_SETFL, O_NONBLOCK);
+    }
+    ~CompareAtTerminal() {
+        ::close(master_);
+        ::close(outFile_);
+    }
+
+    void type(std::string_view keys) { ::write(master_, keys.data(), keys.size()); }
+
+    // What the terminal has shown since the last call: echoed typing, progress.
+    std::string shown() {
+        std::string bytes;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(master_, chunk, sizeof chunk)) > 0;) {
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    }
+
+    // The exit status, after what is shown until then has been read.
+    int status(std::string& shownUntilExit) {
+        int wstatus = 0;
+        for (int tick = 0; tick < 1000 && ::waitpid(child_, &wstatus, WNOHANG) != child_; ++tick) {
+            shownUntilExit += shown();
+            ::usleep(10000);
+        }
+        shownUntilExit += shown();
+        return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    }
+
+    std::string out() const { return slurpFd(outFile_); }
+
+private:
+    int master_ = -1;
+    int outFile_;
+    pid_t child_ = -1;
+};
+
+// Progress comes after a second; words typed at the terminal stay in sight
+// however long they take, and the progress waits until the input ends.
+TEST(compareAtTerminal, progressNeverOverwritesWhatIsTyped) {
+    CompareAtTerminal run({"--csv", "-n", "1"});
+    run.type("cat dog");
+    ::usleep(1500000);
+    const std::string whileTyping = run.shown();
+    EXPECT_EQ(whileTyping, "cat dog");
+    run.type("\n\x04");
+    std::string atTheEnd;
+    EXPECT_EQ(run.status(atTheEnd), 0);
+    EXPECT_EQ(atTheEnd.find("reading"), std::string::npos) << atTheEnd;
+    EXPECT_NE(run.out().find("1,myHash2,2,2,"), std::string::npos);
+}
+
+// An interrupt during a long sweep clears the progress line before the
+// program ends as an interrupt ends it.
+TEST(compareAtTerminal, anInterruptClearsTheProgressLine) {
+    CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()});
+    std::string shown;
+    for (int tick = 0; tick < 500 && shown.find("measuring") == std::string::npos; ++tick) {
+        ::usleep(10000);
+        shown += run.shown();
+    }
+    ASSERT_NE(shown.find("measuring"), std::string::npos) << shown;
+    run.type("\x03");  // Ctrl-C
+    EXPECT_EQ(run.status(shown), 128 + SIGINT);
+    EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
+    EXPECT_EQ(run.out(), "");
+}
+
 }  // namespace

@@ -289,6 +289,10 @@ bool writePicture(const std::string& path, const Measures& m, const Options& opt
 // Reads the files, measures and writes the output; returns the exit status.
 int compare(Options& options) {
     Progress progress(STDERR_FILENO, options.progress, reportWidth());
+    const bool readsStandardInput = std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
+    if (readsStandardInput && ::isatty(STDIN_FILENO) == 1) {
+        progress.holdWhileReading();  // what is typed there stays in sight
+    }
     KeySet keys;
     int status = 0;
     for (const std::string& file : options.files) {

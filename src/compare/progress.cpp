@@ -1,8 +1,11 @@
 #include "progress.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <system_error>
 
 namespace {
@@ -30,6 +33,37 @@ std::string duration(double seconds) {
     return std::to_string(whole / 3600) + " h " + std::to_string(whole % 3600 / 60) + " min";
 }
 
+// What a signal that ends the program clears: the terminal with a line on
+// it, or -1. Only what a signal handler may touch.
+std::atomic<int> lineShownOn{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Clears the line, then ends the program as the signal would have.
+extern "C" void clearAndEnd(int signal) {
+    constexpr char clear[] = "\r\x1b[K";
+    const int fd = lineShownOn.exchange(-1);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t wrote = ::write(fd, clear, sizeof clear - 1);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Has the signals that end a run clear the line first; those the program was
+// started ignoring stay ignored.
+void clearOnEndingSignals() {
+    for (const int signal : endingSignals) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action.sa_handler = clearAndEnd;
+        ::sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
 }  // namespace
 
 Progress::Progress(int fd, bool enabled, std::size_t width, std::chrono::milliseconds quiet)
@@ -41,7 +75,9 @@ Progress::Progress(int fd, bool enabled, std::size_t width, std::chrono::millise
         drawer_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
         active_ = false;  // no thread to spare: the run goes on without progress
+        return;
     }
+    clearOnEndingSignals();
 }
 
 Progress::~Progress() {
@@ -101,16 +137,22 @@ std::string Progress::text() const {
 }
 
 void Progress::drawLocked() {
+    if (heldWhileReading_.load(std::memory_order_relaxed) && phase_.load(std::memory_order_relaxed) == Phase::reading) {
+        return;
+    }
     std::string line = text();
     if (line.size() >= width_) {
         line.resize(width_ - 1);  // so that the terminal never wraps it, which \r could not undo
     }
+    lineShownOn.store(-1);  // a signal now must not clear half a line
     writeAll(fd_, "\r" + line + "\x1b[K");  // back to the start, the line, and erase what is left of an older one
     shown_ = true;
+    lineShownOn.store(fd_);
 }
 
 void Progress::clearLocked() {
     if (shown_) {
+        lineShownOn.store(-1);
         writeAll(fd_, "\r\x1b[K");
         shown_ = false;
     }

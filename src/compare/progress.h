@@ -3,7 +3,8 @@
 // keys so far; or the sizes measured of all, with the time left), shown only
 // once the run has taken longer than a second, and cleared before the output
 // is written. When standard error is no terminal nothing is ever written, so
-// pipes, files and tests see the same bytes as without it.
+// pipes, files and tests see the same bytes as without it. An interrupt or a
+// termination while the line is shown clears it before the program ends.
 //
 // A thread of its own draws the line a few times a second from counters the
 // run keeps as it goes; the run only stores numbers, so it costs nothing to
@@ -28,6 +29,10 @@ public:
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
+
+    // Draws nothing while the run reads: for words typed at the terminal
+    // the line is drawn on, which it would overwrite.
+    void holdWhileReading() { heldWhileReading_.store(true, std::memory_order_relaxed); }
 
     // The run is reading; keys is how many distinct words it holds so far.
     void reading(std::uint64_t keys) { keys_.store(keys, std::memory_order_relaxed); }
@@ -63,6 +68,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point measuringSince_;
     std::atomic<Phase> phase_{Phase::reading};
+    std::atomic<bool> heldWhileReading_{false};
     std::atomic<std::uint64_t> keys_{0};
     std::atomic<std::uint64_t> sizes_{0};
     std::atomic<std::uint64_t> total_{0};
