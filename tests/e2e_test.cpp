@@ -404,6 +404,11 @@ std::vector<Fixture> commandLines() {
         {.name = "compare_fullest_narrow_with_a_long_word", .stdoutFile = "compare_fullest_narrow.out",
          .binary = COMPARE_BINARY, .args = {"-n", "3", "--fullest=10", "compare_words.in", "compare_negative.in"},
          .columns = "40"},
+        // The one fullest bucket's line names a key, however long the first is.
+        {.name = "compare_fullest_long_first_key", .stdoutFile = "compare_long_first_key.out",
+         .binary = COMPARE_BINARY, .args = {"-n", "1", "compare_long_first_key.in"}},
+        {.name = "compare_fullest_long_first_key_40", .stdoutFile = "compare_long_first_key_40.out",
+         .binary = COMPARE_BINARY, .args = {"-n", "1", "compare_long_first_key.in"}, .columns = "40"},
         {.name = "compare_sweep_where_no_size_tells", .stdoutFile = "compare_sweep_one_bucket.out",
          .binary = COMPARE_BINARY, .args = {"-n", "1,1", "compare_words.in"}},
         usageError("compare_fullest_with_a_list", COMPARE_BINARY, {"--fullest=3", "-n", "5,6", "compare_words.in"},

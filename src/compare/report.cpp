@@ -186,32 +186,57 @@ std::string bucketHeading(const FullBucket& bucket) {
            (bucket.keys == 1 ? " key:" : " keys:");
 }
 
-// lead and then as many of words as fit the width with "... (K more)".
-std::string cutToWidth(std::string line, const std::vector<std::string_view>& words, std::size_t width) {
+// A cut word keeps at least this many of its bytes, enough to tell it by.
+constexpr std::size_t leastBytesShown = 8;
+
+// word as shown, or when that takes more than room columns, cut as
+// hashchain-explain cuts a long word, to as many of its first bytes as fit,
+// 32 at most; nothing when fewer than leastBytesShown would fit.
+std::optional<std::string> shownWithin(std::string_view word, std::size_t room) {
+    std::string whole = shown(word);
+    if (displayWidth(whole) <= room) return whole;
+    const std::size_t least = std::min(word.size(), leastBytesShown);
+    for (std::size_t bytes = std::min({word.size(), room, shownWordBytes}); bytes >= least && bytes > 0; --bytes) {
+        std::string cut = showWord(word, bytes);
+        if (displayWidth(cut) <= room) return cut;
+    }
+    return std::nullopt;
+}
+
+// lead and then as many of words as fit the width, with "... (K more)" for
+// the rest. The first word is always shown, cut to fit when it is too wide
+// whole, its own "..." then standing for the ellipsis: "lead "qqq"... (K
+// more)". Nothing when not even the first word's quotes fit after lead.
+std::optional<std::string> cutToWidth(std::string line, const std::vector<std::string_view>& words,
+                                      std::size_t width) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string word = shown(words[i]);
         const std::size_t left = words.size() - i - 1;
         const std::string more = left == 0 ? "" : " ... (" + std::to_string(left) + " more)";
-        if (displayWidth(line) + 1 + displayWidth(word) + displayWidth(more) > width) {
-            return line + " ... (" + std::to_string(left + 1) + " more)";
+        if (displayWidth(line) + 1 + displayWidth(word) + displayWidth(more) <= width) {
+            line += " " + word;
+            continue;
         }
-        line += " " + word;
+        if (i > 0) return line + " ... (" + std::to_string(left + 1) + " more)";
+        const std::string count = left == 0 ? "" : " (" + std::to_string(left) + " more)";
+        const std::size_t used = displayWidth(line) + 1 + displayWidth(count);
+        const std::optional<std::string> cut = used < width ? shownWithin(words[i], width - used) : std::nullopt;
+        if (!cut) return std::nullopt;
+        return line + " " + *cut + count;
     }
     return line;
 }
 
 // "name: bucket B, C keys: w1 w2 ...", its words cut to the width with
-// "... (K more)"; the words on a line of their own when not one of them
+// "... (K more)"; the words on a line of their own when not even the first
 // would fit after the heading.
 std::vector<std::string> fullestLines(std::string_view name, const FullBucket& bucket, std::size_t width) {
     const std::string heading = std::string(name) + ": " + bucketHeading(bucket);
-    const std::string line = cutToWidth(heading, bucket.words, width);
-    const bool someWordShown = bucket.words.empty() || line.compare(heading.size(), 5, " ... ") != 0;
-    if (someWordShown && displayWidth(line) <= width) {
-        return {line};
+    if (std::optional<std::string> line = cutToWidth(heading, bucket.words, width)) {
+        return {*line};
     }
     std::vector<std::string> lines = wrap({std::string(name) + ":", bucketHeading(bucket)}, width, 2);
-    lines.push_back(cutToWidth(" ", bucket.words, width));
+    lines.push_back(cutToWidth(" ", bucket.words, width).value_or(" ..."));
     return lines;
 }
 
