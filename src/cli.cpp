@@ -73,12 +73,10 @@ void appendEscaped(std::string& text, char c) {
 }  // namespace
 
 std::string quotedName(std::string_view name) {
-    if (!needsQuotes(name)) {
-        return std::string(name);
-    }
-    if (name.empty()) {
-        return "''";
-    }
+    return needsQuotes(name) ? quoted(name) : std::string(name);
+}
+
+std::string quoted(std::string_view name) {
     const bool printable = std::all_of(name.begin(), name.end(), isPrintableAscii);
     if (printable && name.find('\'') != std::string_view::npos &&
         name.find_first_of("\"$`\\!") == std::string_view::npos) {

@@ -35,12 +35,17 @@ std::string readError(int error);
 // it already) and the hint to try --help, on standard error. Returns 2.
 int usageError(std::string_view program, std::string_view message = {});
 
-// A file name as messages show it, after GNU coreutils' shell-escape quoting:
+// Text a message repeats, quoted always, after GNU coreutils'
+// shell-escape-always quoting: 'in single quotes', or "in double quotes"
+// when it holds a single quote and nothing a double quote would expand,
+// with bytes outside printable ASCII written $'\n' or $'\303' between the
+// quoted runs. Pasted into a shell, the result is the text again, and no
+// control byte of it ever reaches the terminal.
+std::string quoted(std::string_view text);
+
+// A file name as messages show it, after coreutils' shell-escape quoting:
 // bare unless it is empty or holds a space, a quote or a byte outside
-// printable ASCII; then 'in single quotes', or "in double quotes" when it
-// holds a single quote and nothing a double quote would expand, with other
-// bytes written $'\n' or $'\303' between the quoted runs. Pasted into a
-// shell, the result names the file again.
+// printable ASCII, else as quoted() quotes it.
 std::string quotedName(std::string_view name);
 
 // Whether text is a whole number as a command line writes one: decimal

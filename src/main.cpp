@@ -44,10 +44,10 @@ bool namesReadableFile(const std::string& path) {
 // cannot be told: a number is the table size, an existing file the words.
 std::string operandHint(const std::string& operand) {
     if (cli::isWholeNumber(operand)) {
-        return "the table size is read from standard input, as in 'echo " + operand + " | hashchain'";
+        return "the table size is read from standard input, as in: echo " + operand + " | hashchain";
     }
     if (namesReadableFile(operand)) {
-        return "words are read from standard input, as in 'hashchain < " + operand + "'";
+        return "words are read from standard input, as in: hashchain < " + cli::quotedName(operand);
     }
     return {};
 }
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
             const std::optional<Hash> named = hashNamed(optarg);
             if (!named) {
                 return cli::usageError(program,
-                                       "invalid hash '" + std::string(optarg) + "': expected myHash or myHash2");
+                                       "invalid hash " + cli::quoted(optarg) + ": expected myHash or myHash2");
             }
             hash = *named;
             break;
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     }
     if (optind < argc) {
         const std::string operand = argv[optind];
-        cli::complain(program, "extra operand '" + operand + "'");
+        cli::complain(program, "extra operand " + cli::quoted(operand));
         return cli::usageError(program, operandHint(operand));
     }
     return runOnStandardStreams(hash);

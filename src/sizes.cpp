@@ -25,11 +25,6 @@ std::int64_t digitsValue(std::string_view digits) {
     return value;
 }
 
-std::string quoted(std::string_view text) {
-    std::string quoted(1, '\'');
-    quoted.append(text).push_back('\'');
-    return quoted;
-}
 
 // One item of the list, "A" or "A-B"; nothing, with why set, when it is bad.
 std::optional<Range> parseItem(std::string_view item, std::string& why) {
@@ -41,22 +36,22 @@ std::optional<Range> parseItem(std::string_view item, std::string& why) {
     const std::string_view first = item.substr(0, dash);
     const std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
     if (item.front() == '-' && cli::isWholeNumber(item.substr(1))) {
-        why = quoted(item) + " is negative: sizes are from 1 to 2147483647";
+        why = cli::quoted(item) + " is negative: sizes are from 1 to 2147483647";
         return std::nullopt;
     }
     if (!cli::isWholeNumber(first) || !cli::isWholeNumber(last)) {
-        why = quoted(item) + " is not a whole number nor a range A-B";
+        why = cli::quoted(item) + " is not a whole number nor a range A-B";
         return std::nullopt;
     }
     const Range range{digitsValue(first), digitsValue(last)};
     for (const std::int64_t end : {range.first, range.last}) {
         if (end < 1 || end > largestSize) {
-            why = quoted(end == range.first ? first : last) + " is not a size from 1 to 2147483647";
+            why = cli::quoted(end == range.first ? first : last) + " is not a size from 1 to 2147483647";
             return std::nullopt;
         }
     }
     if (range.last < range.first) {
-        why = "range " + quoted(item) + " ends below its start";
+        why = "range " + cli::quoted(item) + " ends below its start";
         return std::nullopt;
     }
     return range;
@@ -95,7 +90,7 @@ std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, st
 }
 
 std::string invalidSizeList(std::string_view list, std::string_view why) {
-    std::string message = "invalid size list " + quoted(list.substr(0, shownListBytes));
+    std::string message = "invalid size list " + cli::quoted(list.substr(0, shownListBytes));
     if (list.size() > shownListBytes) {
         message += "...";
     }

@@ -342,10 +342,20 @@ std::vector<Fixture> commandLines() {
                    "hashchain: option '--help' doesn't allow an argument\n"),
         usageError("hashchain_extra_operand_a_file", HASHCHAIN_BINARY, {"worked_example.in"},
                    "hashchain: extra operand 'worked_example.in'\n"
-                   "hashchain: words are read from standard input, as in 'hashchain < worked_example.in'\n"),
+                   "hashchain: words are read from standard input, as in: hashchain < worked_example.in\n"),
         usageError("hashchain_extra_operand_a_number", HASHCHAIN_BINARY, {"5"},
                    "hashchain: extra operand '5'\n"
-                   "hashchain: the table size is read from standard input, as in 'echo 5 | hashchain'\n"),
+                   "hashchain: the table size is read from standard input, as in: echo 5 | hashchain\n"),
+        // What a message repeats is quoted so that it pastes back into a shell, and no control byte reaches the terminal.
+        usageError("hashchain_extra_operand_a_file_with_a_space", HASHCHAIN_BINARY, {"my words.in"},
+                   "hashchain: extra operand 'my words.in'\n"
+                   "hashchain: words are read from standard input, as in: hashchain < 'my words.in'\n"),
+        usageError("hashchain_extra_operand_with_a_quote", HASHCHAIN_BINARY, {"it's.txt"},
+                   "hashchain: extra operand \"it's.txt\"\n"),
+        usageError("hashchain_extra_operand_with_an_escape", HASHCHAIN_BINARY, {"a\x1b[31m"},
+                   "hashchain: extra operand 'a'$'\\033''[31m'\n"),
+        usageError("hashchain_invalid_hash_with_an_escape", HASHCHAIN_BINARY, {"--hash=\x1b[31m"},
+                   "hashchain: invalid hash ''$'\\033''[31m': expected myHash or myHash2\n"),
         usageError("hashchain_extra_operand_no_such_file", HASHCHAIN_BINARY, {"words.txt"},
                    "hashchain: extra operand 'words.txt'\n"),
         usageError("hashchain_extra_operand_dash", HASHCHAIN_BINARY, {"-"}, "hashchain: extra operand '-'\n"),
@@ -368,6 +378,11 @@ std::vector<Fixture> commandLines() {
         badSizeList("compare_sizes_too_large", {"--sizes=10,2147483648"}, "10,2147483648",
                     "'2147483648' is not a size from 1 to 2147483647"),
         badSizeList("compare_sizes_not_a_number", {"-n", "ten"}, "ten", "'ten' is not a whole number nor a range A-B"),
+        usageError("compare_sizes_with_an_escape", COMPARE_BINARY, {"-n", "\x1b[31m"},
+                   "hashchain-compare: invalid size list ''$'\\033''[31m': ''$'\\033''[31m' is not a whole number "
+                   "nor a range A-B\n"),
+        usageError("compare_jobs_with_a_newline", COMPARE_BINARY, {"-j", "4\n"},
+                   "hashchain-compare: invalid number of jobs '4'$'\\n': expected a whole number from 1 to 1024\n"),
         badSizeList("compare_sizes_backward_range", {"-n", "20-10"}, "20-10", "range '20-10' ends below its start"),
         badSizeList("compare_sizes_over_the_cap", {"-n", "1-100001"}, "1-100001", "more than 100000 sizes"),
         usageError("compare_sizes_long_list_cut_short", COMPARE_BINARY, {"-n", longSizeList},

@@ -124,8 +124,8 @@ int parseOptions(int argc, char** argv, Options& options) {
         case 'j': {
             const std::optional<std::uint64_t> jobs = countFrom1To(optarg, maxJobs);
             if (!jobs) {
-                return cli::usageError(program, "invalid number of jobs '" + std::string(optarg) +
-                                                    "': expected a whole number from 1 to " + std::to_string(maxJobs));
+                return cli::usageError(program, "invalid number of jobs " + cli::quoted(optarg) +
+                                                    ": expected a whole number from 1 to " + std::to_string(maxJobs));
             }
             // More threads than processors would only cost memory: each
             // has counters of its own.
@@ -135,8 +135,8 @@ int parseOptions(int argc, char** argv, Options& options) {
         case fullestOption: {
             const std::optional<std::uint64_t> count = countFrom1To(optarg, INT32_MAX);
             if (!count) {
-                return cli::usageError(program, "invalid count '" + std::string(optarg) +
-                                                    "' for --fullest: expected a whole number from 1 to 2147483647");
+                return cli::usageError(program, "invalid count " + cli::quoted(optarg) +
+                                                    " for --fullest: expected a whole number from 1 to 2147483647");
             }
             options.fullest = count;
             break;
