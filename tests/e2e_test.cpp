@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -435,13 +437,19 @@ std::vector<Fixture> commandLines() {
         usageError("compare_fullest_not_a_number", COMPARE_BINARY, {"--fullest=three", "compare_words.in"},
                    "hashchain-compare: invalid count 'three' for --fullest: expected a whole number from 1 to "
                    "2147483647\n"),
-        // A picture that cannot be written: standard output as without it, then the reason.
-        {.name = "compare_svg_in_no_such_directory", .stdoutFile = "compare_sweep_97_98.out",
+        // A picture that cannot be written is told before a word is read; one that fails as it is written
+        // comes after the report.
+        {.name = "compare_svg_in_no_such_directory",
          .stderrText = "hashchain-compare: no/such/dir.svg: No such file or directory\n", .status = 1,
          .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg=no/such/dir.svg", "compare_words.in"}},
-        {.name = "compare_svg_is_a_directory", .stdoutFile = "compare_two_parts.out",
-         .stderrText = "hashchain-compare: .: Is a directory\n", .status = 1, .binary = COMPARE_BINARY,
-         .args = {"--csv", "-n", "3,7", "--svg", ".", "compare_part1.in", "compare_part2.in"}},
+        {.name = "compare_svg_is_a_directory", .stderrText = "hashchain-compare: .: Is a directory\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"--csv", "-n", "3,7", "--svg", ".", "compare_part1.in", "compare_part2.in"}},
+        usageError("compare_svg_is_an_input", COMPARE_BINARY, {"--svg", "compare_part2.in", "compare_part1.in",
+                   "compare_part2.in"}, "hashchain-compare: --svg would overwrite the input file compare_part2.in\n"),
+        {.name = "compare_svg_to_standard_output", .stdoutFile = "compare_svg_to_standard_output.out",
+         .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg", "-", "compare_words.in"}},
+        usageError("compare_svg_to_standard_output_with_csv", COMPARE_BINARY, {"--csv", "--svg=-", "compare_words.in"},
+                   "hashchain-compare: --svg - does not go with --csv: both would be standard output\n"),
         {.name = "compare_svg_to_dev_full", .stdoutFile = "compare_one_size.out",
          .stderrText = "hashchain-compare: /dev/full: No space left on device\n", .status = 1,
          .binary = COMPARE_BINARY, .args = {"--svg=/dev/full", "compare_words.in"}},
@@ -640,6 +648,46 @@ TEST_P(EndToEnd, wholeTranscript) {
 
 INSTANTIATE_TEST_SUITE_P(fixtures, EndToEnd, testing::ValuesIn(fixtures()),
                          [](const testing::TestParamInfo<Fixture>& info) { return info.param.name; });
+
+// A picture is written whole or not at all: one that fails as it is written
+// (here, past a limit on file sizes) leaves the older picture as it was and
+// nothing beside it; one that is written replaces it.
+TEST(comparePicture, writtenWholeOrNotAtAll) {
+    char folder[] = "/tmp/hashchain-e2e-picture-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string picture = std::string(folder) + "/sweep.svg";
+    const auto writeOlder = [&] {
+        const int fd = ::open(picture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::write(fd, "older", 5);
+        ::close(fd);
+    };
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        if (DIR* dir = ::opendir(folder)) {
+            while (const dirent* entry = ::readdir(dir)) {
+                if (entry->d_name[0] != '.' || std::strlen(entry->d_name) > 2) names.emplace_back(entry->d_name);
+            }
+            ::closedir(dir);
+        }
+        return names;
+    };
+    writeOlder();
+    const Fixture failing = {.out = Out::SizeLimited, .binary = COMPARE_BINARY,
+                             .args = {"--csv", "-n", "1-12", "--svg", picture, "compare_words.in"}};
+    const Result failed = run(failing);
+    EXPECT_EQ(failed.err, "hashchain-compare: " + picture + ": File too large\n");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(slurp(picture), "older");
+    EXPECT_EQ(entries(), std::vector<std::string>{"sweep.svg"});
+
+    const Fixture succeeding = {.binary = COMPARE_BINARY,
+                                .args = {"--csv", "-n", "1-12", "--svg", picture, "compare_words.in"}};
+    EXPECT_EQ(run(succeeding).status, 0);
+    EXPECT_TRUE(slurp(picture).starts_with("<?xml"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"sweep.svg"});
+    ::unlink(picture.c_str());
+    ::rmdir(folder);
+}
 
 // At a terminal: standard input is a pseudo-terminal in canonical mode, where
 // Ctrl-D after a partial line hands that partial line over, and Ctrl-D at the

@@ -9,6 +9,7 @@
 #include <getopt.h>
 #include <new>
 #include <sched.h>
+#include <sys/stat.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "sizes.h"
 #include "spread.h"
 #include "svg.h"
+#include "wholefile.h"
 #include "wordscan.h"
 
 namespace {
@@ -51,7 +53,8 @@ constexpr std::string_view usage =
     "                      most: as many as there are processors this may use)\n"
     "      --svg=FILE    also draw the measures as an SVG picture in FILE:\n"
     "                      uniformity by size for several sizes, the chain\n"
-    "                      lengths for one\n"
+    "                      lengths for one; with FILE -, on standard output\n"
+    "                      in place of the report\n"
     "      --no-progress show no progress on standard error, even at a terminal\n"
     "      --help        display this help and exit\n"
     "      --version     output version information and exit\n"
@@ -92,6 +95,17 @@ struct Options {
     bool progress = true;            // on standard error, when it is a terminal
     std::vector<std::string> files;
 };
+
+// Whether the picture would overwrite one of the input files.
+bool picturesAnInput(const std::string& path, const std::vector<std::string>& files) {
+    struct stat target;
+    if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+    return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+        struct stat input;
+        return file != "-" && ::stat(file.c_str(), &input) == 0 && input.st_dev == target.st_dev &&
+               input.st_ino == target.st_ino;
+    });
+}
 
 // Parses the command line into options; returns -1 to go on, else the exit status.
 int parseOptions(int argc, char** argv, Options& options) {
@@ -152,9 +166,19 @@ int parseOptions(int argc, char** argv, Options& options) {
     if (options.fullest && options.csv) {
         return cli::usageError(program, "--fullest does not go with --csv");
     }
+    const bool pictureOut = options.svg == "-";  // the picture in place of the report
+    if (pictureOut && options.csv) {
+        return cli::usageError(program, "--svg - does not go with --csv: both would be standard output");
+    }
+    if (pictureOut && options.fullest) {
+        return cli::usageError(program, "--svg - does not go with --fullest, which is part of the report");
+    }
     options.files.assign(argv + optind, argv + argc);
     if (options.files.empty()) {
         options.files.emplace_back("-");
+    }
+    if (options.svg && !pictureOut && picturesAnInput(*options.svg, options.files)) {
+        return cli::usageError(program, "--svg would overwrite the input file " + cli::quotedName(*options.svg));
     }
     return -1;
 }
@@ -260,34 +284,38 @@ std::string inputName(const std::vector<std::string>& files) {
     return name;
 }
 
-// Writes the picture to path; says why and returns false when it cannot.
-bool writePicture(const std::string& path, const Measures& m, const Options& options) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        cli::complain(program, cli::quotedName(path) + ": " + std::strerror(errno));
-        return false;
-    }
-    OutputSink out = OutputSink::toFd(fd);
+void drawPicture(OutputSink& out, const Measures& m, const Options& options) {
     const PictureTitle title{inputName(options.files), m.values.keys};
     if (m.oneSize) {
         writeChainPicture(out, title, m.spreads[0][0], m.spreads[1][0]);
     } else {
         writeSweepPicture(out, title, m.spreads);
     }
-    out.flush();
-    int error = out.failed() ? out.error() : 0;
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error != 0) {
+}
+
+// Writes the picture to the file path, whole or not at all; says why and
+// returns false when it cannot.
+bool writePicture(const std::string& path, const Measures& m, const Options& options) {
+    WholeFile file(path);
+    if (file.error() == 0) drawPicture(file.out(), m, options);
+    if (const int error = file.commit(); error != 0) {
         cli::complain(program, cli::quotedName(path) + ": " + std::strerror(error));
         return false;
     }
     return true;
 }
 
+
 // Reads the files, measures and writes the output; returns the exit status.
 int compare(Options& options) {
+    const bool pictureOut = options.svg == "-";
+    if (options.svg && !pictureOut) {
+        // Before a word is read: a sweep can take minutes.
+        if (const int error = WholeFile::checkWritable(*options.svg); error != 0) {
+            cli::complain(program, cli::quotedName(*options.svg) + ": " + std::strerror(error));
+            return 1;
+        }
+    }
     Progress progress(STDERR_FILENO, options.progress, reportWidth());
     const bool readsStandardInput = std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
     if (readsStandardInput && ::isatty(STDIN_FILENO) == 1) {
@@ -316,12 +344,17 @@ int compare(Options& options) {
     const Measures m = measure(keys, options, progress);
     progress.finish();
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
-    writeReport(out, m, options);
+    if (pictureOut) {
+        drawPicture(out, m, options);
+        out.flush();
+    } else {
+        writeReport(out, m, options);
+    }
     if (out.failed()) {
         cli::complain(program, cli::writeError(out.error()));
         return 1;
     }
-    if (options.svg && !writePicture(*options.svg, m, options)) {
+    if (options.svg && !pictureOut && !writePicture(*options.svg, m, options)) {
         return 1;
     }
     return status;
