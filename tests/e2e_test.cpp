@@ -506,6 +506,9 @@ std::vector<Fixture> hashesExplained() {
          .args = {"--version"}},
         {.name = "explain_abcde_ebcda", .stdoutFile = "explain_abcde_ebcda.out", .binary = EXPLAIN_BINARY,
          .args = {"-n", "10,16", "abcde", "ebcda"}},
+        // At a power of two up to 256, what the explanation says of lane 0 holds for the word explained.
+        {.name = "explain_hello_at_powers_of_two", .stdoutFile = "explain_hello_at_powers_of_two.out",
+         .binary = EXPLAIN_BINARY, .args = {"-n", "16,256", "hello", "hxllo", "a"}},
         {.name = "explain_empty_word", .stdoutFile = "explain_empty_word.out", .binary = EXPLAIN_BINARY, .args = {""}},
         {.name = "explain_high_bytes_from_standard_input", .input = "explain_high_bytes",
          .stdoutFile = "explain_high_bytes.out", .binary = EXPLAIN_BINARY},

@@ -155,7 +155,34 @@ void writeFold(OutputSink& out, const WordSteps& steps) {
     }
 }
 
-void writeMyHash(OutputSink& out, const WordSteps& steps, std::span<const std::int32_t> sizes) {
+// What the lane-0 rule means for word: a word it folds alike with, where
+// swapping two of its bytes in one lane makes one; else one that shares its
+// bucket at these sizes but folds apart, with another byte at position 1,
+// where a byte adds a multiple of 256; for the empty word, the rule alone.
+std::string laneZeroConsequence(std::string_view word) {
+    const std::string shown = showWord(word);
+    for (std::size_t i = 0; i + 4 < word.size(); ++i) {
+        if (word[i] != word[i + 4]) {
+            std::string swapped(word);
+            std::swap(swapped[i], swapped[i + 4]);
+            return "So " + shown + " and " + showWord(swapped) +
+                   " fold alike, and any two words that agree on those bytes share a bucket.";
+        }
+    }
+    if (word.empty()) {
+        return "So any two words that agree on those bytes share a bucket.";
+    }
+    std::string other(word);
+    if (other.size() == 1) {
+        other += 'x';
+    } else {
+        other[1] = other[1] == 'x' ? 'y' : 'x';
+    }
+    return "So " + shown + " and " + showWord(other) +
+           " share a bucket at these sizes, though they fold apart, as do any two words that agree on those bytes.";
+}
+
+void writeMyHash(OutputSink& out, std::string_view word, const WordSteps& steps, std::span<const std::int32_t> sizes) {
     paragraph(out, "myHash is the fold modulo the table size, divided as unsigned 32-bit numbers.");
     const std::set<std::int32_t> distinct(sizes.begin(), sizes.end());
     std::vector<std::string> powers, remainders;
@@ -173,9 +200,7 @@ void writeMyHash(OutputSink& out, const WordSteps& steps, std::span<const std::i
               "At " + listed(powers) + (powers.size() == 1 ? ", a power of two" : ", powers of two") +
                   " up to 256, only the bytes at positions 0, 4, 8, ... decide the bucket: every other lane adds a "
                   "multiple of 256. Here their signed bytes add up to " +
-                  decimal(steps.lanes[0].sum) + ", and " + listed(remainders) +
-                  ". So \"abcde\" and \"ebcda\" fold alike, and any two words that agree on those bytes share a "
-                  "bucket.",
+                  decimal(steps.lanes[0].sum) + ", and " + listed(remainders) + ". " + laneZeroConsequence(word),
               2);
 }
 
@@ -224,7 +249,7 @@ void writeExplanation(OutputSink& out, std::string_view word, std::span<const st
     out.addLine("");
     writeFold(out, steps);
     out.addLine("");
-    writeMyHash(out, steps, sizes);
+    writeMyHash(out, word, steps, sizes);
     out.addLine("");
     writeMyHash2(out, steps, sizes);
     out.addLine("");
