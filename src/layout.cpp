@@ -39,6 +39,10 @@ std::string fixed(double x, int decimals) {
     return {text, end};
 }
 
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count).append(" ").append(count == 1 ? one : many);
+}
+
 std::string bar(double fraction, std::size_t width) {
     const double clamped = std::clamp(fraction, 0.0, 1.0);
     return std::string(static_cast<std::size_t>(std::lround(clamped * static_cast<double>(width))), '#');

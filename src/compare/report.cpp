@@ -71,8 +71,8 @@ void addReportLines(OutputSink& out, const std::vector<std::string>& lines) {
 }
 
 void putKeysLine(OutputSink& out, std::uint64_t words, std::uint64_t keys, std::string_view rest, std::size_t width) {
-    addReportLines(out, paragraph({std::to_string(keys) + " keys (distinct words) of " + std::to_string(words) +
-                                   " words read" + std::string(rest)},
+    addReportLines(out, paragraph({counted(keys, "key (distinct word)", "keys (distinct words)") + " of " +
+                                   counted(words, "word", "words") + " read" + std::string(rest)},
                                   width));
 }
 
@@ -137,7 +137,10 @@ std::string verdict(const Spread& s) {
     if (std::fabs(d) <= 2) {
         return name + ": uniformity within 2 standard deviations of a uniform random hash: as good as chance.";
     }
-    const std::string count = fixed(std::fabs(d), std::fabs(d) < 100 ? 1 : 0);
+    // Decimals enough that a figure past 2 never reads as 2.
+    int decimals = std::fabs(d) < 100 ? 1 : 0;
+    while (decimals < 9 && fixed(std::fabs(d), decimals) == fixed(2, decimals)) ++decimals;
+    const std::string count = fixed(std::fabs(d), decimals);
     return d > 0 ? name + ": uniformity " + count + " standard deviations above a uniform random hash."
                  : name + ": uniformity " + count +
                        " standard deviations below a uniform random hash: more even than chance.";
@@ -182,8 +185,7 @@ void writeChainLengths(OutputSink& out, const Spread& first, const Spread& secon
 }
 
 std::string bucketHeading(const FullBucket& bucket) {
-    return "bucket " + std::to_string(bucket.bucket) + ", " + std::to_string(bucket.keys) +
-           (bucket.keys == 1 ? " key:" : " keys:");
+    return "bucket " + std::to_string(bucket.bucket) + ", " + counted(bucket.keys, "key:", "keys:");
 }
 
 // A cut word keeps at least this many of its bytes, enough to tell it by.
@@ -260,12 +262,16 @@ void writeFullest(OutputSink& out, const FullestShown& fullest, std::size_t widt
             addReportLine(out, name + ": no key lands in any bucket");
             continue;
         }
+        const bool one = buckets.size() == 1;
         const std::string which =
             buckets.size() == fullest.asked
-                ? (buckets.size() == 1 ? "The fullest bucket of " + name
-                                       : "The " + std::to_string(buckets.size()) + " fullest buckets of " + name)
-                : "The " + std::to_string(buckets.size()) + " buckets of " + name + " that hold keys, fullest first";
-        addReportLines(out, paragraph({which + ", with their keys in the order first read:"}, width));
+                ? (one ? "The fullest bucket of " + name
+                       : "The " + std::to_string(buckets.size()) + " fullest buckets of " + name)
+                : (one ? "The one bucket of " + name + " that holds keys"
+                       : "The " + std::to_string(buckets.size()) + " buckets of " + name + " that hold keys, fullest first");
+        addReportLines(out,
+                       paragraph({which + (one ? ", with its keys" : ", with their keys") + " in the order first read:"},
+                                 width));
         for (const FullBucket& bucket : buckets) {
             addReportLine(out, bucketHeading(bucket));
             std::vector<std::string> words;
@@ -310,8 +316,8 @@ void writeCsvRow(OutputSink& out, const Spread& s) {
 void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second, const FullestShown& fullest,
                      std::size_t width) {
     putKeysLine(out, first.words, first.keys, "", width);
-    addReportLines(out, paragraph({std::to_string(first.size) + " buckets: load " + significant(first.load()) +
-                                   " keys per bucket"},
+    addReportLines(out, paragraph({counted(static_cast<std::uint64_t>(first.size), "bucket", "buckets") + ": load " +
+                                   significant(first.load()) + " keys per bucket"},
                                   width));
     addReportLine(out, "");
     addReportLines(out, summaryTable(first, second).lines(width));
@@ -325,8 +331,7 @@ void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second,
     for (const Spread* s : {&first, &second}) addReportLines(out, paragraph({verdict(*s)}, width, 2));
     for (const Spread* s : {&first, &second}) {
         if (s->negative > 0) {
-            addReportLines(out, paragraph({std::string(hashName(s->hash)) + " gave " + std::to_string(s->negative) +
-                                               (s->negative == 1 ? " key" : " keys") +
+            addReportLines(out, paragraph({std::string(hashName(s->hash)) + " gave " + counted(s->negative, "key", "keys") +
                                                " a negative index, which no table could hold:",
                                            "they are left out of the buckets, the chains and the uniformity."},
                                           width));
@@ -354,6 +359,12 @@ void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash 
     const std::string name(hashName(hash));
     if (!bestRow) {
         addReportLines(out, paragraph({name + ": no size here where it can be told from any other hash"}, width));
+        return;
+    }
+    if (uniformityText(bestRow->uniformity[h]) == uniformityText(worstRow->uniformity[h])) {
+        addReportLines(out, paragraph({name + ": uniformity " + uniformityText(bestRow->uniformity[h]) +
+                                       " at every size: no best nor worst"},
+                                      width, 2));
         return;
     }
     // One line while it fits, else a line for each half, else a figure
@@ -386,7 +397,7 @@ PanelTable::Panel sweepPanel(const std::vector<SweepRow>& rows, int h, double wo
     for (const SweepRow& row : rows) {
         const std::optional<double>& u = row.uniformity[h];
         const bool marked = h == 1 && row.negative > 0;
-        panel.cells.push_back("  " + padLeft(uniformityText(u), textWidth) + (row.nearRandom[h] ? "~" : " ") +
+        panel.cells.push_back("  " + padLeft(uniformityText(u), textWidth) + (row.nearRandom[h] ? "~" : row.moreEven[h] ? "<" : " ") +
                               (marked ? "*" : " "));
         panel.bars.push_back(u ? std::log(*u) / std::log(worstOfAll) : 0);
     }
@@ -441,11 +452,12 @@ const SweepRow* leastReach(const std::vector<SweepRow>& rows) {
 }  // namespace
 
 SweepRow sweepRow(const Spread& first, const Spread& second) {
-    SweepRow row{first.size, {first.uniformity(), second.uniformity()}, {}, {}, second.negative, second.reachable};
+    SweepRow row{first.size, {first.uniformity(), second.uniformity()}, {}, {}, {}, second.negative, second.reachable};
     int h = 0;
     for (const Spread* s : {&first, &second}) {
         const std::optional<double> deviations = s->deviationsFromRandom();
         row.nearRandom[h] = deviations && std::fabs(*deviations) <= 2;
+        row.moreEven[h] = deviations && *deviations < -2;
         row.telling[h] = s->size > 1 && s->inTable() > 1;
         ++h;
     }
@@ -465,6 +477,9 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
                                    "worse; ~ marks one within 2 standard deviations of random. The bars grow",
                                    "with its logarithm and are full at " + fixed(worstOfAll, 4) + "."},
                                   width));
+    if (std::any_of(rows.begin(), rows.end(), [](const SweepRow& r) { return r.moreEven[0] || r.moreEven[1]; })) {
+        addReportLines(out, paragraph({"< marks one more even than random, by more than 2 standard deviations."}, width));
+    }
     if (anyNegative) {
         addReportLines(out, paragraph({"* myHash2 gave keys a negative index, which no table could hold; they are",
                                        "  left out of its uniformity there."},

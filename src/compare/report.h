@@ -38,6 +38,7 @@ struct SweepRow {
     std::int32_t size;
     std::optional<double> uniformity[2];  // myHash, myHash2
     bool nearRandom[2];                   // within 2 standard deviations of a uniform random hash
+    bool moreEven[2];                     // more than 2 standard deviations more even than one
     bool telling[2];                      // more than one bucket and more than one key: can tell hashes apart
     std::uint64_t negative;               // myHash2's keys with a negative index
     std::uint64_t reachable;              // myHash2's reachable buckets

@@ -229,7 +229,7 @@ void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::ve
     const auto clampY = [&](double u) { return std::clamp(y(std::max(u, yLow)), plotTop, plotBottom); };
 
     Picture picture(out);
-    picture.begin("Uniformity by table size: " + title.input + ", " + std::to_string(title.keys) + " keys");
+    picture.begin("Uniformity by table size: " + title.input + ", " + counted(title.keys, "key", "keys"));
     picture.legend({{lineSwatch(colours[0]), "myHash"},
                     {lineSwatch(colours[1]), "myHash2"},
                     {boxSwatch(colours[2], "fill-opacity=\"0.25\""), "uniform random, within 2 standard deviations"},
@@ -297,8 +297,8 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread&
     const double bar = category * 0.8 / 3;
 
     Picture picture(out);
-    picture.begin("Chain lengths at " + std::to_string(first.size) + " buckets: " + title.input + ", " +
-                  std::to_string(title.keys) + " keys");
+    picture.begin("Chain lengths at " + counted(static_cast<std::uint64_t>(first.size), "bucket", "buckets") + ": " +
+                  title.input + ", " + counted(title.keys, "key", "keys"));
     picture.legend({{boxSwatch(colours[0]), "myHash"},
                     {boxSwatch(colours[1]), "myHash2"},
                     {boxSwatch(colours[2]), "uniform random (expected)"}});
