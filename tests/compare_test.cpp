@@ -504,7 +504,12 @@ TEST(chains, lengthsNoColumnHasAreOneGapRow) {
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows.back().first, 40u);
     EXPECT_EQ(rows.back().buckets[1], 1u);
-    EXPECT_TRUE(rows[rows.size() - 2].gap);
+    const ChainRow& gap = rows[rows.size() - 2];
+    EXPECT_TRUE(gap.gap);
+    // The gap stands for the lengths between its neighbours, and random hashing's expectation there.
+    EXPECT_EQ(gap.first, rows[rows.size() - 3].last + 1);
+    EXPECT_EQ(gap.last, 39u);
+    EXPECT_DOUBLE_EQ(gap.expected, expectedBuckets(40, 100, gap.first, 39));
     EXPECT_EQ(rows.front().first, 0u);
     for (std::size_t i = 0; i + 2 < rows.size(); ++i) EXPECT_EQ(rows[i].first, rows[i].last);  // each length alone
 }
@@ -628,6 +633,22 @@ TEST(progress, aLineAtATerminalRewrittenInPlaceAndClearedAtTheEnd) {
     EXPECT_NE(shown.find("\rhashchain-compare: measuring 5 sizes, 4"), std::string::npos) << shown;        // cut to 39
     EXPECT_EQ(shown.find('\n'), std::string::npos);
     EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
+}
+
+// 1000 keys in 1000 buckets with 1545 colliding pairs lie 2.037 standard
+// deviations above random: past 2, so never shown as 2.0.
+TEST(report, aVerdictPastTwoNeverReadsTwo) {
+    Spread first = spreadOf(1000, 1000);
+    first.pairs = 1545;
+    first.used = 1000;
+    first.chainLengths = {0, 1000};
+    Spread second = first;
+    second.hash = Hash::myHash2;
+    std::string text;
+    OutputSink out = OutputSink::toMemory(text);
+    writeSizeReport(out, first, second, FullestShown{}, 80);
+    out.flush();
+    EXPECT_NE(text.find("myHash: uniformity 2.04 standard deviations above"), std::string::npos) << text;
 }
 
 TEST(report, csvFiguresAreShortestRoundTrips) {

@@ -66,7 +66,9 @@ public:
         for (const std::uint64_t k : lengths_) {
             const std::uint64_t g = grouping.groupOf(k);
             if (!rows.empty() && g == last) continue;
-            if (!rows.empty() && g > last + 1) rows.push_back({.gap = true});
+            if (!rows.empty() && g > last + 1) {
+                rows.push_back({.gap = true, .first = grouping.bounds(last + 1).first, .last = grouping.bounds(g - 1).second});
+            }
             const auto [a, b] = grouping.bounds(g);
             rows.push_back({.gap = false, .first = a, .last = b});
             last = g;
@@ -76,7 +78,10 @@ public:
 
     void fill(std::vector<ChainRow>& rows) const {
         for (ChainRow& row : rows) {
-            if (row.gap) continue;
+            if (row.gap) {  // no bucket of either hash, but what random hashing leaves there
+                row.expected = expectedBuckets(first_.keys, first_.size, row.first, row.last);
+                continue;
+            }
             int h = 0;
             for (const Spread* spread : {&first_, &second_}) {
                 for (std::uint64_t k = row.first; k <= row.last && k < spread->chainLengths.size(); ++k) {

@@ -8,7 +8,8 @@
 // load, where chains cluster around it) or alone up to 15 and then in groups
 // of doubling width (which suits a long tail), whichever leaves more rows
 // with something in them. A run of rows where no column has a bucket is one
-// gap row, so that no row is ever left out unmarked.
+// gap row, so that no row is ever left out unmarked; its random column is
+// the sum of the expectations too small to show in the rows it stands for.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,8 @@
 #include "spread.h"
 
 struct ChainRow {
-    bool gap = false;  // stands for rows where no column has a bucket
-    std::uint64_t first = 0, last = 0;
+    bool gap = false;  // stands for rows where no hash has a bucket
+    std::uint64_t first = 0, last = 0;  // the lengths it stands for, a gap's too
     std::uint64_t buckets[2] = {};  // myHash's, myHash2's
     std::uint64_t keys[2] = {};
     double expected = 0;  // buckets of a uniform random hash

@@ -175,7 +175,7 @@ void writeChainLengths(OutputSink& out, const Spread& first, const Spread& secon
     const std::size_t expectedWidth = std::max<std::size_t>(7, fixed(first.size, 1).size());
     PanelTable::Panel random{"  " + padLeft("buckets", expectedWidth), {}, {}, "  random"};
     for (const ChainRow& row : rows) {
-        random.cells.push_back(row.gap ? "" : "  " + padLeft(fixed(row.expected, 1), expectedWidth));
+        random.cells.push_back("  " + padLeft(fixed(row.expected, 1), expectedWidth));
     }
     table.add(std::move(random));
     addReportLines(out, paragraph({"Chain lengths: the buckets that hold so many keys and the keys in them, with",

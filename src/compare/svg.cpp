@@ -289,6 +289,7 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread&
     const std::vector<ChainRow> rows = chainRows(first, second);
     double most = 1;
     for (const ChainRow& row : rows) {
+        if (row.gap) continue;  // drawn as a label alone
         most = std::max({most, static_cast<double>(row.buckets[0]), static_cast<double>(row.buckets[1]), row.expected});
     }
     const double lowest = 0.1, highest = std::pow(10.0, std::ceil(std::log10(most) + 1e-9));
