@@ -120,9 +120,12 @@ std::optional<std::uint64_t> wholeNumber(std::string_view text) {
 }
 
 std::size_t reportWidth(const char* columns) {
-    const std::optional<std::uint64_t> width = columns == nullptr ? std::nullopt : wholeNumber(columns);
-    if (!width) {
+    if (columns == nullptr || !isWholeNumber(columns)) {
         return defaultWidth;
+    }
+    const std::optional<std::uint64_t> width = wholeNumber(columns);
+    if (!width) {
+        return maxWidth;  // digits too many to read are a number above 1000 too
     }
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(*width, minWidth, maxWidth));
 }

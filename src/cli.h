@@ -57,8 +57,9 @@ std::optional<std::uint64_t> wholeNumber(std::string_view text);
 
 // The width a report for people is laid out to, from the value of COLUMNS
 // (null when unset): a whole number, taken as at least minWidth and at most
-// maxWidth, so that no setting makes a report absurd; anything else
-// (empty, not a number, too large to read) gives defaultWidth.
+// maxWidth, so that no setting makes a report absurd, and digits too many to
+// read taken as maxWidth too; anything else (empty, a sign, a space, not a
+// number) gives defaultWidth.
 constexpr std::size_t minWidth = 40;
 constexpr std::size_t maxWidth = 1000;
 constexpr std::size_t defaultWidth = 80;

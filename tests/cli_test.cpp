@@ -47,7 +47,8 @@ TEST(cli, reportWidthIsAWholeNumberOfColumnsWithinBounds) {
         {"2147483648", 1000},
         {"4294967297", 1000},
         {"18446744073709551615", 1000},
-        {"18446744073709551616", 80},
+        {"18446744073709551616", 1000},  // too large to read, but larger than 1000 all the same
+        {"99999999999999999999999", 1000},
         {"", 80},
         {"abc", 80},
         {"-5", 80},

@@ -299,7 +299,7 @@ const std::vector<std::string> oneSizeLargest = {"-n", "2147483647", "compare_ne
 
 std::vector<Fixture> commandLines() {
     std::vector<Fixture> widths = {
-        // COLUMNS as a whole number within 40 to 1000, anything else 80.
+        // COLUMNS as a whole number within 40 to 1000, however many its digits; anything else 80.
         {.name = "compare_columns_11_digits", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
          .args = sweep9798, .columns = "99999999999"},
         {.name = "compare_columns_2_to_the_32_plus_1", .stdoutFile = "compare_columns_1000.out",
@@ -312,7 +312,7 @@ std::vector<Fixture> commandLines() {
          .args = sweep9798, .columns = "abc"},
         {.name = "compare_columns_negative", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
          .args = sweep9798, .columns = "-60"},
-        {.name = "compare_columns_too_large_to_read", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
+        {.name = "compare_columns_too_large_to_read", .stdoutFile = "compare_columns_1000.out", .binary = COMPARE_BINARY,
          .args = sweep9798, .columns = "99999999999999999999999"},
         // Every line fits the width, for the widest sizes too.
         {.name = "compare_sweep_near_largest_40", .stdoutFile = "compare_sweep_near_largest_40.out",
@@ -448,6 +448,8 @@ std::vector<Fixture> commandLines() {
                    "compare_part2.in"}, "hashchain-compare: --svg would overwrite the input file compare_part2.in\n"),
         {.name = "compare_svg_to_standard_output", .stdoutFile = "compare_svg_to_standard_output.out",
          .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg", "-", "compare_words.in"}},
+        {.name = "compare_svg_says_what_is_left_out", .stdoutFile = "compare_svg_negative.out",
+         .binary = COMPARE_BINARY, .args = {"-n", "10", "--svg", "-", "compare_negative.in"}},
         usageError("compare_svg_to_standard_output_with_csv", COMPARE_BINARY, {"--csv", "--svg=-", "compare_words.in"},
                    "hashchain-compare: --svg - does not go with --csv: both would be standard output\n"),
         {.name = "compare_svg_to_dev_full", .stdoutFile = "compare_one_size.out",

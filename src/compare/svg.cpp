@@ -64,8 +64,8 @@ struct Tick {
 };
 
 // Round ticks for a linear range: multiples of 1, 2 or 5 times a power of
-// ten, five to ten of them.
-std::vector<Tick> linearTicks(double low, double high) {
+// ten, five to ten of them; only whole numbers when whole, as for sizes.
+std::vector<Tick> linearTicks(double low, double high, bool whole = false) {
     const double raw = (high - low) / 6;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     double step = magnitude;
@@ -73,6 +73,7 @@ std::vector<Tick> linearTicks(double low, double high) {
         step = m * magnitude;
         if (step >= raw) break;
     }
+    if (whole) step = std::max(step, 1.0);
     const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
     std::vector<Tick> ticks;
     for (double k = std::ceil(low / step - 1e-9); k * step <= high + 1e-9 * step; ++k) {
@@ -154,6 +155,9 @@ public:
              "transform=\"rotate(-90 18 " + at((plotTop + plotBottom) / 2) + ")\"");
     }
 
+    // A line of its own above the plot's right corner, under the legend.
+    void note(const std::string& content) { text(plotRight, plotTop - 8, content, "end", "font-size=\"11\""); }
+
     // A row of legend entries under the title, each a swatch and a name.
     void legend(const std::vector<std::pair<std::string, std::string>>& entries) {
         double x = plotLeft;
@@ -234,8 +238,14 @@ void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::ve
                     {lineSwatch(colours[1]), "myHash2"},
                     {boxSwatch(colours[2], "fill-opacity=\"0.25\""), "uniform random, within 2 standard deviations"},
                     {lineSwatch("#9467bd", "stroke-dasharray=\"4 3\""), "power of two"}});
-    picture.axes(x, logX ? logTicks(xLow, xHigh) : linearTicks(xLow, xHigh),
+    picture.axes(x, logX ? logTicks(xLow, xHigh) : linearTicks(xLow, xHigh, true),
                  logX ? "table size (log scale)" : "table size", y, logTicks(yLow, yHigh), "uniformity (log scale)");
+    const auto withNegative = static_cast<std::uint64_t>(
+        std::count_if(spreads[1].begin(), spreads[1].end(), [](const Spread& s) { return s.negative > 0; }));
+    if (withNegative > 0) {
+        picture.note("myHash2 gave keys a negative index at " + counted(withNegative, "size", "sizes") +
+                     ": they are left out of its uniformity there");
+    }
 
     // The band of a random hash, its edges per pixel column.
     Columns band;
@@ -305,6 +315,10 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread&
                     {boxSwatch(colours[2]), "uniform random (expected)"}});
     picture.axes(Scale{0, 1, false, plotLeft, plotRight}, {}, "keys in a bucket", y, logTicks(lowest, highest),
                  "buckets (log scale)");
+    if (second.negative > 0) {
+        picture.note("myHash2 gave " + counted(second.negative, "key", "keys") +
+                     " a negative index: left out of its buckets");
+    }
     const bool slanted = rows.size() > 12;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ChainRow& row = rows[i];
