@@ -83,8 +83,7 @@ int main(int argc, char** argv) {
         case hashOption: {
             const std::optional<Hash> named = hashNamed(optarg);
             if (!named) {
-                return cli::usageError(program,
-                                       "invalid hash " + cli::quoted(optarg) + ": expected myHash or myHash2");
+                return cli::usageError(program, "invalid hash " + cli::quoted(optarg) + ": expected myHash or myHash2");
             }
             hash = *named;
             break;

@@ -25,7 +25,6 @@ std::int64_t digitsValue(std::string_view digits) {
     return value;
 }
 
-
 // One item of the list, "A" or "A-B"; nothing, with why set, when it is bad.
 std::optional<Range> parseItem(std::string_view item, std::string& why) {
     if (item.empty()) {

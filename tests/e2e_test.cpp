@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <grp.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -677,7 +677,8 @@ TEST(comparePicture, writtenWholeOrNotAtAll) {
         return names;
     };
     writeOlder();
-    const Fixture failing = {.out = Out::SizeLimited, .binary = COMPARE_BINARY,
+    const Fixture failing = {.out = Out::SizeLimited,
+                             .binary = COMPARE_BINARY,
                              .args = {"--csv", "-n", "1-12", "--svg", picture, "compare_words.in"}};
     const Result failed = run(failing);
     EXPECT_EQ(failed.err, "hashchain-compare: " + picture + ": File too large\n");

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "fold_reference.h"
@@ -126,8 +126,8 @@ std::uint64_t unwrappedSquaresDirectly(std::uint64_t n) {
 TEST(squares, myHash2ReachesTheSquaresOfWhatDoesNotWrap) {
     // Below 92682 every square; beyond it the bitmap, then the set, then no
     // reduction at all past 46340^2 = 2147395600.
-    for (const std::int32_t n : {1, 10, 1000, 92680, 92681, 92682, 100000, 663473, 1000000, 2097152, 2097153,
-                                 16777216, 2147395600, 2147395601, 2147483646}) {
+    for (const std::int32_t n : {1, 10, 1000, 92680, 92681, 92682, 100000, 663473, 1000000, 2097152, 2097153, 16777216,
+                                 2147395600, 2147395601, 2147483646}) {
         EXPECT_EQ(reachableSquares(n), unwrappedSquaresDirectly(static_cast<std::uint64_t>(n))) << "n = " << n;
     }
     const std::vector<std::pair<std::int32_t, std::uint64_t>> known = {
@@ -137,15 +137,19 @@ TEST(squares, myHash2ReachesTheSquaresOfWhatDoesNotWrap) {
 
 TEST(squares, aSquareWrapsPast46340EitherSide) {
     // The bytes add up to sum; (sum + 3)^2 stays within 2147483647 while |sum + 3| <= 46340.
-    for (const auto& [sum, wraps] : std::vector<std::pair<std::int32_t, bool>>{
-             {0, false}, {46337, false}, {46338, true}, {-46343, false}, {-46344, true},
-             {INT32_MAX, true}, {INT32_MIN, true}}) {
+    for (const auto& [sum, wraps] : std::vector<std::pair<std::int32_t, bool>>{{0, false},
+                                                                               {46337, false},
+                                                                               {46338, true},
+                                                                               {-46343, false},
+                                                                               {-46344, true},
+                                                                               {INT32_MAX, true},
+                                                                               {INT32_MIN, true}}) {
         EXPECT_EQ(squareWraps(sum), wraps) << "sum = " << sum;
         if (!wraps) {
             EXPECT_EQ(squareOfByteSum(sum), (std::int64_t{sum} + 3) * (sum + 3));
         }
     }
-    EXPECT_TRUE(squareWraps(byteSum(std::string(400, 'z'))));  // 48800
+    EXPECT_TRUE(squareWraps(byteSum(std::string(400, 'z'))));   // 48800
     EXPECT_FALSE(squareWraps(byteSum(std::string(362, 'z'))));  // 44164, the longest word that never wraps
 }
 

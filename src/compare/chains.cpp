@@ -67,7 +67,8 @@ public:
             const std::uint64_t g = grouping.groupOf(k);
             if (!rows.empty() && g == last) continue;
             if (!rows.empty() && g > last + 1) {
-                rows.push_back({.gap = true, .first = grouping.bounds(last + 1).first, .last = grouping.bounds(g - 1).second});
+                rows.push_back(
+                    {.gap = true, .first = grouping.bounds(last + 1).first, .last = grouping.bounds(g - 1).second});
             }
             const auto [a, b] = grouping.bounds(g);
             rows.push_back({.gap = false, .first = a, .last = b});

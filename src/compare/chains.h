@@ -19,9 +19,9 @@
 #include "spread.h"
 
 struct ChainRow {
-    bool gap = false;  // stands for rows where no hash has a bucket
+    bool gap = false;                   // stands for rows where no hash has a bucket
     std::uint64_t first = 0, last = 0;  // the lengths it stands for, a gap's too
-    std::uint64_t buckets[2] = {};  // myHash's, myHash2's
+    std::uint64_t buckets[2] = {};      // myHash's, myHash2's
     std::uint64_t keys[2] = {};
     double expected = 0;  // buckets of a uniform random hash
 };

@@ -9,9 +9,9 @@
 #include <getopt.h>
 #include <new>
 #include <sched.h>
-#include <sys/stat.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -304,7 +304,6 @@ bool writePicture(const std::string& path, const Measures& m, const Options& opt
     }
     return true;
 }
-
 
 // Reads the files, measures and writes the output; returns the exit status.
 int compare(Options& options) {

@@ -144,7 +144,7 @@ void Progress::drawLocked() {
     if (line.size() >= width_) {
         line.resize(width_ - 1);  // so that the terminal never wraps it, which \r could not undo
     }
-    lineShownOn.store(-1);  // a signal now must not clear half a line
+    lineShownOn.store(-1);                  // a signal now must not clear half a line
     writeAll(fd_, "\r" + line + "\x1b[K");  // back to the start, the line, and erase what is left of an older one
     shown_ = true;
     lineShownOn.store(fd_);

@@ -108,13 +108,12 @@ PanelTable summaryTable(const Spread& first, const Spread& second) {
     PanelTable table("", labels);
     for (int h = 0; h < 2; ++h) {
         const Spread& s = h == 0 ? first : second;
-        table.add(
-            summaryColumn(hashName(s.hash),
-                          {std::to_string(s.used), std::to_string(s.empty()), std::to_string(s.longest),
-                           uniformityText(s.uniformity()), fixedOrDash(s.lookupCost(), 4),
-                           std::to_string(s.distinctValues), std::to_string(s.reachable), std::to_string(s.negative),
-                           std::to_string(s.wrapped)},
-                          summaryColumnWidths[h]));
+        table.add(summaryColumn(
+            hashName(s.hash),
+            {std::to_string(s.used), std::to_string(s.empty()), std::to_string(s.longest),
+             uniformityText(s.uniformity()), fixedOrDash(s.lookupCost(), 4), std::to_string(s.distinctValues),
+             std::to_string(s.reachable), std::to_string(s.negative), std::to_string(s.wrapped)},
+            summaryColumnWidths[h]));
     }
     const double expectedEmpty = first.expectedEmpty();
     const std::optional<double> sd = first.uniformitySd();
@@ -209,8 +208,7 @@ std::optional<std::string> shownWithin(std::string_view word, std::size_t room) 
 // the rest. The first word is always shown, cut to fit when it is too wide
 // whole, its own "..." then standing for the ellipsis: "lead "qqq"... (K
 // more)". Nothing when not even the first word's quotes fit after lead.
-std::optional<std::string> cutToWidth(std::string line, const std::vector<std::string_view>& words,
-                                      std::size_t width) {
+std::optional<std::string> cutToWidth(std::string line, const std::vector<std::string_view>& words, std::size_t width) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string word = shown(words[i]);
         const std::size_t left = words.size() - i - 1;
@@ -263,15 +261,15 @@ void writeFullest(OutputSink& out, const FullestShown& fullest, std::size_t widt
             continue;
         }
         const bool one = buckets.size() == 1;
-        const std::string which =
-            buckets.size() == fullest.asked
-                ? (one ? "The fullest bucket of " + name
-                       : "The " + std::to_string(buckets.size()) + " fullest buckets of " + name)
-                : (one ? "The one bucket of " + name + " that holds keys"
-                       : "The " + std::to_string(buckets.size()) + " buckets of " + name + " that hold keys, fullest first");
-        addReportLines(out,
-                       paragraph({which + (one ? ", with its keys" : ", with their keys") + " in the order first read:"},
-                                 width));
+        const std::string which = buckets.size() == fullest.asked
+                                      ? (one ? "The fullest bucket of " + name
+                                             : "The " + std::to_string(buckets.size()) + " fullest buckets of " + name)
+                                      : (one ? "The one bucket of " + name + " that holds keys"
+                                             : "The " + std::to_string(buckets.size()) + " buckets of " + name +
+                                                   " that hold keys, fullest first");
+        addReportLines(
+            out,
+            paragraph({which + (one ? ", with its keys" : ", with their keys") + " in the order first read:"}, width));
         for (const FullBucket& bucket : buckets) {
             addReportLine(out, bucketHeading(bucket));
             std::vector<std::string> words;
@@ -331,10 +329,11 @@ void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second,
     for (const Spread* s : {&first, &second}) addReportLines(out, paragraph({verdict(*s)}, width, 2));
     for (const Spread* s : {&first, &second}) {
         if (s->negative > 0) {
-            addReportLines(out, paragraph({std::string(hashName(s->hash)) + " gave " + counted(s->negative, "key", "keys") +
-                                               " a negative index, which no table could hold:",
-                                           "they are left out of the buckets, the chains and the uniformity."},
-                                          width));
+            addReportLines(out,
+                           paragraph({std::string(hashName(s->hash)) + " gave " + counted(s->negative, "key", "keys") +
+                                          " a negative index, which no table could hold:",
+                                      "they are left out of the buckets, the chains and the uniformity."},
+                                     width));
         }
     }
     addReportLine(out, "");
@@ -397,7 +396,10 @@ PanelTable::Panel sweepPanel(const std::vector<SweepRow>& rows, int h, double wo
     for (const SweepRow& row : rows) {
         const std::optional<double>& u = row.uniformity[h];
         const bool marked = h == 1 && row.negative > 0;
-        panel.cells.push_back("  " + padLeft(uniformityText(u), textWidth) + (row.nearRandom[h] ? "~" : row.moreEven[h] ? "<" : " ") +
+        panel.cells.push_back("  " + padLeft(uniformityText(u), textWidth) +
+                              (row.nearRandom[h] ? "~"
+                               : row.moreEven[h] ? "<"
+                                                 : " ") +
                               (marked ? "*" : " "));
         panel.bars.push_back(u ? std::log(*u) / std::log(worstOfAll) : 0);
     }
@@ -478,7 +480,8 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
                                    "with its logarithm and are full at " + fixed(worstOfAll, 4) + "."},
                                   width));
     if (std::any_of(rows.begin(), rows.end(), [](const SweepRow& r) { return r.moreEven[0] || r.moreEven[1]; })) {
-        addReportLines(out, paragraph({"< marks one more even than random, by more than 2 standard deviations."}, width));
+        addReportLines(out,
+                       paragraph({"< marks one more even than random, by more than 2 standard deviations."}, width));
     }
     if (anyNegative) {
         addReportLines(out, paragraph({"* myHash2 gave keys a negative index, which no table could hold; they are",

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -268,7 +268,6 @@ double Spread::expectedDistinct() const {
     constexpr double values = 4294967296.0;
     return -values * std::expm1(static_cast<double>(keys) * std::log1p(-1 / values));
 }
-
 
 namespace {
 

@@ -39,7 +39,7 @@ struct KeyValues {
     std::uint64_t words = 0;
     std::uint64_t keys = 0;
     HashValues folds;
-    HashValues squares;  // the signed dividends, stored as their bits
+    HashValues squares;         // the signed dividends, stored as their bits
     std::uint64_t wrapped = 0;  // the keys whose square wraps
     // Each key's fold and dividend in the order the keys first came, kept
     // only when asked for: they let a pass over the keys find each key's
