@@ -76,34 +76,34 @@ std::string quotedName(std::string_view name) {
     return needsQuotes(name) ? quoted(name) : std::string(name);
 }
 
-std::string quoted(std::string_view name) {
-    const bool printable = std::all_of(name.begin(), name.end(), isPrintableAscii);
-    if (printable && name.find('\'') != std::string_view::npos &&
-        name.find_first_of("\"$`\\!") == std::string_view::npos) {
-        std::string text(1, '"');
-        text.append(name).push_back('"');
-        return text;
+std::string quoted(std::string_view text) {
+    const bool printable = std::all_of(text.begin(), text.end(), isPrintableAscii);
+    if (printable && text.find('\'') != std::string_view::npos &&
+        text.find_first_of("\"$`\\!") == std::string_view::npos) {
+        std::string quotedText(1, '"');
+        quotedText.append(text).push_back('"');
+        return quotedText;
     }
     // In single quotes, where a single quote is written '\'' and a run of
     // other bytes closes them for $'...' and, if more follows, opens them again.
-    std::string text = "'";
+    std::string quotedText = "'";
     bool escaping = false;
-    for (const char c : name) {
+    for (const char c : text) {
         if (c == '\'') {
-            text += "'\\''";
+            quotedText += "'\\''";
             escaping = false;
         } else if (isPrintableAscii(c)) {
-            text += escaping ? "''" : "";
-            text += c;
+            quotedText += escaping ? "''" : "";
+            quotedText += c;
             escaping = false;
         } else {
-            text += escaping ? "" : "'$'";
-            appendEscaped(text, c);
+            quotedText += escaping ? "" : "'$'";
+            appendEscaped(quotedText, c);
             escaping = true;
         }
     }
-    text += '\'';
-    return text;
+    quotedText += '\'';
+    return quotedText;
 }
 
 bool isWholeNumber(std::string_view text) {

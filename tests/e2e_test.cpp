@@ -803,7 +803,7 @@ INSTANTIATE_TEST_SUITE_P(typed, AtTerminal, testing::ValuesIn(typings),
 // as a person runs it, standard output captured.
 class CompareAtTerminal {
 public:
-    explicit CompareAtTerminal(std::vector<std::string> args) : outFile_(temporaryFile()) {
+    explicit CompareAtTerminal(const std::vector<std::string>& args) : outFile_(temporaryFile()) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         ::grantpt(master_);
         ::unlockpt(master_);

@@ -25,8 +25,9 @@ inline DirectSpread countDirectly(const std::set<std::string>& keys, Hash hash, 
     for (const std::string& key : keys) {
         ++buckets[bucketOf(hash, key, n)];
         std::uint32_t sum = 0;  // the bytes sign-extended, wrapping as myHash2 adds them
-        for (const char c : key)
+        for (const char c : key) {
             sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+        }
         const std::int64_t root = std::int64_t{static_cast<std::int32_t>(sum)} + 3;
         direct.wrapped += hash == Hash::myHash2 && root * root > 2147483647;
     }
