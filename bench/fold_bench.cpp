@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "hashing.h"
+#include "core/hashing.h"
 
 namespace {
 

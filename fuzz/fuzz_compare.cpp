@@ -24,13 +24,13 @@
 #include "compare/keyset.h"
 #include "compare/report.h"
 #include "compare/spread.h"
-#include "hashing.h"
-#include "io.h"
-#include "layout.h"
-#include "sizes.h"
-#include "spread_reference.h"
-#include "word_reference.h"
-#include "wordscan.h"
+#include "core/hashing.h"
+#include "core/io.h"
+#include "core/layout.h"
+#include "core/sizes.h"
+#include "reference/spread_reference.h"
+#include "reference/word_reference.h"
+#include "core/wordscan.h"
 
 namespace {
 

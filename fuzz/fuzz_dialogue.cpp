@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "check.h"
-#include "dialogue.h"
-#include "fold_reference.h"
-#include "io.h"
-#include "word_reference.h"
+#include "hashchain/dialogue.h"
+#include "reference/fold_reference.h"
+#include "core/io.h"
+#include "reference/word_reference.h"
 
 namespace {
 

@@ -652,7 +652,7 @@ TEST_P(EndToEnd, wholeTranscript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(fixtures, EndToEnd, testing::ValuesIn(fixtures()),
-                         [](const testing::TestParamInfo<Fixture>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Fixture>& row) { return row.param.name; });
 
 // A picture is written whole or not at all: one that fails as it is written
 // (here, past a limit on file sizes) leaves the older picture as it was and
@@ -797,7 +797,7 @@ TEST_P(AtTerminal, endOfInputEndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(typed, AtTerminal, testing::ValuesIn(typings),
-                         [](const testing::TestParamInfo<Typing>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Typing>& row) { return row.param.name; });
 
 // hashchain-compare with standard input and standard error on one terminal,
 // as a person runs it, standard output captured.

@@ -1,4 +1,4 @@
-#include "chains.h"
+#include "compare/chains.h"
 
 #include <algorithm>
 #include <bit>

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "spread.h"
+#include "compare/spread.h"
 
 struct ChainRow {
     bool gap = false;                   // stands for rows where no hash has a bucket

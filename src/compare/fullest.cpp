@@ -1,10 +1,10 @@
-#include "fullest.h"
+#include "compare/fullest.h"
 
 #include <algorithm>
 #include <bitset>
 #include <utility>
 
-#include "keyset.h"
+#include "compare/keyset.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "spread.h"
+#include "compare/spread.h"
 
 class KeySet;
 

@@ -1,4 +1,4 @@
-#include "keyset.h"
+#include "compare/keyset.h"
 
 #include <algorithm>
 #include <cstring>

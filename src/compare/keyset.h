@@ -39,8 +39,8 @@
 #include <string_view>
 #include <vector>
 
-#include "keyset_detail.h"
-#include "wordscan.h"
+#include "compare/keyset_detail.h"
+#include "core/wordscan.h"
 
 class KeySet {
 public:

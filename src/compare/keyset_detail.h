@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "wide.h"
+#include "core/uint128.h"
 
 namespace keyset_detail {
 

@@ -15,17 +15,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli.h"
-#include "fullest.h"
-#include "io.h"
-#include "keyset.h"
-#include "progress.h"
-#include "report.h"
-#include "sizes.h"
-#include "spread.h"
-#include "svg.h"
-#include "wholefile.h"
-#include "wordscan.h"
+#include "core/cli.h"
+#include "compare/fullest.h"
+#include "core/io.h"
+#include "compare/keyset.h"
+#include "compare/progress.h"
+#include "compare/report.h"
+#include "core/sizes.h"
+#include "compare/spread.h"
+#include "compare/svg.h"
+#include "compare/wholefile.h"
+#include "core/wordscan.h"
 
 namespace {
 

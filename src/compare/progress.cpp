@@ -1,4 +1,4 @@
-#include "progress.h"
+#include "compare/progress.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "spread.h"
+#include "compare/spread.h"
 
 class Progress {
 public:

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "compare/report.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "chains.h"
-#include "io.h"
-#include "layout.h"
-#include "wordtext.h"
+#include "compare/chains.h"
+#include "core/io.h"
+#include "core/layout.h"
+#include "core/wordtext.h"
 
 namespace {
 

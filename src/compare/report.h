@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "fullest.h"
-#include "spread.h"
+#include "compare/fullest.h"
+#include "compare/spread.h"
 
 class OutputSink;
 

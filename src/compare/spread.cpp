@@ -1,4 +1,4 @@
-#include "spread.h"
+#include "compare/spread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,10 +10,10 @@
 #include <system_error>
 #include <thread>
 
-#include "hashing.h"
-#include "keyset.h"
-#include "squares.h"
-#include "wide.h"
+#include "core/hashing.h"
+#include "compare/keyset.h"
+#include "core/squares.h"
+#include "core/uint128.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hashing.h"
+#include "core/hashing.h"
 
 class KeySet;
 

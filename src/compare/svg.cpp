@@ -1,4 +1,4 @@
-#include "svg.h"
+#include "compare/svg.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "chains.h"
-#include "io.h"
-#include "layout.h"
+#include "compare/chains.h"
+#include "core/io.h"
+#include "core/layout.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "spread.h"
+#include "compare/spread.h"
 
 class OutputSink;
 

@@ -1,4 +1,4 @@
-#include "wholefile.h"
+#include "compare/wholefile.h"
 
 #include <cerrno>
 #include <climits>

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "io.h"
+#include "core/io.h"
 
 class WholeFile {
 public:

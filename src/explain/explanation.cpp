@@ -1,4 +1,4 @@
-#include "explanation.h"
+#include "explain/explanation.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "io.h"
-#include "layout.h"
-#include "squares.h"
-#include "steps.h"
-#include "wordtext.h"
+#include "core/io.h"
+#include "core/layout.h"
+#include "core/squares.h"
+#include "explain/steps.h"
+#include "core/wordtext.h"
 
 namespace {
 

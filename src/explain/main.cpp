@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli.h"
-#include "explanation.h"
-#include "io.h"
-#include "sizes.h"
-#include "wordtext.h"
+#include "core/cli.h"
+#include "explain/explanation.h"
+#include "core/io.h"
+#include "core/sizes.h"
+#include "core/wordtext.h"
 
 namespace {
 

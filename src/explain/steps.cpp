@@ -1,4 +1,4 @@
-#include "steps.h"
+#include "explain/steps.h"
 
 namespace {
 

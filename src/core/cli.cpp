@@ -1,0 +1,148 @@
+#include "core/cli.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/io.h"
+#include "core/wordtext.h"
+
+namespace cli {
+
+void nameInMessages(char** argv, const char* program) {
+    argv[0] = const_cast<char*>(program);
+}
+
+void complain(OutputSink& diagnostics, std::string_view program, std::string_view message) {
+    diagnostics.put(program);
+    diagnostics.put(": ");
+    diagnostics.put(message);
+    diagnostics.endLine();
+}
+
+void complain(std::string_view program, std::string_view message) {
+    OutputSink err = OutputSink::toFd(STDERR_FILENO);
+    complain(err, program, message);
+}
+
+std::string writeError(int error) {
+    return std::string("write error: ") + std::strerror(error);
+}
+
+std::string readError(int error) {
+    return std::string("read error: ") + std::strerror(error);
+}
+
+int usageError(std::string_view program, std::string_view message) {
+    if (!message.empty()) {
+        complain(program, message);
+    }
+    OutputSink err = OutputSink::toFd(STDERR_FILENO);
+    err.put("Try '");
+    err.put(program);
+    err.put(" --help' for more information.");
+    err.endLine();
+    return usageStatus;
+}
+
+namespace {
+
+bool needsQuotes(std::string_view name) {
+    return name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
+               return !isPrintableAscii(c) || c == ' ' || c == '\'' || c == '"';
+           });
+}
+
+// A byte outside printable ASCII inside $'...': a C escape where there is one.
+void appendEscaped(std::string& text, char c) {
+    static constexpr std::string_view named = "\a\b\t\n\v\f\r";
+    static constexpr std::string_view letters = "abtnvfr";
+    text += '\\';
+    if (const std::size_t at = named.find(c); at != std::string_view::npos && c != '\0') {
+        text += letters[at];
+        return;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    text += static_cast<char>('0' + (byte >> 6));
+    text += static_cast<char>('0' + ((byte >> 3) & 7));
+    text += static_cast<char>('0' + (byte & 7));
+}
+
+}  // namespace
+
+std::string quotedName(std::string_view name) {
+    return needsQuotes(name) ? quoted(name) : std::string(name);
+}
+
+std::string quoted(std::string_view text) {
+    const bool printable = std::all_of(text.begin(), text.end(), isPrintableAscii);
+    if (printable && text.find('\'') != std::string_view::npos &&
+        text.find_first_of("\"$`\\!") == std::string_view::npos) {
+        std::string quotedText(1, '"');
+        quotedText.append(text).push_back('"');
+        return quotedText;
+    }
+    // In single quotes, where a single quote is written '\'' and a run of
+    // other bytes closes them for $'...' and, if more follows, opens them again.
+    std::string quotedText = "'";
+    bool escaping = false;
+    for (const char c : text) {
+        if (c == '\'') {
+            quotedText += "'\\''";
+            escaping = false;
+        } else if (isPrintableAscii(c)) {
+            quotedText += escaping ? "''" : "";
+            quotedText += c;
+            escaping = false;
+        } else {
+            quotedText += escaping ? "" : "'$'";
+            appendEscaped(quotedText, c);
+            escaping = true;
+        }
+    }
+    quotedText += '\'';
+    return quotedText;
+}
+
+bool isWholeNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<std::uint64_t> wholeNumber(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!isWholeNumber(text) || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::size_t reportWidth(const char* columns) {
+    if (columns == nullptr || !isWholeNumber(columns)) {
+        return defaultWidth;
+    }
+    const std::optional<std::uint64_t> width = wholeNumber(columns);
+    if (!width) {
+        return maxWidth;  // digits too many to read are a number above 1000 too
+    }
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(*width, minWidth, maxWidth));
+}
+
+std::string versionLine(std::string_view program) {
+    return std::string(program) + " " HASHCHAIN_VERSION "\n";
+}
+
+int writeOut(std::string_view program, std::string_view text) {
+    OutputSink out = OutputSink::toFd(STDOUT_FILENO);
+    out.put(text);
+    out.flush();
+    if (!out.failed()) {
+        return 0;
+    }
+    complain(program, writeError(out.error()));
+    return 1;
+}
+
+}  // namespace cli

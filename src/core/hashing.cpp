@@ -1,0 +1,81 @@
+#include "core/hashing.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+std::uint32_t signExtended(char byte) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(byte)));
+}
+
+// The four bytes at p as a little-endian number, each byte zero-extended.
+std::uint32_t loadLittleEndian32(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) {
+        w = ((w & 0x000000FFu) << 24) | ((w & 0x0000FF00u) << 8) | ((w & 0x00FF0000u) >> 8) | ((w & 0xFF000000u) >> 24);
+    }
+    return w;
+}
+
+}  // namespace
+
+// A whole group of four bytes contributes its little-endian value w, plus the
+// sign extension of each of its bytes: a byte of lane k with its top bit set
+// adds all ones above its lane, which is -2^(8k+8) modulo 2^32. For lanes 0 to
+// 2 those top bits are w & 0x00808080 and the correction is that mask times 2;
+// for lane 3 it is 2^32, nothing. Summing the groups with the corrections
+// taken out of the loop leaves a plain 32-bit sum that compilers vectorise.
+std::uint32_t fold(std::string_view s) {
+    const char* p = s.data();
+    const std::size_t length = s.size();
+    std::uint32_t sum = 0;
+    std::uint32_t signBits = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        const std::uint32_t w = loadLittleEndian32(p + i);
+        sum += w;
+        signBits += w & 0x00808080u;
+    }
+    sum -= signBits << 1;
+    for (; i < length; ++i) {
+        sum += signExtended(p[i]) << (8 * (i % 4));
+    }
+    return sum;
+}
+
+std::int32_t myHash(std::string_view s, std::int32_t n) {
+    return static_cast<std::int32_t>(fold(s) % static_cast<std::uint32_t>(n));
+}
+
+// Signed overflow is undefined in C++, so the wrapping arithmetic is done in
+// unsigned 32-bit and converted back, which is modular since C++20.
+std::int32_t byteSum(std::string_view s) {
+    std::uint32_t sum = 0;
+    for (const char byte : s) {
+        sum += signExtended(byte);
+    }
+    return static_cast<std::int32_t>(sum);
+}
+
+std::int32_t squareOfByteSum(std::int32_t sum) {
+    const auto bits = static_cast<std::uint32_t>(sum);
+    return static_cast<std::int32_t>(bits * (bits + 6u) + 9u);
+}
+
+std::int32_t squareOfSum(std::string_view s) {
+    return squareOfByteSum(byteSum(s));
+}
+
+std::int32_t myHash2(std::string_view s, std::int32_t n) {
+    return squareOfSum(s) % n;
+}
+
+std::string_view hashName(Hash hash) {
+    return hash == Hash::myHash ? "myHash" : "myHash2";
+}
+
+std::int32_t bucketOf(Hash hash, std::string_view s, std::int32_t n) {
+    return hash == Hash::myHash ? myHash(s, n) : myHash2(s, n);
+}

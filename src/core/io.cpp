@@ -1,0 +1,187 @@
+#include "core/io.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <unistd.h>
+
+InputSource::InputSource(int fd, std::size_t bufferSize, std::string_view bytes, int errorAtEnd)
+    : fd_(fd), errorAtEnd_(errorAtEnd), buffer_(bufferSize + bufferSlack), memory_(bytes), next_(buffer_.data()),
+      end_(buffer_.data()) {}
+
+InputSource InputSource::fromFd(int fd, std::size_t bufferSize) {
+    return InputSource(fd, std::max<std::size_t>(bufferSize, 1), {}, 0);
+}
+
+InputSource InputSource::fromBytes(std::string_view bytes, int errorAtEnd) {
+    return InputSource(-1, std::clamp<std::size_t>(bytes.size(), 1, defaultBufferSize), bytes, errorAtEnd);
+}
+
+bool InputSource::fill() {
+    if (next_ != end_) {
+        return true;
+    }
+    if (error_ != 0 || ended_) {
+        return false;
+    }
+    const std::size_t capacity = buffer_.size() - bufferSlack;
+    if (fd_ < 0) {
+        if (memory_.empty()) {
+            error_ = errorAtEnd_;
+            return false;
+        }
+        const std::size_t got = std::min(capacity, memory_.size());
+        std::memcpy(buffer_.data(), memory_.data(), got);
+        memory_.remove_prefix(got);
+        next_ = buffer_.data();
+        end_ = next_ + got;
+        return true;
+    }
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.data(), capacity);
+        if (got > 0) {
+            next_ = buffer_.data();
+            end_ = next_ + got;
+            return true;
+        }
+        if (got == 0) {
+            ended_ = true;
+            return false;
+        }
+        if (errno != EINTR) {
+            error_ = errno;
+            return false;
+        }
+    }
+}
+
+std::string_view InputSource::takeBuffer() {
+    if (!fill()) {
+        return {};
+    }
+    const std::string_view bytes(next_, static_cast<std::size_t>(end_ - next_));
+    next_ = end_;
+    return bytes;
+}
+
+bool InputSource::skipWhitespace() {
+    while (fill()) {
+        next_ = std::find_if_not(next_, end_, isWordSeparator);
+        if (next_ != end_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+InputSource::Integer InputSource::readInteger() {
+    constexpr std::uint64_t saturated = std::uint64_t{1} << 32;
+    Integer number;
+    if (!skipWhitespace()) {
+        number.status = endStatus();
+        return number;
+    }
+    if (*next_ == '+' || *next_ == '-') {
+        number.negative = *next_ == '-';
+        ++next_;
+    }
+    while (fill() && *next_ >= '0' && *next_ <= '9') {
+        const auto digit = static_cast<std::uint64_t>(*next_ - '0');
+        number.magnitude = std::min(number.magnitude * 10 + digit, saturated);
+        number.hasDigits = true;
+        ++next_;
+    }
+    number.status = error_ != 0 ? Status::Error : Status::Ok;
+    return number;
+}
+
+InputSource::Status InputSource::readWord(std::string& word) {
+    if (!skipWhitespace()) {
+        return endStatus();
+    }
+    word.clear();
+    for (;;) {
+        const char* stop = std::find_if(next_, end_, isWordSeparator);
+        word.append(next_, stop);
+        next_ = stop;
+        if (next_ != end_ || !fill()) {
+            break;
+        }
+    }
+    return error_ != 0 ? Status::Error : Status::Ok;
+}
+
+OutputSink::OutputSink(int fd, std::string* bytes, std::vector<std::size_t>* writeEnds)
+    : fd_(fd), bytes_(bytes), writeEnds_(writeEnds) {}
+
+OutputSink OutputSink::toFd(int fd) {
+    return OutputSink(fd, nullptr, nullptr);
+}
+
+OutputSink OutputSink::toMemory(std::string& bytes, std::vector<std::size_t>* writeEnds) {
+    return OutputSink(-1, &bytes, writeEnds);
+}
+
+void OutputSink::put(std::string_view text) {
+    if (!failed()) {
+        pending_.append(text);
+    }
+}
+
+void OutputSink::putNumber(std::int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    put(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
+
+void OutputSink::endLine() {
+    put("\n");
+    flush();
+}
+
+void OutputSink::putLine(std::string_view line) {
+    if (pending_.empty()) {
+        emit(line);
+    } else {
+        put(line);
+        flush();
+    }
+}
+
+void OutputSink::flush() {
+    if (!pending_.empty()) {
+        emit(pending_);
+        pending_.clear();
+    }
+}
+
+void OutputSink::abandonTurn() {
+    pending_.clear();
+    if (!atLineStart_) {
+        endLine();
+    }
+}
+
+void OutputSink::emit(std::string_view text) {
+    if (failed() || text.empty()) {
+        return;
+    }
+    atLineStart_ = text.back() == '\n';
+    if (bytes_ != nullptr) {
+        bytes_->append(text);
+        if (writeEnds_ != nullptr) {
+            writeEnds_->push_back(bytes_->size());
+        }
+        return;
+    }
+    while (!text.empty()) {
+        const ssize_t wrote = ::write(fd_, text.data(), text.size());
+        if (wrote >= 0) {
+            text.remove_prefix(static_cast<std::size_t>(wrote));
+        } else if (errno != EINTR) {
+            error_ = errno;
+            return;
+        }
+    }
+}

@@ -1,0 +1,189 @@
+#include "core/layout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+std::size_t displayWidth(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string padLeft(std::string text, std::size_t width) {
+    const std::size_t columns = displayWidth(text);
+    if (columns < width) {
+        text.insert(0, width - columns, ' ');
+    }
+    return text;
+}
+
+std::string padRight(std::string text, std::size_t width) {
+    const std::size_t columns = displayWidth(text);
+    if (columns < width) {
+        text.append(width - columns, ' ');
+    }
+    return text;
+}
+
+// Room for any figure in fixed notation with the decimals people are shown:
+// the largest double has 309 digits before the point, and the smallest ones
+// printed with six significant digits have at most 330 after it.
+constexpr std::size_t fixedTextRoom = 400;
+
+std::string fixed(double x, int decimals) {
+    char text[fixedTextRoom];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals);
+    if (error != std::errc()) {
+        return std::to_string(x);  // never for the figures shown; a figure all the same
+    }
+    return {text, end};
+}
+
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count).append(" ").append(count == 1 ? one : many);
+}
+
+std::string bar(double fraction, std::size_t width) {
+    const double clamped = std::clamp(fraction, 0.0, 1.0);
+    return std::string(static_cast<std::size_t>(std::lround(clamped * static_cast<double>(width))), '#');
+}
+
+namespace {
+
+std::string trimmed(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) {
+            words.emplace_back(text.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return words;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap(const std::vector<std::string>& chunks, std::size_t width, std::size_t indent) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool empty = true;  // whether line holds nothing but its indent
+    const auto place = [&](const std::string& piece) {
+        if (!empty && displayWidth(line) + 1 + displayWidth(piece) > width) {
+            lines.push_back(std::move(line));
+            line.assign(indent, ' ');
+            empty = true;
+        }
+        line += empty ? "" : " ";
+        line += piece;
+        empty = false;
+    };
+    const std::size_t room = width - std::min(width, indent);  // on any line
+    for (const std::string& chunk : chunks) {
+        if (displayWidth(chunk) <= room) {
+            place(chunk);
+            continue;
+        }
+        for (const std::string& word : wordsOf(chunk)) {
+            place(word);
+        }
+    }
+    lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> paragraph(const std::vector<std::string>& lines, std::size_t width, std::size_t indent) {
+    const bool fits =
+        std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return displayWidth(line) <= width; });
+    if (fits) {
+        return lines;
+    }
+    std::vector<std::string> words;
+    for (const std::string& line : lines) {
+        for (std::string& word : wordsOf(line)) {
+            words.push_back(std::move(word));
+        }
+    }
+    return wrap(words, width, indent);
+}
+
+std::size_t PanelTable::labelWidth() const {
+    std::size_t width = displayWidth(labelHeader_);
+    for (const std::string& label : labels_) {
+        width = std::max(width, displayWidth(label));
+    }
+    return width;
+}
+
+std::size_t PanelTable::textWidth(const Panel& panel) {
+    std::size_t width = std::max(displayWidth(panel.header), displayWidth(panel.title));
+    for (const std::string& cell : panel.cells) {
+        width = std::max(width, displayWidth(cell));
+    }
+    return width;
+}
+
+bool PanelTable::fitsSideBySide(std::size_t width) const {
+    std::size_t used = labelWidth();
+    for (const Panel& panel : panels_) {
+        used += textWidth(panel);
+    }
+    return used <= width;
+}
+
+void PanelTable::addRows(std::vector<std::string>& lines, const std::vector<const Panel*>& panels,
+                         std::size_t width) const {
+    // Each width once: a table may have a hundred thousand rows.
+    const std::size_t labels = labelWidth();
+    std::vector<std::size_t> texts;
+    std::size_t used = labels, barred = 0;
+    for (const Panel* panel : panels) {
+        texts.push_back(textWidth(*panel));
+        used += texts.back();
+        barred += panel->bars.empty() ? 0 : 1;
+    }
+    const std::size_t barWidth = barred > 0 && width > used ? (width - used) / barred : 0;
+    const auto columns = [&](std::size_t p) { return texts[p] + (panels[p]->bars.empty() ? 0 : barWidth); };
+    if (std::any_of(panels.begin(), panels.end(), [](const Panel* panel) { return !panel->title.empty(); })) {
+        std::string title(labels, ' ');
+        for (std::size_t p = 0; p < panels.size(); ++p) title += padRight(panels[p]->title, columns(p));
+        lines.push_back(trimmed(title));
+    }
+    std::string header = padRight(labelHeader_, labels);
+    for (std::size_t p = 0; p < panels.size(); ++p) header += padRight(panels[p]->header, columns(p));
+    lines.push_back(trimmed(header));
+    for (std::size_t row = 0; row < labels_.size(); ++row) {
+        std::string line = padRight(labels_[row], labels);
+        for (std::size_t p = 0; p < panels.size(); ++p) {
+            line += padRight(panels[p]->cells[row], texts[p]);
+            if (!panels[p]->bars.empty()) {
+                line += padRight(bar(panels[p]->bars[row], barWidth), barWidth);
+            }
+        }
+        lines.push_back(trimmed(line));
+    }
+}
+
+std::vector<std::string> PanelTable::lines(std::size_t width) const {
+    std::vector<std::string> lines;
+    if (fitsSideBySide(width)) {
+        std::vector<const Panel*> all;
+        for (const Panel& panel : panels_) {
+            all.push_back(&panel);
+        }
+        addRows(lines, all, width);
+        return lines;
+    }
+    for (const Panel& panel : panels_) {
+        if (!lines.empty()) {
+            lines.emplace_back();
+        }
+        addRows(lines, {&panel}, width);
+    }
+    return lines;
+}

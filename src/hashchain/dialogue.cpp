@@ -1,0 +1,140 @@
+#include "hashchain/dialogue.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/cli.h"
+#include "core/hashing.h"
+#include "core/io.h"
+#include "hashchain/table.h"
+
+namespace {
+
+constexpr std::int32_t largestSize = std::numeric_limits<std::int32_t>::max();
+constexpr std::string_view acceptedSizes = ": expected a whole number from 1 to 2147483647";
+
+constexpr std::string_view program = "hashchain";
+
+int report(OutputSink& diagnostics, std::string_view what) {
+    cli::complain(diagnostics, program, what);
+    return 1;
+}
+
+int reportWriteError(OutputSink& out, OutputSink& diagnostics) {
+    return report(diagnostics, cli::writeError(out.error()));
+}
+
+// Ends the prompt line the user was answering, then reports why the dialogue stops.
+int stopAtPrompt(OutputSink& out, OutputSink& diagnostics, std::string_view what) {
+    out.endLine();
+    if (out.failed()) {
+        return reportWriteError(out, diagnostics);
+    }
+    return report(diagnostics, what);
+}
+
+// Reads the table size. When it is not a whole number from 1 to 2147483647,
+// says why and returns nothing: the dialogue then ends with status 1.
+std::optional<std::int32_t> readSize(InputSource& in, OutputSink& out, OutputSink& diagnostics) {
+    const InputSource::Integer number = in.readInteger();
+    if (number.status == InputSource::Status::Error) {
+        stopAtPrompt(out, diagnostics, cli::readError(in.error()));
+    } else if (number.status == InputSource::Status::End) {
+        stopAtPrompt(out, diagnostics, std::string("missing table size").append(acceptedSizes));
+    } else if (!number.hasDigits) {
+        stopAtPrompt(out, diagnostics, std::string("table size is not a whole number").append(acceptedSizes));
+    } else if (number.negative || number.magnitude < 1 || number.magnitude > largestSize) {
+        stopAtPrompt(out, diagnostics, std::string("table size out of range").append(acceptedSizes));
+    } else {
+        return static_cast<std::int32_t>(number.magnitude);
+    }
+    return std::nullopt;
+}
+
+// A word with no bucket: myHash2's remainder keeps the sign of its square.
+void reportNoBucket(OutputSink& out, std::string_view word, std::int32_t bucketId) {
+    out.put(word);
+    out.put(" is not filed: there is no bucket ");
+    out.putNumber(bucketId);
+    out.endLine();
+}
+
+int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, ChainedTable& table, std::int32_t N,
+                Hash hash) {
+    std::string myWord;
+    for (;;) {
+        out.put("Enter a key word to insert: ");
+        out.flush();
+        if (out.failed()) {
+            return reportWriteError(out, diagnostics);
+        }
+        const InputSource::Status read = in.readWord(myWord);
+        if (read == InputSource::Status::End) {
+            out.endLine();
+            return out.failed() ? reportWriteError(out, diagnostics) : 0;
+        }
+        if (read == InputSource::Status::Error) {
+            return stopAtPrompt(out, diagnostics, cli::readError(in.error()));
+        }
+        const std::int32_t bucketId = bucketOf(hash, myWord, N);
+        out.put("Your key word hashed to ");
+        out.putNumber(bucketId);
+        out.endLine();
+        if (bucketId < 0) {
+            reportNoBucket(out, myWord, bucketId);
+        } else {
+            table.insertWord(myWord, bucketId);
+        }
+        table.printTable();
+    }
+}
+
+// The dialogue as it runs while memory lasts.
+int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash hash) {
+    out.put("Hash Table - Separate Chaining (Practice - solved)\n");
+    out.put("Enter an INTEGER SIZE for your hash table: ");
+    out.flush();
+    if (out.failed()) {
+        return reportWriteError(out, diagnostics);
+    }
+    const std::optional<std::int32_t> size = readSize(in, out, diagnostics);
+    if (!size) {
+        return 1;
+    }
+    const std::int32_t N = *size;
+    out.put("Your hash function will create values from zero to ");
+    out.putNumber(N - 1);
+    out.endLine();
+    if (out.failed()) {
+        return reportWriteError(out, diagnostics);
+    }
+    ChainedTable table(N, out);
+    if (!table.allocated()) {
+        return report(diagnostics,
+                      "cannot allocate a table of " + std::to_string(N) + " buckets: " + std::strerror(ENOMEM));
+    }
+    return runWordLoop(in, out, diagnostics, table, N, hash);
+}
+
+}  // namespace
+
+// Running out of memory anywhere in a turn (a word longer than memory, a
+// table that has filled it) unwinds to here, which releases the table and
+// the word, and ends the dialogue as its other errors do.
+int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash hash) {
+    try {
+        return runGuarded(in, out, diagnostics, hash);
+    } catch (const std::bad_alloc&) {
+        out.abandonTurn();
+        if (out.failed()) {
+            return reportWriteError(out, diagnostics);
+        }
+        return report(diagnostics, "out of memory");
+    }
+}

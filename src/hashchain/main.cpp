@@ -1,0 +1,102 @@
+// hashchain: shows, word by word, how a hash table with separate chaining
+// files its keys. Reads a table size and then words from standard input.
+#include <getopt.h>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/cli.h"
+#include "hashchain/dialogue.h"
+#include "core/io.h"
+
+namespace {
+
+constexpr const char* program = "hashchain";
+
+constexpr std::string_view usage =
+    "Usage: hashchain [OPTION]...\n"
+    "Show, word by word, how a hash table with separate chaining files its keys.\n"
+    "\n"
+    "Asks for a table size, then reads words from standard input for as long as\n"
+    "input lasts. A word is a run of bytes other than space, tab, newline,\n"
+    "vertical tab, form feed and carriage return. Each word is hashed to a bucket\n"
+    "and filed at the head of its chain (a repeat of the head raises its count),\n"
+    "and the whole table is written to standard output after every word.\n"
+    "\n"
+    "      --hash=NAME  hash every word with NAME, myHash (the default) or\n"
+    "                     myHash2; a word myHash2 sends below 0 is not filed\n"
+    "      --help       display this help and exit\n"
+    "      --version    output version information and exit\n"
+    "\n"
+    "Exit status:\n"
+    " 0  the input ended\n"
+    " 1  a bad table size, too little memory, or a failed read or write\n"
+    " 2  a bad command-line argument\n";
+
+bool namesReadableFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// What the user who gave an operand most likely meant, or nothing when it
+// cannot be told: a number is the table size, an existing file the words.
+std::string operandHint(const std::string& operand) {
+    if (cli::isWholeNumber(operand)) {
+        return "the table size is read from standard input, as in: echo " + operand + " | hashchain";
+    }
+    if (namesReadableFile(operand)) {
+        return "words are read from standard input, as in: hashchain < " + cli::quotedName(operand);
+    }
+    return {};
+}
+
+int runOnStandardStreams(Hash hash) {
+    InputSource in = InputSource::fromFd(STDIN_FILENO);
+    OutputSink out = OutputSink::toFd(STDOUT_FILENO);
+    OutputSink diagnostics = OutputSink::toFd(STDERR_FILENO);
+    return runDialogue(in, out, diagnostics, hash);
+}
+
+std::optional<Hash> hashNamed(std::string_view name) {
+    for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
+        if (name == hashName(hash)) return hash;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    enum { hashOption = 1, helpOption, versionOption };
+    static const option options[] = {
+        {"hash", required_argument, nullptr, hashOption},
+        {"help", no_argument, nullptr, helpOption},
+        {"version", no_argument, nullptr, versionOption},
+        {nullptr, 0, nullptr, 0},
+    };
+    cli::nameInMessages(argv, program);
+    Hash hash = Hash::myHash;
+    for (int option; (option = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+        switch (option) {
+        case hashOption: {
+            const std::optional<Hash> named = hashNamed(optarg);
+            if (!named) {
+                return cli::usageError(program, "invalid hash " + cli::quoted(optarg) + ": expected myHash or myHash2");
+            }
+            hash = *named;
+            break;
+        }
+        case helpOption: return cli::writeOut(program, usage);
+        case versionOption: return cli::writeOut(program, cli::versionLine(program));
+        default: return cli::usageError(program);
+        }
+    }
+    if (optind < argc) {
+        const std::string operand = argv[optind];
+        cli::complain(program, "extra operand " + cli::quoted(operand));
+        return cli::usageError(program, operandHint(operand));
+    }
+    return runOnStandardStreams(hash);
+}

@@ -1,0 +1,64 @@
+#include "core/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(cli, fileNamesAreQuotedOnlyWhereAShellWouldNeedIt) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"words.txt", "words.txt"},
+        {"-", "-"},
+        {"a$b*", "a$b*"},  // other shell characters stay bare, as they always were
+        {"", "''"},
+        {"a b", "'a b'"},
+        {"a\"b", "'a\"b'"},
+        {"it's", "\"it's\""},
+        {"a'b\"c", "'a'\\''b\"c'"},
+        {"'", "\"'\""},
+        {"'$", "''\\''$'"},
+        {"$'", "'$'\\'''"},
+        {"caf\xC3\xA9", "'caf'$'\\303\\251'"},
+        {"a\nb", "'a'$'\\n''b'"},
+        {std::string("\0x", 2), "''$'\\000''x'"},
+        {"\t", "''$'\\t'"},
+        {"\x01'", "''$'\\001'\\'''"},
+        {"\x7F", "''$'\\177'"},
+    };
+    for (const auto& [name, shown] : rows) {
+        EXPECT_EQ(cli::quotedName(name), shown) << "name " << name;
+    }
+}
+
+TEST(cli, reportWidthIsAWholeNumberOfColumnsWithinBounds) {
+    const std::vector<std::pair<const char*, std::size_t>> rows = {
+        {nullptr, 80},
+        {"80", 80},
+        {"60", 60},
+        {"40", 40},
+        {"39", 40},
+        {"0", 40},
+        {"1000", 1000},
+        {"1001", 1000},
+        {"99999999999", 1000},
+        {"2147483648", 1000},
+        {"4294967297", 1000},
+        {"18446744073709551615", 1000},
+        {"18446744073709551616", 1000},  // too large to read, but larger than 1000 all the same
+        {"99999999999999999999999", 1000},
+        {"", 80},
+        {"abc", 80},
+        {"-5", 80},
+        {"+100", 80},
+        {" 100", 80},
+        {"100 ", 80},
+        {"100x", 80},
+    };
+    for (const auto& [columns, width] : rows) {
+        EXPECT_EQ(cli::reportWidth(columns), width) << "COLUMNS=" << (columns ? columns : "(unset)");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "core/hashing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "reference/fold_reference.h"
+#include "core/squares.h"
+
+namespace {
+
+struct Reference {
+    std::string word;
+    std::uint32_t fold;
+    std::int32_t myHash3, myHash7, myHash10;
+    std::int32_t myHash2of3, myHash2of7, myHash2of10;
+};
+
+const std::vector<Reference> references = {
+    {"", 0x0, 0, 0, 0, 0, 2, 9},
+    {"a", 0x61, 1, 6, 7, 1, 4, 0},
+    {"abc", 0x636261, 0, 1, 9, 0, 2, 9},
+    {"abcd", 0x64636261, 1, 3, 9, 1, 4, 9},
+    {"abcde", 0x646362C6, 0, 6, 0, 0, 1, 4},
+    {"ebcda", 0x646362C6, 0, 6, 0, 0, 1, 4},  // positions 0 and 4 share a lane
+    {"cat", 0x746163, 0, 5, 7, 0, 0, 5},
+    {"act", 0x746361, 0, 4, 7, 0, 0, 5},
+    {"tac", 0x636174, 0, 2, 2, 0, 0, 5},
+    {"dog", 0x676F64, 2, 1, 4, 1, 4, 9},
+    {"\xC3\xA9", 0xFFFFA8C3, 0, 1, 3, 1, 4, 5},               // sign-extended bytes
+    {std::string(8, 'z'), 0xF4F4F4F4, 1, 6, 6, 1, 1, 1},      // the sum wraps
+    {std::string(400, 'z'), 0xD7D7D7A8, 0, 0, 8, 0, -3, -7},  // the square wraps negative
+};
+
+TEST(hashing, referenceValues) {
+    for (const Reference& r : references) {
+        SCOPED_TRACE("word of " + std::to_string(r.word.size()) + " bytes: " + r.word.substr(0, 8));
+        EXPECT_EQ(fold(r.word), r.fold);
+        EXPECT_EQ(myHash(r.word, 3), r.myHash3);
+        EXPECT_EQ(myHash(r.word, 7), r.myHash7);
+        EXPECT_EQ(myHash(r.word, 10), r.myHash10);
+        EXPECT_EQ(myHash(r.word, 1), 0);
+        EXPECT_EQ(myHash2(r.word, 3), r.myHash2of3);
+        EXPECT_EQ(myHash2(r.word, 7), r.myHash2of7);
+        EXPECT_EQ(myHash2(r.word, 10), r.myHash2of10);
+        EXPECT_EQ(myHash2(r.word, 1), 0);
+    }
+}
+
+TEST(hashing, myHashUsesTheWholeUnsignedRange) {
+    // 0xFFFFA8C3 read as signed would be negative; the division is unsigned.
+    EXPECT_EQ(myHash("\xC3\xA9", 2147483647), static_cast<std::int32_t>(0xFFFFA8C3u % 2147483647u));
+    EXPECT_EQ(myHash("abcd", 2147483647), static_cast<std::int32_t>(0x64636261u % 2147483647u));
+}
+
+TEST(hashing, foldMatchesTheByteByByteDefinition) {
+    std::mt19937 random(20261220);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(64 + 16, '\0');
+    for (int round = 0; round < 200; ++round) {
+        std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(byte(random)); });
+        for (std::size_t offset = 0; offset < 16; ++offset) {
+            for (std::size_t length = 0; length <= 64; ++length) {
+                const std::string_view word(bytes.data() + offset, length);
+                ASSERT_EQ(fold(word), foldByteByByte(word)) << "offset " << offset << " length " << length;
+            }
+        }
+    }
+}
+
+TEST(hashing, myHash2IgnoresByteOrder) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (std::size_t length : {1u, 2u, 5u, 17u, 400u}) {
+        std::string word(length, '\0');
+        std::generate(word.begin(), word.end(), [&] { return static_cast<char>(byte(random)); });
+        const std::int32_t expected = myHash2(word, 10);
+        for (int shuffle = 0; shuffle < 20; ++shuffle) {
+            std::shuffle(word.begin(), word.end(), random);
+            EXPECT_EQ(myHash2(word, 10), expected);
+        }
+    }
+}
+
+}  // namespace
