@@ -57,14 +57,6 @@ std::optional<std::int32_t> readSize(InputSource& in, OutputSink& out, OutputSin
     return std::nullopt;
 }
 
-// A word with no bucket: myHash2's remainder keeps the sign of its square.
-void reportNoBucket(OutputSink& out, std::string_view word, std::int32_t bucketId) {
-    out.put(word);
-    out.put(" is not filed: there is no bucket ");
-    out.putNumber(bucketId);
-    out.endLine();
-}
-
 int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, ChainedTable& table, std::int32_t N,
                 Hash hash) {
     std::string myWord;
@@ -86,12 +78,8 @@ int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, Chain
         out.put("Your key word hashed to ");
         out.putNumber(bucketId);
         out.endLine();
-        if (bucketId < 0) {
-            reportNoBucket(out, myWord, bucketId);
-        } else {
-            table.insertWord(myWord, bucketId);
-        }
-        table.printTable();
+        table.insertWord(myWord, bucketId, out);  // a negative index, as myHash2 gives, files nothing
+        table.printTable(out);
     }
 }
 
@@ -114,7 +102,7 @@ int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash h
     if (out.failed()) {
         return reportWriteError(out, diagnostics);
     }
-    ChainedTable table(N, out);
+    ChainedTable table(N);
     if (!table.allocated()) {
         return report(diagnostics,
                       "cannot allocate a table of " + std::to_string(N) + " buckets: " + std::strerror(ENOMEM));

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 #include "core/io.h"
+#include "hashchain/table_listing.h"
 
 Node::Node(std::string _key, std::int64_t _val) : key(std::move(_key)), val(_val), next(nullptr) {}
 
@@ -17,12 +17,6 @@ constexpr std::string_view entrySeparator = ", ";
 
 // Room for any count in decimal.
 constexpr std::size_t countDigits = 20;
-
-std::size_t entryLength(std::string_view key, std::int64_t val) {
-    char digits[countDigits];
-    const auto end = std::to_chars(digits, digits + sizeof digits, val).ptr;
-    return key.size() + 1 + static_cast<std::size_t>(end - digits) + entrySeparator.size();
-}
 
 // calloc, because for a large n its pages come zeroed from the kernel and stay
 // unbacked until first written.
@@ -58,141 +52,65 @@ private:
 
 }  // namespace
 
-// The listing line of one occupied bucket: "Bucket #i| " then its entries,
-// each "key:val, ", then the newline. The text sits at the end of its buffer
-// and a new head entry is written in the free space before the old one; only
-// the short "Bucket #i| " prefix moves.
-class BucketLine {
-public:
-    BucketLine(std::int32_t bucketId, std::string_view key) {
-        char text[32];
-        std::memcpy(text, linePrefix.data(), linePrefix.size());
-        char* end = std::to_chars(text + linePrefix.size(), text + sizeof text, bucketId).ptr;
-        *end++ = '|';
-        *end++ = ' ';
-        prefixLength = static_cast<std::size_t>(end - text);
-        *end++ = '\n';
-        const auto length = static_cast<std::size_t>(end - text);
-        capacity = length + 2 * entryLength(key, 1);
-        buffer = std::make_unique_for_overwrite<char[]>(capacity);
-        begin = capacity - length;
-        std::memcpy(buffer.get() + begin, text, length);
-        replaceHead(0, key, 1);
+std::size_t entryLength(std::string_view key, std::int64_t val) {
+    char digits[countDigits];
+    const auto end = std::to_chars(digits, digits + sizeof digits, val).ptr;
+    return key.size() + 1 + static_cast<std::size_t>(end - digits) + entrySeparator.size();
+}
+
+BucketLine::BucketLine(std::int32_t bucketId, std::string_view key) {
+    char text[32];
+    std::memcpy(text, linePrefix.data(), linePrefix.size());
+    char* end = std::to_chars(text + linePrefix.size(), text + sizeof text, bucketId).ptr;
+    *end++ = '|';
+    *end++ = ' ';
+    prefixLength = static_cast<std::size_t>(end - text);
+    *end++ = '\n';
+    const auto length = static_cast<std::size_t>(end - text);
+    capacity = length + 2 * entryLength(key, 1);
+    buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    begin = capacity - length;
+    std::memcpy(buffer.get() + begin, text, length);
+    replaceHead(0, key, 1);
+}
+
+void BucketLine::replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val) {
+    char digits[countDigits];
+    const auto digitsLength = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, val).ptr - digits);
+    const std::size_t newLength = key.size() + 1 + digitsLength + entrySeparator.size();
+    if (newLength > oldLength) {
+        reserveFront(newLength - oldLength);
     }
+    const std::size_t entryBegin = begin + prefixLength + oldLength - newLength;
+    std::memmove(buffer.get() + entryBegin - prefixLength, buffer.get() + begin, prefixLength);
+    begin = entryBegin - prefixLength;
+    char* p = buffer.get() + entryBegin;
+    p = std::copy(key.begin(), key.end(), p);
+    *p++ = ':';
+    p = std::copy(digits, digits + digitsLength, p);
+    std::memcpy(p, entrySeparator.data(), entrySeparator.size());
+}
 
-    std::string_view text() const { return {buffer.get() + begin, capacity - begin}; }
-
-    // Puts the entry key:val in place of the first oldLength bytes of the
-    // entries: 0 for a new head, the old head entry's length for a recount.
-    void replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val) {
-        char digits[countDigits];
-        const auto digitsLength =
-            static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, val).ptr - digits);
-        const std::size_t newLength = key.size() + 1 + digitsLength + entrySeparator.size();
-        if (newLength > oldLength) {
-            reserveFront(newLength - oldLength);
-        }
-        const std::size_t entryBegin = begin + prefixLength + oldLength - newLength;
-        std::memmove(buffer.get() + entryBegin - prefixLength, buffer.get() + begin, prefixLength);
-        begin = entryBegin - prefixLength;
-        char* p = buffer.get() + entryBegin;
-        p = std::copy(key.begin(), key.end(), p);
-        *p++ = ':';
-        p = std::copy(digits, digits + digitsLength, p);
-        std::memcpy(p, entrySeparator.data(), entrySeparator.size());
+void BucketLine::reserveFront(std::size_t extra) {
+    if (begin >= extra) {
+        return;
     }
+    const std::size_t length = capacity - begin;
+    const std::size_t grown = std::max(2 * capacity, length + extra);
+    auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+    std::memcpy(bigger.get() + grown - length, buffer.get() + begin, length);
+    buffer = std::move(bigger);
+    begin = grown - length;
+    capacity = grown;
+}
 
-private:
-    // Ensures at least extra free bytes before the text, doubling the buffer.
-    void reserveFront(std::size_t extra) {
-        if (begin >= extra) {
-            return;
-        }
-        const std::size_t length = capacity - begin;
-        const std::size_t grown = std::max(2 * capacity, length + extra);
-        auto bigger = std::make_unique_for_overwrite<char[]>(grown);
-        std::memcpy(bigger.get() + grown - length, buffer.get() + begin, length);
-        buffer = std::move(bigger);
-        begin = grown - length;
-        capacity = grown;
-    }
+Listing::Listing(std::int32_t buckets) : n(buckets), lines(zeroedArray<BucketLine*>(buckets)) {}
 
-    std::unique_ptr<char[]> buffer;
-    std::size_t capacity;
-    std::size_t begin;
-    std::size_t prefixLength;
-};
-
-ChainedTable::ChainedTable(std::int32_t buckets, OutputSink& sink)
-    : n(buckets), hashTable(zeroedArray<Node*>(buckets)), counts(zeroedArray<std::int32_t>(buckets)),
-      lines(zeroedArray<BucketLine*>(buckets)), out(sink) {}
-
-ChainedTable::~ChainedTable() {
-    for (const std::int32_t b : occupied) {
-        for (Node* node = hashTable[b]; node != nullptr;) {
-            delete std::exchange(node, node->next);
-        }
-        delete lines[b];
-    }
-    std::free(hashTable);
-    std::free(counts);
+Listing::~Listing() {
     std::free(lines);
 }
 
-bool ChainedTable::allocated() const {
-    return hashTable != nullptr && counts != nullptr && lines != nullptr;
-}
-
-void ChainedTable::insertWord(std::string_view word, std::int32_t bucketId) {
-    if (counts[bucketId] == 0) {
-        startChain(word, bucketId);
-    } else if (hashTable[bucketId]->key == word) {
-        countDuplicate(bucketId);
-    } else {
-        pushHead(word, bucketId);
-    }
-}
-
-void ChainedTable::startChain(std::string_view word, std::int32_t bucketId) {
-    hashTable[bucketId] = new Node(std::string(word), 1);
-    counts[bucketId] = 1;
-    lines[bucketId] = new BucketLine(bucketId, word);
-    occupied.push_back(bucketId);
-}
-
-void ChainedTable::countDuplicate(std::int32_t bucketId) {
-    Node* head = hashTable[bucketId];
-    const std::size_t oldLength = entryLength(head->key, head->val);
-    head->val += 1;
-    lines[bucketId]->replaceHead(oldLength, head->key, head->val);
-    out.put(" incrementing duplicates count for ");
-    out.put(head->key);
-    out.endLine();
-}
-
-void ChainedTable::setHeadCountForTesting(std::int32_t bucketId, std::int64_t val) {
-    Node* head = hashTable[bucketId];
-    const std::size_t oldLength = entryLength(head->key, head->val);
-    head->val = val;
-    lines[bucketId]->replaceHead(oldLength, head->key, head->val);
-}
-
-void ChainedTable::pushHead(std::string_view word, std::int32_t bucketId) {
-    Node* entry = new Node(std::string(word), 1);
-    entry->next = hashTable[bucketId];
-    out.put(word);
-    out.put(" collides with ");
-    out.put(entry->next->key);
-    out.endLine();
-    hashTable[bucketId] = entry;
-    lines[bucketId]->replaceHead(0, word, 1);
-    out.put(word);
-    out.put(" inserted at head of bucket ");
-    out.putNumber(bucketId);
-    out.endLine();
-}
-
-void ChainedTable::printTable() {
+void Listing::write(OutputSink& out) const {
     char emptyLine[32];
     std::memcpy(emptyLine, linePrefix.data(), linePrefix.size());
     DecimalCounter index;
@@ -205,5 +123,92 @@ void ChainedTable::printTable() {
         char* end = std::copy(digits.begin(), digits.end(), emptyLine + linePrefix.size());
         std::memcpy(end, "| \n", 3);
         out.putLine({emptyLine, static_cast<std::size_t>(end + 3 - emptyLine)});
+    }
+}
+
+ChainedTable::ChainedTable(std::int32_t buckets)
+    : n(buckets), hashTable(zeroedArray<Node*>(buckets)), counts(zeroedArray<std::int32_t>(buckets)),
+      listing(std::make_unique<Listing>(buckets)) {}
+
+ChainedTable::~ChainedTable() {
+    for (const std::int32_t b : occupied_) {
+        for (Node* node = hashTable[b]; node != nullptr;) {
+            delete std::exchange(node, node->next);
+        }
+        listing->release(b);
+    }
+    std::free(hashTable);
+    std::free(counts);
+}
+
+bool ChainedTable::allocated() const {
+    return hashTable != nullptr && counts != nullptr && listing->allocated();
+}
+
+Filing ChainedTable::file(std::string_view word, std::int32_t bucketId) {
+    if (bucketId < 0) {
+        return {Filing::Kind::noBucket, bucketId, nullptr};
+    }
+    Node*& head = hashTable[bucketId];
+    if (counts[bucketId] == 0) {
+        head = new Node(std::string(word), 1);
+        counts[bucketId] = 1;
+        listing->startChain(bucketId, word);
+        occupied_.push_back(bucketId);
+        return {Filing::Kind::newChain, bucketId, head};
+    }
+    if (head->key == word) {
+        const std::size_t oldLength = entryLength(head->key, head->val);
+        head->val += 1;
+        listing->replaceHead(bucketId, oldLength, head->key, head->val);
+        return {Filing::Kind::duplicate, bucketId, head};
+    }
+    Node* entry = new Node(std::string(word), 1);
+    entry->next = head;
+    head = entry;
+    listing->replaceHead(bucketId, 0, word, 1);
+    return {Filing::Kind::collision, bucketId, head};
+}
+
+void ChainedTable::insertWord(std::string_view word, std::int32_t bucketId, OutputSink& out) {
+    writeFiling(out, word, file(word, bucketId));
+}
+
+void ChainedTable::printTable(OutputSink& out) const {
+    listing->write(out);
+}
+
+void ChainedTable::setHeadCountForTesting(std::int32_t bucketId, std::int64_t val) {
+    Node* head = hashTable[bucketId];
+    const std::size_t oldLength = entryLength(head->key, head->val);
+    head->val = val;
+    listing->replaceHead(bucketId, oldLength, head->key, head->val);
+}
+
+void writeFiling(OutputSink& out, std::string_view word, const Filing& filing) {
+    switch (filing.kind) {
+    case Filing::Kind::newChain: return;
+    case Filing::Kind::duplicate:
+        out.put(" incrementing duplicates count for ");
+        out.put(word);
+        out.endLine();
+        return;
+    case Filing::Kind::collision:
+        out.put(word);
+        out.put(" collides with ");
+        out.put(filing.head->next->key);
+        out.endLine();
+        out.put(word);
+        out.put(" inserted at head of bucket ");
+        out.putNumber(filing.bucketId);
+        out.endLine();
+        return;
+    case Filing::Kind::noBucket:
+        // myHash2's remainder keeps the sign of its square.
+        out.put(word);
+        out.put(" is not filed: there is no bucket ");
+        out.putNumber(filing.bucketId);
+        out.endLine();
+        return;
     }
 }

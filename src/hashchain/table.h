@@ -1,17 +1,27 @@
 // The chained bucket table: an array of singly linked chains, newest first.
 //
-// hashTable and counts are the table's record of the words; next to them each
-// occupied bucket keeps its listing line rendered, so that printTable writes
-// ready-made lines. Only a chain's head ever changes, so keeping a line up to
-// date costs the length of the head entry alone.
+// Filing a word changes the chains and returns what it did, a Filing; the
+// dialogue's lines about it are written from that outcome alone, so that a
+// program that draws the table (the web page) files words as the dialogue
+// does, and walks the chains themselves, head to tail, to draw them.
+//
+// hashTable and counts are the table's record of the words. Beside them the
+// table keeps each occupied bucket's listing line rendered (a Listing, in
+// table_listing.h), so that printTable writes ready-made lines: a listing
+// after every word then costs little more than its own writes. Only a
+// chain's head ever changes, so keeping a line up to date costs the length
+// of the head entry alone.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class OutputSink;
+class Listing;
 
 // One entry of a chain: a word and how many times it was counted there. The
 // count is 64-bit so that it goes on counting past 2147483647 duplicates;
@@ -24,14 +34,25 @@ struct Node {
     Node(std::string _key, std::int64_t _val);
 };
 
-class BucketLine;
+// What filing one word did.
+struct Filing {
+    enum class Kind {
+        newChain,   // the first word of an empty bucket
+        duplicate,  // equal to the head, whose count rose by one
+        collision,  // not equal to the head, and now the head before it
+        noBucket,   // a negative index, as myHash2 gives: nothing filed
+    };
+    Kind kind;
+    std::int32_t bucketId;
+    const Node* head;  // the bucket's head after filing; nothing for noBucket
+};
 
 class ChainedTable {
 public:
-    // A table of n empty buckets (n >= 1) that writes its messages to out.
-    // The arrays come zeroed from the allocator, so a bucket costs no memory
-    // until a word is filed in it. Check allocated() before any other call.
-    ChainedTable(std::int32_t n, OutputSink& out);
+    // A table of n empty buckets (n >= 1). The arrays come zeroed from the
+    // allocator, so a bucket costs no memory until a word is filed in it.
+    // Check allocated() before any other call.
+    explicit ChainedTable(std::int32_t n);
     ~ChainedTable();
     ChainedTable(const ChainedTable&) = delete;
     ChainedTable& operator=(const ChainedTable&) = delete;
@@ -39,14 +60,17 @@ public:
     // False when the arrays for n buckets could not be allocated.
     bool allocated() const;
 
-    // Files word in bucket bucketId (0 <= bucketId < n). A word equal to the
-    // head raises the head's count; any other word becomes the new head,
-    // after a line saying whom it collides with, if the bucket was occupied.
-    void insertWord(std::string_view word, std::int32_t bucketId);
+    // Files word in bucket bucketId (bucketId < n): a word equal to the head
+    // raises the head's count, any other word becomes the new head. A
+    // negative bucketId files nothing.
+    Filing file(std::string_view word, std::int32_t bucketId);
 
-    // Writes one line per bucket, each as a write of its own, and stops early
-    // if out has failed.
-    void printTable();
+    // Files word as file() does and writes what happened to out.
+    void insertWord(std::string_view word, std::int32_t bucketId, OutputSink& out);
+
+    // Writes one line per bucket to out, each as a write of its own, and
+    // stops early if out has failed.
+    void printTable(OutputSink& out) const;
 
     // For tests only: makes the count of bucketId's head val, listing line
     // included, as val - 1 duplicates after its first filing would, which a
@@ -54,17 +78,21 @@ public:
     void setHeadCountForTesting(std::int32_t bucketId, std::int64_t val);
 
     std::int32_t size() const { return n; }
+    // The head of bucketId's chain, or nothing while it is empty; each entry
+    // links to the next toward the oldest.
     const Node* head(std::int32_t bucketId) const { return hashTable[bucketId]; }
+    // The buckets that hold a word, in the order each got its first.
+    std::span<const std::int32_t> occupied() const { return occupied_; }
 
 private:
-    void startChain(std::string_view word, std::int32_t bucketId);
-    void countDuplicate(std::int32_t bucketId);
-    void pushHead(std::string_view word, std::int32_t bucketId);
-
     std::int32_t n;
     Node** hashTable;
-    std::int32_t* counts;                // 1 once the bucket holds a word: occupancy, not length
-    BucketLine** lines;                  // rendered listing line of each occupied bucket
-    std::vector<std::int32_t> occupied;  // so that release need not sweep all n buckets
-    OutputSink& out;
+    std::int32_t* counts;  // 1 once the bucket holds a word: occupancy, not length
+    std::unique_ptr<Listing> listing;
+    std::vector<std::int32_t> occupied_;  // so that release need not sweep all n buckets
 };
+
+// The lines that tell what filing word did: none for a new chain, the
+// duplicate line, the collision and head lines, or the line for a word with
+// no bucket.
+void writeFiling(OutputSink& out, std::string_view word, const Filing& filing);

@@ -20,7 +20,7 @@ std::string walkLine(const ChainedTable& table, std::int32_t bucketId) {
     return line + "\n";
 }
 
-struct Filing {
+struct Filed {
     std::string word;
     std::int32_t bucketId;
     std::string messages;  // what insertWord writes
@@ -29,7 +29,7 @@ struct Filing {
 struct FilingCase {
     const char* name;
     std::int32_t size;
-    std::vector<Filing> filings;
+    std::vector<Filed> filings;
     std::string listing;  // what printTable writes after the last filing
 };
 
@@ -80,17 +80,59 @@ TEST(table, filingAndListing) {
         SCOPED_TRACE(c.name);
         std::string written;
         OutputSink out = OutputSink::toMemory(written);
-        ChainedTable table(c.size, out);
+        ChainedTable table(c.size);
         ASSERT_TRUE(table.allocated());
-        for (const Filing& f : c.filings) {
+        for (const Filed& f : c.filings) {
             written.clear();
-            table.insertWord(f.word, f.bucketId);
+            table.insertWord(f.word, f.bucketId, out);
             EXPECT_EQ(written, f.messages) << "filing " << f.word;
         }
         written.clear();
-        table.printTable();
+        table.printTable(out);
         EXPECT_EQ(written, c.listing);
     }
+}
+
+// What filing returns: the outcome, the bucket, and the head it leaves,
+// whose chain is the table's own.
+TEST(table, filingSaysWhatItDid) {
+    using Kind = Filing::Kind;
+    struct Row {
+        std::string word;
+        std::int32_t bucketId;
+        Kind kind;
+        std::string chain;  // the bucket's chain after filing, head first
+    };
+    const std::vector<Row> rows = {
+        {"cat", 0, Kind::newChain, "cat:1"},
+        {"cat", 0, Kind::duplicate, "cat:2"},
+        {"act", 0, Kind::collision, "act:1 cat:2"},
+        {"cat", 0, Kind::collision, "cat:1 act:1 cat:2"},
+        {"dog", 2, Kind::newChain, "dog:1"},
+        {"zzz", -7, Kind::noBucket, ""},
+        {"dog", 2, Kind::duplicate, "dog:2"},
+    };
+    ChainedTable table(3);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.word + " in " + std::to_string(row.bucketId));
+        const Filing filing = table.file(row.word, row.bucketId);
+        EXPECT_EQ(filing.kind, row.kind);
+        EXPECT_EQ(filing.bucketId, row.bucketId);
+        std::string chain;
+        for (const Node* node = filing.head; node != nullptr; node = node->next) {
+            chain += (chain.empty() ? "" : " ") + node->key + ":" + std::to_string(node->val);
+        }
+        EXPECT_EQ(chain, row.chain);
+        if (filing.head != nullptr) {
+            EXPECT_EQ(filing.head, table.head(row.bucketId));
+        }
+    }
+    EXPECT_EQ(std::vector<std::int32_t>(table.occupied().begin(), table.occupied().end()),
+              (std::vector<std::int32_t>{0, 2}));
+    std::string written;
+    OutputSink out = OutputSink::toMemory(written);
+    writeFiling(out, "zzz", {Kind::noBucket, -7, nullptr});
+    EXPECT_EQ(written, "zzz is not filed: there is no bucket -7\n");
 }
 
 TEST(table, listingMatchesTheChainsAfterEveryFiling) {
@@ -101,13 +143,13 @@ TEST(table, listingMatchesTheChainsAfterEveryFiling) {
     std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
     std::string written;
     OutputSink out = OutputSink::toMemory(written);
-    ChainedTable table(3, out);
+    ChainedTable table(3);
     for (int filing = 0; filing < 3000; ++filing) {
         // Repeat the previous word often, so counts climb past 9 and 99.
         const std::string& word = words[pick(random) % (filing % 7 == 0 ? words.size() : 2)];
-        table.insertWord(word, static_cast<std::int32_t>(word.size() % 3));
+        table.insertWord(word, static_cast<std::int32_t>(word.size() % 3), out);
         written.clear();
-        table.printTable();
+        table.printTable(out);
         std::string walked;
         for (std::int32_t b = 0; b < table.size(); ++b) {
             walked += walkLine(table, b);
@@ -119,26 +161,26 @@ TEST(table, listingMatchesTheChainsAfterEveryFiling) {
 TEST(table, headCountReachesManyDigits) {
     std::string written;
     OutputSink out = OutputSink::toMemory(written);
-    ChainedTable table(1, out);
+    ChainedTable table(1);
     for (int filing = 0; filing < 12345; ++filing) {
-        table.insertWord("w", 0);
+        table.insertWord("w", 0, out);
     }
     written.clear();
-    table.printTable();
+    table.printTable(out);
     EXPECT_EQ(written, "Bucket #0| w:12345, \n");
 }
 
 TEST(table, headCountGoesOnPastTheLargest32BitCount) {
     std::string written;
     OutputSink out = OutputSink::toMemory(written);
-    ChainedTable table(2, out);
-    table.insertWord("w", 1);
+    ChainedTable table(2);
+    table.insertWord("w", 1, out);
     table.setHeadCountForTesting(1, 2147483646);
     for (const char* expected : {"w:2147483646, ", "w:2147483647, ", "w:2147483648, "}) {
         written.clear();
-        table.printTable();
+        table.printTable(out);
         EXPECT_EQ(written, "Bucket #0| \nBucket #1| " + std::string(expected) + "\n");
-        table.insertWord("w", 1);
+        table.insertWord("w", 1, out);
     }
     EXPECT_EQ(table.head(1)->val, 2147483649);
 }

@@ -1,0 +1,64 @@
+// The table's listing, kept rendered: the internals of table.h.
+//
+// Each occupied bucket has its line "Bucket #i| " and its entries, each
+// "key:val, ", then the newline, in a BucketLine. The text sits at the end
+// of its buffer and a new head entry is written in the free space before the
+// old one; only the short "Bucket #i| " prefix moves. An empty bucket's line
+// is made as it is written, its number stepped in place from the last.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class OutputSink;
+
+class BucketLine {
+public:
+    BucketLine(std::int32_t bucketId, std::string_view key);
+
+    std::string_view text() const { return {buffer.get() + begin, capacity - begin}; }
+
+    // Puts the entry key:val in place of the first oldLength bytes of the
+    // entries: 0 for a new head, the old head entry's length for a recount.
+    void replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val);
+
+private:
+    // Ensures at least extra free bytes before the text, doubling the buffer.
+    void reserveFront(std::size_t extra);
+
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity;
+    std::size_t begin;
+    std::size_t prefixLength;
+};
+
+// The bytes "key:val, " takes in a line.
+std::size_t entryLength(std::string_view key, std::int64_t val);
+
+// One line per bucket, rendered where a bucket holds words.
+class Listing {
+public:
+    // For n buckets, with no line yet; allocated() tells whether the room
+    // for them could be had.
+    explicit Listing(std::int32_t n);
+    ~Listing();
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    bool allocated() const { return lines != nullptr; }
+
+    void startChain(std::int32_t bucketId, std::string_view key) { lines[bucketId] = new BucketLine(bucketId, key); }
+    // Frees the line of a bucket that holds words; the table knows which do,
+    // so that no sweep of all n is needed.
+    void release(std::int32_t bucketId) { delete lines[bucketId]; }
+    void replaceHead(std::int32_t bucketId, std::size_t oldLength, std::string_view key, std::int64_t val) {
+        lines[bucketId]->replaceHead(oldLength, key, val);
+    }
+
+    void write(OutputSink& out) const;
+
+private:
+    std::int32_t n;
+    BucketLine** lines;  // null for an empty bucket
+};
