@@ -53,11 +53,11 @@ std::vector<FullBucket> withoutWords(const std::vector<BucketKeys>& buckets) {
 void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
               std::array<std::vector<FullBucket>, 2>& buckets) {
     WantedBuckets wanted[2] = {WantedBuckets(buckets[0]), WantedBuckets(buckets[1])};
+    const Reduction reductions[2] = {Reduction(Hash::myHash, n), Reduction(Hash::myHash2, n)};
     std::size_t i = 0;
     keys.forEachKey([&](std::string_view key) {
-        // As myHash and myHash2 reduce them: unsigned, and signed with the dividend's sign.
-        wanted[0].offer(static_cast<std::int32_t>(values.keyFolds[i] % static_cast<std::uint32_t>(n)), key);
-        wanted[1].offer(static_cast<std::int32_t>(values.keySquares[i]) % n, key);
+        wanted[0].offer(reductions[0](values.keyFolds[i]), key);
+        wanted[1].offer(reductions[1](values.keySquares[i]), key);
         ++i;
     });
 }

@@ -13,7 +13,6 @@
 #include "core/hashing.h"
 #include "compare/keyset.h"
 #include "core/squares.h"
-#include "core/uint128.h"
 
 namespace {
 
@@ -22,21 +21,6 @@ namespace {
 // time and memory follow the keys, not n.
 constexpr std::uint64_t countersPerValue = 2;
 constexpr std::uint64_t alwaysCounted = 1024;
-
-// x % d for every 32-bit x and d >= 1, by two multiplications in place of a
-// division (Lemire, Kaser and Kurz, "Faster remainder by direct computation").
-class Divisor {
-public:
-    explicit Divisor(std::uint32_t d) : d_(d), m_(UINT64_MAX / d + 1) {}
-    std::uint32_t remainder(std::uint32_t x) const {
-        const std::uint64_t low = m_ * x;
-        return static_cast<std::uint32_t>((static_cast<Uint128>(low) * d_) >> 64);
-    }
-
-private:
-    std::uint64_t d_;
-    std::uint64_t m_;
-};
 
 // Sorts values ascending: three passes of a least-significant-digit radix
 // sort on 11-bit digits, which on hundreds of thousands of keys takes a
@@ -102,14 +86,9 @@ void forEachValue(const HashValues& values, OnValue&& onValue) {
 // counts the keys of the others (negative indexes) in spread.negative.
 template <typename OnHit>
 void forEachHit(const KeyValues& values, Hash hash, std::int32_t n, Spread& spread, OnHit&& onHit) {
-    if (hash == Hash::myHash) {
-        const Divisor divisor(static_cast<std::uint32_t>(n));
-        forEachValue(values.folds,
-                     [&](std::uint32_t value, std::uint32_t keys) { onHit(divisor.remainder(value), keys); });
-        return;
-    }
-    forEachValue(values.squares, [&](std::uint32_t value, std::uint32_t keys) {
-        const std::int32_t index = static_cast<std::int32_t>(value) % n;
+    const Reduction reduction(hash, n);
+    forEachValue(values.of(hash), [&](std::uint32_t value, std::uint32_t keys) {
+        const std::int32_t index = reduction(value);
         if (index < 0) {
             spread.negative += keys;
         } else {

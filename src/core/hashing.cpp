@@ -1,6 +1,7 @@
 #include "core/hashing.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -46,7 +47,7 @@ std::uint32_t fold(std::string_view s) {
 }
 
 std::int32_t myHash(std::string_view s, std::int32_t n) {
-    return static_cast<std::int32_t>(fold(s) % static_cast<std::uint32_t>(n));
+    return reduce(Hash::myHash, fold(s), n);
 }
 
 // Signed overflow is undefined in C++, so the wrapping arithmetic is done in
@@ -69,13 +70,30 @@ std::int32_t squareOfSum(std::string_view s) {
 }
 
 std::int32_t myHash2(std::string_view s, std::int32_t n) {
-    return squareOfSum(s) % n;
+    return reduce(Hash::myHash2, static_cast<std::uint32_t>(squareOfSum(s)), n);
 }
 
 std::string_view hashName(Hash hash) {
     return hash == Hash::myHash ? "myHash" : "myHash2";
 }
 
+std::uint32_t hashValue(Hash hash, std::string_view s) {
+    return hash == Hash::myHash ? fold(s) : static_cast<std::uint32_t>(squareOfSum(s));
+}
+
+std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n) {
+    assert(n >= 1);
+    if (hash == Hash::myHash) {
+        return static_cast<std::int32_t>(value % static_cast<std::uint32_t>(n));
+    }
+    return static_cast<std::int32_t>(value) % n;
+}
+
+Reduction::Reduction(Hash hash, std::int32_t n)
+    : hash_(hash), n_(n), divisor_(static_cast<std::uint64_t>(n)), multiplier_(UINT64_MAX / divisor_ + 1) {
+    assert(n >= 1);
+}
+
 std::int32_t bucketOf(Hash hash, std::string_view s, std::int32_t n) {
-    return hash == Hash::myHash ? myHash(s, n) : myHash2(s, n);
+    return reduce(hash, hashValue(hash, s), n);
 }

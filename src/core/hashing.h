@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/uint128.h"
+
 // Adds the bytes of s into four byte lanes: byte i, sign-extended, is shifted
 // left by 8 * (i mod 4) bits and added, all modulo 2^32.
 std::uint32_t fold(std::string_view s);
@@ -49,5 +51,40 @@ enum class Hash { myHash, myHash2 };
 // "myHash" or "myHash2".
 std::string_view hashName(Hash hash);
 
-// myHash(s, n) or myHash2(s, n).
+// What hash reduces to a bucket: fold(s) for myHash, the bits of
+// squareOfSum(s) for myHash2. Programs that reduce one word at many sizes
+// keep it.
+std::uint32_t hashValue(Hash hash, std::string_view s);
+
+// The one reduction of a hash's value to a bucket of n (n >= 1), which
+// every program makes through here: for myHash the value modulo n as
+// unsigned 32-bit numbers, in [0, n); for myHash2 the value read as a signed
+// 32-bit number, its remainder truncated toward zero, so below 0 when the
+// value is negative, down to -(n - 1).
+std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n);
+
+// reduce(hash, value, n) for one hash and size and many values. For myHash
+// it takes two multiplications in place of a division (Lemire, Kaser and
+// Kurz, "Faster remainder by direct computation", 2019: for every 32-bit x
+// and d >= 1, x % d is the high 64 bits of ((2^64 / d + 1) * x mod 2^64) * d).
+class Reduction {
+public:
+    Reduction(Hash hash, std::int32_t n);
+
+    std::int32_t operator()(std::uint32_t value) const {
+        if (hash_ == Hash::myHash) {
+            const std::uint64_t low = multiplier_ * value;
+            return static_cast<std::int32_t>((static_cast<Uint128>(low) * divisor_) >> 64);
+        }
+        return static_cast<std::int32_t>(value) % n_;
+    }
+
+private:
+    Hash hash_;
+    std::int32_t n_;
+    std::uint64_t divisor_;
+    std::uint64_t multiplier_;
+};
+
+// reduce(hash, hashValue(hash, s), n): myHash(s, n) or myHash2(s, n).
 std::int32_t bucketOf(Hash hash, std::string_view s, std::int32_t n);

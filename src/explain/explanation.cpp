@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hashing.h"
 #include "core/io.h"
 #include "core/layout.h"
 #include "core/squares.h"
@@ -15,6 +16,12 @@
 namespace {
 
 constexpr std::size_t width = 80;
+
+// The bucket the steps lead to at n, by the hashing unit's own reduction of
+// the value worked out step by step.
+std::int32_t bucketOfSteps(Hash hash, const WordSteps& steps, std::int32_t n) {
+    return reduce(hash, hash == Hash::myHash ? steps.fold : static_cast<std::uint32_t>(steps.dividend), n);
+}
 
 std::string hex(std::uint64_t value, int digits) {
     static constexpr char hexDigits[] = "0123456789ABCDEF";
@@ -226,7 +233,7 @@ void writeMyHash2(OutputSink& out, const WordSteps& steps, std::span<const std::
         return;
     }
     const auto negativeAt =
-        std::find_if(sizes.begin(), sizes.end(), [&](std::int32_t n) { return steps.dividend % n < 0; });
+        std::find_if(sizes.begin(), sizes.end(), [&](std::int32_t n) { return bucketOfSteps(Hash::myHash2, steps, n) < 0; });
     if (negativeAt == sizes.end()) {
         paragraph(out, "The square is negative, but every size here divides it: no remainder is below 0.", 2);
         return;
@@ -234,7 +241,7 @@ void writeMyHash2(OutputSink& out, const WordSteps& steps, std::span<const std::
     const std::int32_t n = *negativeAt;
     paragraph(out,
               "The square is negative, so at every size that does not divide it the remainder is below 0 (at " +
-                  decimal(n) + ": " + decimal(steps.dividend % n) +
+                  decimal(n) + ": " + decimal(bucketOfSteps(Hash::myHash2, steps, n)) +
                   "), and no table has such a bucket: the dialogue files no word there.",
               2);
 }
@@ -256,11 +263,11 @@ void writeExplanation(OutputSink& out, std::string_view word, std::span<const st
     out.addLine("fold(" + shown + ") = " + hex32(steps.fold) + " = " + decimal(steps.fold));
     for (const std::int32_t n : sizes) {
         out.addLine("myHash(" + shown + ", " + decimal(n) + ") = " + decimal(steps.fold) + " mod " + decimal(n) +
-                    " = " + decimal(steps.fold % static_cast<std::uint32_t>(n)));
+                    " = " + decimal(bucketOfSteps(Hash::myHash, steps, n)));
     }
     for (const std::int32_t n : sizes) {
         out.addLine("myHash2(" + shown + ", " + decimal(n) + ") = " + decimal(steps.dividend) + " rem " + decimal(n) +
-                    " = " + decimal(steps.dividend % n));
+                    " = " + decimal(bucketOfSteps(Hash::myHash2, steps, n)));
     }
 }
 

@@ -87,4 +87,23 @@ TEST(hashing, myHash2IgnoresByteOrder) {
     }
 }
 
+// The reduction every program makes: unsigned for myHash, signed for
+// myHash2, and the same by Reduction's multiplications as by division.
+TEST(hashing, oneReductionOfAValueToABucket) {
+    EXPECT_EQ(reduce(Hash::myHash, 0xFFFFA8C3u, 10), 3);  // the bytes C3 A9, as unsigned
+    EXPECT_EQ(reduce(Hash::myHash2, static_cast<std::uint32_t>(-1913234487), 10), -7);  // 400 z: below 0
+    EXPECT_EQ(reduce(Hash::myHash2, 99225, 10), 5);
+    std::mt19937 random(31);
+    std::vector<std::uint32_t> values = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+    for (int i = 0; i < 2000; ++i) values.push_back(random());
+    for (const std::int32_t n : {1, 2, 3, 7, 10, 256, 1000, 65536, 1000003, 2147483646, 2147483647}) {
+        for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
+            const Reduction reduction(hash, n);
+            for (const std::uint32_t value : values) {
+                ASSERT_EQ(reduction(value), reduce(hash, value, n)) << hashName(hash) << " " << value << " mod " << n;
+            }
+        }
+    }
+}
+
 }  // namespace
