@@ -95,7 +95,7 @@ TEST(hashing, oneReductionOfAValueToABucket) {
     EXPECT_EQ(reduce(Hash::myHash2, 99225, 10), 5);
     std::mt19937 random(31);
     std::vector<std::uint32_t> values = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
-    for (int i = 0; i < 2000; ++i) values.push_back(random());
+    for (int i = 0; i < 2000; ++i) values.push_back(static_cast<std::uint32_t>(random()));
     for (const std::int32_t n : {1, 2, 3, 7, 10, 256, 1000, 65536, 1000003, 2147483646, 2147483647}) {
         for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
             const Reduction reduction(hash, n);
