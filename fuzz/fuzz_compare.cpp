@@ -28,9 +28,9 @@
 #include "core/io.h"
 #include "core/layout.h"
 #include "core/sizes.h"
+#include "core/wordscan.h"
 #include "reference/spread_reference.h"
 #include "reference/word_reference.h"
-#include "core/wordscan.h"
 
 namespace {
 

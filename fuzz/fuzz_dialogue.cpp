@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "check.h"
+#include "core/io.h"
 #include "hashchain/dialogue.h"
 #include "reference/fold_reference.h"
-#include "core/io.h"
 #include "reference/word_reference.h"
 
 namespace {

@@ -15,16 +15,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/cli.h"
 #include "compare/fullest.h"
-#include "core/io.h"
 #include "compare/keyset.h"
 #include "compare/progress.h"
 #include "compare/report.h"
-#include "core/sizes.h"
 #include "compare/spread.h"
 #include "compare/svg.h"
 #include "compare/wholefile.h"
+#include "core/cli.h"
+#include "core/io.h"
+#include "core/sizes.h"
 #include "core/wordscan.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "compare/report.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "compare/chains.h"
+#include "core/format.h"
 #include "core/io.h"
 #include "core/layout.h"
 #include "core/wordtext.h"
@@ -15,20 +15,8 @@ namespace {
 
 constexpr std::size_t uniformityWidth = 11;
 
-// At least six significant digits, never an exponent.
-std::string significant(double x) {
-    const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
-    return fixed(x, std::max(0, 5 - magnitude));
-}
-
-// The shortest text that reads back as the same double.
-std::string shortest(double x) {
-    char text[64];  // the shortest form of any double takes at most 24 characters
-    const auto [end, error] = std::to_chars(text, text + sizeof text, x);
-    return error == std::errc() ? std::string(text, end) : std::to_string(x);
-}
-
-std::string shortest(const std::optional<double>& x) {
+// An undefined figure is empty in CSV.
+std::string shortestOrEmpty(const std::optional<double>& x) {
     return x ? shortest(*x) : "";
 }
 
@@ -48,16 +36,6 @@ std::string deviationText(double sd) {
     }
     const int magnitude = static_cast<int>(std::floor(std::log10(sd)));
     return fixed(sd, 1 - magnitude);
-}
-
-// A share in percent with one decimal, "<0.1" for a share that is not none
-// but would show as none.
-std::string percent(std::uint64_t part, std::uint64_t whole) {
-    if (part == 0 || whole == 0) {
-        return "0.0";
-    }
-    const double share = 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-    return share < 0.05 ? "<0.1" : fixed(share, 1);
 }
 
 // Adds line to the report without its trailing spaces.
@@ -298,10 +276,10 @@ void writeCsvRow(OutputSink& out, const Spread& s) {
                                   std::to_string(s.empty()),
                                   shortest(s.expectedEmpty()),
                                   std::to_string(s.longest),
-                                  shortest(s.uniformity()),
+                                  shortestOrEmpty(s.uniformity()),
                                   std::to_string(s.negative),
-                                  shortest(s.uniformitySd()),
-                                  shortest(s.lookupCost()),
+                                  shortestOrEmpty(s.uniformitySd()),
+                                  shortestOrEmpty(s.lookupCost()),
                                   std::to_string(s.distinctValues),
                                   shortest(s.expectedDistinct()),
                                   std::to_string(s.reachable),

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <thread>
 
-#include "core/hashing.h"
 #include "compare/keyset.h"
+#include "core/hashing.h"
 #include "core/squares.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "compare/svg.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "compare/chains.h"
+#include "core/format.h"
 #include "core/io.h"
 #include "core/layout.h"
 
@@ -23,14 +23,6 @@ constexpr int plotColumns = static_cast<int>(plotRight - plotLeft);
 // elements names its series.
 constexpr std::string_view colours[3] = {"#1f77b4", "#d62728", "#7f7f7f"};
 constexpr std::string_view series[3] = {"myHash", "myHash2", "random"};
-
-// A coordinate: one decimal is finer than any screen needs.
-std::string at(double x) {
-    char text[32];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, std::round(x * 10) / 10, std::chars_format::fixed, 1);
-    return error == std::errc() ? std::string(text, end) : "0";
-}
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -114,9 +106,9 @@ public:
 
     void begin(const std::string& title) {
         add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        add("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + at(canvasWidth) + "\" height=\"" +
-            at(canvasHeight) + "\" viewBox=\"0 0 " + at(canvasWidth) + " " + at(canvasHeight) +
-            "\" font-family=\"sans-serif\" font-size=\"12\">");
+        add("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + coordinate(canvasWidth) +
+            "\" height=\"" + coordinate(canvasHeight) + "\" viewBox=\"0 0 " + coordinate(canvasWidth) + " " +
+            coordinate(canvasHeight) + "\" font-family=\"sans-serif\" font-size=\"12\">");
         add("<title>" + escaped(title) + "</title>");
         add("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>");
         text(canvasWidth / 2, 24, title, "middle", "font-size=\"15\"");
@@ -126,13 +118,13 @@ public:
 
     void text(double x, double y, const std::string& content, std::string_view anchor = "start",
               std::string_view attributes = "") {
-        add("<text x=\"" + at(x) + "\" y=\"" + at(y) + "\" text-anchor=\"" + std::string(anchor) + "\" " +
-            std::string(attributes) + ">" + escaped(content) + "</text>");
+        add("<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" text-anchor=\"" + std::string(anchor) +
+            "\" " + std::string(attributes) + ">" + escaped(content) + "</text>");
     }
 
     void line(double x1, double y1, double x2, double y2, std::string_view stroke, std::string_view extra = "") {
-        add("<line x1=\"" + at(x1) + "\" y1=\"" + at(y1) + "\" x2=\"" + at(x2) + "\" y2=\"" + at(y2) + "\" stroke=\"" +
-            std::string(stroke) + "\" " + std::string(extra) + "/>");
+        add("<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" + coordinate(x2) + "\" y2=\"" +
+            coordinate(y2) + "\" stroke=\"" + std::string(stroke) + "\" " + std::string(extra) + "/>");
     }
 
     // The axes: a frame, ticks and grid lines, and their labels.
@@ -148,11 +140,12 @@ public:
             line(px, plotBottom, px, plotBottom + 5, "#000000");
             text(px, plotBottom + 18, tick.label, "middle");
         }
-        add("<rect x=\"" + at(plotLeft) + "\" y=\"" + at(plotTop) + "\" width=\"" + at(plotRight - plotLeft) +
-            "\" height=\"" + at(plotBottom - plotTop) + "\" fill=\"none\" stroke=\"#000000\"/>");
+        add("<rect x=\"" + coordinate(plotLeft) + "\" y=\"" + coordinate(plotTop) + "\" width=\"" +
+            coordinate(plotRight - plotLeft) + "\" height=\"" + coordinate(plotBottom - plotTop) +
+            "\" fill=\"none\" stroke=\"#000000\"/>");
         text((plotLeft + plotRight) / 2, canvasHeight - 10, xLabel, "middle");
         text(18, (plotTop + plotBottom) / 2, yLabel, "middle",
-             "transform=\"rotate(-90 18 " + at((plotTop + plotBottom) / 2) + ")\"");
+             "transform=\"rotate(-90 18 " + coordinate((plotTop + plotBottom) / 2) + ")\"");
     }
 
     // A line of its own above the plot's right corner, under the legend.
@@ -162,7 +155,7 @@ public:
     void legend(const std::vector<std::pair<std::string, std::string>>& entries) {
         double x = plotLeft;
         for (const auto& [swatch, name] : entries) {
-            add("<g transform=\"translate(" + at(x) + " 44)\">" + swatch + "</g>");
+            add("<g transform=\"translate(" + coordinate(x) + " 44)\">" + swatch + "</g>");
             text(x + 22, 54, name);
             x += 36 + 7.0 * static_cast<double>(name.size());
         }
@@ -256,9 +249,10 @@ void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::ve
     }
     if (!band.empty()) {
         std::string points;
-        for (const auto& [column, edges] : band) points += at(pixelOf(column)) + "," + at(clampY(edges.second)) + " ";
+        for (const auto& [column, edges] : band)
+            points += coordinate(pixelOf(column)) + "," + coordinate(clampY(edges.second)) + " ";
         for (auto it = band.rbegin(); it != band.rend(); ++it) {
-            points += at(pixelOf(it->first)) + "," + at(clampY(it->second.first)) + " ";
+            points += coordinate(pixelOf(it->first)) + "," + coordinate(clampY(it->second.first)) + " ";
         }
         picture.add("<polygon class=\"random\" points=\"" + points + "\" fill=\"" + std::string(colours[2]) +
                     "\" fill-opacity=\"0.25\" stroke=\"" + std::string(colours[2]) + "\" stroke-opacity=\"0.5\"/>");
@@ -279,16 +273,17 @@ void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::ve
         if (columns.empty()) continue;
         std::string path;
         for (const auto& [column, range] : columns) {
-            path += (path.empty() ? "M" : " L") + at(pixelOf(column)) + "," + at(clampY(range.second));
-            if (range.first != range.second) path += " L" + at(pixelOf(column)) + "," + at(clampY(range.first));
+            path += (path.empty() ? "M" : " L") + coordinate(pixelOf(column)) + "," + coordinate(clampY(range.second));
+            if (range.first != range.second)
+                path += " L" + coordinate(pixelOf(column)) + "," + coordinate(clampY(range.first));
         }
         picture.add("<path class=\"" + std::string(series[h]) + "\" d=\"" + path + "\" fill=\"none\" stroke=\"" +
                     std::string(colours[h]) + "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>");
         if (columns.size() <= 100) {  // few enough points to mark each
             for (const auto& [column, range] : columns) {
-                picture.add("<circle class=\"" + std::string(series[h]) + "\" cx=\"" + at(pixelOf(column)) +
-                            "\" cy=\"" + at(clampY(range.second)) + "\" r=\"2.5\" fill=\"" + std::string(colours[h]) +
-                            "\"/>");
+                picture.add("<circle class=\"" + std::string(series[h]) + "\" cx=\"" + coordinate(pixelOf(column)) +
+                            "\" cy=\"" + coordinate(clampY(range.second)) + "\" r=\"2.5\" fill=\"" +
+                            std::string(colours[h]) + "\"/>");
             }
         }
     }
@@ -327,7 +322,7 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread&
         const double centre = left + category / 2;
         if (slanted) {
             picture.text(centre, plotBottom + 14, label, "end",
-                         "transform=\"rotate(-40 " + at(centre) + " " + at(plotBottom + 14) + ")\"");
+                         "transform=\"rotate(-40 " + coordinate(centre) + " " + coordinate(plotBottom + 14) + ")\"");
         } else {
             picture.text(centre, plotBottom + 18, label, "middle");
         }
@@ -337,9 +332,10 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread&
         for (int h = 0; h < 3; ++h) {
             if (values[h] < lowest) continue;
             const double top = y(values[h]);
-            picture.add("<rect class=\"" + std::string(series[h]) + "\" x=\"" + at(left + category * 0.1 + bar * h) +
-                        "\" y=\"" + at(top) + "\" width=\"" + at(bar) + "\" height=\"" + at(plotBottom - top) +
-                        "\" fill=\"" + std::string(colours[h]) + "\"/>");
+            picture.add("<rect class=\"" + std::string(series[h]) + "\" x=\"" +
+                        coordinate(left + category * 0.1 + bar * h) + "\" y=\"" + coordinate(top) + "\" width=\"" +
+                        coordinate(bar) + "\" height=\"" + coordinate(plotBottom - top) + "\" fill=\"" +
+                        std::string(colours[h]) + "\"/>");
         }
     }
     picture.end();

@@ -1,7 +1,6 @@
 #include "core/layout.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 std::size_t displayWidth(std::string_view text) {
@@ -23,24 +22,6 @@ std::string padRight(std::string text, std::size_t width) {
         text.append(width - columns, ' ');
     }
     return text;
-}
-
-// Room for any figure in fixed notation with the decimals people are shown:
-// the largest double has 309 digits before the point, and the smallest ones
-// printed with six significant digits have at most 330 after it.
-constexpr std::size_t fixedTextRoom = 400;
-
-std::string fixed(double x, int decimals) {
-    char text[fixedTextRoom];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals);
-    if (error != std::errc()) {
-        return std::to_string(x);  // never for the figures shown; a figure all the same
-    }
-    return {text, end};
-}
-
-std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count).append(" ").append(count == 1 ? one : many);
 }
 
 std::string bar(double fraction, std::size_t width) {

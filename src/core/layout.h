@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,13 +17,6 @@ std::size_t displayWidth(std::string_view text);
 
 std::string padLeft(std::string text, std::size_t width);
 std::string padRight(std::string text, std::size_t width);
-
-// x in fixed notation with decimals decimals after the point, never an
-// exponent, at any magnitude.
-std::string fixed(double x, int decimals);
-
-// "1 key", "2 keys": count and the noun for one or for many.
-std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
 
 // A bar of '#' for a fraction from 0 to 1 of width columns.
 std::string bar(double fraction, std::size_t width);

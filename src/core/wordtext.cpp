@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "core/format.h"
+
 std::string showWord(std::string_view word, std::size_t limit) {
-    static constexpr char hex[] = "0123456789ABCDEF";
     std::string shown = "\"";
     for (const char c : word.substr(0, limit)) {
         if (c == '"' || c == '\\') {
@@ -12,10 +13,8 @@ std::string showWord(std::string_view word, std::size_t limit) {
         } else if (isPrintableAscii(c)) {
             shown += c;
         } else {
-            const auto byte = static_cast<unsigned char>(c);
             shown += "\\x";
-            shown += hex[byte >> 4];
-            shown += hex[byte & 0xF];
+            shown += hex(static_cast<unsigned char>(c), 2);
         }
     }
     shown += '"';

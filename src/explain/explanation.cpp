@@ -1,17 +1,17 @@
 #include "explain/explanation.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/format.h"
 #include "core/hashing.h"
 #include "core/io.h"
 #include "core/layout.h"
 #include "core/squares.h"
-#include "explain/steps.h"
 #include "core/wordtext.h"
+#include "explain/steps.h"
 
 namespace {
 
@@ -21,20 +21,6 @@ constexpr std::size_t width = 80;
 // the value worked out step by step.
 std::int32_t bucketOfSteps(Hash hash, const WordSteps& steps, std::int32_t n) {
     return reduce(hash, hash == Hash::myHash ? steps.fold : static_cast<std::uint32_t>(steps.dividend), n);
-}
-
-std::string hex(std::uint64_t value, int digits) {
-    static constexpr char hexDigits[] = "0123456789ABCDEF";
-    std::string text;
-    do {
-        text.insert(text.begin(), hexDigits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0 || static_cast<int>(text.size()) < digits);
-    return text;
-}
-
-std::string hex32(std::uint32_t value) {
-    return "0x" + hex(value, 8);
 }
 
 std::string decimal(std::int64_t value) {
@@ -232,8 +218,8 @@ void writeMyHash2(OutputSink& out, const WordSteps& steps, std::span<const std::
     if (steps.dividend >= 0) {
         return;
     }
-    const auto negativeAt =
-        std::find_if(sizes.begin(), sizes.end(), [&](std::int32_t n) { return bucketOfSteps(Hash::myHash2, steps, n) < 0; });
+    const auto negativeAt = std::find_if(sizes.begin(), sizes.end(),
+                                         [&](std::int32_t n) { return bucketOfSteps(Hash::myHash2, steps, n) < 0; });
     if (negativeAt == sizes.end()) {
         paragraph(out, "The square is negative, but every size here divides it: no remainder is below 0.", 2);
         return;

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/cli.h"
-#include "explain/explanation.h"
 #include "core/io.h"
 #include "core/sizes.h"
 #include "core/wordtext.h"
+#include "explain/explanation.h"
 
 namespace {
 

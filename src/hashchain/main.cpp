@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "core/cli.h"
-#include "hashchain/dialogue.h"
 #include "core/io.h"
+#include "hashchain/dialogue.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "core/io.h"
 #include "core/layout.h"
 #include "core/sizes.h"
-#include "reference/spread_reference.h"
 #include "core/wordscan.h"
+#include "reference/spread_reference.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "reference/fold_reference.h"
 #include "core/squares.h"
+#include "reference/fold_reference.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST(hashing, myHash2IgnoresByteOrder) {
 // The reduction every program makes: unsigned for myHash, signed for
 // myHash2, and the same by Reduction's multiplications as by division.
 TEST(hashing, oneReductionOfAValueToABucket) {
-    EXPECT_EQ(reduce(Hash::myHash, 0xFFFFA8C3u, 10), 3);  // the bytes C3 A9, as unsigned
+    EXPECT_EQ(reduce(Hash::myHash, 0xFFFFA8C3u, 10), 3);                                // the bytes C3 A9, as unsigned
     EXPECT_EQ(reduce(Hash::myHash2, static_cast<std::uint32_t>(-1913234487), 10), -7);  // 400 z: below 0
     EXPECT_EQ(reduce(Hash::myHash2, 99225, 10), 5);
     std::mt19937 random(31);

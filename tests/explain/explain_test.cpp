@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/hashing.h"
 #include "explain/steps.h"
 #include "reference/fold_reference.h"
-#include "core/hashing.h"
 
 namespace {
 

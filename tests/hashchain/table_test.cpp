@@ -104,12 +104,9 @@ TEST(table, filingSaysWhatItDid) {
         std::string chain;  // the bucket's chain after filing, head first
     };
     const std::vector<Row> rows = {
-        {"cat", 0, Kind::newChain, "cat:1"},
-        {"cat", 0, Kind::duplicate, "cat:2"},
-        {"act", 0, Kind::collision, "act:1 cat:2"},
-        {"cat", 0, Kind::collision, "cat:1 act:1 cat:2"},
-        {"dog", 2, Kind::newChain, "dog:1"},
-        {"zzz", -7, Kind::noBucket, ""},
+        {"cat", 0, Kind::newChain, "cat:1"},        {"cat", 0, Kind::duplicate, "cat:2"},
+        {"act", 0, Kind::collision, "act:1 cat:2"}, {"cat", 0, Kind::collision, "cat:1 act:1 cat:2"},
+        {"dog", 2, Kind::newChain, "dog:1"},        {"zzz", -7, Kind::noBucket, ""},
         {"dog", 2, Kind::duplicate, "dog:2"},
     };
     ChainedTable table(3);

@@ -1,0 +1,35 @@
+// Numbers as people and programs read them: the one place every program of
+// the project turns a number into text, so that the same figure is written
+// the same way in a report, a CSV row, a picture and an explanation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// x in fixed notation with decimals decimals after the point, never an
+// exponent, at any magnitude.
+std::string fixed(double x, int decimals);
+
+// The shortest text that reads back as the same double: fixed or with an
+// exponent, whichever is shorter, fixed when they tie.
+std::string shortest(double x);
+
+// x with at least six significant digits, never an exponent.
+std::string significant(double x);
+
+// part of whole in percent with one decimal; "<0.1" for a share that is not
+// none but would show as none.
+std::string percent(std::uint64_t part, std::uint64_t whole);
+
+// value in upper-case hexadecimal, with at least digits digits.
+std::string hex(std::uint64_t value, int digits);
+
+// A 32-bit value as "0x" and eight hexadecimal digits.
+std::string hex32(std::uint32_t value);
+
+// A coordinate of a picture: one decimal, finer than any screen needs.
+std::string coordinate(double x);
+
+// "1 key", "2 keys": count and the noun for one or for many.
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
