@@ -8,6 +8,7 @@
 // text, cut into up to three files at places the control byte picks, so that
 // words meet file ends anywhere.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -20,10 +21,13 @@
 #include <vector>
 
 #include "check.h"
+#include "compare/csv.h"
 #include "compare/fullest.h"
 #include "compare/keyset.h"
-#include "compare/report.h"
-#include "compare/spread.h"
+#include "compare/measure.h"
+#include "compare/size_report.h"
+#include "compare/sweep.h"
+#include "compare/sweep_report.h"
 #include "core/hashing.h"
 #include "core/io.h"
 #include "core/layout.h"
@@ -152,12 +156,15 @@ std::vector<std::pair<std::int32_t, std::vector<std::string>>> groupDirectly(
 void checkFullest(const KeySet& keys, const KeyValues& values, const std::vector<std::string>& keysInOrder,
                   std::int32_t n, SpreadScratch& scratch) {
     constexpr std::uint64_t asked = 3;
-    std::array<std::vector<FullBucket>, 2> fullest = {
-        withoutWords(fullestBuckets(values, Hash::myHash, n, asked, scratch)),
-        withoutWords(fullestBuckets(values, Hash::myHash2, n, asked, scratch))};
-    addWords(keys, values, n, fullest);
+    std::array<std::vector<BucketKeys>, 2> buckets;
+    for (std::size_t h = 0; h < buckets.size(); ++h) {
+        FullestKept kept(asked);
+        measureSpread(values, measuredHashes[h], n, scratch, &kept);
+        buckets[h] = std::move(kept).fullestFirst();
+    }
+    const std::array<std::vector<FullBucket>, 2> fullest = withWords(keys, values, n, buckets);
     for (std::size_t h = 0; h < 2; ++h) {
-        const auto direct = groupDirectly(keysInOrder, h == 0 ? Hash::myHash : Hash::myHash2, n);
+        const auto direct = groupDirectly(keysInOrder, measuredHashes[h], n);
         check(fullest[h].size() == std::min<std::size_t>(asked, direct.size()));
         for (std::size_t i = 0; i < fullest[h].size(); ++i) {
             check(static_cast<std::int32_t>(fullest[h][i].bucket) == direct[i].first);
@@ -176,7 +183,7 @@ void checkReportsAgree(const Spread& first, const Spread& second, std::size_t wi
     writeCsvRow(csvOut, second);
     csvOut.flush();
     const FullestShown noBuckets;
-    writeSizeReport(humanOut, first, second, noBuckets, 80);
+    writeSizeReport(humanOut, {first, second}, noBuckets, 80);
     humanOut.flush();
     const std::vector<std::string> lines = split(csv, '\n');
     check(lines.size() == 4 && lines[3].empty());
@@ -195,7 +202,7 @@ void checkReportsAgree(const Spread& first, const Spread& second, std::size_t wi
     checkLinesFit(human, 80);
     std::string narrow;
     OutputSink narrowOut = OutputSink::toMemory(narrow);
-    writeSizeReport(narrowOut, first, second, noBuckets, width);
+    writeSizeReport(narrowOut, {first, second}, noBuckets, width);
     narrowOut.flush();
     checkLinesFit(narrow, width);
 }
@@ -243,12 +250,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyValues values = keyValues(keys, true);
     SpreadScratch scratch;
     const std::span<const std::int32_t> measuredSizes(sizes->data(), std::min(sizes->size(), maxMeasuredSizes));
-    const std::vector<Spread> listed[2] = {measureSpreads(values, Hash::myHash, measuredSizes),
-                                           measureSpreads(values, Hash::myHash2, measuredSizes)};
+    const std::array<std::vector<Spread>, 2> listed = Sweep(values, measuredSizes).measure(1);
     // Every report fits any width from 40 up.
     const std::size_t width = 40 + text.size() % 61;
     std::vector<SweepRow> rows;
-    for (std::size_t i = 0; i < measuredSizes.size(); ++i) rows.push_back(sweepRow(listed[0][i], listed[1][i]));
+    for (std::size_t i = 0; i < measuredSizes.size(); ++i) rows.push_back(sweepRow({listed[0][i], listed[1][i]}));
     std::string sweep;
     OutputSink sweepOut = OutputSink::toMemory(sweep);
     writeSweepReport(sweepOut, values.words, values.keys, rows, width);

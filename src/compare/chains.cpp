@@ -5,13 +5,9 @@
 #include <cmath>
 #include <functional>
 
-namespace {
+#include "compare/random.h"
 
-// The log of the binomial chance of k of m keys in a bucket of chance p.
-double logChance(double m, double p, double k) {
-    return std::lgamma(m + 1) - std::lgamma(k + 1) - std::lgamma(m - k + 1) + k * std::log(p) +
-           (m - k) * std::log1p(-p);
-}
+namespace {
 
 // Lengths in groups: which group a length falls in, and each group's first
 // and last length. Groups are numbered in the order of their lengths.
@@ -43,10 +39,10 @@ Grouping doubling() {
 }
 
 // The lengths where some column has a bucket, ascending.
-class Content {
+class LengthsPresent {
 public:
-    Content(const Spread& first, const Spread& second) : first_(first), second_(second) {
-        for (const Spread* spread : {&first, &second}) {
+    explicit LengthsPresent(const std::array<Spread, 2>& spreads) : spreads_(spreads) {
+        for (const Spread* spread : {&spreads[0], &spreads[1]}) {
             for (std::uint64_t k = 0; k < spread->chainLengths.size(); ++k) {
                 if (spread->chainLengths[k] > 0) lengths_.push_back(k);
             }
@@ -80,18 +76,18 @@ public:
     void fill(std::vector<ChainRow>& rows) const {
         for (ChainRow& row : rows) {
             if (row.gap) {  // no bucket of either hash, but what random hashing leaves there
-                row.expected = expectedBuckets(first_.keys, first_.size, row.first, row.last);
+                row.expected = expectedBuckets(spreads_[0].keys, spreads_[0].size, row.first, row.last);
                 continue;
             }
             int h = 0;
-            for (const Spread* spread : {&first_, &second_}) {
+            for (const Spread* spread : {&spreads_[0], &spreads_[1]}) {
                 for (std::uint64_t k = row.first; k <= row.last && k < spread->chainLengths.size(); ++k) {
                     row.buckets[h] += spread->chainLengths[k];
                     row.keys[h] += k * spread->chainLengths[k];
                 }
                 ++h;
             }
-            row.expected = expectedBuckets(first_.keys, first_.size, row.first, row.last);
+            row.expected = expectedBuckets(spreads_[0].keys, spreads_[0].size, row.first, row.last);
         }
     }
 
@@ -99,8 +95,8 @@ private:
     // The lengths where a uniform random hash expects a bucket that shows:
     // an interval around the mean, the chance being unimodal.
     void addRandomLengths() {
-        const std::uint64_t m = first_.keys;
-        const std::int32_t n = first_.size;
+        const std::uint64_t m = spreads_[0].keys;
+        const std::int32_t n = spreads_[0].size;
         const auto shows = [&](std::uint64_t k) { return expectedBuckets(m, n, k, k) >= shownExpectation; };
         const auto mode = static_cast<std::uint64_t>(static_cast<double>(m) / n);
         if (!shows(mode)) return;
@@ -110,8 +106,7 @@ private:
         for (std::uint64_t k = low; k <= high; ++k) lengths_.push_back(k);
     }
 
-    const Spread& first_;
-    const Spread& second_;
+    const std::array<Spread, 2>& spreads_;
     std::vector<std::uint64_t> lengths_;
 };
 
@@ -129,28 +124,8 @@ std::string rowLabel(const ChainRow& row) {
                                  : std::to_string(row.first) + "-" + std::to_string(row.last);
 }
 
-double expectedBuckets(std::uint64_t m, std::int32_t n, std::uint64_t a, std::uint64_t b) {
-    b = std::min(b, m);
-    if (a > b) {
-        return 0;
-    }
-    if (n == 1) {
-        return a <= m && m <= b ? 1 : 0;  // every key in the one bucket
-    }
-    const double keys = static_cast<double>(m), p = 1.0 / n;
-    const double mean = keys * p, sd = std::sqrt(keys * p * (1 - p));
-    // Beyond 40 standard deviations and a few lengths, the chance is below any figure shown.
-    const auto low = static_cast<std::uint64_t>(std::max(0.0, std::floor(mean - 40 * sd - 10)));
-    const auto high = static_cast<std::uint64_t>(std::ceil(mean + 40 * sd + 10));
-    double sum = 0;
-    for (std::uint64_t k = std::max(a, low); k <= std::min(b, high); ++k) {
-        sum += std::exp(logChance(keys, p, static_cast<double>(k)));
-    }
-    return n * sum;
-}
-
-std::vector<ChainRow> chainRows(const Spread& first, const Spread& second) {
-    const Content content(first, second);
+std::vector<ChainRow> chainRows(const std::array<Spread, 2>& spreads) {
+    const LengthsPresent content(spreads);
     std::vector<ChainRow> rows = content.rows(singles());
     if (rows.size() > maxChainRows) {
         std::vector<ChainRow> equal;

@@ -12,11 +12,12 @@
 // the sum of the expectations too small to show in the rows it stands for.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "compare/spread.h"
+#include "compare/measure.h"
 
 struct ChainRow {
     bool gap = false;                   // stands for rows where no hash has a bucket
@@ -36,8 +37,5 @@ constexpr std::size_t maxChainRows = 24;
 // of it, the least that shows as 0.1.
 constexpr double shownExpectation = 0.05;
 
-std::vector<ChainRow> chainRows(const Spread& first, const Spread& second);
-
-// n times the binomial chance that a bucket of a uniform random hash holds
-// from a to b of m keys.
-double expectedBuckets(std::uint64_t m, std::int32_t n, std::uint64_t a, std::uint64_t b);
+// spreads: each hash's at one size, with their chain lengths.
+std::vector<ChainRow> chainRows(const std::array<Spread, 2>& spreads);

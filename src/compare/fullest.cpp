@@ -5,8 +5,14 @@
 #include <utility>
 
 #include "compare/keyset.h"
+#include "core/hashing.h"
 
 namespace {
+
+// Fuller first, then the lower bucket.
+bool fuller(const BucketKeys& a, const BucketKeys& b) {
+    return a.keys != b.keys ? a.keys > b.keys : a.bucket < b.bucket;
+}
 
 // The buckets whose words are wanted, found for each key: a filter on the low
 // bits of the bucket rules nearly every key out at once, and a binary search
@@ -43,16 +49,33 @@ private:
 
 }  // namespace
 
-std::vector<FullBucket> withoutWords(const std::vector<BucketKeys>& buckets) {
-    std::vector<FullBucket> full;
-    full.reserve(buckets.size());
-    for (const BucketKeys& bucket : buckets) full.push_back({bucket.bucket, bucket.keys, {}});
-    return full;
+void FullestKept::offer(BucketKeys bucket) {
+    if (bucket.keys == 0) {
+        return;
+    }
+    if (kept_.size() < count_) {
+        kept_.push_back(bucket);
+        std::push_heap(kept_.begin(), kept_.end(), fuller);
+    } else if (fuller(bucket, kept_.front())) {
+        std::pop_heap(kept_.begin(), kept_.end(), fuller);
+        kept_.back() = bucket;
+        std::push_heap(kept_.begin(), kept_.end(), fuller);
+    }
 }
 
-void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
-              std::array<std::vector<FullBucket>, 2>& buckets) {
-    WantedBuckets wanted[2] = {WantedBuckets(buckets[0]), WantedBuckets(buckets[1])};
+std::vector<BucketKeys> FullestKept::fullestFirst() && {
+    std::sort(kept_.begin(), kept_.end(), fuller);
+    return std::move(kept_);
+}
+
+std::array<std::vector<FullBucket>, 2> withWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
+                                                 const std::array<std::vector<BucketKeys>, 2>& buckets) {
+    std::array<std::vector<FullBucket>, 2> full;
+    for (std::size_t h = 0; h < full.size(); ++h) {
+        full[h].reserve(buckets[h].size());
+        for (const BucketKeys& bucket : buckets[h]) full[h].push_back({bucket.bucket, bucket.keys, {}});
+    }
+    WantedBuckets wanted[2] = {WantedBuckets(full[0]), WantedBuckets(full[1])};
     const Reduction reductions[2] = {Reduction(Hash::myHash, n), Reduction(Hash::myHash2, n)};
     std::size_t i = 0;
     keys.forEachKey([&](std::string_view key) {
@@ -60,4 +83,5 @@ void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
         wanted[1].offer(reductions[1](values.keySquares[i]), key);
         ++i;
     });
+    return full;
 }

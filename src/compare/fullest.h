@@ -1,5 +1,6 @@
-// The words that collide: the fullest buckets of a hash with the keys they
-// hold, found by one more pass over the keys once the buckets are known.
+// The words that collide: the fullest buckets of a hash, kept as the buckets
+// are counted, and the keys they hold, found by one more pass over the keys
+// once the buckets are known.
 #pragma once
 
 #include <array>
@@ -7,9 +8,34 @@
 #include <string_view>
 #include <vector>
 
-#include "compare/spread.h"
+#include "compare/values.h"
 
 class KeySet;
+
+// A bucket and how many keys it holds.
+struct BucketKeys {
+    std::uint32_t bucket;
+    std::uint64_t keys;
+
+    bool operator==(const BucketKeys&) const = default;
+};
+
+// Keeps the count fullest of the buckets offered, fullest first and ties to
+// the lower bucket; a bucket that holds no key is never among them. A heap
+// whose top is the least full of those kept, so that a bucket costs a
+// comparison unless it is among them.
+class FullestKept {
+public:
+    explicit FullestKept(std::uint64_t count) : count_(count) {}
+
+    void offer(BucketKeys bucket);
+
+    std::vector<BucketKeys> fullestFirst() &&;
+
+private:
+    std::uint64_t count_;
+    std::vector<BucketKeys> kept_;
+};
 
 struct FullBucket {
     std::uint32_t bucket;
@@ -17,11 +43,8 @@ struct FullBucket {
     std::vector<std::string_view> words;  // in the order they were first read; views into the key set
 };
 
-// The buckets, as yet without their words.
-std::vector<FullBucket> withoutWords(const std::vector<BucketKeys>& buckets);
-
 // Fills in the words of the buckets of both hashes at n, myHash's first, in
 // one pass over the keys, from each key's value in values, which must have
 // been kept. The views are valid while keys is.
-void addWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
-              std::array<std::vector<FullBucket>, 2>& buckets);
+std::array<std::vector<FullBucket>, 2> withWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
+                                                 const std::array<std::vector<BucketKeys>, 2>& buckets);

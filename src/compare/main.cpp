@@ -1,187 +1,35 @@
 // hashchain-compare: how myHash and myHash2 spread the distinct words of
 // real text over tables of given sizes, against a uniform random hash.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <getopt.h>
 #include <new>
-#include <sched.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "compare/csv.h"
 #include "compare/fullest.h"
 #include "compare/keyset.h"
+#include "compare/measure.h"
+#include "compare/options.h"
 #include "compare/progress.h"
-#include "compare/report.h"
-#include "compare/spread.h"
+#include "compare/size_report.h"
 #include "compare/svg.h"
+#include "compare/sweep.h"
+#include "compare/sweep_report.h"
+#include "compare/values.h"
 #include "compare/wholefile.h"
 #include "core/cli.h"
 #include "core/io.h"
-#include "core/sizes.h"
 #include "core/wordscan.h"
 
 namespace {
-
-constexpr const char* program = "hashchain-compare";
-
-constexpr std::string_view usage =
-    "Usage: hashchain-compare [OPTION]... [FILE]...\n"
-    "Measure how myHash and myHash2 spread the distinct words of each FILE over\n"
-    "tables of the given sizes, against a uniform random hash.\n"
-    "\n"
-    "With no FILE, or when FILE is -, read standard input. A word is a run of\n"
-    "bytes other than space, tab, newline, vertical tab, form feed and carriage\n"
-    "return; the keys are the distinct words.\n"
-    "\n"
-    "  -n, --sizes=LIST  measure tables of these sizes: whole numbers from 1 to\n"
-    "                      2147483647 and ranges A-B, separated by commas, at\n"
-    "                      most 100000 sizes (default: as many as there are keys)\n"
-    "      --csv         write CSV: size,hash,words,keys,load,used,empty,\n"
-    "                      expected_empty,longest,uniformity,negative,\n"
-    "                      uniformity_sd,lookup_cost,distinct_values,\n"
-    "                      expected_distinct,reachable,wrapped\n"
-    "      --fullest=K   list the K fullest buckets of each hash with every\n"
-    "                      word in them (one size only, not with --csv)\n"
-    "  -j, --jobs=N      measure a list of sizes on N threads (default, and at\n"
-    "                      most: as many as there are processors this may use)\n"
-    "      --svg=FILE    also draw the measures as an SVG picture in FILE:\n"
-    "                      uniformity by size for several sizes, the chain\n"
-    "                      lengths for one; with FILE -, on standard output\n"
-    "                      in place of the report\n"
-    "      --no-progress show no progress on standard error, even at a terminal\n"
-    "      --help        display this help and exit\n"
-    "      --version     output version information and exit\n"
-    "\n"
-    "Uniformity is 1 for a uniform random hash; larger is worse. The report for\n"
-    "people fits 80 columns, or COLUMNS when it is a whole number (40 to 1000).\n"
-    "\n"
-    "Exit status:\n"
-    " 0  all went well\n"
-    " 1  a FILE could not be read, no word was read, memory ran out, or output\n"
-    "    failed\n"
-    " 2  a bad command-line argument\n";
-
-// The most threads -j takes: more than any machine this runs on has.
-constexpr std::uint64_t maxJobs = 1024;
-
-// The processors this process may run on.
-unsigned processorsToUse() {
-    cpu_set_t set;
-    if (::sched_getaffinity(0, sizeof set, &set) != 0) {
-        return 1;
-    }
-    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
-}
-
-// text as a whole number from 1 to most, or nothing.
-std::optional<std::uint64_t> countFrom1To(std::string_view text, std::uint64_t most) {
-    const std::optional<std::uint64_t> value = cli::wholeNumber(text);
-    return value && *value >= 1 && *value <= most ? value : std::nullopt;
-}
-
-struct Options {
-    std::vector<std::int32_t> sizes;  // empty: one size, the number of keys
-    bool csv = false;
-    std::optional<std::uint64_t> fullest;  // --fullest: how many buckets, each with every word
-    unsigned jobs = processorsToUse();
-    std::optional<std::string> svg;  // --svg: where to draw the picture
-    bool progress = true;            // on standard error, when it is a terminal
-    std::vector<std::string> files;
-};
-
-// Whether the picture would overwrite one of the input files.
-bool picturesAnInput(const std::string& path, const std::vector<std::string>& files) {
-    struct stat target;
-    if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
-    return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
-        struct stat input;
-        return file != "-" && ::stat(file.c_str(), &input) == 0 && input.st_dev == target.st_dev &&
-               input.st_ino == target.st_ino;
-    });
-}
-
-// Parses the command line into options; returns -1 to go on, else the exit status.
-int parseOptions(int argc, char** argv, Options& options) {
-    enum { csvOption = 1, fullestOption, svgOption, noProgressOption, helpOption, versionOption };
-    static const option longOptions[] = {
-        {"sizes", required_argument, nullptr, 'n'},
-        {"csv", no_argument, nullptr, csvOption},
-        {"fullest", required_argument, nullptr, fullestOption},
-        {"jobs", required_argument, nullptr, 'j'},
-        {"svg", required_argument, nullptr, svgOption},
-        {"no-progress", no_argument, nullptr, noProgressOption},
-        {"help", no_argument, nullptr, helpOption},
-        {"version", no_argument, nullptr, versionOption},
-        {nullptr, 0, nullptr, 0},
-    };
-    cli::nameInMessages(argv, program);
-    for (int option; (option = getopt_long(argc, argv, "n:j:", longOptions, nullptr)) != -1;) {
-        switch (option) {
-        case 'n': {
-            std::optional<std::vector<std::int32_t>> sizes = sizesArgument(program, optarg);
-            if (!sizes) {
-                return cli::usageStatus;
-            }
-            options.sizes = std::move(*sizes);
-            break;
-        }
-        case csvOption: options.csv = true; break;
-        case svgOption: options.svg = optarg; break;
-        case noProgressOption: options.progress = false; break;
-        case 'j': {
-            const std::optional<std::uint64_t> jobs = countFrom1To(optarg, maxJobs);
-            if (!jobs) {
-                return cli::usageError(program, "invalid number of jobs " + cli::quoted(optarg) +
-                                                    ": expected a whole number from 1 to " + std::to_string(maxJobs));
-            }
-            // More threads than processors would only cost memory: each
-            // has counters of its own.
-            options.jobs = std::min(static_cast<unsigned>(*jobs), processorsToUse());
-            break;
-        }
-        case fullestOption: {
-            const std::optional<std::uint64_t> count = countFrom1To(optarg, INT32_MAX);
-            if (!count) {
-                return cli::usageError(program, "invalid count " + cli::quoted(optarg) +
-                                                    " for --fullest: expected a whole number from 1 to 2147483647");
-            }
-            options.fullest = count;
-            break;
-        }
-        case helpOption: return cli::writeOut(program, usage);
-        case versionOption: return cli::writeOut(program, cli::versionLine(program));
-        default: return cli::usageError(program);
-        }
-    }
-    if (options.fullest && options.sizes.size() > 1) {
-        return cli::usageError(program, "--fullest takes one table size, not a list of them");
-    }
-    if (options.fullest && options.csv) {
-        return cli::usageError(program, "--fullest does not go with --csv");
-    }
-    const bool pictureOut = options.svg == "-";  // the picture in place of the report
-    if (pictureOut && options.csv) {
-        return cli::usageError(program, "--svg - does not go with --csv: both would be standard output");
-    }
-    if (pictureOut && options.fullest) {
-        return cli::usageError(program, "--svg - does not go with --fullest, which is part of the report");
-    }
-    options.files.assign(argv + optind, argv + argc);
-    if (options.files.empty()) {
-        options.files.emplace_back("-");
-    }
-    if (options.svg && !pictureOut && picturesAnInput(*options.svg, options.files)) {
-        return cli::usageError(program, "--svg would overwrite the input file " + cli::quotedName(*options.svg));
-    }
-    return -1;
-}
 
 // Adds the words of one file to keys; says why and returns false when the
 // file cannot be opened or read. The words read before a read error count.
@@ -211,46 +59,42 @@ std::size_t reportWidth() {
     return cli::reportWidth(std::getenv("COLUMNS"));
 }
 
-// The fullest buckets of both hashes at n, with their words.
-FullestShown fullestShown(const KeySet& keys, const KeyValues& values, std::int32_t n,
-                          std::optional<std::uint64_t> asked, SpreadScratch& scratch) {
-    FullestShown shown{.buckets = {}, .everyWord = asked.has_value(), .asked = asked.value_or(1)};
-    shown.buckets[0] = withoutWords(fullestBuckets(values, Hash::myHash, n, shown.asked, scratch));
-    shown.buckets[1] = withoutWords(fullestBuckets(values, Hash::myHash2, n, shown.asked, scratch));
-    addWords(keys, values, n, shown.buckets);
-    return shown;
-}
-
 // Everything the output is made from, measured before a byte of it is
 // written: one spread per size and hash; for one size, with chain lengths
-// (for a report or a picture) and, for a report, the fullest buckets.
+// (for a report or a picture) and, for a report, the fullest buckets, found
+// in the same count.
 struct Measures {
     KeyValues values;
-    std::vector<Spread> spreads[2];  // myHash's, myHash2's, in the order of the sizes
+    std::array<std::vector<Spread>, 2> spreads;  // each hash's, in the order of the sizes
     FullestShown fullest;
     bool oneSize;  // measured as one size, chain lengths kept
+
+    std::array<Spread, 2> atSize(std::size_t i) const { return {spreads[0][i], spreads[1][i]}; }
 };
 
 Measures measure(const KeySet& keys, const Options& options, Progress& progress) {
     const std::vector<std::int32_t>& sizes = options.sizes;
-    const bool report = !options.csv;
+    const bool report = !options.csv && !options.pictureOut();
     Measures m{.values = {}, .spreads = {}, .fullest = {}, .oneSize = sizes.size() == 1 && (report || options.svg)};
     m.values = keyValues(keys, m.oneSize && report);  // a one-size report finds its fullest buckets' words
-    if (m.oneSize) {
-        SpreadScratch scratch;
-        m.spreads[0].push_back(measureSpread(m.values, Hash::myHash, sizes[0], scratch));
-        m.spreads[1].push_back(measureSpread(m.values, Hash::myHash2, sizes[0], scratch));
-        if (report) {
-            m.fullest = fullestShown(keys, m.values, sizes[0], options.fullest, scratch);
-        }
+    if (!m.oneSize) {
+        Sweep sweep(m.values, sizes);
+        SizesMeasured& measured = progress.measuring(sweep.distinctSizes(), 2 * sweep.distinctSizes());
+        m.spreads = sweep.measure(options.jobs, &measured);
         return m;
     }
-    std::vector<std::int32_t> distinct(sizes.begin(), sizes.end());
-    std::sort(distinct.begin(), distinct.end());
-    const auto count = static_cast<std::uint64_t>(std::unique(distinct.begin(), distinct.end()) - distinct.begin());
-    SizesMeasured& measured = progress.measuring(count, 2 * count);  // each size for each hash
-    m.spreads[0] = measureSpreads(m.values, Hash::myHash, sizes, options.jobs, &measured);
-    m.spreads[1] = measureSpreads(m.values, Hash::myHash2, sizes, options.jobs, &measured);
+    m.fullest.everyWord = options.fullest.has_value();
+    m.fullest.asked = options.fullest.value_or(1);
+    std::array<std::vector<BucketKeys>, 2> fullest;
+    SpreadScratch scratch;
+    for (std::size_t h = 0; h < measuredHashes.size(); ++h) {
+        FullestKept kept(m.fullest.asked);
+        m.spreads[h].push_back(measureSpread(m.values, measuredHashes[h], sizes[0], scratch, report ? &kept : nullptr));
+        fullest[h] = std::move(kept).fullestFirst();
+    }
+    if (report) {
+        m.fullest.buckets = withWords(keys, m.values, sizes[0], fullest);
+    }
     return m;
 }
 
@@ -258,17 +102,14 @@ void writeReport(OutputSink& out, const Measures& m, const Options& options) {
     if (options.csv) {
         writeCsvHeader(out);
         for (std::size_t i = 0; i < options.sizes.size(); ++i) {
-            writeCsvRow(out, m.spreads[0][i]);
-            writeCsvRow(out, m.spreads[1][i]);
+            for (const std::vector<Spread>& spreads : m.spreads) writeCsvRow(out, spreads[i]);
         }
     } else if (m.oneSize) {
-        writeSizeReport(out, m.spreads[0][0], m.spreads[1][0], m.fullest, reportWidth());
+        writeSizeReport(out, m.atSize(0), m.fullest, reportWidth());
     } else {
         std::vector<SweepRow> rows;
         rows.reserve(options.sizes.size());
-        for (std::size_t i = 0; i < options.sizes.size(); ++i) {
-            rows.push_back(sweepRow(m.spreads[0][i], m.spreads[1][i]));
-        }
+        for (std::size_t i = 0; i < options.sizes.size(); ++i) rows.push_back(sweepRow(m.atSize(i)));
         writeSweepReport(out, m.values.words, m.values.keys, rows, reportWidth());
     }
     out.flush();
@@ -287,7 +128,7 @@ std::string inputName(const std::vector<std::string>& files) {
 void drawPicture(OutputSink& out, const Measures& m, const Options& options) {
     const PictureTitle title{inputName(options.files), m.values.keys};
     if (m.oneSize) {
-        writeChainPicture(out, title, m.spreads[0][0], m.spreads[1][0]);
+        writeChainPicture(out, title, m.atSize(0));
     } else {
         writeSweepPicture(out, title, m.spreads);
     }
@@ -307,7 +148,7 @@ bool writePicture(const std::string& path, const Measures& m, const Options& opt
 
 // Reads the files, measures and writes the output; returns the exit status.
 int compare(Options& options) {
-    const bool pictureOut = options.svg == "-";
+    const bool pictureOut = options.pictureOut();
     if (options.svg && !pictureOut) {
         // Before a word is read: a sweep can take minutes.
         if (const int error = WholeFile::checkWritable(*options.svg); error != 0) {

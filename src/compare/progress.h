@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "compare/spread.h"
+#include "compare/sweep.h"
 
 class Progress {
 public:

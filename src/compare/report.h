@@ -1,53 +1,30 @@
-// The measures of spread.h as text: CSV rows for programs, and reports for
-// people that fit a given number of columns.
+// What the reports of hashchain-compare share: their lines, written without
+// trailing spaces, and the figures and words as every report shows them.
+// Each format has a unit of its own: csv.h, size_report.h, sweep_report.h.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
-
-#include "compare/fullest.h"
-#include "compare/spread.h"
 
 class OutputSink;
 
-// The CSV header, then one row per size and hash. Counts are plain
-// integers; floating-point figures are in the shortest form that reads back
-// as the same double; an undefined figure is empty.
-void writeCsvHeader(OutputSink& out);
-void writeCsvRow(OutputSink& out, const Spread& spread);
+// Adds line to the report without its trailing spaces.
+void addReportLine(OutputSink& out, std::string line);
+void addReportLines(OutputSink& out, const std::vector<std::string>& lines);
 
-// What a one-size report shows of each hash's fullest buckets: the one
-// fullest, cut to a line, or each of several with every word.
-struct FullestShown {
-    std::array<std::vector<FullBucket>, 2> buckets;  // myHash's, myHash2's, fullest first
-    bool everyWord = false;                          // --fullest: every word of every bucket, wrapped
-    std::uint64_t asked = 1;                         // how many buckets were asked for
-};
+// "K keys (distinct words) of W words read" and rest, wrapped to the width.
+void addKeysLine(OutputSink& out, std::uint64_t words, std::uint64_t keys, std::string_view rest, std::size_t width);
 
-// One size: both hashes side by side beside a uniform random hash, a verdict
-// on each, the chain lengths of both beside a random hash's, and the keys in
-// the fullest buckets.
-void writeSizeReport(OutputSink& out, const Spread& first, const Spread& second, const FullestShown& fullest,
-                     std::size_t width);
+// x with decimals decimals, or "-" for a figure that is not defined.
+std::string fixedOrDash(const std::optional<double>& x, int decimals);
 
-// What a sweep over many sizes keeps of each size.
-struct SweepRow {
-    std::int32_t size;
-    std::optional<double> uniformity[2];  // myHash, myHash2
-    bool nearRandom[2];                   // within 2 standard deviations of a uniform random hash
-    bool moreEven[2];                     // more than 2 standard deviations more even than one
-    bool telling[2];                      // more than one bucket and more than one key: can tell hashes apart
-    std::uint64_t negative;               // myHash2's keys with a negative index
-    std::uint64_t reachable;              // myHash2's reachable buckets
-};
+// A uniformity in four decimals, or "-".
+std::string uniformityText(const std::optional<double>& uniformity);
 
-SweepRow sweepRow(const Spread& first, const Spread& second);
-
-// Many sizes: one line per size with both uniformities as bars on one scale,
-// then the best and the worst size of each hash among those that can tell
-// hashes apart.
-void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, const std::vector<SweepRow>& rows,
-                      std::size_t width);
+// A word as the reports show it: itself when it reads as itself, else as
+// hashchain-explain shows words.
+std::string shownWord(std::string_view word);

@@ -188,12 +188,12 @@ void addToColumn(Columns& columns, int column, double low, double high) {
 
 }  // namespace
 
-void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<Spread> (&spreads)[2]) {
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::array<std::vector<Spread>, 2>& spreads) {
     const std::vector<Spread>& first = spreads[0];
     double xLow = first.front().size, xHigh = first.front().size;
     double yLow = 1, yHigh = 1, smallest = 1;
-    for (int h = 0; h < 2; ++h) {
-        for (const Spread& s : spreads[h]) {
+    for (const std::vector<Spread>& hashSpreads : spreads) {
+        for (const Spread& s : hashSpreads) {
             xLow = std::min<double>(xLow, s.size);
             xHigh = std::max<double>(xHigh, s.size);
             if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
@@ -263,7 +263,7 @@ void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::ve
     }
 
     // Each hash as the least and greatest uniformity of each pixel column.
-    for (int h = 0; h < 2; ++h) {
+    for (std::size_t h = 0; h < spreads.size(); ++h) {
         Columns columns;
         for (const Spread& s : spreads[h]) {
             if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
@@ -290,8 +290,10 @@ void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::ve
     picture.end();
 }
 
-void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread& first, const Spread& second) {
-    const std::vector<ChainRow> rows = chainRows(first, second);
+void writeChainPicture(OutputSink& out, const PictureTitle& title, const std::array<Spread, 2>& spreads) {
+    const std::vector<ChainRow> rows = chainRows(spreads);
+    const Spread& first = spreads[0];
+    const Spread& second = spreads[1];
     double most = 1;
     for (const ChainRow& row : rows) {
         if (row.gap) continue;  // drawn as a label alone

@@ -15,11 +15,12 @@
 // has.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "compare/spread.h"
+#include "compare/measure.h"
 
 class OutputSink;
 
@@ -31,6 +32,7 @@ struct PictureTitle {
 };
 
 // spreads[h]: each size's spread under myHash (h = 0) and myHash2 (h = 1).
-void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<Spread> (&spreads)[2]);
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::array<std::vector<Spread>, 2>& spreads);
 
-void writeChainPicture(OutputSink& out, const PictureTitle& title, const Spread& first, const Spread& second);
+// spreads: each hash's at one size, with their chain lengths.
+void writeChainPicture(OutputSink& out, const PictureTitle& title, const std::array<Spread, 2>& spreads);

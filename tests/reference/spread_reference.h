@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "compare/spread.h"
+#include "compare/measure.h"
 #include "core/hashing.h"
 
 struct DirectSpread {

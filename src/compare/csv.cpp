@@ -1,0 +1,45 @@
+#include "compare/csv.h"
+
+#include <string>
+
+#include "compare/report.h"
+#include "core/format.h"
+#include "core/hashing.h"
+
+namespace {
+
+// An undefined figure is empty in CSV.
+std::string shortestOrEmpty(const std::optional<double>& x) {
+    return x ? shortest(*x) : "";
+}
+
+}  // namespace
+
+void writeCsvHeader(OutputSink& out) {
+    addReportLine(out,
+                  "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative,uniformity_sd,"
+                  "lookup_cost,distinct_values,expected_distinct,reachable,wrapped");
+}
+
+void writeCsvRow(OutputSink& out, const Spread& s) {
+    const std::string fields[] = {std::to_string(s.size),
+                                  std::string(hashName(s.hash)),
+                                  std::to_string(s.words),
+                                  std::to_string(s.keys),
+                                  shortest(s.load()),
+                                  std::to_string(s.used),
+                                  std::to_string(s.empty()),
+                                  shortest(s.expectedEmpty()),
+                                  std::to_string(s.longest),
+                                  shortestOrEmpty(s.uniformity()),
+                                  std::to_string(s.negative),
+                                  shortestOrEmpty(s.uniformitySd()),
+                                  shortestOrEmpty(s.lookupCost()),
+                                  std::to_string(s.distinctValues),
+                                  shortest(s.expectedDistinct()),
+                                  std::to_string(s.reachable),
+                                  std::to_string(s.wrapped)};
+    std::string row = fields[0];
+    for (std::size_t i = 1; i < std::size(fields); ++i) row += "," + fields[i];
+    addReportLine(out, row);
+}

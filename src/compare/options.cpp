@@ -1,0 +1,157 @@
+#include "compare/options.h"
+
+#include <algorithm>
+#include <getopt.h>
+#include <sched.h>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "compare/wholefile.h"
+#include "core/cli.h"
+#include "core/sizes.h"
+
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: hashchain-compare [OPTION]... [FILE]...\n"
+    "Measure how myHash and myHash2 spread the distinct words of each FILE over\n"
+    "tables of the given sizes, against a uniform random hash.\n"
+    "\n"
+    "With no FILE, or when FILE is -, read standard input. A word is a run of\n"
+    "bytes other than space, tab, newline, vertical tab, form feed and carriage\n"
+    "return; the keys are the distinct words.\n"
+    "\n"
+    "  -n, --sizes=LIST  measure tables of these sizes: whole numbers from 1 to\n"
+    "                      2147483647 and ranges A-B, separated by commas, at\n"
+    "                      most 100000 sizes (default: as many as there are keys)\n"
+    "      --csv         write CSV: size,hash,words,keys,load,used,empty,\n"
+    "                      expected_empty,longest,uniformity,negative,\n"
+    "                      uniformity_sd,lookup_cost,distinct_values,\n"
+    "                      expected_distinct,reachable,wrapped\n"
+    "      --fullest=K   list the K fullest buckets of each hash with every\n"
+    "                      word in them (one size only, not with --csv)\n"
+    "  -j, --jobs=N      measure a list of sizes on N threads (default, and at\n"
+    "                      most: as many as there are processors this may use)\n"
+    "      --svg=FILE    also draw the measures as an SVG picture in FILE:\n"
+    "                      uniformity by size for several sizes, the chain\n"
+    "                      lengths for one; with FILE -, on standard output\n"
+    "                      in place of the report\n"
+    "      --no-progress show no progress on standard error, even at a terminal\n"
+    "      --help        display this help and exit\n"
+    "      --version     output version information and exit\n"
+    "\n"
+    "Uniformity is 1 for a uniform random hash; larger is worse. The report for\n"
+    "people fits 80 columns, or COLUMNS when it is a whole number (40 to 1000).\n"
+    "\n"
+    "Exit status:\n"
+    " 0  all went well\n"
+    " 1  a FILE could not be read, no word was read, memory ran out, or output\n"
+    "    failed\n"
+    " 2  a bad command-line argument\n";
+
+// The most threads -j takes: more than any machine this runs on has.
+constexpr std::uint64_t maxJobs = 1024;
+
+// The processors this process may run on.
+unsigned processorsToUse() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) {
+        return 1;
+    }
+    return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+}
+
+// text as a whole number from 1 to most, or nothing.
+std::optional<std::uint64_t> countFrom1To(std::string_view text, std::uint64_t most) {
+    const std::optional<std::uint64_t> value = cli::wholeNumber(text);
+    return value && *value >= 1 && *value <= most ? value : std::nullopt;
+}
+
+// Whether the picture would overwrite one of the input files.
+bool picturesAnInput(const std::string& path, const std::vector<std::string>& files) {
+    struct stat target;
+    if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+    return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+        struct stat input;
+        return file != "-" && ::stat(file.c_str(), &input) == 0 && input.st_dev == target.st_dev &&
+               input.st_ino == target.st_ino;
+    });
+}
+
+}  // namespace
+
+int parseOptions(int argc, char** argv, Options& options) {
+    options.jobs = processorsToUse();
+    enum { csvOption = 1, fullestOption, svgOption, noProgressOption, helpOption, versionOption };
+    static const option longOptions[] = {
+        {"sizes", required_argument, nullptr, 'n'},
+        {"csv", no_argument, nullptr, csvOption},
+        {"fullest", required_argument, nullptr, fullestOption},
+        {"jobs", required_argument, nullptr, 'j'},
+        {"svg", required_argument, nullptr, svgOption},
+        {"no-progress", no_argument, nullptr, noProgressOption},
+        {"help", no_argument, nullptr, helpOption},
+        {"version", no_argument, nullptr, versionOption},
+        {nullptr, 0, nullptr, 0},
+    };
+    cli::nameInMessages(argv, program);
+    for (int option; (option = getopt_long(argc, argv, "n:j:", longOptions, nullptr)) != -1;) {
+        switch (option) {
+        case 'n': {
+            std::optional<std::vector<std::int32_t>> sizes = sizesArgument(program, optarg);
+            if (!sizes) {
+                return cli::usageStatus;
+            }
+            options.sizes = std::move(*sizes);
+            break;
+        }
+        case csvOption: options.csv = true; break;
+        case svgOption: options.svg = optarg; break;
+        case noProgressOption: options.progress = false; break;
+        case 'j': {
+            const std::optional<std::uint64_t> jobs = countFrom1To(optarg, maxJobs);
+            if (!jobs) {
+                return cli::usageError(program, "invalid number of jobs " + cli::quoted(optarg) +
+                                                    ": expected a whole number from 1 to " + std::to_string(maxJobs));
+            }
+            // More threads than processors would only cost memory: each
+            // has counters of its own.
+            options.jobs = std::min(static_cast<unsigned>(*jobs), processorsToUse());
+            break;
+        }
+        case fullestOption: {
+            const std::optional<std::uint64_t> count = countFrom1To(optarg, INT32_MAX);
+            if (!count) {
+                return cli::usageError(program, "invalid count " + cli::quoted(optarg) +
+                                                    " for --fullest: expected a whole number from 1 to 2147483647");
+            }
+            options.fullest = count;
+            break;
+        }
+        case helpOption: return cli::writeOut(program, usage);
+        case versionOption: return cli::writeOut(program, cli::versionLine(program));
+        default: return cli::usageError(program);
+        }
+    }
+    if (options.fullest && options.sizes.size() > 1) {
+        return cli::usageError(program, "--fullest takes one table size, not a list of them");
+    }
+    if (options.fullest && options.csv) {
+        return cli::usageError(program, "--fullest does not go with --csv");
+    }
+    const bool pictureOut = options.pictureOut();
+    if (pictureOut && options.csv) {
+        return cli::usageError(program, "--svg - does not go with --csv: both would be standard output");
+    }
+    if (pictureOut && options.fullest) {
+        return cli::usageError(program, "--svg - does not go with --fullest, which is part of the report");
+    }
+    options.files.assign(argv + optind, argv + argc);
+    if (options.files.empty()) {
+        options.files.emplace_back("-");
+    }
+    if (options.svg && !pictureOut && picturesAnInput(*options.svg, options.files)) {
+        return cli::usageError(program, "--svg would overwrite the input file " + cli::quotedName(*options.svg));
+    }
+    return -1;
+}

@@ -1,0 +1,26 @@
+// hashchain-compare's command line: its options, parsed apart from the run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* program = "hashchain-compare";
+
+struct Options {
+    std::vector<std::int32_t> sizes;  // empty: one size, the number of keys
+    bool csv = false;
+    std::optional<std::uint64_t> fullest;  // --fullest: how many buckets, each with every word
+    unsigned jobs;                         // threads for a list of sizes
+    std::optional<std::string> svg;        // --svg: where to draw the picture; "-" for standard output
+    bool progress = true;                  // on standard error, when it is a terminal
+    std::vector<std::string> files;        // at least one; "-" is standard input
+
+    // Whether the picture goes to standard output in place of the report.
+    bool pictureOut() const { return svg == "-"; }
+};
+
+// Parses the command line into options; returns -1 to go on, else the exit
+// status, once --help or --version is written or a usage error said.
+int parseOptions(int argc, char** argv, Options& options);

@@ -1,0 +1,149 @@
+#include "compare/sweep.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// About a millisecond of reductions: less work than this per thread is not
+// worth one.
+constexpr std::uint64_t workPerThread = std::uint64_t{1} << 20;
+
+std::size_t hashIndex(Hash hash) {
+    return hash == Hash::myHash ? 0 : 1;
+}
+
+// The counters of d buckets from those of a multiple of d.
+void foldCounters(const std::vector<std::uint32_t>& multiple, std::int32_t d, std::vector<std::uint32_t>& counters) {
+    counters.assign(static_cast<std::size_t>(d), 0);
+    std::size_t j = 0;
+    for (const std::uint32_t b : multiple) {
+        counters[j] += b;
+        j = j + 1 == counters.size() ? 0 : j + 1;
+    }
+}
+
+// Calls onDivisor(d) for every divisor d of n below n.
+template <typename OnDivisor>
+void forEachProperDivisor(std::int32_t n, OnDivisor&& onDivisor) {
+    for (std::int32_t k = 1; k <= n / k; ++k) {
+        if (n % k != 0) {
+            continue;
+        }
+        if (k < n) {
+            onDivisor(k);
+        }
+        if (n / k != k && k > 1) {
+            onDivisor(n / k);
+        }
+    }
+}
+
+// Whether myHash at n is counted with counters to be folded to its divisors.
+bool foldsToDivisors(const KeyValues& values, Hash hash, std::int32_t n) {
+    return hash == Hash::myHash && static_cast<std::uint64_t>(n) < values.of(hash).size();
+}
+
+}  // namespace
+
+Sweep::Sweep(const KeyValues& values, std::span<const std::int32_t> sizes)
+    : values_(values), sizes_(sizes), distinct_(sizes.begin(), sizes.end()) {
+    std::sort(distinct_.begin(), distinct_.end(), std::greater<>());
+    distinct_.erase(std::unique(distinct_.begin(), distinct_.end()), distinct_.end());
+    measured_.resize(2 * distinct_.size());
+    claimed_ = std::make_unique<std::atomic<bool>[]>(measured_.size());
+}
+
+Sweep::~Sweep() = default;
+
+std::size_t Sweep::positionOf(std::int32_t n) const {
+    const auto at = std::lower_bound(distinct_.begin(), distinct_.end(), n, std::greater<>());
+    return at != distinct_.end() && *at == n ? static_cast<std::size_t>(at - distinct_.begin()) : distinct_.size();
+}
+
+bool Sweep::claim(std::size_t place) {
+    return !claimed_[place].exchange(true, std::memory_order_relaxed);
+}
+
+void Sweep::keep(std::size_t place, Spread spread) {
+    spread.chainLengths = std::vector<std::uint64_t>();  // frees them, as clear() would not
+    measured_[place] = std::move(spread);
+    if (progress_ != nullptr) progress_->fetch_add(1, std::memory_order_relaxed);
+}
+
+void Sweep::work(SpreadScratch& scratch) {
+    for (std::size_t place; !abandoned_.load(std::memory_order_relaxed) &&
+                            (place = next_.fetch_add(1, std::memory_order_relaxed)) < measured_.size();) {
+        if (claim(place)) measurePlace(place, scratch);
+    }
+}
+
+void Sweep::measurePlace(std::size_t place, SpreadScratch& scratch) {
+    const Hash hash = measuredHashes[place % 2];
+    const std::int32_t n = distinct_[place / 2];
+    if (!foldsToDivisors(values_, hash, n)) {
+        keep(place, measureSpread(values_, hash, n, scratch));
+        return;
+    }
+    Spread spread = measuring::emptySpread(values_, hash, n);
+    spread.negative = measuring::fillCounters(values_, hash, n, scratch.counters);
+    measuring::addCounters(spread, scratch.counters);
+    keep(place, std::move(spread));
+    forEachProperDivisor(n, [&](std::int32_t d) {
+        const std::size_t at = positionOf(d);
+        if (at == distinct_.size() || !claim(2 * at + hashIndex(hash))) return;
+        Spread folded = measuring::emptySpread(values_, hash, d);
+        foldCounters(scratch.counters, d, scratch.folded);
+        measuring::addCounters(folded, scratch.folded);
+        keep(2 * at + hashIndex(hash), std::move(folded));
+    });
+}
+
+std::array<std::vector<Spread>, 2> Sweep::measure(unsigned threads, SizesMeasured* progress) {
+    progress_ = progress;
+    std::uint64_t work = 0;
+    for (const Hash hash : measuredHashes) {
+        work += distinct_.size() * std::max<std::uint64_t>(values_.of(hash).size(), 1);
+    }
+    threads = static_cast<unsigned>(std::clamp<std::uint64_t>(work / workPerThread, 1, std::max(threads, 1u)));
+    threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, measured_.size()));
+    std::vector<SpreadScratch> scratch(std::max(threads, 1u));  // one set of counters per thread
+    runOnThreads(
+        static_cast<unsigned>(scratch.size()), [&](unsigned t) { this->work(scratch[t]); },
+        [&] { abandoned_.store(true, std::memory_order_relaxed); });
+    std::array<std::vector<Spread>, 2> spreads;
+    for (std::size_t h = 0; h < spreads.size(); ++h) {
+        spreads[h].reserve(sizes_.size());
+        for (const std::int32_t n : sizes_) spreads[h].push_back(*measured_[2 * positionOf(n) + h]);
+    }
+    return spreads;
+}
+
+void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work, const std::function<void()>& abandon) {
+    std::mutex failure;
+    std::exception_ptr thrown;
+    const auto guarded = [&](unsigned t) {
+        try {
+            work(t);
+        } catch (...) {
+            abandon();
+            const std::lock_guard lock(failure);
+            if (!thrown) thrown = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(guarded, t);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those running share the rest
+        }
+    }
+    guarded(0);
+    for (std::thread& helper : helpers) helper.join();
+    if (thrown) std::rethrow_exception(thrown);
+}

@@ -1,0 +1,69 @@
+#include "compare/values.h"
+
+#include "compare/keyset.h"
+
+namespace {
+
+// Sorts values ascending: three passes of a least-significant-digit radix
+// sort on 11-bit digits, which on hundreds of thousands of keys takes a
+// fraction of a comparison sort's time.
+void radixSort(std::vector<std::uint32_t>& values) {
+    constexpr int digitBits = 11;
+    constexpr std::size_t digits = std::size_t{1} << digitBits;
+    std::vector<std::uint32_t> sorted(values.size());
+    for (int shift = 0; shift < 32; shift += digitBits) {
+        std::vector<std::size_t> start(digits + 1, 0);
+        for (const std::uint32_t value : values) {
+            ++start[((value >> shift) & (digits - 1)) + 1];
+        }
+        for (std::size_t d = 0; d < digits; ++d) {
+            start[d + 1] += start[d];
+        }
+        for (const std::uint32_t value : values) {
+            sorted[start[(value >> shift) & (digits - 1)]++] = value;
+        }
+        values.swap(sorted);
+    }
+}
+
+HashValues countValues(std::vector<std::uint32_t> values) {
+    radixSort(values);
+    HashValues counted;
+    for (std::size_t i = 0; i < values.size();) {
+        std::size_t j = i + 1;
+        while (j < values.size() && values[j] == values[i]) ++j;
+        if (j - i == 1) {
+            counted.single.push_back(values[i]);
+        } else {
+            counted.shared.push_back({values[i], static_cast<std::uint32_t>(j - i)});
+        }
+        i = j;
+    }
+    return counted;
+}
+
+}  // namespace
+
+KeyValues keyValues(const KeySet& keys, bool keepEachKey) {
+    std::vector<std::uint32_t> folds, squares;
+    folds.reserve(keys.keys());
+    squares.reserve(keys.keys());
+    std::uint64_t wrapped = 0;
+    keys.forEachKey([&](std::string_view key) {
+        folds.push_back(fold(key));
+        const std::int32_t sum = byteSum(key);
+        squares.push_back(static_cast<std::uint32_t>(squareOfByteSum(sum)));
+        wrapped += squareWraps(sum);
+    });
+    KeyValues values;
+    values.words = keys.words();
+    values.keys = keys.keys();
+    values.wrapped = wrapped;
+    if (keepEachKey) {
+        values.keyFolds = folds;
+        values.keySquares = squares;
+    }
+    values.folds = countValues(std::move(folds));
+    values.squares = countValues(std::move(squares));
+    return values;
+}

@@ -1,0 +1,71 @@
+#include "compare/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compare/helpers.h"
+#include "compare/keyset.h"
+#include "compare/measure.h"
+
+namespace {
+
+// The standard deviation of the uniformity of random hashing against a
+// simulation of it: many trials of m keys thrown into n buckets at random.
+TEST(random, uniformityDeviationIsWhatRandomHashingShows) {
+    std::mt19937_64 random(16);
+    for (const auto& [m, n] :
+         std::vector<std::pair<std::uint64_t, std::int32_t>>{{50, 10}, {200, 100}, {1000, 1000}, {30, 3}}) {
+        SCOPED_TRACE("m=" + std::to_string(m) + " n=" + std::to_string(n));
+        constexpr int trials = 20000;
+        std::uniform_int_distribution<std::int32_t> bucket(0, n - 1);
+        std::vector<std::uint64_t> counts(static_cast<std::size_t>(n));
+        double sum = 0, sumOfSquares = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (std::uint64_t key = 0; key < m; ++key) ++counts[static_cast<std::size_t>(bucket(random))];
+            Spread spread = spreadOf(m, n);
+            for (const std::uint64_t b : counts) spread.pairs += b * (b + 1) / 2;
+            const double u = *spread.uniformity();
+            sum += u;
+            sumOfSquares += u * u;
+        }
+        const double mean = sum / trials, sd = std::sqrt(sumOfSquares / trials - mean * mean);
+        const double expected = *spreadOf(m, n).uniformitySd();
+        EXPECT_NEAR(sd, expected, 0.03 * expected);
+        EXPECT_NEAR(mean, 1.0, 4 * expected / std::sqrt(trials));
+    }
+}
+
+TEST(random, uniformityDeviationIsExactWhereChanceHasNoRoom) {
+    EXPECT_EQ(*spreadOf(1000, 1).uniformitySd(), 0.0);  // one bucket: every pair collides
+    EXPECT_EQ(*spreadOf(1, 1000).uniformitySd(), 0.0);  // one key: no pair at all
+    EXPECT_FALSE(spreadOf(0, 10).uniformitySd());
+    EXPECT_DOUBLE_EQ(*spreadOf(2, 2).uniformitySd(), 0.5 / 2.5);  // one pair, even odds: 0.8 or 1.2
+    EXPECT_DOUBLE_EQ(*spreadOf(663473, 663473).expectedLookupCost(), 1 + 663472 / (2.0 * 663473));
+}
+
+TEST(random, expectedEmptyIsWhatAUniformHashLeaves) {
+    KeySet keys;
+    for (const char* word : {"a", "b", "c"}) keys.add(word);
+    SpreadScratch scratch;
+    const KeyValues values = keyValues(keys);
+    EXPECT_DOUBLE_EQ(measureSpread(values, Hash::myHash, 2, scratch).expectedEmpty(), 2 * 0.125);
+    EXPECT_DOUBLE_EQ(measureSpread(values, Hash::myHash, 1, scratch).expectedEmpty(), 0);
+    EXPECT_NEAR(measureSpread(values, Hash::myHash, 2147483647, scratch).expectedEmpty(), 2147483644.0, 1e-3);
+}
+
+TEST(random, chainLengthsAreTheBinomial) {
+    EXPECT_DOUBLE_EQ(expectedBuckets(3, 2, 0, 0), 2 * 0.125);
+    EXPECT_DOUBLE_EQ(expectedBuckets(3, 2, 1, 2), 2 * 0.75);
+    EXPECT_DOUBLE_EQ(expectedBuckets(3, 2, 0, 1000), 2.0);  // every bucket holds some number of keys
+    EXPECT_EQ(expectedBuckets(5, 1, 5, 5), 1.0);
+    EXPECT_EQ(expectedBuckets(5, 1, 0, 4), 0.0);
+    EXPECT_NEAR(expectedBuckets(663473, 663473, 0, 0), 663473 * std::exp(-1.0), 1.0);
+}
+
+}  // namespace
