@@ -2,15 +2,18 @@
 # `make run` prints nothing on standard output but the program's own words.
 BUILD ?= build
 JOBS := $(shell nproc)
+# More cache settings for the configure step, as in CMAKE_FLAGS=-DHASHCHAIN_WERROR=ON.
+CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure hashchain run test clean
+.PHONY: all configure hashchain run test golden clean
 
+# All three programs and the tests.
 all: configure
 	@cmake --build $(BUILD) -j$(JOBS) >&2
 
 configure:
-	@cmake -S . -B $(BUILD) -DHASHCHAIN_TESTS=ON >&2
+	@cmake -S . -B $(BUILD) -DHASHCHAIN_TESTS=ON $(CMAKE_FLAGS) >&2
 
 hashchain: configure
 	@cmake --build $(BUILD) -j$(JOBS) --target hashchain >&2
@@ -20,6 +23,11 @@ run: hashchain
 
 test: all
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# Rewrites the expected standard output of every end-to-end row from what
+# the programs write now; `git diff tests/e2e` then shows what changed.
+golden: all
+	@UPDATE_GOLDEN=1 ./$(BUILD)/tests/e2e_tests --gtest_brief=1 >&2
 
 clean:
 	@rm -rf $(BUILD)

@@ -49,14 +49,11 @@ private:
 
 }  // namespace
 
-void FullestKept::offer(BucketKeys bucket) {
-    if (bucket.keys == 0) {
-        return;
-    }
+void FullestKept::keep(BucketKeys bucket) {
     if (kept_.size() < count_) {
         kept_.push_back(bucket);
         std::push_heap(kept_.begin(), kept_.end(), fuller);
-    } else if (fuller(bucket, kept_.front())) {
+    } else {
         std::pop_heap(kept_.begin(), kept_.end(), fuller);
         kept_.back() = bucket;
         std::push_heap(kept_.begin(), kept_.end(), fuller);
@@ -79,8 +76,8 @@ std::array<std::vector<FullBucket>, 2> withWords(const KeySet& keys, const KeyVa
     const Reduction reductions[2] = {Reduction(Hash::myHash, n), Reduction(Hash::myHash2, n)};
     std::size_t i = 0;
     keys.forEachKey([&](std::string_view key) {
-        wanted[0].offer(reductions[0](values.keyFolds[i]), key);
-        wanted[1].offer(reductions[1](values.keySquares[i]), key);
+        wanted[0].offer(reductions[0].ofFold(values.keyFolds[i]), key);
+        wanted[1].offer(reductions[1].ofSquare(values.keySquares[i]), key);
         ++i;
     });
     return full;

@@ -28,11 +28,21 @@ class FullestKept {
 public:
     explicit FullestKept(std::uint64_t count) : count_(count) {}
 
-    void offer(BucketKeys bucket);
+    // Inline, for it is offered every bucket: most are turned away at once.
+    void offer(BucketKeys bucket) {
+        if (bucket.keys == 0 || (kept_.size() == count_ && !fullerThanLeast(bucket))) return;
+        keep(bucket);
+    }
 
     std::vector<BucketKeys> fullestFirst() &&;
 
 private:
+    bool fullerThanLeast(const BucketKeys& bucket) const {
+        const BucketKeys& least = kept_.front();
+        return bucket.keys != least.keys ? bucket.keys > least.keys : bucket.bucket < least.bucket;
+    }
+    void keep(BucketKeys bucket);
+
     std::uint64_t count_;
     std::vector<BucketKeys> kept_;
 };

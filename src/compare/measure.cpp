@@ -1,6 +1,7 @@
 #include "compare/measure.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "compare/fullest.h"
 #include "compare/random.h"
@@ -26,12 +27,20 @@ void addBucket(Spread& spread, std::uint64_t b) {
 
 // Calls onHit(bucket, keys) for every value that lands in a bucket; returns
 // the keys of the others, whose index is negative.
+// The loop for each hash apart, the hot one of a sweep: myHash's with no
+// test of the sign, which its remainder never has.
 template <typename OnHit>
 std::uint64_t forEachHit(const KeyValues& values, Hash hash, std::int32_t n, OnHit&& onHit) {
     const Reduction reduction(hash, n);
+    if (hash == Hash::myHash) {
+        forEachValue(values.folds, [&](std::uint32_t value, std::uint32_t keys) {
+            onHit(static_cast<std::uint32_t>(reduction.ofFold(value)), keys);
+        });
+        return 0;
+    }
     std::uint64_t negative = 0;
-    forEachValue(values.of(hash), [&](std::uint32_t value, std::uint32_t keys) {
-        const std::int32_t index = reduction(value);
+    forEachValue(values.squares, [&](std::uint32_t value, std::uint32_t keys) {
+        const std::int32_t index = reduction.ofSquare(value);
         if (index < 0) {
             negative += keys;
         } else {
@@ -98,14 +107,13 @@ void addCounters(Spread& spread, const std::vector<std::uint32_t>& counters) {
 }  // namespace measuring
 
 Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch, FullestKept* fullest) {
+    assert(n >= 1);
     Spread spread = measuring::emptySpread(values, hash, n);
     if (measuring::withCounters(values, hash, n)) {
         spread.negative = measuring::fillCounters(values, hash, n, scratch.counters);
-        measuring::addCounters(spread, scratch.counters);
-        if (fullest != nullptr) {
-            for (std::size_t b = 0; b < scratch.counters.size(); ++b) {
-                fullest->offer({static_cast<std::uint32_t>(b), scratch.counters[b]});
-            }
+        for (std::size_t b = 0; b < scratch.counters.size(); ++b) {
+            addBucket(spread, scratch.counters[b]);
+            if (fullest != nullptr) fullest->offer({static_cast<std::uint32_t>(b), scratch.counters[b]});
         }
         return spread;
     }

@@ -188,105 +188,131 @@ void addToColumn(Columns& columns, int column, double low, double high) {
 
 }  // namespace
 
-void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::array<std::vector<Spread>, 2>& spreads) {
-    const std::vector<Spread>& first = spreads[0];
-    double xLow = first.front().size, xHigh = first.front().size;
-    double yLow = 1, yHigh = 1, smallest = 1;
-    for (const std::vector<Spread>& hashSpreads : spreads) {
-        for (const Spread& s : hashSpreads) {
-            xLow = std::min<double>(xLow, s.size);
-            xHigh = std::max<double>(xHigh, s.size);
-            if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
-                yLow = std::min(yLow, *u);
-                yHigh = std::max(yHigh, *u);
-                smallest = std::min(smallest, *u);
+namespace {
+
+// The scales of a sweep's picture: table size across, linear or, over more
+// than two decades, logarithmic; uniformity up, logarithmic, with at least a
+// span of 1.1 and a margin of a twentieth of it either side.
+struct SweepAxes {
+    Scale x, y;
+    bool logX;
+
+    explicit SweepAxes(const std::array<std::vector<Spread>, 2>& spreads) : x{}, y{}, logX(false) {
+        double xLow = spreads[0].front().size, xHigh = xLow;
+        double yLow = 1, yHigh = 1;
+        for (const std::vector<Spread>& hashSpreads : spreads) {
+            for (const Spread& s : hashSpreads) {
+                xLow = std::min<double>(xLow, s.size);
+                xHigh = std::max<double>(xHigh, s.size);
+                if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
+                    yLow = std::min(yLow, *u);
+                    yHigh = std::max(yHigh, *u);
+                }
             }
         }
-    }
-    for (const Spread& s : first) {
-        if (const std::optional<double> sd = s.uniformitySd()) {
-            yHigh = std::max(yHigh, 1 + 2 * *sd);
-            if (1 - 2 * *sd > 0) yLow = std::min(yLow, 1 - 2 * *sd);
+        for (const Spread& s : spreads[0]) {  // the band of a random hash, the same for every hash
+            if (const std::optional<double> sd = s.uniformitySd()) {
+                yHigh = std::max(yHigh, 1 + 2 * *sd);
+                if (1 - 2 * *sd > 0) yLow = std::min(yLow, 1 - 2 * *sd);
+            }
         }
+        if (xLow == xHigh) {
+            xLow = std::max(1.0, xLow - 1);
+            xHigh += 1;
+        }
+        logX = xHigh / xLow > 100;
+        const double span = std::max(std::log10(yHigh / yLow), std::log10(1.1));
+        const double centre = (std::log10(yHigh) + std::log10(yLow)) / 2;
+        x = {xLow, xHigh, logX, plotLeft, plotRight};
+        y = {std::pow(10.0, centre - span * 0.55), std::pow(10.0, centre + span * 0.55), true, plotBottom, plotTop};
     }
-    if (xLow == xHigh) {
-        xLow = std::max(1.0, xLow - 1);
-        xHigh += 1;
-    }
-    const bool logX = xHigh / xLow > 100;
-    // At least a span of 1.1, and a margin of a twentieth of it either side.
-    const double span = std::max(std::log10(yHigh / yLow), std::log10(1.1));
-    const double centre = (std::log10(yHigh) + std::log10(yLow)) / 2;
-    yLow = std::pow(10.0, centre - span * 0.55);
-    yHigh = std::pow(10.0, centre + span * 0.55);
-    const Scale x{xLow, xHigh, logX, plotLeft, plotRight};
-    const Scale y{yLow, yHigh, true, plotBottom, plotTop};
-    const auto columnOf = [&](double size) { return std::clamp(static_cast<int>(x(size) - plotLeft), 0, plotColumns); };
-    const auto pixelOf = [&](int column) { return plotLeft + column + 0.5; };
-    const auto clampY = [&](double u) { return std::clamp(y(std::max(u, yLow)), plotTop, plotBottom); };
 
-    Picture picture(out);
+    int columnOf(double size) const { return std::clamp(static_cast<int>(x(size) - plotLeft), 0, plotColumns); }
+    static double pixelOf(int column) { return plotLeft + column + 0.5; }
+    double clampY(double u) const { return std::clamp(y(std::max(u, y.low)), plotTop, plotBottom); }
+};
+
+void drawSweepFrame(Picture& picture, const PictureTitle& title, const SweepAxes& axes,
+                    const std::vector<Spread>& second) {
     picture.begin("Uniformity by table size: " + title.input + ", " + counted(title.keys, "key", "keys"));
     picture.legend({{lineSwatch(colours[0]), "myHash"},
                     {lineSwatch(colours[1]), "myHash2"},
                     {boxSwatch(colours[2], "fill-opacity=\"0.25\""), "uniform random, within 2 standard deviations"},
                     {lineSwatch("#9467bd", "stroke-dasharray=\"4 3\""), "power of two"}});
-    picture.axes(x, logX ? logTicks(xLow, xHigh) : linearTicks(xLow, xHigh, true),
-                 logX ? "table size (log scale)" : "table size", y, logTicks(yLow, yHigh), "uniformity (log scale)");
+    const Scale& x = axes.x;
+    picture.axes(x, axes.logX ? logTicks(x.low, x.high) : linearTicks(x.low, x.high, true),
+                 axes.logX ? "table size (log scale)" : "table size", axes.y, logTicks(axes.y.low, axes.y.high),
+                 "uniformity (log scale)");
     const auto withNegative = static_cast<std::uint64_t>(
-        std::count_if(spreads[1].begin(), spreads[1].end(), [](const Spread& s) { return s.negative > 0; }));
+        std::count_if(second.begin(), second.end(), [](const Spread& s) { return s.negative > 0; }));
     if (withNegative > 0) {
         picture.note("myHash2 gave keys a negative index at " + counted(withNegative, "size", "sizes") +
                      ": they are left out of its uniformity there");
     }
+}
 
-    // The band of a random hash, its edges per pixel column.
+// The band of a random hash, its edges per pixel column, its middle line at
+// 1, and the powers of two.
+void drawRandomBand(Picture& picture, const SweepAxes& axes, const std::vector<Spread>& spreads) {
     Columns band;
-    for (const Spread& s : first) {
+    for (const Spread& s : spreads) {
         if (const std::optional<double> sd = s.uniformitySd()) {
-            addToColumn(band, columnOf(s.size), std::max(1 - 2 * *sd, yLow), std::min(1 + 2 * *sd, yHigh));
+            addToColumn(band, axes.columnOf(s.size), std::max(1 - 2 * *sd, axes.y.low),
+                        std::min(1 + 2 * *sd, axes.y.high));
         }
     }
     if (!band.empty()) {
         std::string points;
-        for (const auto& [column, edges] : band)
-            points += coordinate(pixelOf(column)) + "," + coordinate(clampY(edges.second)) + " ";
+        for (const auto& [column, edges] : band) {
+            points += coordinate(SweepAxes::pixelOf(column)) + "," + coordinate(axes.clampY(edges.second)) + " ";
+        }
         for (auto it = band.rbegin(); it != band.rend(); ++it) {
-            points += coordinate(pixelOf(it->first)) + "," + coordinate(clampY(it->second.first)) + " ";
+            points += coordinate(SweepAxes::pixelOf(it->first)) + "," + coordinate(axes.clampY(it->second.first)) + " ";
         }
         picture.add("<polygon class=\"random\" points=\"" + points + "\" fill=\"" + std::string(colours[2]) +
                     "\" fill-opacity=\"0.25\" stroke=\"" + std::string(colours[2]) + "\" stroke-opacity=\"0.5\"/>");
     }
-    picture.line(plotLeft, clampY(1), plotRight, clampY(1), colours[2], "stroke-dasharray=\"2 2\"");
-    for (double p = 1; p <= xHigh; p *= 2) {
-        if (p >= xLow) picture.line(x(p), plotTop, x(p), plotBottom, "#9467bd", "stroke-dasharray=\"4 3\"");
+    picture.line(plotLeft, axes.clampY(1), plotRight, axes.clampY(1), colours[2], "stroke-dasharray=\"2 2\"");
+    for (double p = 1; p <= axes.x.high; p *= 2) {
+        if (p >= axes.x.low)
+            picture.line(axes.x(p), plotTop, axes.x(p), plotBottom, "#9467bd", "stroke-dasharray=\"4 3\"");
     }
+}
 
-    // Each hash as the least and greatest uniformity of each pixel column.
-    for (std::size_t h = 0; h < spreads.size(); ++h) {
-        Columns columns;
-        for (const Spread& s : spreads[h]) {
-            if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
-                addToColumn(columns, columnOf(s.size), *u, *u);
-            }
-        }
-        if (columns.empty()) continue;
-        std::string path;
-        for (const auto& [column, range] : columns) {
-            path += (path.empty() ? "M" : " L") + coordinate(pixelOf(column)) + "," + coordinate(clampY(range.second));
-            if (range.first != range.second)
-                path += " L" + coordinate(pixelOf(column)) + "," + coordinate(clampY(range.first));
-        }
-        picture.add("<path class=\"" + std::string(series[h]) + "\" d=\"" + path + "\" fill=\"none\" stroke=\"" +
-                    std::string(colours[h]) + "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>");
-        if (columns.size() <= 100) {  // few enough points to mark each
-            for (const auto& [column, range] : columns) {
-                picture.add("<circle class=\"" + std::string(series[h]) + "\" cx=\"" + coordinate(pixelOf(column)) +
-                            "\" cy=\"" + coordinate(clampY(range.second)) + "\" r=\"2.5\" fill=\"" +
-                            std::string(colours[h]) + "\"/>");
-            }
+// One hash as the least and greatest uniformity of each pixel column, and a
+// point for each column when there are few.
+void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<Spread>& spreads, std::size_t h) {
+    Columns columns;
+    for (const Spread& s : spreads) {
+        if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
+            addToColumn(columns, axes.columnOf(s.size), *u, *u);
         }
     }
+    if (columns.empty()) return;
+    std::string path;
+    for (const auto& [column, range] : columns) {
+        const std::string at = coordinate(SweepAxes::pixelOf(column));
+        path += (path.empty() ? "M" : " L") + at + "," + coordinate(axes.clampY(range.second));
+        if (range.first != range.second) path += " L" + at + "," + coordinate(axes.clampY(range.first));
+    }
+    picture.add("<path class=\"" + std::string(series[h]) + "\" d=\"" + path + "\" fill=\"none\" stroke=\"" +
+                std::string(colours[h]) + "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>");
+    if (columns.size() > 100) return;  // too many to mark each
+    for (const auto& [column, range] : columns) {
+        picture.add("<circle class=\"" + std::string(series[h]) + "\" cx=\"" + coordinate(SweepAxes::pixelOf(column)) +
+                    "\" cy=\"" + coordinate(axes.clampY(range.second)) + "\" r=\"2.5\" fill=\"" +
+                    std::string(colours[h]) + "\"/>");
+    }
+}
+
+}  // namespace
+
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::array<std::vector<Spread>, 2>& spreads) {
+    const SweepAxes axes(spreads);
+    Picture picture(out);
+    drawSweepFrame(picture, title, axes, spreads[1]);
+    drawRandomBand(picture, axes, spreads[0]);
+    for (std::size_t h = 0; h < spreads.size(); ++h) drawHashSeries(picture, axes, spreads[h], h);
     picture.end();
 }
 

@@ -1,6 +1,7 @@
 #include "compare/sweep.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -51,6 +52,7 @@ bool foldsToDivisors(const KeyValues& values, Hash hash, std::int32_t n) {
 
 Sweep::Sweep(const KeyValues& values, std::span<const std::int32_t> sizes)
     : values_(values), sizes_(sizes), distinct_(sizes.begin(), sizes.end()) {
+    assert(std::all_of(sizes.begin(), sizes.end(), [](std::int32_t n) { return n >= 1; }));
     std::sort(distinct_.begin(), distinct_.end(), std::greater<>());
     distinct_.erase(std::unique(distinct_.begin(), distinct_.end()), distinct_.end());
     measured_.resize(2 * distinct_.size());

@@ -1,4 +1,4 @@
-// What both programs share at the command line: usage errors, the version
+// What every program shares at the command line: usage errors, the version
 // line, and text written to standard output as a whole, with its failure
 // reported. Messages name the program as "name: ", as every diagnostic does.
 #pragma once

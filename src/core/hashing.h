@@ -72,12 +72,16 @@ public:
     Reduction(Hash hash, std::int32_t n);
 
     std::int32_t operator()(std::uint32_t value) const {
-        if (hash_ == Hash::myHash) {
-            const std::uint64_t low = multiplier_ * value;
-            return static_cast<std::int32_t>((static_cast<Uint128>(low) * divisor_) >> 64);
-        }
-        return static_cast<std::int32_t>(value) % n_;
+        return hash_ == Hash::myHash ? ofFold(value) : ofSquare(value);
     }
+
+    // The same for a value of myHash, or of myHash2, with no test of which:
+    // for a loop over many values of one hash.
+    std::int32_t ofFold(std::uint32_t value) const {
+        const std::uint64_t low = multiplier_ * value;
+        return static_cast<std::int32_t>((static_cast<Uint128>(low) * divisor_) >> 64);
+    }
+    std::int32_t ofSquare(std::uint32_t value) const { return static_cast<std::int32_t>(value) % n_; }
 
 private:
     Hash hash_;

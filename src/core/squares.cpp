@@ -1,6 +1,7 @@
 #include "core/squares.h"
 
 #include <bit>
+#include <cassert>
 #include <vector>
 
 #include "core/hashing.h"
@@ -18,6 +19,7 @@ std::uint64_t squaresModuloPrimePower(std::uint64_t p, std::uint64_t power) {
 }  // namespace
 
 std::uint64_t squaresModulo(std::int32_t n) {
+    assert(n >= 1);
     auto rest = static_cast<std::uint64_t>(n);
     std::uint64_t count = 1;
     for (std::uint64_t p = 2; p * p <= rest; p += p == 2 ? 1 : 2) {

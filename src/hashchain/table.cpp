@@ -1,5 +1,6 @@
 #include "hashchain/table.h"
 
+#include <cassert>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -128,7 +129,9 @@ void Listing::write(OutputSink& out) const {
 
 ChainedTable::ChainedTable(std::int32_t buckets)
     : n(buckets), hashTable(zeroedArray<Node*>(buckets)), counts(zeroedArray<std::int32_t>(buckets)),
-      listing(std::make_unique<Listing>(buckets)) {}
+      listing(std::make_unique<Listing>(buckets)) {
+    assert(buckets >= 1);
+}
 
 ChainedTable::~ChainedTable() {
     for (const std::int32_t b : occupied_) {
