@@ -274,8 +274,9 @@ void drawRandomBand(Picture& picture, const SweepAxes& axes, const std::vector<S
     }
     picture.line(plotLeft, axes.clampY(1), plotRight, axes.clampY(1), colours[2], "stroke-dasharray=\"2 2\"");
     for (double p = 1; p <= axes.x.high; p *= 2) {
-        if (p >= axes.x.low)
+        if (p >= axes.x.low) {
             picture.line(axes.x(p), plotTop, axes.x(p), plotBottom, "#9467bd", "stroke-dasharray=\"4 3\"");
+        }
     }
 }
 

@@ -49,10 +49,10 @@ struct Filing {
 
 class ChainedTable {
 public:
-    // A table of n empty buckets (n >= 1). The arrays come zeroed from the
-    // allocator, so a bucket costs no memory until a word is filed in it.
-    // Check allocated() before any other call.
-    explicit ChainedTable(std::int32_t n);
+    // A table of buckets empty buckets (at least 1). The arrays come zeroed
+    // from the allocator, so a bucket costs no memory until a word is filed
+    // in it. Check allocated() before any other call.
+    explicit ChainedTable(std::int32_t buckets);
     ~ChainedTable();
     ChainedTable(const ChainedTable&) = delete;
     ChainedTable& operator=(const ChainedTable&) = delete;

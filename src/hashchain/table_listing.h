@@ -39,9 +39,9 @@ std::size_t entryLength(std::string_view key, std::int64_t val);
 // One line per bucket, rendered where a bucket holds words.
 class Listing {
 public:
-    // For n buckets, with no line yet; allocated() tells whether the room
+    // For buckets buckets, with no line yet; allocated() tells whether the room
     // for them could be had.
-    explicit Listing(std::int32_t n);
+    explicit Listing(std::int32_t buckets);
     ~Listing();
     Listing(const Listing&) = delete;
     Listing& operator=(const Listing&) = delete;
