@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/memory.h"
+
 namespace {
 
 constexpr int initialSlotBits = 10;
@@ -18,7 +20,7 @@ const char* KeySet::store(std::string_view word) {
     const std::size_t need = sizeof(std::uint64_t) + word.size();
     if (arena_.empty() || arena_.back().capacity - arena_.back().used < need) {
         const std::size_t capacity = std::max(blockSize, need);
-        arena_.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
+        arena_.push_back({uninitializedBytes(capacity), 0, capacity});
     }
     Block& block = arena_.back();
     char* at = block.bytes.get() + block.used;

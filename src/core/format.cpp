@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +18,67 @@ constexpr std::size_t fixedTextRoom = 400;
 constexpr std::size_t shortestTextRoom = 32;
 
 }  // namespace
+
+// Where the standard library has no floating-point std::to_chars (so in
+// Emscripten's libc++), the same text is made from snprintf, which rounds
+// exactly as to_chars does; both are kept and checked against each other.
+namespace format_detail {
+
+std::string fixedByPrintf(double x, int decimals) {
+    char text[fixedTextRoom];
+    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof text
+               ? std::string(text, static_cast<std::size_t>(length))
+               : std::to_string(x);
+}
+
+// The shortest digits that read back as x come from the fewest significant
+// digits that do, as "%.*e" writes them, correctly rounded; from those, the
+// fixed and the exponent forms as to_chars writes them, the shorter one
+// chosen and fixed on a tie.
+std::string shortestByPrintf(double x) {
+    if (x == 0) {
+        return std::signbit(x) ? "-0" : "0";
+    }
+    char text[shortestTextRoom];
+    int precision = 0;
+    for (; precision < 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*e", precision, x);
+        if (std::strtod(text, nullptr) == x) break;
+    }
+    const std::string scientific(text);  // [-]d[.ddd]e[+-]XX
+    const std::size_t e = scientific.find('e');
+    const bool negative = scientific[0] == '-';
+    std::string digits = scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    // to_chars's exponent form: at least two exponent digits, as printf's.
+    std::string exponentForm(negative ? "-" : "");
+    exponentForm.append(digits, 0, 1);
+    if (digits.size() > 1) exponentForm.append(".").append(digits, 1);
+    char exponentText[16];
+    std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    exponentForm += exponentText;
+    std::string fixedForm = negative ? "-" : "";
+    const auto count = static_cast<int>(digits.size());
+    if (exponent < 0) {
+        fixedForm.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+    } else if (exponent + 1 >= count) {
+        // A whole number: to_chars writes all its digits, exactly, as "%.0f" does.
+        char whole[fixedTextRoom];
+        std::snprintf(whole, sizeof whole, "%.0f", x);
+        fixedForm = whole;
+    } else {
+        fixedForm.append(digits, 0, static_cast<std::size_t>(exponent + 1))
+            .append(".")
+            .append(digits, static_cast<std::size_t>(exponent + 1));
+    }
+    return fixedForm.size() <= exponentForm.size() ? fixedForm : exponentForm;
+}
+
+}  // namespace format_detail
+
+#if defined(__cpp_lib_to_chars)
 
 std::string fixed(double x, int decimals) {
     char text[fixedTextRoom];
@@ -30,6 +94,18 @@ std::string shortest(double x) {
     const auto [end, error] = std::to_chars(text, text + sizeof text, x);
     return error == std::errc() ? std::string(text, end) : std::to_string(x);
 }
+
+#else
+
+std::string fixed(double x, int decimals) {
+    return format_detail::fixedByPrintf(x, decimals);
+}
+
+std::string shortest(double x) {
+    return format_detail::shortestByPrintf(x);
+}
+
+#endif
 
 std::string significant(double x) {
     const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));

@@ -33,3 +33,11 @@ std::string coordinate(double x);
 
 // "1 key", "2 keys": count and the noun for one or for many.
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
+
+// The forms of fixed and shortest made by snprintf, for a standard library
+// without floating-point std::to_chars; visible so that tests can check them
+// against to_chars wherever both are there.
+namespace format_detail {
+std::string fixedByPrintf(double x, int decimals);
+std::string shortestByPrintf(double x);
+}  // namespace format_detail

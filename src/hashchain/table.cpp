@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/io.h"
+#include "core/memory.h"
 #include "hashchain/table_listing.h"
 
 Node::Node(std::string _key, std::int64_t _val) : key(std::move(_key)), val(_val), next(nullptr) {}
@@ -69,7 +70,7 @@ BucketLine::BucketLine(std::int32_t bucketId, std::string_view key) {
     *end++ = '\n';
     const auto length = static_cast<std::size_t>(end - text);
     capacity = length + 2 * entryLength(key, 1);
-    buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    buffer = uninitializedBytes(capacity);
     begin = capacity - length;
     std::memcpy(buffer.get() + begin, text, length);
     replaceHead(0, key, 1);
@@ -98,7 +99,7 @@ void BucketLine::reserveFront(std::size_t extra) {
     }
     const std::size_t length = capacity - begin;
     const std::size_t grown = std::max(2 * capacity, length + extra);
-    auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+    auto bigger = uninitializedBytes(grown);
     std::memcpy(bigger.get() + grown - length, buffer.get() + begin, length);
     buffer = std::move(bigger);
     begin = grown - length;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +46,42 @@ TEST(format, fixedSignificantPercentHexAndCoordinates) {
     EXPECT_EQ(coordinate(0.25), "0.3");
     EXPECT_EQ(counted(1, "key", "keys"), "1 key");
     EXPECT_EQ(counted(0, "key", "keys"), "0 keys");
+}
+
+// The forms a library without floating-point to_chars falls back on are
+// byte for byte those of to_chars, for the figures the programs write.
+TEST(format, printfFormsAreThoseOfToChars) {
+    std::mt19937_64 random(5);
+    std::vector<double> values = {0,
+                                  0.1,
+                                  1.5,
+                                  1e-5,
+                                  100000,
+                                  1200000,
+                                  2147483643,
+                                  1.8626451500983188e-09,
+                                  1e21,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  -2.5,
+                                  123456789012.0,
+                                  0.5925925925925926};
+    for (int i = 0; i < 20000; ++i) {
+        const double ratio = static_cast<double>(random() % 1000000 + 1) / static_cast<double>(random() % 1000 + 1);
+        values.push_back(ratio);
+        values.push_back(std::ldexp(ratio, static_cast<int>(random() % 120) - 60));
+    }
+    for (const double x : values) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+        ASSERT_EQ(format_detail::shortestByPrintf(x), std::string(text, end)) << x;
+        for (const int decimals : {0, 1, 4, 6}) {
+            const auto fixedEnd = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals).ptr;
+            if (x < 1e40) {
+                ASSERT_EQ(format_detail::fixedByPrintf(x, decimals), std::string(text, fixedEnd)) << x;
+            }
+        }
+    }
 }
 
 }  // namespace
