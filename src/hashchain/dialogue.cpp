@@ -45,12 +45,8 @@ std::optional<std::int32_t> readSize(InputSource& in, OutputSink& out, OutputSin
     const InputSource::Integer number = in.readInteger();
     if (number.status == InputSource::Status::Error) {
         stopAtPrompt(out, diagnostics, cli::readError(in.error()));
-    } else if (number.status == InputSource::Status::End) {
-        stopAtPrompt(out, diagnostics, std::string("missing table size").append(acceptedSizes));
-    } else if (!number.hasDigits) {
-        stopAtPrompt(out, diagnostics, std::string("table size is not a whole number").append(acceptedSizes));
-    } else if (number.negative || number.magnitude < 1 || number.magnitude > largestSize) {
-        stopAtPrompt(out, diagnostics, std::string("table size out of range").append(acceptedSizes));
+    } else if (const std::optional<std::string> problem = dialogue::sizeProblem(number)) {
+        stopAtPrompt(out, diagnostics, *problem);
     } else {
         return static_cast<std::int32_t>(number.magnitude);
     }
@@ -61,8 +57,7 @@ int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, Chain
                 Hash hash) {
     std::string myWord;
     for (;;) {
-        out.put("Enter a key word to insert: ");
-        out.flush();
+        dialogue::writeWordPrompt(out);
         if (out.failed()) {
             return reportWriteError(out, diagnostics);
         }
@@ -74,20 +69,13 @@ int runWordLoop(InputSource& in, OutputSink& out, OutputSink& diagnostics, Chain
         if (read == InputSource::Status::Error) {
             return stopAtPrompt(out, diagnostics, cli::readError(in.error()));
         }
-        const std::int32_t bucketId = bucketOf(hash, myWord, N);
-        out.put("Your key word hashed to ");
-        out.putNumber(bucketId);
-        out.endLine();
-        table.insertWord(myWord, bucketId, out);  // a negative index, as myHash2 gives, files nothing
-        table.printTable(out);
+        dialogue::writeTurn(out, table, myWord, N, hash);
     }
 }
 
 // The dialogue as it runs while memory lasts.
 int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash hash) {
-    out.put("Hash Table - Separate Chaining (Practice - solved)\n");
-    out.put("Enter an INTEGER SIZE for your hash table: ");
-    out.flush();
+    dialogue::writeStart(out);
     if (out.failed()) {
         return reportWriteError(out, diagnostics);
     }
@@ -96,9 +84,7 @@ int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash h
         return 1;
     }
     const std::int32_t N = *size;
-    out.put("Your hash function will create values from zero to ");
-    out.putNumber(N - 1);
-    out.endLine();
+    dialogue::writeRange(out, N);
     if (out.failed()) {
         return reportWriteError(out, diagnostics);
     }
@@ -111,6 +97,52 @@ int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash h
 }
 
 }  // namespace
+
+namespace dialogue {
+
+void writeStart(OutputSink& out) {
+    out.put("Hash Table - Separate Chaining (Practice - solved)\n");
+    out.put("Enter an INTEGER SIZE for your hash table: ");
+    out.flush();
+}
+
+std::optional<std::string> sizeProblem(const InputSource::Integer& size) {
+    if (size.status == InputSource::Status::End) {
+        return std::string("missing table size").append(acceptedSizes);
+    }
+    if (!size.hasDigits) {
+        return std::string("table size is not a whole number").append(acceptedSizes);
+    }
+    if (size.negative || size.magnitude < 1 || size.magnitude > largestSize) {
+        return std::string("table size out of range").append(acceptedSizes);
+    }
+    return std::nullopt;
+}
+
+void writeRange(OutputSink& out, std::int32_t N) {
+    out.put("Your hash function will create values from zero to ");
+    out.putNumber(N - 1);
+    out.endLine();
+}
+
+void writeWordPrompt(OutputSink& out) {
+    out.put("Enter a key word to insert: ");
+    out.flush();
+}
+
+Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash,
+                 bool listing) {
+    const std::int32_t bucketId = bucketOf(hash, word, N);
+    out.put("Your key word hashed to ");
+    out.putNumber(bucketId);
+    out.endLine();
+    const Filing filing = table.file(word, bucketId);  // a negative index, as myHash2 gives, files nothing
+    writeFiling(out, word, filing);
+    if (listing) table.printTable(out);
+    return filing;
+}
+
+}  // namespace dialogue
 
 // Running out of memory anywhere in a turn (a word longer than memory, a
 // table that has filled it) unwinds to here, which releases the table and

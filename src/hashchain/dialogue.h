@@ -3,10 +3,14 @@
 // it over memory, with the same bytes and the same write boundaries.
 #pragma once
 
-#include "core/hashing.h"
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
-class InputSource;
-class OutputSink;
+#include "core/hashing.h"
+#include "core/io.h"
+#include "hashchain/table.h"
 
 // Runs the whole dialogue, each word hashed by hash, and returns the exit
 // status: 0 at end of input, 1 after a bad size, a failed allocation, memory
@@ -14,3 +18,27 @@ class OutputSink;
 // "hashchain: ..." line on diagnostics. A word that hash sends below 0, as
 // myHash2 can, is reported and not filed; the dialogue goes on.
 int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash hash = Hash::myHash);
+
+// The pieces of the dialogue, for a program that files words one at a time
+// as they come (the web page): the same bytes as runDialogue writes.
+namespace dialogue {
+
+// The banner and the size prompt.
+void writeStart(OutputSink& out);
+
+// Why a size as readInteger read it is no table size, in the words the
+// dialogue says it with; nothing for a whole number from 1 to 2147483647.
+std::optional<std::string> sizeProblem(const InputSource::Integer& size);
+
+// "Your hash function will create values from zero to N-1".
+void writeRange(OutputSink& out, std::int32_t N);
+
+void writeWordPrompt(OutputSink& out);
+
+// One word's turn after its prompt: the line with its bucket under hash, the
+// lines that tell what filing it did, and, with listing, the whole table.
+// Returns the filing.
+Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash,
+                 bool listing = true);
+
+}  // namespace dialogue
