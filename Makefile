@@ -6,7 +6,7 @@ JOBS := $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure hashchain run test golden clean
+.PHONY: all configure hashchain run test golden web clean
 
 # All three programs and the tests.
 all: configure
@@ -31,3 +31,11 @@ golden: all
 
 clean:
 	@rm -rf $(BUILD)
+
+# The page, build-web/hashchain.html, with Emscripten (Debian: emscripten).
+# Its JavaScript optimizer finds its modules through NODE_PATH when node is
+# not Debian's own.
+WEB_BUILD ?= build-web
+web:
+	@NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} emcmake cmake -S . -B $(WEB_BUILD) -DHASHCHAIN_TESTS=OFF >&2
+	@NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} cmake --build $(WEB_BUILD) -j$(JOBS) >&2

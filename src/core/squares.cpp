@@ -59,8 +59,10 @@ void forEachSquare(std::uint64_t n, OnSquare&& onSquare) {
 constexpr std::uint64_t bitmapBuckets = std::uint64_t{1} << 21;  // a bitmap of 256 KiB
 
 std::uint64_t countInBitmap(std::uint64_t n) {
-    std::vector<std::uint64_t> seen((n + 63) / 64);
-    forEachSquare(n, [&](std::uint64_t square) { seen[square / 64] |= std::uint64_t{1} << (square % 64); });
+    std::vector<std::uint64_t> seen(static_cast<std::size_t>((n + 63) / 64));
+    forEachSquare(n, [&](std::uint64_t square) {
+        seen[static_cast<std::size_t>(square / 64)] |= std::uint64_t{1} << (square % 64);
+    });
     std::uint64_t count = 0;
     for (const std::uint64_t word : seen) count += static_cast<std::uint64_t>(std::popcount(word));
     return count;
@@ -72,14 +74,15 @@ std::uint64_t countInBitmap(std::uint64_t n) {
 std::uint64_t countInSet(std::uint64_t n) {
     constexpr int slotBits = 17;
     constexpr std::uint64_t mask = (std::uint64_t{1} << slotBits) - 1;
-    std::vector<std::uint32_t> slots(mask + 1);
+    std::vector<std::uint32_t> slots(static_cast<std::size_t>(mask + 1));
     std::uint64_t count = 0;
     forEachSquare(n, [&](std::uint64_t square) {
         const auto kept = static_cast<std::uint32_t>(square + 1);
         for (std::uint64_t i = (kept * std::uint64_t{0x9E3779B97F4A7C15}) >> (64 - slotBits);; i = (i + 1) & mask) {
-            if (slots[i] == kept) return;
-            if (slots[i] == 0) {
-                slots[i] = kept;
+            std::uint32_t& slot = slots[static_cast<std::size_t>(i)];
+            if (slot == kept) return;
+            if (slot == 0) {
+                slot = kept;
                 ++count;
                 return;
             }

@@ -1,0 +1,318 @@
+// The page's script: it reads the fields, hands every word to the module
+// (the project's own C++, compiled to WebAssembly) and draws what the module
+// answers. It computes nothing of the table itself: every line and number it
+// shows is the module's. Every word is put on the page as text, never as
+// markup.
+"use strict";
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  // The transcript's latest bytes that the page shows; the download is whole.
+  const shownTranscriptBytes = 64 * 1024;
+  // Words filed before the page draws again, while a long paste is filed.
+  const sliceMilliseconds = 12;
+
+  let hc = null;  // the module
+  let table = null;  // {size, full, hash}
+  let filing = false;
+
+  // Calls a module function on the UTF-8 bytes of text, as (pointer, length).
+  function withBytes(text, call) {
+    const bytes = encoder.encode(text);
+    const pointer = hc._malloc(Math.max(bytes.length, 1));
+    hc.HEAPU8.set(bytes, pointer);
+    try {
+      return call(pointer, bytes.length);
+    } finally {
+      hc._free(pointer);
+    }
+  }
+
+  // The module's answer to its last call, as text.
+  function result(length) {
+    const pointer = hc._hc_result();
+    return decoder.decode(hc.HEAPU8.subarray(pointer, pointer + length));
+  }
+
+  function answer(fn, text) {
+    return result(withBytes(text, (pointer, length) => fn(pointer, length)));
+  }
+
+  // ---- the table's drawing ------------------------------------------------
+
+  function bucketElement(bucket) {
+    const row = document.createElement("div");
+    row.className = "bucket";
+    row.setAttribute("role", "listitem");
+    row.dataset.bucket = String(bucket.bucket);
+    const number = document.createElement("span");
+    number.className = "number";
+    row.append(number);
+    const chain = document.createElement("span");
+    chain.className = "chain";
+    row.append(chain);
+    fillBucket(row, bucket);
+    return row;
+  }
+
+  function fillBucket(row, bucket) {
+    const number = row.querySelector(".number");
+    number.textContent = "#" + bucket.bucket + (bucket.reachable ? "" : " \u2298");
+    row.classList.toggle("unreachable", !bucket.reachable);
+    row.setAttribute("aria-label", "Bucket " + bucket.bucket + (bucket.reachable ? "" : ", which no square short of wrapping reaches") +
+      (bucket.entries.length === 0 ? ", empty" : ", " + bucket.entries.length + (bucket.entries.length === 1 ? " entry" : " entries")));
+    const chain = row.querySelector(".chain");
+    chain.replaceChildren(...bucket.entries.map(([key, count]) => {
+      const entry = document.createElement("span");
+      entry.className = "entry";
+      entry.dataset.key = key;
+      entry.dataset.count = String(count);
+      entry.textContent = key + ":" + count;
+      entry.title = key + ":" + count;
+      return entry;
+    }));
+  }
+
+  function gapElement(first, last) {
+    const gap = document.createElement("div");
+    gap.className = "gap";
+    gap.setAttribute("role", "listitem");
+    const count = last - first + 1;
+    gap.textContent = count === 1 ? "bucket #" + first + ": empty"
+                                  : "buckets #" + first + " to #" + last + ": " + count + " empty";
+    return gap;
+  }
+
+  function drawTable() {
+    const drawing = JSON.parse(result(hc._hc_drawing()));
+    table.full = drawing.full;
+    $("table").replaceChildren(...drawing.rows.map((row) =>
+      row.gap ? gapElement(row.gap[0], row.gap[1]) : bucketElement(row)));
+  }
+
+  // Redraws the buckets filed into, all of them again when the table is
+  // drawn sparsely and a bucket got its first word.
+  function redrawBuckets(buckets, newChain) {
+    if (!table.full && newChain) {
+      drawTable();
+      return;
+    }
+    for (const b of buckets) {
+      const row = $("table").querySelector('[data-bucket="' + b + '"]');
+      if (row) fillBucket(row, JSON.parse(result(hc._hc_bucket(b))));
+    }
+  }
+
+  function markLanded(bucket) {
+    for (const old of $("table").querySelectorAll(".landed")) old.classList.remove("landed");
+    const row = $("table").querySelector('[data-bucket="' + bucket + '"]');
+    if (row) {
+      row.classList.add("landed");
+      row.scrollIntoView({block: "nearest"});
+    }
+  }
+
+  // ---- the transcript -----------------------------------------------------
+
+  function transcriptBytes() {
+    const pointer = hc._hc_transcript_data();
+    return hc.HEAPU8.subarray(pointer, pointer + hc._hc_transcript_length());
+  }
+
+  function showTranscript() {
+    const kept = hc._hc_transcript_kept() === 1;
+    const download = $("download-transcript");
+    download.disabled = !kept;
+    if (!kept) {
+      const bytes = hc._hc_transcript_bytes();
+      $("transcript").textContent = "";
+      $("transcript-note").textContent =
+        "hashchain lists all " + table.size + " buckets after every word, so the transcript is now " +
+        bytes.toLocaleString("en") + " bytes, more than this page can keep. hashchain itself writes it: " +
+        result(hc._hc_command_line());
+      return;
+    }
+    const bytes = transcriptBytes();
+    if (bytes.length <= shownTranscriptBytes) {
+      $("transcript").textContent = decoder.decode(bytes);
+      $("transcript-note").textContent = "What hashchain" + (table.hash === "myHash2" ? " --hash=myHash2" : "") +
+        " writes for this size and these words, up to the prompt for the next word.";
+      return;
+    }
+    // From a line start within the last bytes: the latest turns.
+    let from = bytes.length - shownTranscriptBytes;
+    while (from < bytes.length && bytes[from - 1] !== 10) ++from;
+    $("transcript").textContent = decoder.decode(bytes.subarray(from));
+    $("transcript-note").textContent = "The transcript is " + bytes.length.toLocaleString("en") +
+      " bytes: shown here are its latest turns, and the download is whole.";
+  }
+
+  function downloadTranscript() {
+    // What hashchain writes when the input ends here: the prompt line ended.
+    const blob = new Blob([transcriptBytes().slice(), "\n"], {type: "text/plain"});
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = "hashchain-transcript.txt";
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  // ---- a word explained ---------------------------------------------------
+
+  // The explanation as hashchain-explain writes it, with each row of its
+  // byte or lane table tinted by its lane; the text stays the program's own.
+  function showExplanation(word) {
+    const text = answer(hc._hc_explain, word);
+    const lines = (text.endsWith("\n") ? text.slice(0, -1) : text).split("\n");
+    const pre = $("explanation");
+    pre.replaceChildren();
+    let laneColumn = null;  // in a table: where a row's lane stands, from the end of a byte row or its start
+    for (const line of lines) {
+      if (line.startsWith("  position  byte")) {
+        laneColumn = "second to last";
+      } else if (line.startsWith("  lane  positions")) {
+        laneColumn = "first";
+      } else if (laneColumn !== null && /^ +\d/.test(line)) {
+        const columns = line.trim().split(/ +/);
+        const span = document.createElement("span");
+        span.className = "lane" + (laneColumn === "first" ? columns[0] : columns[columns.length - 2]);
+        span.textContent = line + "\n";
+        pre.append(span);
+        continue;
+      } else {
+        laneColumn = null;
+      }
+      pre.append(line + "\n");
+    }
+  }
+
+  // ---- filing -------------------------------------------------------------
+
+  function afterFiling(turn, buckets, newChain) {
+    redrawBuckets(buckets, newChain);
+    $("filed").textContent = String(turn.filed);
+    $("turn").textContent = turn.lines;
+    markLanded(turn.bucket);
+    showTranscript();
+    showExplanation(result(hc._hc_last_word()));
+  }
+
+  // Files the words of text, a slice of them a frame, with a progress bar
+  // when they take longer than a moment.
+  function fileWords(text) {
+    if (filing || !table) return;
+    const waiting = withBytes(text, (pointer, length) => hc._hc_queue(pointer, length));
+    if (waiting === 0) return;
+    filing = true;
+    const progress = $("filing-progress");
+    const started = performance.now();
+    let done = 0;
+    const step = () => {
+      const sliceEnd = performance.now() + sliceMilliseconds;
+      const buckets = new Set();
+      let newChain = false;
+      let turn = null;
+      while (done < waiting && (turn === null || performance.now() < sliceEnd)) {
+        turn = JSON.parse(result(hc._hc_file_next()));
+        ++done;
+        if (turn.bucket >= 0) buckets.add(turn.bucket);
+        newChain = newChain || turn.kind === "newChain";
+      }
+      afterFiling(turn, buckets, newChain);
+      if (done < waiting) {
+        if (performance.now() - started > 300) {
+          progress.hidden = false;
+          progress.max = waiting;
+          progress.value = done;
+        }
+        requestAnimationFrame(step);
+        return;
+      }
+      progress.hidden = true;
+      filing = false;
+    };
+    step();
+  }
+
+  // ---- a lookup -----------------------------------------------------------
+
+  function findWord(word) {
+    if (!table || word === "") return;
+    const search = JSON.parse(answer(hc._hc_find, word));
+    for (const old of $("table").querySelectorAll(".compared, .found")) old.classList.remove("compared", "found");
+    $("find-result").textContent = search.line;
+    if (search.bucket < 0) return;
+    const row = $("table").querySelector('[data-bucket="' + search.bucket + '"]');
+    if (!row) return;
+    row.scrollIntoView({block: "nearest"});
+    const entries = [...row.querySelectorAll(".entry")].slice(0, search.compared);
+    entries.forEach((entry, i) => setTimeout(() => {
+      entry.classList.add(search.found && i === entries.length - 1 ? "found" : "compared");
+    }, 150 * i));
+  }
+
+  // ---- a new table --------------------------------------------------------
+
+  function newTable() {
+    const sizeText = $("size").value;
+    const problem = answer(hc._hc_size_problem, sizeText);
+    if (problem !== "") {
+      $("message").textContent = problem;
+      return;
+    }
+    const size = Number(sizeText.trim());
+    const hash = $("hash").value;
+    if (hc._hc_new_table(size, hash === "myHash2" ? 1 : 0) !== 0) {
+      $("message").textContent = result(hc._hc_result_length());
+      return;
+    }
+    $("message").textContent = "";
+    table = {size, hash, full: true};
+    filing = false;
+    $("filing-progress").hidden = true;
+    $("filed").textContent = "0";
+    $("turn").textContent = "";
+    $("find-result").textContent = "";
+    $("explanation").textContent = "";
+    $("explain-size").textContent = String(size);
+    $("reach").textContent = hash === "myHash2" ? result(hc._hc_reach()) : "";
+    for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
+    drawTable();
+    showTranscript();
+  }
+
+  // ---- start --------------------------------------------------------------
+
+  $("table-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    if (hc) newTable();
+  });
+  $("word-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    const text = $("word").value;
+    $("word").value = "";
+    fileWords(text);
+  });
+  $("find-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    findWord($("find").value);
+  });
+  $("download-transcript").addEventListener("click", downloadTranscript);
+
+  // The module's WebAssembly, kept in the page in hexadecimal.
+  function wasmBytes() {
+    const hex = $("module-wasm").textContent.trim();
+    const bytes = new Uint8Array(hex.length / 2);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    return bytes;
+  }
+
+  createHashchain({wasmBinary: wasmBytes()}).then((module) => {
+    hc = module;
+    newTable();
+    document.body.dataset.ready = "true";
+  });
+})();
