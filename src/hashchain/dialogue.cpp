@@ -130,8 +130,7 @@ void writeWordPrompt(OutputSink& out) {
     out.flush();
 }
 
-Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash,
-                 bool listing) {
+Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash, bool listing) {
     const std::int32_t bucketId = bucketOf(hash, word, N);
     out.put("Your key word hashed to ");
     out.putNumber(bucketId);

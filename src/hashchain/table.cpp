@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -19,14 +18,6 @@ constexpr std::string_view entrySeparator = ", ";
 
 // Room for any count in decimal.
 constexpr std::size_t countDigits = 20;
-
-// calloc, because for a large n its pages come zeroed from the kernel and stay
-// unbacked until first written.
-template <typename T>
-T* zeroedArray(std::int32_t n) {
-    // NOLINTNEXTLINE(bugprone-sizeof-expression): T is a pointer for the arrays of links, as meant
-    return static_cast<T*>(std::calloc(static_cast<std::size_t>(n), sizeof(T)));
-}
 
 // The decimal text of 0, 1, 2, ..., stepped in place, which is cheaper than
 // formatting every bucket index of a listing afresh.
@@ -106,19 +97,15 @@ void BucketLine::reserveFront(std::size_t extra) {
     capacity = grown;
 }
 
-Listing::Listing(std::int32_t buckets) : n(buckets), lines(zeroedArray<BucketLine*>(buckets)) {}
-
-Listing::~Listing() {
-    std::free(lines);
-}
+Listing::Listing(std::int32_t buckets) : n(buckets), lines(buckets) {}
 
 void Listing::write(OutputSink& out) const {
     char emptyLine[32];
     std::memcpy(emptyLine, linePrefix.data(), linePrefix.size());
     DecimalCounter index;
     for (std::int32_t b = 0; b < n && !out.failed(); ++b, index.increment()) {
-        if (lines[b] != nullptr) {
-            out.putLine(lines[b]->text());
+        if (const BucketLine* line = lines[b]) {
+            out.putLine(line->text());
             continue;
         }
         const std::string_view digits = index.text();
@@ -129,34 +116,31 @@ void Listing::write(OutputSink& out) const {
 }
 
 ChainedTable::ChainedTable(std::int32_t buckets)
-    : n(buckets), hashTable(zeroedArray<Node*>(buckets)), counts(zeroedArray<std::int32_t>(buckets)),
-      listing(std::make_unique<Listing>(buckets)) {
+    : n(buckets), hashTable(buckets), counts(buckets), listing(std::make_unique<Listing>(buckets)) {
     assert(buckets >= 1);
 }
 
 ChainedTable::~ChainedTable() {
     for (const std::int32_t b : occupied_) {
-        for (Node* node = hashTable[b]; node != nullptr;) {
+        for (Node* node = hashTable.at(b); node != nullptr;) {
             delete std::exchange(node, node->next);
         }
         listing->release(b);
     }
-    std::free(hashTable);
-    std::free(counts);
 }
 
 bool ChainedTable::allocated() const {
-    return hashTable != nullptr && counts != nullptr && listing->allocated();
+    return hashTable.allocated() && counts.allocated() && listing->allocated();
 }
 
 Filing ChainedTable::file(std::string_view word, std::int32_t bucketId) {
     if (bucketId < 0) {
         return {Filing::Kind::noBucket, bucketId, nullptr};
     }
-    Node*& head = hashTable[bucketId];
+    Node*& head = hashTable.at(bucketId);
     if (counts[bucketId] == 0) {
         head = new Node(std::string(word), 1);
-        counts[bucketId] = 1;
+        counts.at(bucketId) = 1;
         listing->startChain(bucketId, word);
         occupied_.push_back(bucketId);
         return {Filing::Kind::newChain, bucketId, head};
@@ -183,7 +167,7 @@ void ChainedTable::printTable(OutputSink& out) const {
 }
 
 void ChainedTable::setHeadCountForTesting(std::int32_t bucketId, std::int64_t val) {
-    Node* head = hashTable[bucketId];
+    Node* head = hashTable.at(bucketId);
     const std::size_t oldLength = entryLength(head->key, head->val);
     head->val = val;
     listing->replaceHead(bucketId, oldLength, head->key, head->val);

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/zeroed.h"
+
 class OutputSink;
 class Listing;
 
@@ -49,8 +51,8 @@ struct Filing {
 
 class ChainedTable {
 public:
-    // A table of buckets empty buckets (at least 1). The arrays come zeroed
-    // from the allocator, so a bucket costs no memory until a word is filed
+    // A table of buckets empty buckets (at least 1). The arrays are zeroed
+    // arrays (core/zeroed.h): a bucket costs no memory until a word is filed
     // in it. Check allocated() before any other call.
     explicit ChainedTable(std::int32_t buckets);
     ~ChainedTable();
@@ -86,8 +88,8 @@ public:
 
 private:
     std::int32_t n;
-    Node** hashTable;
-    std::int32_t* counts;  // 1 once the bucket holds a word: occupancy, not length
+    ZeroedArray<Node*> hashTable;
+    ZeroedArray<std::int32_t> counts;  // 1 once the bucket holds a word: occupancy, not length
     std::unique_ptr<Listing> listing;
     std::vector<std::int32_t> occupied_;  // so that release need not sweep all n buckets
 };

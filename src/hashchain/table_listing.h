@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "core/zeroed.h"
+
 class OutputSink;
 
 class BucketLine {
@@ -42,23 +44,22 @@ public:
     // For buckets buckets, with no line yet; allocated() tells whether the room
     // for them could be had.
     explicit Listing(std::int32_t buckets);
-    ~Listing();
     Listing(const Listing&) = delete;
     Listing& operator=(const Listing&) = delete;
 
-    bool allocated() const { return lines != nullptr; }
+    bool allocated() const { return lines.allocated(); }
 
-    void startChain(std::int32_t bucketId, std::string_view key) { lines[bucketId] = new BucketLine(bucketId, key); }
+    void startChain(std::int32_t bucketId, std::string_view key) { lines.at(bucketId) = new BucketLine(bucketId, key); }
     // Frees the line of a bucket that holds words; the table knows which do,
     // so that no sweep of all n is needed.
-    void release(std::int32_t bucketId) { delete lines[bucketId]; }
+    void release(std::int32_t bucketId) { delete lines.at(bucketId); }
     void replaceHead(std::int32_t bucketId, std::size_t oldLength, std::string_view key, std::int64_t val) {
-        lines[bucketId]->replaceHead(oldLength, key, val);
+        lines.at(bucketId)->replaceHead(oldLength, key, val);
     }
 
     void write(OutputSink& out) const;
 
 private:
     std::int32_t n;
-    BucketLine** lines;  // null for an empty bucket
+    ZeroedArray<BucketLine*> lines;  // null for an empty bucket
 };

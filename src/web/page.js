@@ -65,15 +65,24 @@
     row.setAttribute("aria-label", "Bucket " + bucket.bucket + (bucket.reachable ? "" : ", which no square short of wrapping reaches") +
       (bucket.entries.length === 0 ? ", empty" : ", " + bucket.entries.length + (bucket.entries.length === 1 ? " entry" : " entries")));
     const chain = row.querySelector(".chain");
-    chain.replaceChildren(...bucket.entries.map(([key, count]) => {
+    const parts = [];
+    for (const [key, count] of bucket.entries) {
+      if (parts.length > 0) {
+        const arrow = document.createElement("span");
+        arrow.className = "arrow";
+        arrow.setAttribute("aria-hidden", "true");
+        arrow.textContent = "\u2192";
+        parts.push(arrow);
+      }
       const entry = document.createElement("span");
       entry.className = "entry";
       entry.dataset.key = key;
       entry.dataset.count = String(count);
       entry.textContent = key + ":" + count;
       entry.title = key + ":" + count;
-      return entry;
-    }));
+      parts.push(entry);
+    }
+    chain.replaceChildren(...parts);
   }
 
   function gapElement(first, last) {
