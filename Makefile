@@ -6,7 +6,7 @@ JOBS := $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure hashchain run test golden web clean
+.PHONY: all configure hashchain run test golden web test-web clean
 
 # All three programs and the tests.
 all: configure
@@ -39,3 +39,8 @@ WEB_BUILD ?= build-web
 web:
 	@NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} emcmake cmake -S . -B $(WEB_BUILD) -DHASHCHAIN_TESTS=OFF >&2
 	@NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} cmake --build $(WEB_BUILD) -j$(JOBS) >&2
+
+# The page's tests: its module under Node and the page in Chromium, against
+# the native programs (Debian: chromium nodejs npm; then npm ci).
+test-web: all web
+	@node --test tests/web/

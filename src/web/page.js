@@ -288,6 +288,7 @@
     $("explanation").textContent = "";
     $("explain-size").textContent = String(size);
     $("reach").textContent = hash === "myHash2" ? result(hc._hc_reach()) : "";
+    document.querySelector(".legend-unreachable").hidden = hash !== "myHash2";
     for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
     drawTable();
     showTranscript();
