@@ -11,7 +11,7 @@
   const decoder = new TextDecoder();
 
   // The transcript's latest bytes that the page shows; the download is whole.
-  const shownTranscriptBytes = 64 * 1024;
+  const shownTranscriptBytes = 16 * 1024;
   // Words filed before the page draws again, while a long paste is filed.
   const sliceMilliseconds = 12;
 
@@ -156,7 +156,7 @@
     while (from < bytes.length && bytes[from - 1] !== 10) ++from;
     $("transcript").textContent = decoder.decode(bytes.subarray(from));
     $("transcript-note").textContent = "The transcript is " + bytes.length.toLocaleString("en") +
-      " bytes: shown here are its latest turns, and the download is whole.";
+      " bytes: shown here is its latest part, up to the prompt, and the download is whole.";
   }
 
   function downloadTranscript() {

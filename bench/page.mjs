@@ -1,0 +1,76 @@
+// The page's speed in headless Chromium: how soon it can be used after it
+// opens, how long filing one word and redrawing a table of 1,000 buckets
+// takes, and how long 2,000 words pasted at once into 1,000 buckets take to
+// be filed and drawn, against the native hashchain writing the same
+// transcript to a file. Run after `make all web`: node bench/page.mjs [RUNS]
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdtempSync, openSync, closeSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+
+import { chromium } from "playwright-core";
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "..");
+const runs = Number(process.argv[2] ?? 5);
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const executablePath = process.env.CHROMIUM ?? execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+
+// 2,000 words of 1,500 kinds, the same for the page and the program.
+const words = [];
+for (let i = 0, x = 12345; i < 2000; ++i) {
+  x = (x * 1103515245 + 12345) % 2147483648;
+  words.push("w" + (x % 1500));
+}
+
+const browser = await chromium.launch({
+  executablePath,
+  args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
+});
+const opened = [], perWord = [], pasted = [];
+for (let run = 0; run < runs; ++run) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  const start = Date.now();
+  await page.goto(pathToFileURL(path.join(root, "build-web/hashchain.html")).href);
+  await page.waitForSelector("body[data-ready=true]");
+  opened.push(Date.now() - start);
+  await page.fill("#size", "1000");
+  await page.click("#new-table");
+  // One word at a time, as typed: file it, redraw, and lay the page out again.
+  perWord.push(await page.evaluate(() => {
+    const times = [];
+    const form = document.getElementById("word-form"), field = document.getElementById("word");
+    for (let i = 0; i < 200; ++i) {
+      const before = performance.now();
+      field.value = "typed" + i;
+      form.requestSubmit();
+      void document.body.offsetHeight;
+      times.push(performance.now() - before);
+    }
+    return times.sort((a, b) => a - b)[100];
+  }));
+  await page.click("#new-table");
+  const before = Date.now();
+  await page.fill("#word", words.join(" "));
+  await page.press("#word", "Enter");
+  await page.waitForFunction(() => document.getElementById("filed").textContent === "2000" &&
+                                   document.getElementById("filing-progress").hidden);
+  pasted.push(Date.now() - before);
+  await page.close();
+}
+await browser.close();
+
+const work = mkdtempSync(path.join(tmpdir(), "hashchain-page-bench-"));
+const input = path.join(work, "words.in");
+writeFileSync(input, "1000\n" + words.join("\n") + "\n");
+const native = [];
+for (let run = 0; run < runs; ++run) {
+  const out = openSync(path.join(work, "transcript.txt"), "w");
+  const before = process.hrtime.bigint();
+  spawnSync(path.join(root, "build/hashchain"), [], { stdio: [openSync(input, "r"), out, "inherit"] });
+  native.push(Number(process.hrtime.bigint() - before) / 1e6);
+  closeSync(out);
+}
+console.log(`page usable after opening: ${median(opened)} ms (median of ${runs})`);
+console.log(`one word filed and 1,000 buckets redrawn: ${median(perWord).toFixed(2)} ms`);
+console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted)} ms; native hashchain to a file: ${median(native).toFixed(0)} ms`);
