@@ -69,9 +69,8 @@ std::string shortestByPrintf(double x) {
         std::snprintf(whole, sizeof whole, "%.0f", x);
         fixedForm = whole;
     } else {
-        fixedForm.append(digits, 0, static_cast<std::size_t>(exponent + 1))
-            .append(".")
-            .append(digits, static_cast<std::size_t>(exponent + 1));
+        const auto point = static_cast<std::size_t>(exponent) + 1;  // the digits before the point
+        fixedForm.append(digits, 0, point).append(".").append(digits, point);
     }
     return fixedForm.size() <= exponentForm.size() ? fixedForm : exponentForm;
 }
