@@ -1,7 +1,6 @@
 // hashchain-compare: how myHash and myHash2 spread the distinct words of
 // real text over tables of given sizes, against a uniform random hash.
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -13,17 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "compare/csv.h"
-#include "compare/fullest.h"
 #include "compare/keyset.h"
-#include "compare/measure.h"
 #include "compare/options.h"
 #include "compare/progress.h"
-#include "compare/size_report.h"
-#include "compare/svg.h"
-#include "compare/sweep.h"
-#include "compare/sweep_report.h"
-#include "compare/values.h"
+#include "compare/run.h"
 #include "compare/wholefile.h"
 #include "core/cli.h"
 #include "core/io.h"
@@ -57,81 +49,6 @@ bool scanFile(const std::string& name, KeySet& keys, Progress& progress) {
 
 std::size_t reportWidth() {
     return cli::reportWidth(std::getenv("COLUMNS"));
-}
-
-// Everything the output is made from, measured before a byte of it is
-// written: one spread per size and hash; for one size, with chain lengths
-// (for a report or a picture) and, for a report, the fullest buckets, found
-// in the same count.
-struct Measures {
-    KeyValues values;
-    std::array<std::vector<Spread>, 2> spreads;  // each hash's, in the order of the sizes
-    FullestShown fullest;
-    bool oneSize;  // measured as one size, chain lengths kept
-
-    std::array<Spread, 2> atSize(std::size_t i) const { return {spreads[0][i], spreads[1][i]}; }
-};
-
-Measures measure(const KeySet& keys, const Options& options, Progress& progress) {
-    const std::vector<std::int32_t>& sizes = options.sizes;
-    const bool report = !options.csv && !options.pictureOut();
-    Measures m{.values = {}, .spreads = {}, .fullest = {}, .oneSize = sizes.size() == 1 && (report || options.svg)};
-    m.values = keyValues(keys, m.oneSize && report);  // a one-size report finds its fullest buckets' words
-    if (!m.oneSize) {
-        Sweep sweep(m.values, sizes);
-        SizesMeasured& measured = progress.measuring(sweep.distinctSizes(), 2 * sweep.distinctSizes());
-        m.spreads = sweep.measure(options.jobs, &measured);
-        return m;
-    }
-    m.fullest.everyWord = options.fullest.has_value();
-    m.fullest.asked = options.fullest.value_or(1);
-    std::array<std::vector<BucketKeys>, 2> fullest;
-    SpreadScratch scratch;
-    for (std::size_t h = 0; h < measuredHashes.size(); ++h) {
-        FullestKept kept(m.fullest.asked);
-        m.spreads[h].push_back(measureSpread(m.values, measuredHashes[h], sizes[0], scratch, report ? &kept : nullptr));
-        fullest[h] = std::move(kept).fullestFirst();
-    }
-    if (report) {
-        m.fullest.buckets = withWords(keys, m.values, sizes[0], fullest);
-    }
-    return m;
-}
-
-void writeReport(OutputSink& out, const Measures& m, const Options& options) {
-    if (options.csv) {
-        writeCsvHeader(out);
-        for (std::size_t i = 0; i < options.sizes.size(); ++i) {
-            for (const std::vector<Spread>& spreads : m.spreads) writeCsvRow(out, spreads[i]);
-        }
-    } else if (m.oneSize) {
-        writeSizeReport(out, m.atSize(0), m.fullest, reportWidth());
-    } else {
-        std::vector<SweepRow> rows;
-        rows.reserve(options.sizes.size());
-        for (std::size_t i = 0; i < options.sizes.size(); ++i) rows.push_back(sweepRow(m.atSize(i)));
-        writeSweepReport(out, m.values.words, m.values.keys, rows, reportWidth());
-    }
-    out.flush();
-}
-
-// The input as a picture's title names it: the files, standard input as such.
-std::string inputName(const std::vector<std::string>& files) {
-    std::string name;
-    for (const std::string& file : files) {
-        name += name.empty() ? "" : ", ";
-        name += file == "-" ? "standard input" : cli::quotedName(file);
-    }
-    return name;
-}
-
-void drawPicture(OutputSink& out, const Measures& m, const Options& options) {
-    const PictureTitle title{inputName(options.files), m.values.keys};
-    if (m.oneSize) {
-        writeChainPicture(out, title, m.atSize(0));
-    } else {
-        writeSweepPicture(out, title, m.spreads);
-    }
 }
 
 // Writes the picture to the file path, whole or not at all; says why and
@@ -181,14 +98,16 @@ int compare(Options& options) {
     if (options.sizes.empty()) {
         options.sizes.push_back(static_cast<std::int32_t>(std::min<std::uint64_t>(keys.keys(), INT32_MAX)));
     }
-    const Measures m = measure(keys, options, progress);
+    const Measures m = measure(
+        keys, options,
+        {.measuring = [&](std::uint64_t sizes) { return &progress.measuring(sizes, 2 * sizes); }, .onMeasured = {}});
     progress.finish();
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
     if (pictureOut) {
         drawPicture(out, m, options);
         out.flush();
     } else {
-        writeReport(out, m, options);
+        writeReport(out, m, options, reportWidth());
     }
     if (out.failed()) {
         cli::complain(program, cli::writeError(out.error()));

@@ -74,6 +74,7 @@ void Sweep::keep(std::size_t place, Spread spread) {
     spread.chainLengths = std::vector<std::uint64_t>();  // frees them, as clear() would not
     measured_[place] = std::move(spread);
     if (progress_ != nullptr) progress_->fetch_add(1, std::memory_order_relaxed);
+    if (onMeasured_) onMeasured_();
 }
 
 void Sweep::work(SpreadScratch& scratch) {
@@ -104,8 +105,10 @@ void Sweep::measurePlace(std::size_t place, SpreadScratch& scratch) {
     });
 }
 
-std::array<std::vector<Spread>, 2> Sweep::measure(unsigned threads, SizesMeasured* progress) {
+std::array<std::vector<Spread>, 2> Sweep::measure(unsigned threads, SizesMeasured* progress,
+                                                  std::function<void()> onMeasured) {
     progress_ = progress;
+    onMeasured_ = std::move(onMeasured);
     std::uint64_t work = 0;
     for (const Hash hash : measuredHashes) {
         work += distinct_.size() * std::max<std::uint64_t>(values_.of(hash).size(), 1);

@@ -55,7 +55,10 @@ public:
     // order of the list given, as measureSpread gives them but for the
     // chain lengths, which are left empty. Measured on up to threads
     // threads; progress, when given, counts each (size, hash) measured.
-    std::array<std::vector<Spread>, 2> measure(unsigned threads, SizesMeasured* progress = nullptr);
+    // onMeasured, when given, is called after each, on the thread that
+    // measured it.
+    std::array<std::vector<Spread>, 2> measure(unsigned threads, SizesMeasured* progress = nullptr,
+                                               std::function<void()> onMeasured = {});
 
 private:
     void work(SpreadScratch& scratch);
@@ -74,6 +77,7 @@ private:
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> abandoned_{false};
     SizesMeasured* progress_ = nullptr;
+    std::function<void()> onMeasured_;
 };
 
 // Runs work(0) on this thread and work(1) to work(threads - 1) on threads of

@@ -14,6 +14,13 @@ InputSource InputSource::fromFd(int fd, std::size_t bufferSize) {
     return InputSource(fd, std::max<std::size_t>(bufferSize, 1), {}, 0);
 }
 
+InputSource InputSource::fromReader(Reader read, void* context, std::size_t bufferSize) {
+    InputSource source(-1, std::max<std::size_t>(bufferSize, 1), {}, 0);
+    source.reader_ = read;
+    source.readerContext_ = context;
+    return source;
+}
+
 InputSource InputSource::fromBytes(std::string_view bytes, int errorAtEnd) {
     return InputSource(-1, std::clamp<std::size_t>(bytes.size(), 1, defaultBufferSize), bytes, errorAtEnd);
 }
@@ -26,7 +33,7 @@ bool InputSource::fill() {
         return false;
     }
     const std::size_t capacity = buffer_.size() - bufferSlack;
-    if (fd_ < 0) {
+    if (fd_ < 0 && reader_ == nullptr) {
         if (memory_.empty()) {
             error_ = errorAtEnd_;
             return false;
@@ -39,7 +46,8 @@ bool InputSource::fill() {
         return true;
     }
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), capacity);
+        const long got = reader_ != nullptr ? reader_(readerContext_, buffer_.data(), capacity)
+                                            : static_cast<long>(::read(fd_, buffer_.data(), capacity));
         if (got > 0) {
             next_ = buffer_.data();
             end_ = next_ + got;

@@ -34,6 +34,13 @@ public:
     // read error errorAtEnd if it is not 0.
     static InputSource fromBytes(std::string_view bytes, int errorAtEnd = 0);
 
+    // Reads by calling read(context, buffer, capacity), which returns as
+    // read(2) does: the bytes it put in buffer, 0 at the end of input, or -1
+    // with errno set. For input that is neither a descriptor nor in memory
+    // whole, such as a file a web page reads a slice at a time.
+    using Reader = long (*)(void* context, char* buffer, std::size_t capacity);
+    static InputSource fromReader(Reader read, void* context, std::size_t bufferSize = defaultBufferSize);
+
     // Movable, not copyable: the read position points into the buffer.
     InputSource(InputSource&&) = default;
     InputSource& operator=(InputSource&&) = default;
@@ -73,6 +80,8 @@ private:
     bool skipWhitespace();
 
     int fd_;
+    Reader reader_ = nullptr;
+    void* readerContext_ = nullptr;
     int errorAtEnd_;
     int error_ = 0;
     // Set once a read has returned end of input. The source stays at the end

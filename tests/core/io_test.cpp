@@ -331,4 +331,43 @@ TEST(inputSource, interruptedReadsAreRetried) {
     EXPECT_EQ(words.back(), "w199");
 }
 
+// A reader that hands out its text a few bytes at a time, is interrupted
+// once, and then ends, or fails with EIO where the text runs out.
+struct SliceReader {
+    std::string_view text;
+    bool failAtEnd = false;
+    bool interrupted = false;
+
+    static long read(void* context, char* buffer, std::size_t capacity) {
+        auto& self = *static_cast<SliceReader*>(context);
+        if (!self.interrupted) {
+            self.interrupted = true;
+            errno = EINTR;
+            return -1;
+        }
+        if (self.text.empty()) {
+            if (!self.failAtEnd) return 0;
+            errno = EIO;
+            return -1;
+        }
+        const std::size_t got = std::min<std::size_t>({capacity, self.text.size(), 3});
+        std::memcpy(buffer, self.text.data(), got);
+        self.text.remove_prefix(got);
+        return static_cast<long>(got);
+    }
+};
+
+TEST(inputSource, aReaderIsReadAsADescriptorIs) {
+    SliceReader reader{"one two\nthree  four"};
+    InputSource in = InputSource::fromReader(SliceReader::read, &reader, 5);
+    EXPECT_EQ(allWordsInBatches(in), (std::vector<std::string>{"one", "two", "three", "four"}));
+    SliceReader failing{"cut sho", true};
+    InputSource broken = InputSource::fromReader(SliceReader::read, &failing, 5);
+    std::string word;
+    EXPECT_EQ(broken.readWord(word), Status::Ok);
+    EXPECT_EQ(word, "cut");
+    EXPECT_EQ(broken.readWord(word), Status::Error);
+    EXPECT_EQ(broken.error(), EIO);
+}
+
 }  // namespace

@@ -1,0 +1,51 @@
+// What hashchain-compare makes of the keys it has read: the measures, and
+// the outputs written from them, for the program and for the web page alike.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compare/keyset.h"
+#include "compare/measure.h"
+#include "compare/options.h"
+#include "compare/size_report.h"
+#include "compare/sweep.h"
+#include "compare/values.h"
+#include "core/io.h"
+
+// Everything the output is made from, measured before a byte of it is
+// written: one spread per size and hash; for one size, with chain lengths
+// (for a report or a picture) and, for a report, the fullest buckets, found
+// in the same count.
+struct Measures {
+    KeyValues values;
+    std::array<std::vector<Spread>, 2> spreads;  // each hash's, in the order of the sizes
+    FullestShown fullest;
+    bool oneSize;  // measured as one size, chain lengths kept
+
+    std::array<Spread, 2> atSize(std::size_t i) const { return {spreads[0][i], spreads[1][i]}; }
+};
+
+// What a run of many sizes tells as it goes, for a progress report; either
+// may be empty.
+struct MeasureWatch {
+    // Told how many distinct sizes there are; returns the counter to count
+    // each (size, hash) measured in, or nothing.
+    std::function<SizesMeasured*(std::uint64_t sizes)> measuring;
+    // Called after each (size, hash) is measured, on the thread that measured it.
+    std::function<void()> onMeasured;
+};
+
+// Measures the keys at options' sizes (at least one), as the outputs
+// options asks for need them.
+Measures measure(const KeySet& keys, const Options& options, const MeasureWatch& watch = {});
+
+// The report for people, width columns wide, or the CSV.
+void writeReport(OutputSink& out, const Measures& m, const Options& options, std::size_t width);
+
+// The picture of the measures, titled with the input files.
+void drawPicture(OutputSink& out, const Measures& m, const Options& options);
