@@ -44,7 +44,7 @@ public:
     explicit LengthsPresent(const std::array<Spread, 2>& spreads) : spreads_(spreads) {
         for (const Spread* spread : {&spreads[0], &spreads[1]}) {
             for (std::uint64_t k = 0; k < spread->chainLengths.size(); ++k) {
-                if (spread->chainLengths[k] > 0) lengths_.push_back(k);
+                if (spread->chainLengths[static_cast<std::size_t>(k)] > 0) lengths_.push_back(k);
             }
         }
         addRandomLengths();
@@ -82,8 +82,9 @@ public:
             int h = 0;
             for (const Spread* spread : {&spreads_[0], &spreads_[1]}) {
                 for (std::uint64_t k = row.first; k <= row.last && k < spread->chainLengths.size(); ++k) {
-                    row.buckets[h] += spread->chainLengths[k];
-                    row.keys[h] += k * spread->chainLengths[k];
+                    const std::uint64_t buckets = spread->chainLengths[static_cast<std::size_t>(k)];
+                    row.buckets[h] += buckets;
+                    row.keys[h] += k * buckets;
                 }
                 ++h;
             }

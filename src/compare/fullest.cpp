@@ -23,7 +23,7 @@ public:
         for (std::size_t i = 0; i < buckets.size(); ++i) {
             sorted_.emplace_back(buckets[i].bucket, i);
             maybe_.set(buckets[i].bucket & filterMask);
-            buckets[i].words.reserve(buckets[i].keys);
+            buckets[i].words.reserve(static_cast<std::size_t>(buckets[i].keys));
         }
         std::sort(sorted_.begin(), sorted_.end());
     }

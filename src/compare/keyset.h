@@ -196,8 +196,8 @@ void KeySet::forEachKey(OnKey&& onKey) const {
         for (std::size_t at = 0; at < block.used;) {
             const char* key = block.bytes.get() + at + sizeof(std::uint64_t);
             const std::uint64_t length = keyset_detail::lengthOf(key);
-            onKey(std::string_view(key, length));
-            at += sizeof(std::uint64_t) + length;
+            onKey(std::string_view(key, static_cast<std::size_t>(length)));
+            at += sizeof(std::uint64_t) + static_cast<std::size_t>(length);
         }
     }
 }

@@ -17,9 +17,9 @@ constexpr std::uint64_t alwaysCounted = 1024;
 // Adds one bucket holding b keys to the measures.
 void addBucket(Spread& spread, std::uint64_t b) {
     if (b >= spread.chainLengths.size()) {
-        spread.chainLengths.resize(b + 1);
+        spread.chainLengths.resize(static_cast<std::size_t>(b) + 1);
     }
-    ++spread.chainLengths[b];
+    ++spread.chainLengths[static_cast<std::size_t>(b)];
     spread.used += b > 0;
     spread.longest = std::max(spread.longest, b);
     spread.pairs += b * (b + 1) / 2;

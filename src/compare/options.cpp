@@ -6,7 +6,6 @@
 #include <string_view>
 #include <sys/stat.h>
 
-#include "compare/wholefile.h"
 #include "core/cli.h"
 #include "core/sizes.h"
 

@@ -46,8 +46,8 @@ HashValues countValues(std::vector<std::uint32_t> values) {
 
 KeyValues keyValues(const KeySet& keys, bool keepEachKey) {
     std::vector<std::uint32_t> folds, squares;
-    folds.reserve(keys.keys());
-    squares.reserve(keys.keys());
+    folds.reserve(static_cast<std::size_t>(keys.keys()));
+    squares.reserve(static_cast<std::size_t>(keys.keys()));
     std::uint64_t wrapped = 0;
     keys.forEachKey([&](std::string_view key) {
         folds.push_back(fold(key));

@@ -1,7 +1,7 @@
 // What the page's tests share: the native programs, run as a script would
 // run them, and the page's module made and driven as the page drives it.
 import { spawnSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { closeSync, openSync, readFileSync, readSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -117,4 +117,51 @@ function result(hc, length) {
 
 function call(hc, name, text) {
   return result(hc, withBytes(hc, text, (pointer, length) => hc[name](pointer, length)));
+}
+
+export const fixtures = path.join(root, "tests/e2e");
+
+// hashchain-compare with args in the fixture folder, standard input given.
+export function compareNatively(args, input = "") {
+  const run = spawnSync(path.join(nativeBuild, "hashchain-compare"), args, {
+    cwd: fixtures, input, maxBuffer: 1 << 30, env: { ...process.env, COLUMNS: "80" },
+  });
+  return { stdout: run.stdout.toString("utf8"), stderr: run.stderr.toString("utf8"), status: run.status };
+}
+
+// The comparison of the module, fed as the page's worker feeds it: files a
+// slice at a time through readSlice, pasted text whole.
+export class ModuleComparison {
+  constructor(hc) {
+    this.hc = hc;
+    hc._cmp_begin();
+  }
+
+  static sizesProblem(hc, list) {
+    return comparisonAnswer(hc, withBytes(hc, list, (pointer, length) => hc._cmp_sizes_problem(pointer, length)));
+  }
+
+  readFile(name) {
+    const fd = openSync(path.join(fixtures, name), "r");
+    this.hc.readSlice = (pointer, capacity) => readSync(fd, this.hc.HEAPU8, pointer, capacity, null);
+    withBytes(this.hc, name, (pointer, length) => this.hc._cmp_read_file(pointer, length));
+    closeSync(fd);
+  }
+
+  readText(text) {
+    withBytes(this.hc, text, (pointer, length) => this.hc._cmp_read_text(pointer, length));
+  }
+
+  // The report, the CSV and the picture; or the reason there are none.
+  measure(list, width = 80) {
+    const status = withBytes(this.hc, list, (pointer, length) => this.hc._cmp_measure(pointer, length, width));
+    if (status !== 0) return { problem: comparisonAnswer(this.hc, this.hc._cmp_answer_length()) };
+    const output = (which) => comparisonAnswer(this.hc, this.hc._cmp_output(which));
+    return { report: output(0), csv: output(1), svg: output(2), messages: output(3) };
+  }
+}
+
+function comparisonAnswer(hc, length) {
+  const pointer = hc._cmp_answer();
+  return decoder.decode(hc.HEAPU8.subarray(pointer, pointer + length));
 }
