@@ -294,7 +294,149 @@
     showTranscript();
   }
 
+  // ---- the comparison -----------------------------------------------------
+
+  let worker = null;  // the one running a comparison, if any
+  let wasm = null;  // the module's WebAssembly, for each worker made
+  let droppedFiles = null;  // files dropped on the panel, in place of those picked
+  let lastRun = null;  // the outputs of the last finished run: {csv, svg}
+
+  // The report's width in characters: as many as the panel has room for,
+  // from 40 to 1000, as COLUMNS would be.
+  function reportColumns() {
+    const pre = $("report");
+    const probe = document.createElement("span");
+    probe.textContent = "0".repeat(100);
+    pre.append(probe);
+    const charWidth = probe.getBoundingClientRect().width / 100;
+    probe.remove();
+    const style = getComputedStyle(pre);
+    const room = pre.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    return Math.max(40, Math.min(1000, Math.floor(room / charWidth)));
+  }
+
+  function newWorker() {
+    const source = $("module-script").textContent + "\n" + $("worker-script").textContent;
+    const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+    const made = new Worker(url);
+    URL.revokeObjectURL(url);
+    return made;
+  }
+
+  function showPicture(svg) {
+    const picture = $("picture");
+    picture.replaceChildren();
+    if (svg === "") return;
+    const parsed = new DOMParser().parseFromString(svg, "image/svg+xml").documentElement;
+    if (parsed.nodeName === "svg") picture.append(document.importNode(parsed, true));
+  }
+
+  function setRunning(running) {
+    $("report").setAttribute("aria-busy", running ? "true" : "false");
+    $("measure").disabled = running;
+    $("cancel").hidden = !running;
+    if (!running) {
+      $("progress").hidden = true;
+      $("progress-text").textContent = "";
+    }
+  }
+
+  function showProgress(progress, started) {
+    if (performance.now() - started < 1000) return;  // a quick run shows none
+    const bar = $("progress");
+    bar.hidden = false;
+    if (progress.phase === 0) {
+      bar.removeAttribute("value");
+      $("progress-text").textContent = progress.file !== undefined ? "reading " + progress.file
+                                                                    : "reading, " + progress.done + " keys so far";
+    } else {
+      bar.max = progress.total;
+      bar.value = progress.done;
+      $("progress-text").textContent = "measuring: " + progress.done + " of " + progress.total +
+        " measures (each size for each hash)";
+    }
+  }
+
+  function measureWords() {
+    if (worker !== null) return;
+    const sizes = $("sizes").value.trim();
+    const length = withBytes(sizes, (pointer, bytes) => hc._cmp_sizes_problem(pointer, bytes));
+    const problem = decoder.decode(hc.HEAPU8.subarray(hc._cmp_answer(), hc._cmp_answer() + length));
+    if (problem !== "") {
+      $("compare-message").textContent = problem;
+      return;
+    }
+    const files = droppedFiles ?? [...$("words-file").files];
+    const pasted = $("words-text").value;
+    const text = pasted !== "" || files.length === 0 ? pasted : null;
+    $("compare-message").textContent = "";
+    const width = reportColumns();
+    const started = performance.now();
+    worker = newWorker();
+    setRunning(true);
+    worker.onmessage = ({ data }) => {
+      if (data.progress) {
+        showProgress(data.progress, started);
+        return;
+      }
+      const done = data.done;
+      worker.terminate();
+      worker = null;
+      setRunning(false);
+      const messages = done.messages.split("\n").filter((line) => line !== "").map((line) => "hashchain-compare: " + line);
+      if (done.problem !== undefined) {
+        $("compare-message").textContent = [...messages, "hashchain-compare: " + done.problem].join("\n");
+        return;  // the last result stays on the page
+      }
+      $("compare-message").textContent = messages.join("\n");
+      $("report").textContent = done.report;
+      $("report").dataset.columns = String(width);
+      showPicture(done.svg);
+      lastRun = { csv: done.csv, svg: done.svg };
+      $("download-csv").disabled = false;
+      $("download-svg").disabled = false;
+    };
+    worker.postMessage({ wasm, files, text, sizes, width });
+  }
+
+  function cancelMeasuring() {
+    if (worker === null) return;
+    worker.terminate();
+    worker = null;
+    setRunning(false);
+    $("compare-message").textContent = "Cancelled: the last finished result stays.";
+  }
+
+  function download(name, text, type) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([text], { type }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
   // ---- start --------------------------------------------------------------
+
+  $("compare-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    if (hc) measureWords();
+  });
+  $("cancel").addEventListener("click", cancelMeasuring);
+  $("words-file").addEventListener("change", () => { droppedFiles = null; });
+  const zone = $("drop-zone");
+  zone.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    zone.classList.add("dragging");
+  });
+  zone.addEventListener("dragleave", () => zone.classList.remove("dragging"));
+  zone.addEventListener("drop", (event) => {
+    event.preventDefault();
+    zone.classList.remove("dragging");
+    droppedFiles = [...event.dataTransfer.files];
+    $("progress-text").textContent = droppedFiles.length + (droppedFiles.length === 1 ? " file" : " files") + " dropped";
+  });
+  $("download-csv").addEventListener("click", () => lastRun && download("hashchain-compare.csv", lastRun.csv, "text/csv"));
+  $("download-svg").addEventListener("click", () => lastRun && download("hashchain-compare.svg", lastRun.svg, "image/svg+xml"));
 
   $("table-form").addEventListener("submit", (event) => {
     event.preventDefault();
@@ -320,7 +462,8 @@
     return bytes;
   }
 
-  createHashchain({wasmBinary: wasmBytes()}).then((module) => {
+  wasm = wasmBytes();
+  createHashchain({wasmBinary: wasm}).then((module) => {
     hc = module;
     newTable();
     document.body.dataset.ready = "true";

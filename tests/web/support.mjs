@@ -122,9 +122,9 @@ function call(hc, name, text) {
 export const fixtures = path.join(root, "tests/e2e");
 
 // hashchain-compare with args in the fixture folder, standard input given.
-export function compareNatively(args, input = "") {
+export function compareNatively(args, input = "", columns = 80) {
   const run = spawnSync(path.join(nativeBuild, "hashchain-compare"), args, {
-    cwd: fixtures, input, maxBuffer: 1 << 30, env: { ...process.env, COLUMNS: "80" },
+    cwd: fixtures, input, maxBuffer: 1 << 30, env: { ...process.env, COLUMNS: String(columns) },
   });
   return { stdout: run.stdout.toString("utf8"), stderr: run.stderr.toString("utf8"), status: run.status };
 }

@@ -1,0 +1,62 @@
+// The comparison's worker: it runs hashchain-compare's measures off the
+// page's thread, so that the page answers at all times, and reports what it
+// is doing as it goes. The page starts it from a blob of the module's script
+// and this one, and ends it to cancel a run.
+"use strict";
+
+let module = null;
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function withBytes(text, use) {
+  const bytes = typeof text === "string" ? encoder.encode(text) : text;
+  const pointer = module._malloc(Math.max(bytes.length, 1));
+  module.HEAPU8.set(bytes, pointer);
+  try {
+    return use(pointer, bytes.length);
+  } finally {
+    module._free(pointer);
+  }
+}
+
+function answer(length) {
+  const pointer = module._cmp_answer();
+  return decoder.decode(module.HEAPU8.subarray(pointer, pointer + length));
+}
+
+// Reads a file a slice at a time, synchronously, as the module asks.
+function fileReader(file) {
+  const reader = new FileReaderSync();
+  let at = 0;
+  return (pointer, capacity) => {
+    try {
+      const slice = new Uint8Array(reader.readAsArrayBuffer(file.slice(at, at + capacity)));
+      module.HEAPU8.set(slice, pointer);
+      at += slice.length;
+      return slice.length;
+    } catch (error) {
+      return -1;
+    }
+  };
+}
+
+self.onmessage = async ({ data }) => {
+  if (module === null) {
+    module = await createHashchain({ wasmBinary: data.wasm });
+    module.progress = (phase, done, total) => postMessage({ progress: { phase, done, total } });
+  }
+  module._cmp_begin();
+  for (const file of data.files) {
+    postMessage({ progress: { phase: 0, done: 0, total: 0, file: file.name } });
+    module.readSlice = fileReader(file);
+    withBytes(file.name, (pointer, length) => module._cmp_read_file(pointer, length));
+  }
+  if (data.text !== null) withBytes(data.text, (pointer, length) => module._cmp_read_text(pointer, length));
+  const status = withBytes(data.sizes, (pointer, length) => module._cmp_measure(pointer, length, data.width));
+  const output = (which) => answer(module._cmp_output(which));
+  if (status !== 0) {
+    postMessage({ done: { problem: answer(module._cmp_answer_length()), messages: output(3) } });
+    return;
+  }
+  postMessage({ done: { report: output(0), csv: output(1), svg: output(2), messages: output(3) } });
+};
