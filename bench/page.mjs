@@ -58,7 +58,42 @@ for (let run = 0; run < runs; ++run) {
   pasted.push(Date.now() - before);
   await page.close();
 }
+// The comparison on the Debian dictionary, from the click to the report, on
+// the page's one thread against the program's with -j 1, and the worker's
+// memory against the program's peak.
+const dictionary = "/usr/share/dict/american-english-insane";
+const comparing = { one: [], sweep: [] };
+let workerMemory = 0;
+for (let run = 0; run < runs; ++run) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.goto(pathToFileURL(path.join(root, "build-web/hashchain.html")).href);
+  await page.waitForSelector("body[data-ready=true]");
+  await page.setInputFiles("#words-file", [dictionary]);
+  for (const [name, sizes] of [["one", ""], ["sweep", "1-1000"]]) {
+    await page.fill("#sizes", sizes);
+    const before = Date.now();
+    await page.click("#measure");
+    await page.waitForFunction(() => document.getElementById("report").getAttribute("aria-busy") === "false" &&
+                                     document.getElementById("report").textContent !== "", null, { timeout: 300000 });
+    comparing[name].push(Date.now() - before);
+    workerMemory = Math.max(workerMemory, Number(await page.getAttribute("#report", "data-memory")));
+    await page.evaluate(() => { document.getElementById("report").textContent = ""; });
+  }
+  await page.close();
+}
 await browser.close();
+const nativeCompare = (sizes) => {
+  const times = [];
+  let peak = 0;
+  for (let run = 0; run < runs; ++run) {
+    const args = ["-f", "%M", path.join(root, "build/hashchain-compare"), "-j", "1", ...(sizes ? ["-n", sizes] : []), dictionary];
+    const before = process.hrtime.bigint();
+    const timed = spawnSync("/usr/bin/time", args, { stdio: ["ignore", "ignore", "pipe"] });
+    times.push(Number(process.hrtime.bigint() - before) / 1e6);
+    peak = Math.max(peak, Number(timed.stderr.toString().trim().split("\n").pop()) * 1024);
+  }
+  return { time: median(times), peak };
+};
 
 const work = mkdtempSync(path.join(tmpdir(), "hashchain-page-bench-"));
 const input = path.join(work, "words.in");
@@ -74,3 +109,7 @@ for (let run = 0; run < runs; ++run) {
 console.log(`page usable after opening: ${median(opened)} ms (median of ${runs})`);
 console.log(`one word filed and 1,000 buckets redrawn: ${median(perWord).toFixed(2)} ms`);
 console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted)} ms; native hashchain to a file: ${median(native).toFixed(0)} ms`);
+const one = nativeCompare(""), sweep = nativeCompare("1-1000");
+console.log(`the dictionary at one size: ${median(comparing.one)} ms on the page, ${one.time.toFixed(0)} ms for hashchain-compare -j 1`);
+console.log(`the dictionary at -n 1-1000: ${median(comparing.sweep)} ms on the page, ${sweep.time.toFixed(0)} ms for hashchain-compare -j 1`);
+console.log(`memory: the worker's module ${(workerMemory / 2 ** 20).toFixed(1)} MiB, hashchain-compare's peak ${(Math.max(one.peak, sweep.peak) / 2 ** 20).toFixed(1)} MiB`);

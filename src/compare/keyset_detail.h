@@ -20,7 +20,7 @@ inline std::uint64_t load64(const char* p) {
 // wyhash's "mum" mixing (Wang Yi, wyhash): the 128-bit product of a and b,
 // its halves folded together with xor.
 inline std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
-    const Uint128 product = static_cast<Uint128>(a) * b;
+    const Uint128 product = multiplyWide(a, b);
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 }
 

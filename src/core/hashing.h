@@ -79,9 +79,16 @@ public:
     // for a loop over many values of one hash.
     std::int32_t ofFold(std::uint32_t value) const {
         const std::uint64_t low = multiplier_ * value;
+#if defined(__wasm__)
+        // No 128-bit product in WebAssembly: the high half from 64-bit ones.
+        return static_cast<std::int32_t>(highOfProductBy32(low, static_cast<std::uint32_t>(divisor_)));
+#else
         return static_cast<std::int32_t>((static_cast<Uint128>(low) * divisor_) >> 64);
+#endif
     }
-    std::int32_t ofSquare(std::uint32_t value) const { return static_cast<std::int32_t>(value) % n_; }
+    std::int32_t ofSquare(std::uint32_t value) const {
+        return static_cast<std::int32_t>(value) % n_;
+    }
 
 private:
     Hash hash_;

@@ -297,6 +297,7 @@
   // ---- the comparison -----------------------------------------------------
 
   let worker = null;  // the one running a comparison, if any
+  let idleWorker = null;  // one that has finished, to run the next
   let wasm = null;  // the module's WebAssembly, for each worker made
   let droppedFiles = null;  // files dropped on the panel, in place of those picked
   let lastRun = null;  // the outputs of the last finished run: {csv, svg}
@@ -372,7 +373,8 @@
     $("compare-message").textContent = "";
     const width = reportColumns();
     const started = performance.now();
-    worker = newWorker();
+    worker = idleWorker ?? newWorker();
+    idleWorker = null;
     setRunning(true);
     worker.onmessage = ({ data }) => {
       if (data.progress) {
@@ -380,7 +382,7 @@
         return;
       }
       const done = data.done;
-      worker.terminate();
+      idleWorker = worker;  // kept for the next run, its module made already
       worker = null;
       setRunning(false);
       const messages = done.messages.split("\n").filter((line) => line !== "").map((line) => "hashchain-compare: " + line);
@@ -391,6 +393,7 @@
       $("compare-message").textContent = messages.join("\n");
       $("report").textContent = done.report;
       $("report").dataset.columns = String(width);
+      $("report").dataset.memory = String(done.memory);  // the worker's module memory, for the benchmark
       showPicture(done.svg);
       lastRun = { csv: done.csv, svg: done.svg };
       $("download-csv").disabled = false;
@@ -465,6 +468,10 @@
   wasm = wasmBytes();
   createHashchain({wasmBinary: wasm}).then((module) => {
     hc = module;
+    // A worker made and its module compiled now, so that the first
+    // comparison waits for neither.
+    idleWorker = newWorker();
+    idleWorker.postMessage({ wasm });
     newTable();
     document.body.dataset.ready = "true";
   });

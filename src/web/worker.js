@@ -40,11 +40,15 @@ function fileReader(file) {
   };
 }
 
+let ready = null;  // the module being made, from the first message's wasm
+
 self.onmessage = async ({ data }) => {
-  if (module === null) {
-    module = await createHashchain({ wasmBinary: data.wasm });
+  ready ??= createHashchain({ wasmBinary: data.wasm }).then((made) => {
+    module = made;
     module.progress = (phase, done, total) => postMessage({ progress: { phase, done, total } });
-  }
+  });
+  await ready;
+  if (data.files === undefined) return;  // a start alone, so that the first run waits for nothing
   module._cmp_begin();
   for (const file of data.files) {
     postMessage({ progress: { phase: 0, done: 0, total: 0, file: file.name } });
@@ -58,5 +62,7 @@ self.onmessage = async ({ data }) => {
     postMessage({ done: { problem: answer(module._cmp_answer_length()), messages: output(3) } });
     return;
   }
-  postMessage({ done: { report: output(0), csv: output(1), svg: output(2), messages: output(3) } });
+  // The module's memory, which only grows: what the run took at most.
+  postMessage({ done: { report: output(0), csv: output(1), svg: output(2), messages: output(3),
+                        memory: module.HEAPU8.length } });
 };

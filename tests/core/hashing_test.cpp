@@ -1,4 +1,5 @@
 #include "core/hashing.h"
+#include "core/uint128.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,19 @@ TEST(hashing, oneReductionOfAValueToABucket) {
                 ASSERT_EQ(reduction(value), reduce(hash, value, n)) << hashName(hash) << " " << value << " mod " << n;
             }
         }
+    }
+}
+
+// The product WebAssembly makes from 32-bit pieces is the full product.
+TEST(uint128, productsFromThirtyTwoBitPiecesAreWhole) {
+    std::mt19937_64 random(128);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs = {
+        {0, 0}, {UINT64_MAX, UINT64_MAX}, {UINT64_MAX, 1}, {0xFFFFFFFF, 0xFFFFFFFF}, {1ull << 63, 2}};
+    for (int i = 0; i < 10000; ++i) pairs.emplace_back(random(), random());
+    for (const auto& [a, b] : pairs) {
+        ASSERT_TRUE(multiplyWideBy32(a, b) == static_cast<Uint128>(a) * b) << a << " * " << b;
+        const auto b32 = static_cast<std::uint32_t>(b);
+        ASSERT_EQ(highOfProductBy32(a, b32), static_cast<std::uint64_t>((static_cast<Uint128>(a) * b32) >> 64)) << a;
     }
 }
 
