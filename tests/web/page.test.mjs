@@ -143,7 +143,8 @@ test("a word that looks like markup is shown as itself and runs nothing; no requ
   }
   assert.equal(await page.$$eval("#table img, #table script", (found) => found.length), 0);
   assert.deepEqual(seen.dialogs, []);
-  assert.deepEqual(seen.requests, [pageUrl]);
+  // The page itself, and the comparison's worker from a blob of the page's own script: nothing from outside.
+  assert.deepEqual(seen.requests.filter((url) => !url.startsWith("blob:null/")), [pageUrl]);
   await close();
 });
 
