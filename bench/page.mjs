@@ -69,15 +69,24 @@ for (let run = 0; run < runs; ++run) {
   await page.goto(pathToFileURL(path.join(root, "build-web/hashchain.html")).href);
   await page.waitForSelector("body[data-ready=true]");
   await page.setInputFiles("#words-file", [dictionary]);
+  await page.waitForTimeout(1000);  // as a person takes to click: the worker is made with the page
   for (const [name, sizes] of [["one", ""], ["sweep", "1-1000"]]) {
     await page.fill("#sizes", sizes);
-    const before = Date.now();
-    await page.click("#measure");
-    await page.waitForFunction(() => document.getElementById("report").getAttribute("aria-busy") === "false" &&
-                                     document.getElementById("report").textContent !== "", null, { timeout: 300000 });
-    comparing[name].push(Date.now() - before);
+    // Timed in the page, from the click to the report on it.
+    comparing[name].push(await page.evaluate(() => new Promise((resolve) => {
+      const report = document.getElementById("report");
+      report.textContent = "";
+      const before = performance.now();
+      const watch = new MutationObserver(() => {
+        if (report.getAttribute("aria-busy") === "false" && report.textContent !== "") {
+          watch.disconnect();
+          resolve(performance.now() - before);
+        }
+      });
+      watch.observe(report, { attributes: true, childList: true, subtree: true });
+      document.getElementById("measure").click();
+    })));
     workerMemory = Math.max(workerMemory, Number(await page.getAttribute("#report", "data-memory")));
-    await page.evaluate(() => { document.getElementById("report").textContent = ""; });
   }
   await page.close();
 }
@@ -110,6 +119,6 @@ console.log(`page usable after opening: ${median(opened)} ms (median of ${runs})
 console.log(`one word filed and 1,000 buckets redrawn: ${median(perWord).toFixed(2)} ms`);
 console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted)} ms; native hashchain to a file: ${median(native).toFixed(0)} ms`);
 const one = nativeCompare(""), sweep = nativeCompare("1-1000");
-console.log(`the dictionary at one size: ${median(comparing.one)} ms on the page, ${one.time.toFixed(0)} ms for hashchain-compare -j 1`);
-console.log(`the dictionary at -n 1-1000: ${median(comparing.sweep)} ms on the page, ${sweep.time.toFixed(0)} ms for hashchain-compare -j 1`);
+console.log(`the dictionary at one size: ${median(comparing.one).toFixed(0)} ms on the page, ${one.time.toFixed(0)} ms for hashchain-compare -j 1`);
+console.log(`the dictionary at -n 1-1000: ${median(comparing.sweep).toFixed(0)} ms on the page, ${sweep.time.toFixed(0)} ms for hashchain-compare -j 1`);
 console.log(`memory: the worker's module ${(workerMemory / 2 ** 20).toFixed(1)} MiB, hashchain-compare's peak ${(Math.max(one.peak, sweep.peak) / 2 ** 20).toFixed(1)} MiB`);

@@ -94,7 +94,8 @@ EMSCRIPTEN_KEEPALIVE void cmp_begin() {
 EMSCRIPTEN_KEEPALIVE int cmp_read_file(const char* name, int length) {
     const std::string file(bytes(name, length));
     comparison->files.push_back(file);
-    InputSource in = InputSource::fromReader(readSlice, nullptr);
+    // Slices of 1 MiB: each is a call into the browser, dearer than a read(2).
+    InputSource in = InputSource::fromReader(readSlice, nullptr, std::size_t{1} << 20);
     if (scan(in)) return 0;
     comparison->messages += cli::quotedName(file) + ": " + std::strerror(in.error()) + "\n";
     return 1;
