@@ -2,27 +2,16 @@
 // file input, measured in the page's worker, against the native
 // hashchain-compare on the same file at the width the page laid out for.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { pathToFileURL } from "node:url";
 
-import { chromium } from "playwright-core";
-
-import { compareNatively, pagePath, root } from "./support.mjs";
+import { compareNatively, launchChromium, pageUrl, root } from "./support.mjs";
 
 const dictionary = "/usr/share/dict/american-english-insane";
-const executablePath = process.env.CHROMIUM ?? execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const pageUrl = pathToFileURL(pagePath).href;
-
 let browser;
 before(async () => {
-  browser = await chromium.launch({
-    executablePath,
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--no-first-run"],
-  });
+  browser = await launchChromium();
 });
 after(async () => browser?.close());
 

@@ -2,28 +2,15 @@
 // build-web/hashchain.html from a file as a student would, types into it
 // and reads it back, against the native programs run beside it.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { pathToFileURL } from "node:url";
 
-import { chromium } from "playwright-core";
-
-import { explainNatively, lastListing, pagePath, root, runNatively } from "./support.mjs";
-
-// Chromium as found on PATH, or where CHROMIUM says.
-const executablePath = process.env.CHROMIUM ?? execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const pageUrl = pathToFileURL(pagePath).href;
+import { explainNatively, lastListing, launchChromium, pageUrl, root, runNatively } from "./support.mjs";
 
 let browser;
 before(async () => {
-  // Playwright passes --no-sandbox itself; these keep Chromium from calling home.
-  browser = await chromium.launch({
-    executablePath,
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--no-first-run"],
-  });
+  browser = await launchChromium();
 });
 after(async () => browser?.close());
 

@@ -1,15 +1,28 @@
 // What the page's tests share: the native programs, run as a script would
 // run them, and the page's module made and driven as the page drives it.
-import { spawnSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { closeSync, openSync, readFileSync, readSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const nativeBuild = path.resolve(root, process.env.HASHCHAIN_BUILD ?? "build");
 export const webBuild = path.resolve(root, process.env.HASHCHAIN_WEB_BUILD ?? "build-web");
 export const pagePath = path.join(webBuild, "hashchain.html");
+export const pageUrl = pathToFileURL(pagePath).href;
+
+// Chromium as found on PATH, or where CHROMIUM says, driven by Playwright,
+// which passes --no-sandbox itself; the rest keep it from calling home.
+export async function launchChromium() {
+  const { chromium } = await import("playwright-core");
+  const executablePath = process.env.CHROMIUM ?? execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+  return chromium.launch({
+    executablePath,
+    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--no-first-run"],
+  });
+}
 
 // hashchain with the size and the lines typed after it, as from a pipe.
 export function runNatively(size, lines, hash) {
