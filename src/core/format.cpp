@@ -40,12 +40,23 @@ std::string shortestByPrintf(double x) {
     if (x == 0) {
         return std::signbit(x) ? "-0" : "0";
     }
+    // The fewest digits that read back: a search, since once some number
+    // of digits reads back as x, every larger number does; 17 always do.
     char text[shortestTextRoom];
-    int precision = 0;
-    for (; precision < 17; ++precision) {
+    const auto readsBack = [&](int precision) {
         std::snprintf(text, sizeof text, "%.*e", precision, x);
-        if (std::strtod(text, nullptr) == x) break;
+        return std::strtod(text, nullptr) == x;
+    };
+    int low = 0, high = 16;  // digits after the first: high always reads back
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (readsBack(middle)) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
     }
+    readsBack(low);
     const std::string scientific(text);  // [-]d[.ddd]e[+-]XX
     const std::size_t e = scientific.find('e');
     const bool negative = scientific[0] == '-';
