@@ -73,20 +73,59 @@ std::int32_t myHash2(std::string_view s, std::int32_t n) {
     return reduce(Hash::myHash2, static_cast<std::uint32_t>(squareOfSum(s)), n);
 }
 
+std::uint32_t poly31Value(std::string_view s) {
+    std::uint32_t h = 0;
+    for (const char byte : s) h = 31 * h + static_cast<unsigned char>(byte);
+    return h;
+}
+
+std::int32_t poly31(std::string_view s, std::int32_t n) {
+    return reduce(Hash::poly31, poly31Value(s), n);
+}
+
+std::uint32_t fnv1aValue(std::string_view s) {
+    std::uint32_t h = 2166136261u;
+    for (const char byte : s) h = (h ^ static_cast<unsigned char>(byte)) * 16777619u;
+    return h;
+}
+
+std::int32_t fnv1a(std::string_view s, std::int32_t n) {
+    return reduce(Hash::fnv1a, fnv1aValue(s), n);
+}
+
 std::string_view hashName(Hash hash) {
-    return hash == Hash::myHash ? "myHash" : "myHash2";
+    switch (hash) {
+    case Hash::myHash: return "myHash";
+    case Hash::myHash2: return "myHash2";
+    case Hash::poly31: return "poly31";
+    case Hash::fnv1a: return "fnv1a";
+    }
+    return "";
+}
+
+std::optional<Hash> hashNamed(std::string_view name) {
+    for (const Hash hash : {Hash::myHash, Hash::myHash2, Hash::poly31, Hash::fnv1a}) {
+        if (name == hashName(hash)) return hash;
+    }
+    return std::nullopt;
 }
 
 std::uint32_t hashValue(Hash hash, std::string_view s) {
-    return hash == Hash::myHash ? fold(s) : static_cast<std::uint32_t>(squareOfSum(s));
+    switch (hash) {
+    case Hash::myHash: return fold(s);
+    case Hash::myHash2: return static_cast<std::uint32_t>(squareOfSum(s));
+    case Hash::poly31: return poly31Value(s);
+    case Hash::fnv1a: return fnv1aValue(s);
+    }
+    return 0;
 }
 
 std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n) {
     assert(n >= 1);
-    if (hash == Hash::myHash) {
-        return static_cast<std::int32_t>(value % static_cast<std::uint32_t>(n));
+    if (hash == Hash::myHash2) {
+        return static_cast<std::int32_t>(value) % n;
     }
-    return static_cast<std::int32_t>(value) % n;
+    return static_cast<std::int32_t>(value % static_cast<std::uint32_t>(n));
 }
 
 Reduction::Reduction(Hash hash, std::int32_t n)

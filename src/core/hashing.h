@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/uint128.h"
@@ -45,22 +46,44 @@ constexpr bool squareWraps(std::int32_t sum) {
 // wraps and the result may be negative, down to -(n - 1). Requires n != 0.
 std::int32_t myHash2(std::string_view s, std::int32_t n);
 
-// The two hashes, for programs that let the user choose or measure both.
-enum class Hash { myHash, myHash2 };
+// The ×31 polynomial of Java's String.hashCode, over the bytes taken
+// unsigned: h = 31 h + b from h = 0, in unsigned 32-bit arithmetic. Two bytes
+// c d and c+1 d-31 add the same, so "Aa" and "BB" always collide.
+std::uint32_t poly31Value(std::string_view s);
 
-// "myHash" or "myHash2".
+// poly31Value(s) modulo n, unsigned. Requires n >= 1.
+std::int32_t poly31(std::string_view s, std::int32_t n);
+
+// FNV-1a, 32 bits (Fowler, Noll and Vo): h = 2166136261, then for each byte
+// h = (h xor b) * 16777619, in unsigned 32-bit arithmetic.
+std::uint32_t fnv1aValue(std::string_view s);
+
+// fnv1aValue(s) modulo n, unsigned. Requires n >= 1.
+std::int32_t fnv1a(std::string_view s, std::int32_t n);
+
+// The hashes, for programs that let the user choose or measure them: the
+// program's two, and two that people use.
+enum class Hash { myHash, myHash2, poly31, fnv1a };
+
+// "myHash", "myHash2", "poly31" or "fnv1a".
 std::string_view hashName(Hash hash);
 
+// The hash of that name, or nothing; names are case-sensitive.
+std::optional<Hash> hashNamed(std::string_view name);
+
+// "myHash, myHash2, poly31 or fnv1a", for messages.
+constexpr std::string_view hashNames = "myHash, myHash2, poly31 or fnv1a";
+
 // What hash reduces to a bucket: fold(s) for myHash, the bits of
-// squareOfSum(s) for myHash2. Programs that reduce one word at many sizes
-// keep it.
+// squareOfSum(s) for myHash2, poly31Value(s) or fnv1aValue(s). Programs that
+// reduce one word at many sizes keep it.
 std::uint32_t hashValue(Hash hash, std::string_view s);
 
 // The one reduction of a hash's value to a bucket of n (n >= 1), which
-// every program makes through here: for myHash the value modulo n as
-// unsigned 32-bit numbers, in [0, n); for myHash2 the value read as a signed
-// 32-bit number, its remainder truncated toward zero, so below 0 when the
-// value is negative, down to -(n - 1).
+// every program makes through here: the value modulo n as unsigned 32-bit
+// numbers, in [0, n); but for myHash2 the value read as a signed 32-bit
+// number, its remainder truncated toward zero, so below 0 when the value is
+// negative, down to -(n - 1).
 std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n);
 
 // reduce(hash, value, n) for one hash and size and many values. For myHash
@@ -72,11 +95,11 @@ public:
     Reduction(Hash hash, std::int32_t n);
 
     std::int32_t operator()(std::uint32_t value) const {
-        return hash_ == Hash::myHash ? ofFold(value) : ofSquare(value);
+        return hash_ == Hash::myHash2 ? ofSquare(value) : ofFold(value);
     }
 
-    // The same for a value of myHash, or of myHash2, with no test of which:
-    // for a loop over many values of one hash.
+    // The same for a value of an unsigned hash (all but myHash2), or of
+    // myHash2, with no test of which: for a loop over many values of one hash.
     std::int32_t ofFold(std::uint32_t value) const {
         const std::uint64_t low = multiplier_ * value;
 #if defined(__wasm__)

@@ -25,8 +25,9 @@ constexpr std::string_view usage =
     "and filed at the head of its chain (a repeat of the head raises its count),\n"
     "and the whole table is written to standard output after every word.\n"
     "\n"
-    "      --hash=NAME  hash every word with NAME, myHash (the default) or\n"
-    "                     myHash2; a word myHash2 sends below 0 is not filed\n"
+    "      --hash=NAME  hash every word with NAME: myHash (the default), myHash2,\n"
+    "                     poly31 (Java's x31 polynomial) or fnv1a (FNV-1a,\n"
+    "                     32 bits); a word myHash2 sends below 0 is not filed\n"
     "      --help       display this help and exit\n"
     "      --version    output version information and exit\n"
     "\n"
@@ -59,13 +60,6 @@ int runOnStandardStreams(Hash hash) {
     return runDialogue(in, out, diagnostics, hash);
 }
 
-std::optional<Hash> hashNamed(std::string_view name) {
-    for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
-        if (name == hashName(hash)) return hash;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +77,8 @@ int main(int argc, char** argv) {
         case hashOption: {
             const std::optional<Hash> named = hashNamed(optarg);
             if (!named) {
-                return cli::usageError(program, "invalid hash " + cli::quoted(optarg) + ": expected myHash or myHash2");
+                return cli::usageError(program,
+                                       "invalid hash " + cli::quoted(optarg) + ": expected " + std::string(hashNames));
             }
             hash = *named;
             break;

@@ -84,13 +84,13 @@ EMSCRIPTEN_KEEPALIVE int hc_size_problem(const char* text, int length) {
     return answer(problem.value_or(""));
 }
 
-// A new table of n buckets, hash 0 for myHash and 1 for myHash2; 1 when it
-// cannot be allocated, with the dialogue's reason in the result.
-EMSCRIPTEN_KEEPALIVE int hc_new_table(int n, int hash) {
+// A new table of n buckets hashed by the hash of that name; 1 when it cannot
+// be allocated, with the dialogue's reason in the result.
+EMSCRIPTEN_KEEPALIVE int hc_new_table(int n, const char* hashName, int length) {
     session.reset();
     clearQueue();
     lastWord.clear();
-    session = std::make_unique<web::Session>(n, hash == 0 ? Hash::myHash : Hash::myHash2);
+    session = std::make_unique<web::Session>(n, hashNamed(bytes(hashName, length)).value_or(Hash::myHash));
     if (!session->allocated()) {
         session.reset();
         answer("cannot allocate a table of " + std::to_string(n) + " buckets: Cannot allocate memory");

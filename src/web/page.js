@@ -147,7 +147,7 @@
     const bytes = transcriptBytes();
     if (bytes.length <= shownTranscriptBytes) {
       $("transcript").textContent = decoder.decode(bytes);
-      $("transcript-note").textContent = "What hashchain" + (table.hash === "myHash2" ? " --hash=myHash2" : "") +
+      $("transcript-note").textContent = "What hashchain" + (table.hash === "myHash" ? "" : " --hash=" + table.hash) +
         " writes for this size and these words, up to the prompt for the next word.";
       return;
     }
@@ -274,7 +274,7 @@
     }
     const size = Number(sizeText.trim());
     const hash = $("hash").value;
-    if (hc._hc_new_table(size, hash === "myHash2" ? 1 : 0) !== 0) {
+    if (withBytes(hash, (pointer, length) => hc._hc_new_table(size, pointer, length)) !== 0) {
       $("message").textContent = result(hc._hc_result_length());
       return;
     }

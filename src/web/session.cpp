@@ -118,11 +118,11 @@ Session::Search Session::find(std::string_view word) const {
 
 std::string Session::commandLine() const {
     return "printf '%s\\n' " + std::to_string(n_) + words_ + " | hashchain" +
-           (hash_ == Hash::myHash2 ? " --hash=myHash2" : "") + " > hashchain-transcript.txt";
+           (hash_ == Hash::myHash ? "" : " --hash=" + std::string(hashName(hash_))) + " > hashchain-transcript.txt";
 }
 
 bool Session::reachable(std::int32_t bucketId) const {
-    return hash_ == Hash::myHash ||
+    return hash_ != Hash::myHash2 ||
            std::binary_search(squares_.begin(), squares_.end(), static_cast<std::uint32_t>(bucketId));
 }
 

@@ -70,8 +70,8 @@ public:
     };
     Search find(std::string_view word) const;
 
-    // Whether a square that does not wrap reaches bucketId: always for
-    // myHash, whose every bucket can be reached.
+    // Whether a square that does not wrap reaches bucketId: always but for
+    // myHash2, the one hash that cannot reach every bucket.
     bool reachable(std::int32_t bucketId) const;
 
     // The command line that writes the whole transcript with hashchain, the

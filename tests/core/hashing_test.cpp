@@ -120,4 +120,23 @@ TEST(uint128, productsFromThirtyTwoBitPiecesAreWhole) {
     }
 }
 
+// The two hashes people use, by their published values: FNV-1a's test
+// vectors, and the x31 polynomial as Java's String.hashCode gives it.
+TEST(hashing, fnv1aAndPoly31AsPublished) {
+    EXPECT_EQ(fnv1aValue(""), 0x811C9DC5u);
+    EXPECT_EQ(fnv1aValue("a"), 0xE40C292Cu);
+    EXPECT_EQ(fnv1aValue("foobar"), 0xBF9CF968u);
+    EXPECT_EQ(poly31Value("hello"), 99162322u);
+    EXPECT_EQ(poly31Value(""), 0u);
+    EXPECT_EQ(poly31Value("Aa"), poly31Value("BB"));  // c d and c+1 d-31
+    EXPECT_EQ(poly31Value("\xFF"), 255u);             // bytes taken unsigned
+    EXPECT_EQ(poly31("hello", 10), 2);
+    EXPECT_EQ(fnv1a("a", 7), static_cast<std::int32_t>(0xE40C292Cu % 7));
+    for (const Hash hash : {Hash::myHash, Hash::myHash2, Hash::poly31, Hash::fnv1a}) {
+        EXPECT_EQ(hashNamed(hashName(hash)), hash);
+    }
+    EXPECT_EQ(hashNamed("md5"), std::nullopt);
+    EXPECT_EQ(hashNamed("FNV1A"), std::nullopt);
+}
+
 }  // namespace

@@ -16,6 +16,8 @@ const sessions = [
   { name: "bytes of UTF-8 and counts past nine", size: "7", hash: "myHash", lines: ["café ñ café", "x x x x x x x x x x x x"] },
   { name: "myHash2's anagrams", size: "10", hash: "myHash2", lines: ["cat act tac dog god"] },
   { name: "myHash2's negative index", size: "10", hash: "myHash2", lines: ["z".repeat(400) + " a"] },
+  { name: "poly31's collision of Aa and BB", size: "13", hash: "poly31", lines: ["Aa BB hello"] },
+  { name: "fnv1a", size: "16", hash: "fnv1a", lines: ["cat dog act tac foobar"] },
   { name: "words that look like markup", size: "5", hash: "myHash", lines: ["<img src=x onerror=alert(1)> <script>x</script> &amp;"] },
   { name: "a size typed with spaces and a sign", size: "  +12 ", hash: "myHash", lines: ["twelve buckets"] },
 ];

@@ -26,7 +26,7 @@ export async function launchChromium() {
 
 // hashchain with the size and the lines typed after it, as from a pipe.
 export function runNatively(size, lines, hash) {
-  const args = hash === "myHash2" ? ["--hash=myHash2"] : [];
+  const args = hash === "myHash" ? [] : ["--hash=" + hash];
   const input = size + "\n" + lines.map((line) => line + "\n").join("");
   const run = spawnSync(path.join(nativeBuild, "hashchain"), args, { input, maxBuffer: 1 << 30 });
   return { stdout: run.stdout.toString("utf8"), stderr: run.stderr.toString("utf8"), status: run.status };
@@ -72,7 +72,9 @@ export class ModuleSession {
   constructor(hc, size, hash) {
     this.hc = hc;
     this.size = Number(size.trim());
-    if (hc._hc_new_table(this.size, hash === "myHash2" ? 1 : 0) !== 0) throw new Error("no table");
+    if (withBytes(hc, hash, (pointer, length) => hc._hc_new_table(this.size, pointer, length)) !== 0) {
+      throw new Error("no table");
+    }
   }
 
   fileLine(line) {
