@@ -515,6 +515,15 @@ std::vector<Fixture> hashesExplained() {
         // At a power of two up to 256, what the explanation says of lane 0 holds for the word explained.
         {.name = "explain_hello_at_powers_of_two", .stdoutFile = "explain_hello_at_powers_of_two.out",
          .binary = EXPLAIN_BINARY, .args = {"-n", "16,256", "hello", "hxllo", "a"}},
+        // Two hashes people use, explained beside or in place of the program's own.
+        {.name = "explain_poly31_and_fnv1a", .stdoutFile = "explain_poly31_and_fnv1a.out", .binary = EXPLAIN_BINARY,
+         .args = {"--hash=poly31,fnv1a", "-n", "10,16", "Aa", "BB", "a-word-of-22-bytes-too"}},
+        {.name = "explain_every_hash", .stdoutFile = "explain_every_hash.out", .binary = EXPLAIN_BINARY,
+         .args = {"--hash", "fnv1a,myHash2,myHash,poly31", "hello"}},
+        usageError("explain_hash_unknown", EXPLAIN_BINARY, {"--hash=myHash,md5", "cat"},
+                   "hashchain-explain: invalid hash 'md5': expected myHash, myHash2, poly31 or fnv1a\n"),
+        usageError("explain_hash_twice", EXPLAIN_BINARY, {"--hash=fnv1a,poly31,fnv1a", "cat"},
+                   "hashchain-explain: hash 'fnv1a' named twice in 'fnv1a,poly31,fnv1a'\n"),
         {.name = "explain_empty_word", .stdoutFile = "explain_empty_word.out", .binary = EXPLAIN_BINARY, .args = {""}},
         {.name = "explain_high_bytes_from_standard_input", .input = "explain_high_bytes",
          .stdoutFile = "explain_high_bytes.out", .binary = EXPLAIN_BINARY},

@@ -232,28 +232,103 @@ void writeMyHash2(OutputSink& out, const WordSteps& steps, std::span<const std::
               2);
 }
 
+// A running value's table, byte by byte: every byte of a word of up to 16,
+// else the first 8 and the last 8 with a line for those between. step
+// gives the value after a byte from the value before it.
+template <typename Step>
+void writeRunningTable(OutputSink& out, std::string_view word, std::uint32_t start, Step step) {
+    out.addLine("  position  byte  char  unsigned       value");
+    std::uint32_t value = start;
+    const std::size_t shownEach = 8;
+    const bool all = word.size() <= WordSteps::bytesShown;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(word[i]);
+        value = step(value, byte);
+        if (!all && i == shownEach) {
+            out.addLine("       ...  " + counted(word.size() - 2 * shownEach, "byte", "bytes") + " not shown");
+        }
+        if (all || i < shownEach || i >= word.size() - shownEach) {
+            const bool printable = isPrintableAscii(static_cast<char>(byte));
+            out.addLine(padLeft(decimal(static_cast<std::int64_t>(i)), 10) + padLeft(hex(byte, 2), 6) +
+                        padLeft(printable ? std::string(1, static_cast<char>(byte)) : "", 6) +
+                        padLeft(decimal(byte), 10) + padLeft(hex32(value), 12));
+        }
+    }
+}
+
+void writePoly31(OutputSink& out, std::string_view word) {
+    paragraph(out,
+              "poly31 is the x31 polynomial of Java's String.hashCode: from 0, it multiplies the value by 31 and "
+              "adds each byte, taken unsigned from 0 to 255, modulo 2^32; the bucket is the value modulo the "
+              "table size.");
+    if (!word.empty()) {
+        writeRunningTable(out, word, 0, [](std::uint32_t h, std::uint32_t b) { return 31 * h + b; });
+    }
+    paragraph(out,
+              "Two bytes c d and c+1 d-31 add the same, 31 c + d, so \"Aa\" and \"BB\" share a bucket at every size, "
+              "as do any two words that differ so.",
+              2);
+}
+
+void writeFnv1a(OutputSink& out, std::string_view word) {
+    paragraph(out,
+              "fnv1a is FNV-1a of 32 bits (Fowler, Noll and Vo): from 2166136261, for each byte it xors the byte "
+              "in and multiplies by the prime 16777619, modulo 2^32; the bucket is the value modulo the table "
+              "size.");
+    if (!word.empty()) {
+        writeRunningTable(out, word, 2166136261u, [](std::uint32_t h, std::uint32_t b) { return (h ^ b) * 16777619u; });
+    }
+}
+
 }  // namespace
 
-void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes) {
+void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes,
+                      std::span<const Hash> hashes) {
     const WordSteps steps = stepsOf(word);
     const std::string shown = showWord(word);
     out.addLine(shown + ", " + decimal(static_cast<std::int64_t>(steps.length)) +
                 (steps.length == 1 ? " byte" : " bytes"));
     out.addLine("");
-    writeFold(out, steps);
-    out.addLine("");
-    writeMyHash(out, word, steps, sizes);
-    out.addLine("");
-    writeMyHash2(out, steps, sizes);
-    out.addLine("");
-    out.addLine("fold(" + shown + ") = " + hex32(steps.fold) + " = " + decimal(steps.fold));
-    for (const std::int32_t n : sizes) {
-        out.addLine("myHash(" + shown + ", " + decimal(n) + ") = " + decimal(steps.fold) + " mod " + decimal(n) +
-                    " = " + decimal(bucketOfSteps(Hash::myHash, steps, n)));
+    for (const Hash hash : hashes) {
+        switch (hash) {
+        case Hash::myHash:
+            writeFold(out, steps);
+            out.addLine("");
+            writeMyHash(out, word, steps, sizes);
+            break;
+        case Hash::myHash2: writeMyHash2(out, steps, sizes); break;
+        case Hash::poly31: writePoly31(out, word); break;
+        case Hash::fnv1a: writeFnv1a(out, word); break;
+        }
+        out.addLine("");
     }
-    for (const std::int32_t n : sizes) {
-        out.addLine("myHash2(" + shown + ", " + decimal(n) + ") = " + decimal(steps.dividend) + " rem " + decimal(n) +
-                    " = " + decimal(bucketOfSteps(Hash::myHash2, steps, n)));
+    for (const Hash hash : hashes) {
+        switch (hash) {
+        case Hash::myHash:
+            out.addLine("fold(" + shown + ") = " + hex32(steps.fold) + " = " + decimal(steps.fold));
+            for (const std::int32_t n : sizes) {
+                out.addLine("myHash(" + shown + ", " + decimal(n) + ") = " + decimal(steps.fold) + " mod " +
+                            decimal(n) + " = " + decimal(bucketOfSteps(Hash::myHash, steps, n)));
+            }
+            break;
+        case Hash::myHash2:
+            for (const std::int32_t n : sizes) {
+                out.addLine("myHash2(" + shown + ", " + decimal(n) + ") = " + decimal(steps.dividend) + " rem " +
+                            decimal(n) + " = " + decimal(bucketOfSteps(Hash::myHash2, steps, n)));
+            }
+            break;
+        case Hash::poly31:
+        case Hash::fnv1a: {
+            const std::string name(hashName(hash));
+            const std::uint32_t value = hashValue(hash, word);
+            out.addLine(name + "(" + shown + ") = " + hex32(value) + " = " + decimal(value));
+            for (const std::int32_t n : sizes) {
+                out.addLine(name + "(" + shown + ", " + decimal(n) + ") = " + decimal(value) + " mod " + decimal(n) +
+                            " = " + decimal(reduce(hash, value, n)));
+            }
+            break;
+        }
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/hashing.h"
+
 class OutputSink;
 
 // The word's steps, explained, then the lines that sum them up:
@@ -14,7 +16,12 @@ class OutputSink;
 //   myHash(W, N) = D mod N = R       for each size N
 //   myHash2(W, N) = Q rem N = R      for each size N
 // with W the word as showWord shows it.
-void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes);
+// The hashes explained unless others are named.
+inline constexpr Hash explainedHashes[] = {Hash::myHash, Hash::myHash2};
+
+// hashes: the hashes to explain, in order, and write lines for.
+void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes,
+                      std::span<const Hash> hashes = explainedHashes);
 
 // For each size N once: "myHash2 can reach R of N buckets with a square
 // that does not wrap", and what that means.

@@ -24,7 +24,8 @@ constexpr const char* program = "hashchain-explain";
 
 constexpr std::string_view usage =
     "Usage: hashchain-explain [OPTION]... [WORD]...\n"
-    "Show, step by step, how myHash and myHash2 take each WORD to its bucket.\n"
+    "Show, step by step, how myHash and myHash2, or the hashes named, take each\n"
+    "WORD to its bucket.\n"
     "\n"
     "Each WORD is one word exactly as given; \"\" is the empty word. With no\n"
     "WORD, the words of standard input are explained, split as hashchain splits\n"
@@ -34,6 +35,9 @@ constexpr std::string_view usage =
     "  -n, --sizes=LIST  explain at tables of these sizes: whole numbers from 1\n"
     "                      to 2147483647 and ranges A-B, separated by commas, at\n"
     "                      most 100000 sizes (default: 10)\n"
+    "      --hash=LIST   explain the hashes of LIST, in its order, from myHash,\n"
+    "                      myHash2, poly31 and fnv1a, separated by commas\n"
+    "                      (default: myHash,myHash2)\n"
     "      --help        display this help and exit\n"
     "      --version     output version information and exit\n"
     "\n"
@@ -46,14 +50,16 @@ constexpr std::int32_t defaultSize = 10;
 
 struct Options {
     std::vector<std::int32_t> sizes = {defaultSize};
+    std::vector<Hash> hashes = {std::begin(explainedHashes), std::end(explainedHashes)};
     std::vector<std::string_view> words;  // empty: read standard input
 };
 
 // Parses the command line into options; returns -1 to go on, else the exit status.
 int parseOptions(int argc, char** argv, Options& options) {
-    enum { helpOption = 1, versionOption };
+    enum { helpOption = 1, versionOption, hashOption };
     static const option longOptions[] = {
         {"sizes", required_argument, nullptr, 'n'},
+        {"hash", required_argument, nullptr, hashOption},
         {"help", no_argument, nullptr, helpOption},
         {"version", no_argument, nullptr, versionOption},
         {nullptr, 0, nullptr, 0},
@@ -67,6 +73,14 @@ int parseOptions(int argc, char** argv, Options& options) {
                 return cli::usageStatus;
             }
             options.sizes = std::move(*sizes);
+            break;
+        }
+        case hashOption: {
+            std::optional<std::vector<Hash>> hashes = hashesArgument(program, optarg);
+            if (!hashes) {
+                return cli::usageStatus;
+            }
+            options.hashes = std::move(*hashes);
             break;
         }
         case helpOption: return cli::writeOut(program, usage);
@@ -89,7 +103,7 @@ void explain(OutputSink& out, std::string_view word, const Options& options, boo
     if (!first) {
         out.put("\n");
     }
-    writeExplanation(out, word, options.sizes);
+    writeExplanation(out, word, options.sizes, options.hashes);
     out.flush();
 }
 
@@ -115,7 +129,9 @@ int explainAll(const Options& options) {
             return 1;
         }
     }
-    if (explained > 0) {
+    // What holds for every word: myHash2's reach, when it is explained.
+    if (explained > 0 &&
+        std::find(options.hashes.begin(), options.hashes.end(), Hash::myHash2) != options.hashes.end()) {
         out.put("\n");
         writeReach(out, options.sizes);
     }
