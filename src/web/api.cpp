@@ -166,14 +166,21 @@ EMSCRIPTEN_KEEPALIVE int hc_transcript_length() {
     return static_cast<int>(session->transcript().size());
 }
 
-// What hashchain-explain -n N WORD writes, N the table's size.
+// What hashchain-explain -n N WORD writes, N the table's size; for a table
+// of poly31 or fnv1a, what it writes with --hash= that hash.
 EMSCRIPTEN_KEEPALIVE int hc_explain(const char* word, int length) {
     std::string text;
     OutputSink out = OutputSink::toMemory(text);
     const std::int32_t sizes[] = {session->size()};
-    writeExplanation(out, bytes(word, length), sizes);
-    out.put("\n");
-    writeReach(out, sizes);
+    const Hash hash = session->hash();
+    if (hash == Hash::poly31 || hash == Hash::fnv1a) {
+        const Hash explained[] = {hash};
+        writeExplanation(out, bytes(word, length), sizes, explained);
+    } else {
+        writeExplanation(out, bytes(word, length), sizes);
+        out.put("\n");
+        writeReach(out, sizes);
+    }
     out.flush();
     return answer(std::move(text));
 }

@@ -287,6 +287,7 @@
     $("find-result").textContent = "";
     $("explanation").textContent = "";
     $("explain-size").textContent = String(size);
+    $("explain-hash").textContent = hash === "poly31" || hash === "fnv1a" ? " --hash=" + hash : "";
     $("reach").textContent = hash === "myHash2" ? result(hc._hc_reach()) : "";
     document.querySelector(".legend-unreachable").hidden = hash !== "myHash2";
     for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;

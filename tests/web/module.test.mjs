@@ -33,7 +33,7 @@ for (const row of sessions) {
     assert.deepEqual(session.listing(), lastListing(native.stdout));
     const words = row.lines.join(" ").split(/[ \t\n\v\f\r]+/).filter((w) => w !== "");
     const last = words[words.length - 1];
-    assert.equal(session.explanation(last), explainNatively(session.size, last));
+    assert.equal(session.explanation(last), explainNatively(session.size, last, row.hash));
   });
 }
 

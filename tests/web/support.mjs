@@ -32,8 +32,9 @@ export function runNatively(size, lines, hash) {
   return { stdout: run.stdout.toString("utf8"), stderr: run.stderr.toString("utf8"), status: run.status };
 }
 
-export function explainNatively(size, word) {
-  const run = spawnSync(path.join(nativeBuild, "hashchain-explain"), ["-n", String(size), "--", word]);
+export function explainNatively(size, word, hash = "myHash") {
+  const hashes = hash === "poly31" || hash === "fnv1a" ? ["--hash=" + hash] : [];
+  const run = spawnSync(path.join(nativeBuild, "hashchain-explain"), ["-n", String(size), ...hashes, "--", word]);
   return run.stdout.toString("utf8");
 }
 
