@@ -1,6 +1,5 @@
 // What the page calls: plain C functions over one session at a time, each
-// leaving its answer, text or JSON, in one result buffer that the page reads
-// from the module's memory before its next call. Words come in as the UTF-8
+// leaving its answer, text or JSON, in the one buffer of web/answer.h. Words come in as the UTF-8
 // bytes the page typed, with their length, so that every byte is the
 // word's own.
 #include <emscripten/emscripten.h>
@@ -15,13 +14,16 @@
 #include "core/format.h"
 #include "core/io.h"
 #include "explain/explanation.h"
+#include "web/answer.h"
 #include "web/json.h"
 #include "web/session.h"
 
 namespace {
 
+using web::answer;
+using web::bytes;
+
 std::unique_ptr<web::Session> session;
-std::string result;
 std::vector<std::string> queued;  // words waiting to be filed
 std::size_t nextQueued = 0;
 std::string lastWord;
@@ -32,15 +34,6 @@ constexpr std::int32_t drawnInFull = 1000;
 void clearQueue() {
     queued.clear();
     nextQueued = 0;
-}
-
-int answer(std::string text) {
-    result = std::move(text);
-    return static_cast<int>(result.size());
-}
-
-std::string_view bytes(const char* data, int length) {
-    return {data, static_cast<std::size_t>(length)};
 }
 
 const char* kindName(Filing::Kind kind) {
@@ -69,14 +62,6 @@ void addBucket(web::Json& json, std::int32_t bucketId) {
 }  // namespace
 
 extern "C" {
-
-EMSCRIPTEN_KEEPALIVE const char* hc_result() {
-    return result.data();
-}
-
-EMSCRIPTEN_KEEPALIVE int hc_result_length() {
-    return static_cast<int>(result.size());
-}
 
 // The size field's problem, or nothing (0).
 EMSCRIPTEN_KEEPALIVE int hc_size_problem(const char* text, int length) {

@@ -23,6 +23,7 @@
 #include "core/io.h"
 #include "core/sizes.h"
 #include "core/wordscan.h"
+#include "web/answer.h"
 
 EM_JS(int, hc_read_slice, (char* buffer, int capacity), { return Module.readSlice(buffer, capacity); });
 
@@ -40,12 +41,10 @@ struct Comparison {
     std::string report, csv, svg;
 };
 
-std::unique_ptr<Comparison> comparison = std::make_unique<Comparison>();
-std::string answer;
+using web::answer;
+using web::bytes;
 
-std::string_view bytes(const char* data, int length) {
-    return {data, static_cast<std::size_t>(length)};
-}
+std::unique_ptr<Comparison> comparison = std::make_unique<Comparison>();
 
 long readSlice(void*, char* buffer, std::size_t capacity) {
     const int got = hc_read_slice(buffer, static_cast<int>(capacity));
@@ -67,20 +66,11 @@ bool scan(InputSource& in) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* cmp_answer() {
-    return answer.data();
-}
-
-EMSCRIPTEN_KEEPALIVE int cmp_answer_length() {
-    return static_cast<int>(answer.size());
-}
-
 // The reason a size list is bad, as hashchain-compare gives it, or nothing.
 EMSCRIPTEN_KEEPALIVE int cmp_sizes_problem(const char* list, int length) {
     std::string why;
     const std::string_view text = bytes(list, length);
-    answer = text.empty() || parseSizeList(text, why) ? "" : invalidSizeList(text, why);
-    return static_cast<int>(answer.size());
+    return answer(text.empty() || parseSizeList(text, why) ? "" : invalidSizeList(text, why));
 }
 
 // Starts a comparison of no words.
@@ -115,11 +105,11 @@ EMSCRIPTEN_KEEPALIVE int cmp_read_text(const char* text, int length) {
 EMSCRIPTEN_KEEPALIVE int cmp_measure(const char* list, int length, int width) {
     KeySet& keys = comparison->keys;
     if (keys.words() == 0) {
-        answer = "no words read";
+        answer("no words read");
         return 1;
     }
     if (keys.keys() > UINT32_MAX) {
-        answer = "too many distinct words: at most 4294967295";
+        answer("too many distinct words: at most 4294967295");
         return 1;
     }
     Options options;
@@ -156,17 +146,16 @@ EMSCRIPTEN_KEEPALIVE int cmp_measure(const char* list, int length, int width) {
     csv.csv = true;
     comparison->csv = written([&](OutputSink& out) { writeReport(out, m, csv, 0); });
     comparison->svg = written([&](OutputSink& out) { drawPicture(out, m, options); });
-    answer.clear();
+    answer("");
     return 0;
 }
 
 // The outputs of the last measuring, and the messages of the files read.
 EMSCRIPTEN_KEEPALIVE int cmp_output(int which) {
-    answer = which == 0   ? comparison->report
-             : which == 1 ? comparison->csv
-             : which == 2 ? comparison->svg
-                          : comparison->messages;
-    return static_cast<int>(answer.size());
+    return answer(which == 0   ? comparison->report
+                  : which == 1 ? comparison->csv
+                  : which == 2 ? comparison->svg
+                               : comparison->messages);
 }
 
 }  // extern "C"

@@ -362,8 +362,7 @@
   function measureWords() {
     if (worker !== null) return;
     const sizes = $("sizes").value.trim();
-    const length = withBytes(sizes, (pointer, bytes) => hc._cmp_sizes_problem(pointer, bytes));
-    const problem = decoder.decode(hc.HEAPU8.subarray(hc._cmp_answer(), hc._cmp_answer() + length));
+    const problem = answer(hc._cmp_sizes_problem, sizes);
     if (problem !== "") {
       $("compare-message").textContent = problem;
       return;

@@ -20,7 +20,7 @@ function withBytes(text, use) {
 }
 
 function answer(length) {
-  const pointer = module._cmp_answer();
+  const pointer = module._hc_result();
   return decoder.decode(module.HEAPU8.subarray(pointer, pointer + length));
 }
 
@@ -59,7 +59,7 @@ self.onmessage = async ({ data }) => {
   const status = withBytes(data.sizes, (pointer, length) => module._cmp_measure(pointer, length, data.width));
   const output = (which) => answer(module._cmp_output(which));
   if (status !== 0) {
-    postMessage({ done: { problem: answer(module._cmp_answer_length()), messages: output(3) } });
+    postMessage({ done: { problem: answer(module._hc_result_length()), messages: output(3) } });
     return;
   }
   // The module's memory, which only grows: what the run took at most.

@@ -154,7 +154,7 @@ export class ModuleComparison {
   }
 
   static sizesProblem(hc, list) {
-    return comparisonAnswer(hc, withBytes(hc, list, (pointer, length) => hc._cmp_sizes_problem(pointer, length)));
+    return result(hc, withBytes(hc, list, (pointer, length) => hc._cmp_sizes_problem(pointer, length)));
   }
 
   readFile(name) {
@@ -171,13 +171,8 @@ export class ModuleComparison {
   // The report, the CSV and the picture; or the reason there are none.
   measure(list, width = 80) {
     const status = withBytes(this.hc, list, (pointer, length) => this.hc._cmp_measure(pointer, length, width));
-    if (status !== 0) return { problem: comparisonAnswer(this.hc, this.hc._cmp_answer_length()) };
-    const output = (which) => comparisonAnswer(this.hc, this.hc._cmp_output(which));
+    if (status !== 0) return { problem: result(this.hc, this.hc._hc_result_length()) };
+    const output = (which) => result(this.hc, this.hc._cmp_output(which));
     return { report: output(0), csv: output(1), svg: output(2), messages: output(3) };
   }
-}
-
-function comparisonAnswer(hc, length) {
-  const pointer = hc._cmp_answer();
-  return decoder.decode(hc.HEAPU8.subarray(pointer, pointer + length));
 }
