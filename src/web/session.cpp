@@ -44,7 +44,9 @@ std::optional<std::string> sizeProblem(std::string_view text) {
     return std::nullopt;
 }
 
-Session::Session(std::int32_t n, Hash hash) : n_(n), hash_(hash), table_(n) {
+Session::Session(std::int32_t n, Hash hash)
+    : n_(n), hash_(hash), table_(n), emptyListingBytes_(emptyListingBytes(n)),
+      prompt_(dialogueText(dialogue::writeWordPrompt)) {
     std::string start = dialogueText(dialogue::writeStart);
     OutputSink out = OutputSink::toMemory(start);
     dialogue::writeRange(out, n);
@@ -62,7 +64,7 @@ Session::Session(std::int32_t n, Hash hash) : n_(n), hash_(hash), table_(n) {
 }
 
 std::uint64_t Session::listingBytes() const {
-    return emptyListingBytes(n_) + entryBytes_;
+    return emptyListingBytes_ + entryBytes_;
 }
 
 void Session::keepOrDrop(std::uint64_t more) {
@@ -86,14 +88,13 @@ Session::Turn Session::file(std::string_view word) {
     } else if (turn.filing.kind != Filing::Kind::noBucket) {
         entryBytes_ += entryLength(word, 1);
     }
-    const std::string prompt = dialogueText(dialogue::writeWordPrompt);
-    keepOrDrop(turn.lines.size() + listingBytes() + prompt.size());
+    keepOrDrop(turn.lines.size() + listingBytes() + prompt_.size());
     if (transcript_) {
         OutputSink out = OutputSink::toMemory(*transcript_);
         out.put(turn.lines);
         out.flush();
         table_.printTable(out);
-        out.put(prompt);
+        out.put(prompt_);
         out.flush();
     }
     return turn;

@@ -86,7 +86,9 @@ private:
     Hash hash_;
     ChainedTable table_;
     std::uint64_t filed_ = 0;
-    std::uint64_t entryBytes_ = 0;  // of "key:count, " over every entry, as the listing writes them
+    std::uint64_t emptyListingBytes_;  // of a listing of n empty buckets
+    std::string prompt_;               // the word prompt, as the dialogue writes it
+    std::uint64_t entryBytes_ = 0;     // of "key:count, " over every entry, as the listing writes them
     std::uint64_t transcriptBytes_ = 0;
     std::unique_ptr<std::string> transcript_;
     std::vector<std::uint32_t> squares_;  // for myHash2: the reachable buckets, ascending
