@@ -106,6 +106,26 @@ std::string quoted(std::string_view text) {
     return quotedText;
 }
 
+std::optional<std::vector<Hash>> hashesArgument(std::string_view program, std::string_view list) {
+    std::vector<Hash> hashes;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string_view name = list.substr(start, comma - start);
+        const std::optional<Hash> hash = hashNamed(name);
+        if (!hash) {
+            usageError(program, "invalid hash " + quoted(name) + ": expected " + std::string(hashNames));
+            return std::nullopt;
+        }
+        if (std::find(hashes.begin(), hashes.end(), *hash) != hashes.end()) {
+            usageError(program, "hash " + quoted(name) + " named twice in " + quoted(list));
+            return std::nullopt;
+        }
+        hashes.push_back(*hash);
+        if (comma == std::string_view::npos) return hashes;
+        start = comma + 1;
+    }
+}
+
 bool isWholeNumber(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }

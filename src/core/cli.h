@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/hashing.h"
 
 class OutputSink;
 
@@ -47,6 +50,11 @@ std::string quoted(std::string_view text);
 // bare unless it is empty or holds a space, a quote or a byte outside
 // printable ASCII, else as quoted() quotes it.
 std::string quotedName(std::string_view name);
+
+// The hashes of a --hash option's list, names separated by commas, in list
+// order, each named once; nothing, once the usage error is said (the program
+// then exits with usageStatus).
+std::optional<std::vector<Hash>> hashesArgument(std::string_view program, std::string_view list);
 
 // Whether text is a whole number as a command line writes one: decimal
 // digits, at least one, and nothing else (no sign, no space).

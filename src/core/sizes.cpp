@@ -96,26 +96,6 @@ std::string invalidSizeList(std::string_view list, std::string_view why) {
     return message.append(": ").append(why);
 }
 
-std::optional<std::vector<Hash>> hashesArgument(std::string_view program, std::string_view list) {
-    std::vector<Hash> hashes;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = list.find(',', start);
-        const std::string_view name = list.substr(start, comma - start);
-        const std::optional<Hash> hash = hashNamed(name);
-        if (!hash) {
-            cli::usageError(program, "invalid hash " + cli::quoted(name) + ": expected " + std::string(hashNames));
-            return std::nullopt;
-        }
-        if (std::find(hashes.begin(), hashes.end(), *hash) != hashes.end()) {
-            cli::usageError(program, "hash " + cli::quoted(name) + " named twice in " + cli::quoted(list));
-            return std::nullopt;
-        }
-        hashes.push_back(*hash);
-        if (comma == std::string_view::npos) return hashes;
-        start = comma + 1;
-    }
-}
-
 std::optional<std::vector<std::int32_t>> sizesArgument(std::string_view program, std::string_view list) {
     std::string why;
     std::optional<std::vector<std::int32_t>> sizes = parseSizeList(list, why);

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/hashing.h"
-
 // The most sizes one list may name, ranges counted in full.
 constexpr std::size_t maxSizes = 100000;
 
@@ -28,7 +26,3 @@ std::string invalidSizeList(std::string_view list, std::string_view why);
 // The sizes of an -n option's list, for program's command line; nothing,
 // once the usage error is said (the program then exits with cli::usageStatus).
 std::optional<std::vector<std::int32_t>> sizesArgument(std::string_view program, std::string_view list);
-
-// The hashes of a --hash option's list, names separated by commas, in list
-// order, each named once; nothing, once the usage error is said.
-std::optional<std::vector<Hash>> hashesArgument(std::string_view program, std::string_view list);

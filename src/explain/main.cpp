@@ -76,7 +76,7 @@ int parseOptions(int argc, char** argv, Options& options) {
             break;
         }
         case hashOption: {
-            std::optional<std::vector<Hash>> hashes = hashesArgument(program, optarg);
+            std::optional<std::vector<Hash>> hashes = cli::hashesArgument(program, optarg);
             if (!hashes) {
                 return cli::usageStatus;
             }
