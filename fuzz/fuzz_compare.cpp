@@ -156,15 +156,15 @@ std::vector<std::pair<std::int32_t, std::vector<std::string>>> groupDirectly(
 void checkFullest(const KeySet& keys, const KeyValues& values, const std::vector<std::string>& keysInOrder,
                   std::int32_t n, SpreadScratch& scratch) {
     constexpr std::uint64_t asked = 3;
-    std::array<std::vector<BucketKeys>, 2> buckets;
-    for (std::size_t h = 0; h < buckets.size(); ++h) {
+    std::vector<std::vector<BucketKeys>> buckets;
+    for (const Hash hash : everyHash) {
         FullestKept kept(asked);
-        measureSpread(values, measuredHashes[h], n, scratch, &kept);
-        buckets[h] = std::move(kept).fullestFirst();
+        measureSpread(values, hash, n, scratch, &kept);
+        buckets.push_back(std::move(kept).fullestFirst());
     }
-    const std::array<std::vector<FullBucket>, 2> fullest = withWords(keys, values, n, buckets);
-    for (std::size_t h = 0; h < 2; ++h) {
-        const auto direct = groupDirectly(keysInOrder, measuredHashes[h], n);
+    const std::vector<std::vector<FullBucket>> fullest = withWords(keys, values, n, everyHash, buckets);
+    for (std::size_t h = 0; h < everyHash.size(); ++h) {
+        const auto direct = groupDirectly(keysInOrder, everyHash[h], n);
         check(fullest[h].size() == std::min<std::size_t>(asked, direct.size()));
         for (std::size_t i = 0; i < fullest[h].size(); ++i) {
             check(static_cast<std::int32_t>(fullest[h][i].bucket) == direct[i].first);
@@ -175,20 +175,21 @@ void checkFullest(const KeySet& keys, const KeyValues& values, const std::vector
     }
 }
 
-void checkReportsAgree(const Spread& first, const Spread& second, std::size_t width) {
+// The CSV and the report agree on each hash of spreads, and the report fits.
+void checkReportsAgree(const std::vector<Spread>& spreads, std::size_t width) {
     std::string csv, human;
     OutputSink csvOut = OutputSink::toMemory(csv), humanOut = OutputSink::toMemory(human);
     writeCsvHeader(csvOut);
-    writeCsvRow(csvOut, first);
-    writeCsvRow(csvOut, second);
+    for (const Spread& s : spreads) writeCsvRow(csvOut, s);
     csvOut.flush();
-    const FullestShown noBuckets;
-    writeSizeReport(humanOut, {first, second}, noBuckets, 80);
+    const FullestShown noBuckets{.buckets = std::vector<std::vector<FullBucket>>(spreads.size())};
+    writeSizeReport(humanOut, spreads, noBuckets, 1000);  // side by side
     humanOut.flush();
     const std::vector<std::string> lines = split(csv, '\n');
-    check(lines.size() == 4 && lines[3].empty());
+    check(lines.size() == spreads.size() + 2 && lines.back().empty());
     const std::vector<std::string> header = split(lines[0], ',');
-    const std::vector<std::string> rows[2] = {split(lines[1], ','), split(lines[2], ',')};
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t h = 0; h < spreads.size(); ++h) rows.push_back(split(lines[h + 1], ','));
     const std::map<std::string, std::string> labels = {
         {"used", "used buckets"},     {"empty", "empty buckets"},         {"longest", "longest chain"},
         {"uniformity", "uniformity"}, {"lookup_cost", "keys per lookup"}, {"distinct_values", "distinct values"},
@@ -197,12 +198,12 @@ void checkReportsAgree(const Spread& first, const Spread& second, std::size_t wi
         const auto label = labels.find(header[column]);
         if (label == labels.end()) continue;
         const std::vector<std::string> figures = reportRow(human, label->second);
-        for (int h = 0; h < 2; ++h) check(sameFigure(rows[h][column], figures[static_cast<std::size_t>(h)]));
+        for (std::size_t h = 0; h < spreads.size(); ++h) check(sameFigure(rows[h][column], figures[h]));
     }
-    checkLinesFit(human, 80);
+    checkLinesFit(human, 1000);
     std::string narrow;
     OutputSink narrowOut = OutputSink::toMemory(narrow);
-    writeSizeReport(narrowOut, {first, second}, noBuckets, width);
+    writeSizeReport(narrowOut, spreads, noBuckets, width);
     narrowOut.flush();
     checkLinesFit(narrow, width);
 }
@@ -247,31 +248,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (modelKeys.empty()) {
         return 0;
     }
-    const KeyValues values = keyValues(keys, true);
+    const KeyValues values = keyValues(keys, everyHash, true);
     SpreadScratch scratch;
     const std::span<const std::int32_t> measuredSizes(sizes->data(), std::min(sizes->size(), maxMeasuredSizes));
-    const std::array<std::vector<Spread>, 2> listed = Sweep(values, measuredSizes).measure(1);
+    const std::vector<std::vector<Spread>> listed = Sweep(values, everyHash, measuredSizes).measure(1);
     // Every report fits any width from 40 up.
     const std::size_t width = 40 + text.size() % 61;
     std::vector<SweepRow> rows;
-    for (std::size_t i = 0; i < measuredSizes.size(); ++i) rows.push_back(sweepRow({listed[0][i], listed[1][i]}));
+    for (std::size_t i = 0; i < measuredSizes.size(); ++i) {
+        std::vector<Spread> atSize;
+        for (const std::vector<Spread>& hashSpreads : listed) atSize.push_back(hashSpreads[i]);
+        rows.push_back(sweepRow(atSize));
+    }
     std::string sweep;
     OutputSink sweepOut = OutputSink::toMemory(sweep);
-    writeSweepReport(sweepOut, values.words, values.keys, rows, width);
+    writeSweepReport(sweepOut, values.words, values.keys, everyHash, rows, width);
     sweepOut.flush();
     checkLinesFit(sweep, width);
     checkBarsApart(sweep);
     for (std::size_t i = 0; i < measuredSizes.size(); ++i) {
-        Spread first = measureSpread(values, Hash::myHash, measuredSizes[i], scratch);
-        Spread second = measureSpread(values, Hash::myHash2, measuredSizes[i], scratch);
-        checkAgainstDirectCount(first, modelKeys);
-        checkAgainstDirectCount(second, modelKeys);
-        checkReportsAgree(first, second, width);
+        std::vector<Spread> spreads;
+        for (const Hash hash : everyHash) {
+            spreads.push_back(measureSpread(values, hash, measuredSizes[i], scratch));
+            checkAgainstDirectCount(spreads.back(), modelKeys);
+        }
+        checkReportsAgree(spreads, width);
         checkFullest(keys, values, keysInOrder, measuredSizes[i], scratch);
         // A list of sizes gives the same spreads, but for the chain lengths.
-        first.chainLengths.clear();
-        second.chainLengths.clear();
-        check(listed[0][i] == first && listed[1][i] == second);
+        for (std::size_t h = 0; h < spreads.size(); ++h) {
+            spreads[h].chainLengths.clear();
+            check(listed[h][i] == spreads[h]);
+        }
     }
     return 0;
 }

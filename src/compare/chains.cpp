@@ -41,10 +41,10 @@ Grouping doubling() {
 // The lengths where some column has a bucket, ascending.
 class LengthsPresent {
 public:
-    explicit LengthsPresent(const std::array<Spread, 2>& spreads) : spreads_(spreads) {
-        for (const Spread* spread : {&spreads[0], &spreads[1]}) {
-            for (std::uint64_t k = 0; k < spread->chainLengths.size(); ++k) {
-                if (spread->chainLengths[static_cast<std::size_t>(k)] > 0) lengths_.push_back(k);
+    explicit LengthsPresent(std::span<const Spread> spreads) : spreads_(spreads) {
+        for (const Spread& spread : spreads) {
+            for (std::uint64_t k = 0; k < spread.chainLengths.size(); ++k) {
+                if (spread.chainLengths[static_cast<std::size_t>(k)] > 0) lengths_.push_back(k);
             }
         }
         addRandomLengths();
@@ -63,11 +63,14 @@ public:
             const std::uint64_t g = grouping.groupOf(k);
             if (!rows.empty() && g == last) continue;
             if (!rows.empty() && g > last + 1) {
-                rows.push_back(
-                    {.gap = true, .first = grouping.bounds(last + 1).first, .last = grouping.bounds(g - 1).second});
+                rows.push_back({.gap = true,
+                                .first = grouping.bounds(last + 1).first,
+                                .last = grouping.bounds(g - 1).second,
+                                .buckets = {},
+                                .keys = {}});
             }
             const auto [a, b] = grouping.bounds(g);
-            rows.push_back({.gap = false, .first = a, .last = b});
+            rows.push_back({.gap = false, .first = a, .last = b, .buckets = {}, .keys = {}});
             last = g;
         }
         return rows;
@@ -75,18 +78,19 @@ public:
 
     void fill(std::vector<ChainRow>& rows) const {
         for (ChainRow& row : rows) {
-            if (row.gap) {  // no bucket of either hash, but what random hashing leaves there
+            row.buckets.assign(spreads_.size(), 0);
+            row.keys.assign(spreads_.size(), 0);
+            if (row.gap) {  // no bucket of any hash, but what random hashing leaves there
                 row.expected = expectedBuckets(spreads_[0].keys, spreads_[0].size, row.first, row.last);
                 continue;
             }
-            int h = 0;
-            for (const Spread* spread : {&spreads_[0], &spreads_[1]}) {
-                for (std::uint64_t k = row.first; k <= row.last && k < spread->chainLengths.size(); ++k) {
-                    const std::uint64_t buckets = spread->chainLengths[static_cast<std::size_t>(k)];
+            for (std::size_t h = 0; h < spreads_.size(); ++h) {
+                const std::vector<std::uint64_t>& lengths = spreads_[h].chainLengths;
+                for (std::uint64_t k = row.first; k <= row.last && k < lengths.size(); ++k) {
+                    const std::uint64_t buckets = lengths[static_cast<std::size_t>(k)];
                     row.buckets[h] += buckets;
                     row.keys[h] += k * buckets;
                 }
-                ++h;
             }
             row.expected = expectedBuckets(spreads_[0].keys, spreads_[0].size, row.first, row.last);
         }
@@ -107,7 +111,7 @@ private:
         for (std::uint64_t k = low; k <= high; ++k) lengths_.push_back(k);
     }
 
-    const std::array<Spread, 2>& spreads_;
+    std::span<const Spread> spreads_;
     std::vector<std::uint64_t> lengths_;
 };
 
@@ -125,7 +129,7 @@ std::string rowLabel(const ChainRow& row) {
                                  : std::to_string(row.first) + "-" + std::to_string(row.last);
 }
 
-std::vector<ChainRow> chainRows(const std::array<Spread, 2>& spreads) {
+std::vector<ChainRow> chainRows(std::span<const Spread> spreads) {
     const LengthsPresent content(spreads);
     std::vector<ChainRow> rows = content.rows(singles());
     if (rows.size() > maxChainRows) {

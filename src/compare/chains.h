@@ -12,8 +12,8 @@
 // the sum of the expectations too small to show in the rows it stands for.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,8 +22,8 @@
 struct ChainRow {
     bool gap = false;                   // stands for rows where no hash has a bucket
     std::uint64_t first = 0, last = 0;  // the lengths it stands for, a gap's too
-    std::uint64_t buckets[2] = {};      // myHash's, myHash2's
-    std::uint64_t keys[2] = {};
+    std::vector<std::uint64_t> buckets;  // each hash's, in the order of the spreads
+    std::vector<std::uint64_t> keys;
     double expected = 0;  // buckets of a uniform random hash
 };
 
@@ -38,4 +38,4 @@ constexpr std::size_t maxChainRows = 24;
 constexpr double shownExpectation = 0.05;
 
 // spreads: each hash's at one size, with their chain lengths.
-std::vector<ChainRow> chainRows(const std::array<Spread, 2>& spreads);
+std::vector<ChainRow> chainRows(std::span<const Spread> spreads);

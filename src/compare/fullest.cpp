@@ -65,19 +65,26 @@ std::vector<BucketKeys> FullestKept::fullestFirst() && {
     return std::move(kept_);
 }
 
-std::array<std::vector<FullBucket>, 2> withWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
-                                                 const std::array<std::vector<BucketKeys>, 2>& buckets) {
-    std::array<std::vector<FullBucket>, 2> full;
+std::vector<std::vector<FullBucket>> withWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
+                                               std::span<const Hash> hashes,
+                                               const std::vector<std::vector<BucketKeys>>& buckets) {
+    std::vector<std::vector<FullBucket>> full(hashes.size());
     for (std::size_t h = 0; h < full.size(); ++h) {
         full[h].reserve(buckets[h].size());
         for (const BucketKeys& bucket : buckets[h]) full[h].push_back({bucket.bucket, bucket.keys, {}});
     }
-    WantedBuckets wanted[2] = {WantedBuckets(full[0]), WantedBuckets(full[1])};
-    const Reduction reductions[2] = {Reduction(Hash::myHash, n), Reduction(Hash::myHash2, n)};
+    std::vector<WantedBuckets> wanted;
+    std::vector<Reduction> reductions;
+    wanted.reserve(hashes.size());
+    for (std::size_t h = 0; h < hashes.size(); ++h) {
+        wanted.emplace_back(full[h]);
+        reductions.emplace_back(hashes[h], n);
+    }
     std::size_t i = 0;
     keys.forEachKey([&](std::string_view key) {
-        wanted[0].offer(reductions[0].ofFold(values.keyFolds[i]), key);
-        wanted[1].offer(reductions[1].ofSquare(values.keySquares[i]), key);
+        for (std::size_t h = 0; h < hashes.size(); ++h) {
+            wanted[h].offer(reductions[h](values.ofEachKey(hashes[h])[i]), key);
+        }
         ++i;
     });
     return full;

@@ -3,8 +3,8 @@
 // once the buckets are known.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -53,8 +53,9 @@ struct FullBucket {
     std::vector<std::string_view> words;  // in the order they were first read; views into the key set
 };
 
-// Fills in the words of the buckets of both hashes at n, myHash's first, in
-// one pass over the keys, from each key's value in values, which must have
+// Fills in the words of buckets[h], buckets of the h-th of hashes at n, in
+// one pass over the keys, from each key's values in values, which must have
 // been kept. The views are valid while keys is.
-std::array<std::vector<FullBucket>, 2> withWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
-                                                 const std::array<std::vector<BucketKeys>, 2>& buckets);
+std::vector<std::vector<FullBucket>> withWords(const KeySet& keys, const KeyValues& values, std::int32_t n,
+                                               std::span<const Hash> hashes,
+                                               const std::vector<std::vector<BucketKeys>>& buckets);

@@ -1,5 +1,6 @@
-// hashchain-compare: how myHash and myHash2 spread the distinct words of
-// real text over tables of given sizes, against a uniform random hash.
+// hashchain-compare: how myHash and myHash2, or the hashes named, spread the
+// distinct words of real text over tables of given sizes, against a uniform
+// random hash.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -100,7 +101,8 @@ int compare(Options& options) {
     }
     const Measures m = measure(
         keys, options,
-        {.measuring = [&](std::uint64_t sizes) { return &progress.measuring(sizes, 2 * sizes); }, .onMeasured = {}});
+        {.measuring = [&](std::uint64_t sizes) { return &progress.measuring(sizes, options.hashes.size() * sizes); },
+         .onMeasured = {}});
     progress.finish();
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
     if (pictureOut) {

@@ -27,20 +27,20 @@ void addBucket(Spread& spread, std::uint64_t b) {
 
 // Calls onHit(bucket, keys) for every value that lands in a bucket; returns
 // the keys of the others, whose index is negative.
-// The loop for each hash apart, the hot one of a sweep: myHash's with no
-// test of the sign, which its remainder never has.
+// The loop of the unsigned hashes apart from myHash2's, the hot one of a
+// sweep: with no test of the sign, which their remainder never has.
 template <typename OnHit>
 std::uint64_t forEachHit(const KeyValues& values, Hash hash, std::int32_t n, OnHit&& onHit) {
     const Reduction reduction(hash, n);
-    if (hash == Hash::myHash) {
-        forEachValue(values.folds, [&](std::uint32_t value, std::uint32_t keys) {
-            onHit(static_cast<std::uint32_t>(reduction.ofFold(value)), keys);
+    if (hash != Hash::myHash2) {
+        forEachValue(values.of(hash), [&](std::uint32_t value, std::uint32_t keys) {
+            onHit(static_cast<std::uint32_t>(reduction.ofUnsigned(value)), keys);
         });
         return 0;
     }
     std::uint64_t negative = 0;
-    forEachValue(values.squares, [&](std::uint32_t value, std::uint32_t keys) {
-        const std::int32_t index = reduction.ofSquare(value);
+    forEachValue(values.of(hash), [&](std::uint32_t value, std::uint32_t keys) {
+        const std::int32_t index = reduction.ofSigned(value);
         if (index < 0) {
             negative += keys;
         } else {
@@ -83,8 +83,8 @@ Spread emptySpread(const KeyValues& values, Hash hash, std::int32_t n) {
             .longest = 0,
             .pairs = 0,
             .distinctValues = values.of(hash).size(),
-            .reachable = hash == Hash::myHash ? static_cast<std::uint64_t>(n) : reachableSquares(n),
-            .wrapped = hash == Hash::myHash ? 0 : values.wrapped,
+            .reachable = hash == Hash::myHash2 ? reachableSquares(n) : static_cast<std::uint64_t>(n),
+            .wrapped = hash == Hash::myHash2 ? values.wrapped : 0,
             .chainLengths = {}};
 }
 

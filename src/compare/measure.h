@@ -21,9 +21,8 @@
 
 class FullestKept;
 
-// The hashes measured, in the order of every report and of the arrays
-// indexed by them.
-constexpr std::array<Hash, 2> measuredHashes = {Hash::myHash, Hash::myHash2};
+// The hashes measured when none are named: the program's own two.
+constexpr std::array<Hash, 2> defaultHashes = {Hash::myHash, Hash::myHash2};
 
 // The measures of one hash at one size. Keys whose index is negative (only
 // myHash2 gives such) lie in no bucket and are left out of every bucket
@@ -39,11 +38,11 @@ struct Spread {
     std::uint64_t pairs;           // sum over buckets of b(b+1)/2, b the bucket's keys
     std::uint64_t distinctValues;  // the hash's distinct values over the keys, before the reduction
     // The buckets 0 to n-1 the hash can reach at this size, whatever the
-    // keys: n for myHash; for myHash2 those a square that does not wrap
-    // reaches (reachableSquares in squares.h).
+    // keys: for myHash2 those a square that does not wrap reaches
+    // (reachableSquares in squares.h); n for every other hash.
     std::uint64_t reachable;
     // The keys whose square wraps past 2147483647, which may land on any
-    // bucket or below 0: myHash2's, whatever the size; 0 for myHash.
+    // bucket or below 0: myHash2's, whatever the size; 0 for every other.
     std::uint64_t wrapped;
     // chainLengths[k]: the buckets holding exactly k keys, k from 0 to longest.
     std::vector<std::uint64_t> chainLengths;

@@ -13,8 +13,9 @@ namespace {
 
 constexpr std::string_view usage =
     "Usage: hashchain-compare [OPTION]... [FILE]...\n"
-    "Measure how myHash and myHash2 spread the distinct words of each FILE over\n"
-    "tables of the given sizes, against a uniform random hash.\n"
+    "Measure how myHash and myHash2, or the hashes named, spread the distinct\n"
+    "words of each FILE over tables of the given sizes, against a uniform random\n"
+    "hash.\n"
     "\n"
     "With no FILE, or when FILE is -, read standard input. A word is a run of\n"
     "bytes other than space, tab, newline, vertical tab, form feed and carriage\n"
@@ -23,6 +24,9 @@ constexpr std::string_view usage =
     "  -n, --sizes=LIST  measure tables of these sizes: whole numbers from 1 to\n"
     "                      2147483647 and ranges A-B, separated by commas, at\n"
     "                      most 100000 sizes (default: as many as there are keys)\n"
+    "      --hash=LIST   measure the hashes of LIST, in its order, from myHash,\n"
+    "                      myHash2, poly31 and fnv1a, separated by commas\n"
+    "                      (default: myHash,myHash2)\n"
     "      --csv         write CSV: size,hash,words,keys,load,used,empty,\n"
     "                      expected_empty,longest,uniformity,negative,\n"
     "                      uniformity_sd,lookup_cost,distinct_values,\n"
@@ -81,9 +85,10 @@ bool picturesAnInput(const std::string& path, const std::vector<std::string>& fi
 
 int parseOptions(int argc, char** argv, Options& options) {
     options.jobs = processorsToUse();
-    enum { csvOption = 1, fullestOption, svgOption, noProgressOption, helpOption, versionOption };
+    enum { hashOption = 1, csvOption, fullestOption, svgOption, noProgressOption, helpOption, versionOption };
     static const option longOptions[] = {
         {"sizes", required_argument, nullptr, 'n'},
+        {"hash", required_argument, nullptr, hashOption},
         {"csv", no_argument, nullptr, csvOption},
         {"fullest", required_argument, nullptr, fullestOption},
         {"jobs", required_argument, nullptr, 'j'},
@@ -102,6 +107,14 @@ int parseOptions(int argc, char** argv, Options& options) {
                 return cli::usageStatus;
             }
             options.sizes = std::move(*sizes);
+            break;
+        }
+        case hashOption: {
+            std::optional<std::vector<Hash>> hashes = cli::hashesArgument(program, optarg);
+            if (!hashes) {
+                return cli::usageStatus;
+            }
+            options.hashes = std::move(*hashes);
             break;
         }
         case csvOption: options.csv = true; break;

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "compare/measure.h"
+#include "core/hashing.h"
+
 inline constexpr const char* program = "hashchain-compare";
 
 struct Options {
     std::vector<std::int32_t> sizes;  // empty: one size, the number of keys
+    std::vector<Hash> hashes{defaultHashes.begin(), defaultHashes.end()};  // measured in this order
     bool csv = false;
     std::optional<std::uint64_t> fullest;  // --fullest: how many buckets, each with every word
     unsigned jobs;                         // threads for a list of sizes

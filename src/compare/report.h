@@ -25,6 +25,15 @@ std::string fixedOrDash(const std::optional<double>& x, int decimals);
 // A uniformity in four decimals, or "-".
 std::string uniformityText(const std::optional<double>& uniformity);
 
+// Whether a one-size table of hashes, a panel each, bands its panels when
+// they do not all fit: with the program's two alone they stand all side by
+// side or one to a band, as the report has always had them; more would make
+// that long. (The sweep never bands: its bars are on one scale only while
+// each band has the same room for them.)
+constexpr bool bandsPanels(std::size_t hashes) {
+    return hashes > 2;
+}
+
 // A word as the reports show it: itself when it reads as itself, else as
 // hashchain-explain shows words.
 std::string shownWord(std::string_view word);

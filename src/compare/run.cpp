@@ -26,26 +26,34 @@ Measures measure(const KeySet& keys, const Options& options, const MeasureWatch&
     const std::vector<std::int32_t>& sizes = options.sizes;
     const bool report = !options.csv && !options.pictureOut();
     Measures m{.values = {}, .spreads = {}, .fullest = {}, .oneSize = sizes.size() == 1 && (report || options.svg)};
-    m.values = keyValues(keys, m.oneSize && report);  // a one-size report finds its fullest buckets' words
+    // A one-size report finds its fullest buckets' words from each key's values.
+    m.values = keyValues(keys, options.hashes, m.oneSize && report);
     if (!m.oneSize) {
-        Sweep sweep(m.values, sizes);
+        Sweep sweep(m.values, options.hashes, sizes);
         SizesMeasured* measured = watch.measuring ? watch.measuring(sweep.distinctSizes()) : nullptr;
         m.spreads = sweep.measure(options.jobs, measured, watch.onMeasured);
         return m;
     }
     m.fullest.everyWord = options.fullest.has_value();
     m.fullest.asked = options.fullest.value_or(1);
-    std::array<std::vector<BucketKeys>, 2> fullest;
+    std::vector<std::vector<BucketKeys>> fullest;
     SpreadScratch scratch;
-    for (std::size_t h = 0; h < measuredHashes.size(); ++h) {
+    for (const Hash hash : options.hashes) {
         FullestKept kept(m.fullest.asked);
-        m.spreads[h].push_back(measureSpread(m.values, measuredHashes[h], sizes[0], scratch, report ? &kept : nullptr));
-        fullest[h] = std::move(kept).fullestFirst();
+        m.spreads.push_back({measureSpread(m.values, hash, sizes[0], scratch, report ? &kept : nullptr)});
+        fullest.push_back(std::move(kept).fullestFirst());
     }
     if (report) {
-        m.fullest.buckets = withWords(keys, m.values, sizes[0], fullest);
+        m.fullest.buckets = withWords(keys, m.values, sizes[0], options.hashes, fullest);
     }
     return m;
+}
+
+std::vector<Spread> Measures::atSize(std::size_t i) const {
+    std::vector<Spread> at;
+    at.reserve(spreads.size());
+    for (const std::vector<Spread>& hashSpreads : spreads) at.push_back(hashSpreads[i]);
+    return at;
 }
 
 void writeReport(OutputSink& out, const Measures& m, const Options& options, std::size_t width) {
@@ -60,7 +68,7 @@ void writeReport(OutputSink& out, const Measures& m, const Options& options, std
         std::vector<SweepRow> rows;
         rows.reserve(options.sizes.size());
         for (std::size_t i = 0; i < options.sizes.size(); ++i) rows.push_back(sweepRow(m.atSize(i)));
-        writeSweepReport(out, m.values.words, m.values.keys, rows, width);
+        writeSweepReport(out, m.values.words, m.values.keys, options.hashes, rows, width);
     }
     out.flush();
 }

@@ -2,7 +2,6 @@
 // the outputs written from them, for the program and for the web page alike.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,16 +17,17 @@
 #include "core/io.h"
 
 // Everything the output is made from, measured before a byte of it is
-// written: one spread per size and hash; for one size, with chain lengths
+// written: one spread per hash and size; for one size, with chain lengths
 // (for a report or a picture) and, for a report, the fullest buckets, found
 // in the same count.
 struct Measures {
     KeyValues values;
-    std::array<std::vector<Spread>, 2> spreads;  // each hash's, in the order of the sizes
+    std::vector<std::vector<Spread>> spreads;  // spreads[h][i]: options' h-th hash at its i-th size
     FullestShown fullest;
     bool oneSize;  // measured as one size, chain lengths kept
 
-    std::array<Spread, 2> atSize(std::size_t i) const { return {spreads[0][i], spreads[1][i]}; }
+    // Each hash's spread at the i-th size.
+    std::vector<Spread> atSize(std::size_t i) const;
 };
 
 // What a run of many sizes tells as it goes, for a progress report; either

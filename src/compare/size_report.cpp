@@ -24,12 +24,13 @@ std::string deviationText(double sd) {
     return fixed(sd, 1 - magnitude);
 }
 
-// The summary's columns: the labels, then myHash, myHash2 and a uniform
-// random hash, each right-aligned with room for a 10-digit count, or for
-// "uniform random", and a gap of at least two spaces before it. The widths
-// are those the one-size report has always had, so that it reads the same.
+// The summary's columns: the labels, then each hash and a uniform random
+// hash, each right-aligned with room for a 10-digit count, or for "uniform
+// random", and a gap of at least two spaces before it. The widths are those
+// the one-size report has always had, so that it reads the same: the first
+// hash's a column narrower than the others'.
 constexpr std::size_t summaryLabelWidth = 16;
-constexpr std::size_t summaryColumnWidths[3] = {12, 13, 17};
+constexpr std::size_t firstHashWidth = 12, hashWidth = 13, randomWidth = 17;
 
 // A column of the summary: the cells right-aligned in width columns, or
 // wider, for a gap of two spaces before the widest.
@@ -41,21 +42,22 @@ PanelTable::Panel summaryColumn(std::string_view header, std::vector<std::string
 
 // The summary of one size: a row per measure, a column for each hash and one
 // for a uniform random hash.
-PanelTable summaryTable(const std::array<Spread, 2>& spreads) {
+PanelTable summaryTable(std::span<const Spread> spreads) {
     std::vector<std::string> labels;
     for (const char* label : {"used buckets", "empty buckets", "longest chain", "uniformity", "keys per lookup",
                               "distinct values", "reachable", "negative index", "wrapped square"}) {
         labels.push_back(padRight(label, summaryLabelWidth));
     }
     PanelTable table("", labels);
-    for (int h = 0; h < 2; ++h) {
-        const Spread& s = spreads[static_cast<std::size_t>(h)];
+    if (bandsPanels(spreads.size())) table.band();
+    for (std::size_t h = 0; h < spreads.size(); ++h) {
+        const Spread& s = spreads[h];
         table.add(summaryColumn(
             hashName(s.hash),
             {std::to_string(s.used), std::to_string(s.empty()), std::to_string(s.longest),
              uniformityText(s.uniformity()), fixedOrDash(s.lookupCost(), 4), std::to_string(s.distinctValues),
              std::to_string(s.reachable), std::to_string(s.negative), std::to_string(s.wrapped)},
-            summaryColumnWidths[h]));
+            h == 0 ? firstHashWidth : hashWidth));
     }
     const Spread& any = spreads[0];  // what random hashing gives depends on the keys and the size alone
     const double expectedEmpty = any.expectedEmpty();
@@ -64,8 +66,26 @@ PanelTable summaryTable(const std::array<Spread, 2>& spreads) {
                             {fixed(any.size - expectedEmpty, 1), fixed(expectedEmpty, 1), "",
                              sd ? "1.0000 ± " + deviationText(*sd) : "-", fixedOrDash(any.expectedLookupCost(), 4),
                              fixed(any.expectedDistinct(), 1), std::to_string(any.size), "0", "0"},
-                            summaryColumnWidths[2]));
+                            randomWidth));
     return table;
+}
+
+// What the summary's rows mean. Only myHash2 squares, so without it the
+// notes say what its rows are for the others.
+std::vector<std::string> summaryNotes(std::span<const Spread> spreads) {
+    const bool squares =
+        std::any_of(spreads.begin(), spreads.end(), [](const Spread& s) { return s.hash == Hash::myHash2; });
+    if (!squares) {
+        return {"Keys per lookup: the keys compared, on average, to find a key in the table.",
+                "Distinct values: the hash's, before it is reduced to a bucket. Reachable:",
+                "the buckets the hash can reach at this size, whatever the keys. Negative",
+                "index and wrapped square: myHash2's alone, 0 for every other hash."};
+    }
+    return {"Keys per lookup: the keys compared, on average, to find a key in the table.",
+            "Distinct values: the hash's, before it is reduced to a bucket. Reachable:",
+            "the buckets the hash can reach at this size, whatever the keys, with a",
+            "square that does not wrap. Wrapped square: the keys whose square wraps",
+            "past 2147483647, which may land anywhere, or below 0."};
 }
 
 // How far from random a hash's uniformity lies, in plain words.
@@ -88,7 +108,7 @@ std::string verdict(const Spread& s) {
                        " standard deviations below a uniform random hash: more even than chance.";
 }
 
-void writeChainLengths(OutputSink& out, const std::array<Spread, 2>& spreads, std::size_t width) {
+void writeChainLengths(OutputSink& out, std::span<const Spread> spreads, std::size_t width) {
     const std::vector<ChainRow> rows = chainRows(spreads);
     const Spread& first = spreads[0];
     std::vector<std::string> labels;
@@ -98,14 +118,15 @@ void writeChainLengths(OutputSink& out, const std::array<Spread, 2>& spreads, st
     for (const std::string& label : labels) labelWidth = std::max(labelWidth, label.size());
     for (std::string& label : labels) label = padLeft(std::move(label), labelWidth);
     PanelTable table("length", labels);
+    if (bandsPanels(spreads.size())) table.band();
     const std::size_t bucketWidth = std::max<std::size_t>(7, std::to_string(first.size).size());
     const std::size_t keyWidth = std::max<std::size_t>(4, std::to_string(first.keys).size());
     const auto cell = [&](std::string buckets, std::string bucketShare, std::string keys, std::string keyShare) {
         return "  " + padLeft(std::move(buckets), bucketWidth) + " " + padLeft(std::move(bucketShare), 5) + " " +
                padLeft(std::move(keys), keyWidth) + " " + padLeft(std::move(keyShare), 5);
     };
-    for (int h = 0; h < 2; ++h) {
-        const Spread& s = spreads[static_cast<std::size_t>(h)];
+    for (std::size_t h = 0; h < spreads.size(); ++h) {
+        const Spread& s = spreads[h];
         PanelTable::Panel panel{cell("buckets", "%", "keys", "%"), {}, {}, "  " + std::string(hashName(s.hash))};
         for (const ChainRow& row : rows) {
             panel.cells.push_back(row.gap ? ""
@@ -184,20 +205,20 @@ std::vector<std::string> fullestLines(std::string_view name, const FullBucket& b
     return lines;
 }
 
-void writeFullest(OutputSink& out, const FullestShown& fullest, std::size_t width) {
+void writeFullest(OutputSink& out, std::span<const Spread> spreads, const FullestShown& fullest, std::size_t width) {
     if (!fullest.everyWord) {
         addReportLines(out,
                        paragraph({"The fullest bucket of each hash, with its keys in the order first read:"}, width));
-        for (std::size_t h = 0; h < 2; ++h) {
-            const std::string name(hashName(measuredHashes[h]));
+        for (std::size_t h = 0; h < spreads.size(); ++h) {
+            const std::string name(hashName(spreads[h].hash));
             const std::vector<FullBucket>& buckets = fullest.buckets[h];
             addReportLines(out, buckets.empty() ? std::vector<std::string>{name + ": no key lands in any bucket"}
                                                 : fullestLines(name, buckets.front(), width));
         }
         return;
     }
-    for (std::size_t h = 0; h < 2; ++h) {
-        const std::string name(hashName(measuredHashes[h]));
+    for (std::size_t h = 0; h < spreads.size(); ++h) {
+        const std::string name(hashName(spreads[h].hash));
         const std::vector<FullBucket>& buckets = fullest.buckets[h];
         if (h > 0) addReportLine(out, "");
         if (buckets.empty()) {
@@ -226,7 +247,7 @@ void writeFullest(OutputSink& out, const FullestShown& fullest, std::size_t widt
 
 }  // namespace
 
-void writeSizeReport(OutputSink& out, const std::array<Spread, 2>& spreads, const FullestShown& fullest,
+void writeSizeReport(OutputSink& out, std::span<const Spread> spreads, const FullestShown& fullest,
                      std::size_t width) {
     const Spread& first = spreads[0];
     addKeysLine(out, first.words, first.keys, "", width);
@@ -235,12 +256,7 @@ void writeSizeReport(OutputSink& out, const std::array<Spread, 2>& spreads, cons
                                   width));
     addReportLine(out, "");
     addReportLines(out, summaryTable(spreads).lines(width));
-    addReportLines(out, paragraph({"Keys per lookup: the keys compared, on average, to find a key in the table.",
-                                   "Distinct values: the hash's, before it is reduced to a bucket. Reachable:",
-                                   "the buckets the hash can reach at this size, whatever the keys, with a",
-                                   "square that does not wrap. Wrapped square: the keys whose square wraps",
-                                   "past 2147483647, which may land anywhere, or below 0."},
-                                  width));
+    addReportLines(out, paragraph(summaryNotes(spreads), width));
     addReportLine(out, "");
     for (const Spread& s : spreads) addReportLines(out, paragraph({verdict(s)}, width, 2));
     for (const Spread& s : spreads) {
@@ -255,5 +271,5 @@ void writeSizeReport(OutputSink& out, const std::array<Spread, 2>& spreads, cons
     addReportLine(out, "");
     writeChainLengths(out, spreads, width);
     addReportLine(out, "");
-    writeFullest(out, fullest, width);
+    writeFullest(out, spreads, fullest, width);
 }

@@ -19,10 +19,23 @@ constexpr double canvasWidth = 960, canvasHeight = 540;
 constexpr double plotLeft = 84, plotRight = 936, plotTop = 76, plotBottom = 460;
 constexpr int plotColumns = static_cast<int>(plotRight - plotLeft);
 
-// myHash, myHash2, and a uniform random hash; the class of each one's
-// elements names its series.
-constexpr std::string_view colours[3] = {"#1f77b4", "#d62728", "#7f7f7f"};
-constexpr std::string_view series[3] = {"myHash", "myHash2", "random"};
+// The colour of each hash, at hashIndex, and of a uniform random hash: those
+// of matplotlib's default cycle. The class of each one's elements names its
+// series: the hash's name, or "random".
+constexpr std::string_view hashColours[everyHash.size()] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e"};
+constexpr std::string_view randomColour = "#7f7f7f";
+
+std::string_view colourOf(Hash hash) {
+    return hashColours[hashIndex(hash)];
+}
+
+// myHash2's keys with a negative index, when it is among spreads.
+std::uint64_t negativeOfMyHash2(std::span<const Spread> spreads) {
+    for (const Spread& s : spreads) {
+        if (s.hash == Hash::myHash2) return s.negative;
+    }
+    return 0;
+}
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -197,7 +210,7 @@ struct SweepAxes {
     Scale x, y;
     bool logX;
 
-    explicit SweepAxes(const std::array<std::vector<Spread>, 2>& spreads) : x{}, y{}, logX(false) {
+    explicit SweepAxes(const std::vector<std::vector<Spread>>& spreads) : x{}, y{}, logX(false) {
         double xLow = spreads[0].front().size, xHigh = xLow;
         double yLow = 1, yHigh = 1;
         for (const std::vector<Spread>& hashSpreads : spreads) {
@@ -233,18 +246,26 @@ struct SweepAxes {
 };
 
 void drawSweepFrame(Picture& picture, const PictureTitle& title, const SweepAxes& axes,
-                    const std::vector<Spread>& second) {
+                    const std::vector<std::vector<Spread>>& spreads) {
     picture.begin("Uniformity by table size: " + title.input + ", " + counted(title.keys, "key", "keys"));
-    picture.legend({{lineSwatch(colours[0]), "myHash"},
-                    {lineSwatch(colours[1]), "myHash2"},
-                    {boxSwatch(colours[2], "fill-opacity=\"0.25\""), "uniform random, within 2 standard deviations"},
-                    {lineSwatch("#9467bd", "stroke-dasharray=\"4 3\""), "power of two"}});
+    std::vector<std::pair<std::string, std::string>> legend;
+    for (const std::vector<Spread>& hashSpreads : spreads) {
+        const Hash hash = hashSpreads.front().hash;
+        legend.emplace_back(lineSwatch(colourOf(hash)), std::string(hashName(hash)));
+    }
+    legend.emplace_back(boxSwatch(randomColour, "fill-opacity=\"0.25\""), "uniform random, within 2 standard deviations");
+    legend.emplace_back(lineSwatch("#9467bd", "stroke-dasharray=\"4 3\""), "power of two");
+    picture.legend(legend);
     const Scale& x = axes.x;
     picture.axes(x, axes.logX ? logTicks(x.low, x.high) : linearTicks(x.low, x.high, true),
                  axes.logX ? "table size (log scale)" : "table size", axes.y, logTicks(axes.y.low, axes.y.high),
                  "uniformity (log scale)");
-    const auto withNegative = static_cast<std::uint64_t>(
-        std::count_if(second.begin(), second.end(), [](const Spread& s) { return s.negative > 0; }));
+    std::uint64_t withNegative = 0;
+    for (std::size_t i = 0; i < spreads.front().size(); ++i) {
+        withNegative += std::any_of(spreads.begin(), spreads.end(), [&](const std::vector<Spread>& hashSpreads) {
+            return hashSpreads[i].hash == Hash::myHash2 && hashSpreads[i].negative > 0;
+        });
+    }
     if (withNegative > 0) {
         picture.note("myHash2 gave keys a negative index at " + counted(withNegative, "size", "sizes") +
                      ": they are left out of its uniformity there");
@@ -269,10 +290,10 @@ void drawRandomBand(Picture& picture, const SweepAxes& axes, const std::vector<S
         for (auto it = band.rbegin(); it != band.rend(); ++it) {
             points += coordinate(SweepAxes::pixelOf(it->first)) + "," + coordinate(axes.clampY(it->second.first)) + " ";
         }
-        picture.add("<polygon class=\"random\" points=\"" + points + "\" fill=\"" + std::string(colours[2]) +
-                    "\" fill-opacity=\"0.25\" stroke=\"" + std::string(colours[2]) + "\" stroke-opacity=\"0.5\"/>");
+        picture.add("<polygon class=\"random\" points=\"" + points + "\" fill=\"" + std::string(randomColour) +
+                    "\" fill-opacity=\"0.25\" stroke=\"" + std::string(randomColour) + "\" stroke-opacity=\"0.5\"/>");
     }
-    picture.line(plotLeft, axes.clampY(1), plotRight, axes.clampY(1), colours[2], "stroke-dasharray=\"2 2\"");
+    picture.line(plotLeft, axes.clampY(1), plotRight, axes.clampY(1), randomColour, "stroke-dasharray=\"2 2\"");
     for (double p = 1; p <= axes.x.high; p *= 2) {
         if (p >= axes.x.low) {
             picture.line(axes.x(p), plotTop, axes.x(p), plotBottom, "#9467bd", "stroke-dasharray=\"4 3\"");
@@ -282,7 +303,9 @@ void drawRandomBand(Picture& picture, const SweepAxes& axes, const std::vector<S
 
 // One hash as the least and greatest uniformity of each pixel column, and a
 // point for each column when there are few.
-void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<Spread>& spreads, std::size_t h) {
+void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<Spread>& spreads) {
+    const std::string name(hashName(spreads.front().hash));
+    const std::string colour(colourOf(spreads.front().hash));
     Columns columns;
     for (const Spread& s : spreads) {
         if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
@@ -296,52 +319,51 @@ void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<S
         path += (path.empty() ? "M" : " L") + at + "," + coordinate(axes.clampY(range.second));
         if (range.first != range.second) path += " L" + at + "," + coordinate(axes.clampY(range.first));
     }
-    picture.add("<path class=\"" + std::string(series[h]) + "\" d=\"" + path + "\" fill=\"none\" stroke=\"" +
-                std::string(colours[h]) + "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>");
+    picture.add("<path class=\"" + name + "\" d=\"" + path + "\" fill=\"none\" stroke=\"" + colour +
+                "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>");
     if (columns.size() > 100) return;  // too many to mark each
     for (const auto& [column, range] : columns) {
-        picture.add("<circle class=\"" + std::string(series[h]) + "\" cx=\"" + coordinate(SweepAxes::pixelOf(column)) +
-                    "\" cy=\"" + coordinate(axes.clampY(range.second)) + "\" r=\"2.5\" fill=\"" +
-                    std::string(colours[h]) + "\"/>");
+        picture.add("<circle class=\"" + name + "\" cx=\"" + coordinate(SweepAxes::pixelOf(column)) + "\" cy=\"" +
+                    coordinate(axes.clampY(range.second)) + "\" r=\"2.5\" fill=\"" + colour + "\"/>");
     }
 }
 
 }  // namespace
 
-void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::array<std::vector<Spread>, 2>& spreads) {
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<std::vector<Spread>>& spreads) {
     const SweepAxes axes(spreads);
     Picture picture(out);
-    drawSweepFrame(picture, title, axes, spreads[1]);
+    drawSweepFrame(picture, title, axes, spreads);
     drawRandomBand(picture, axes, spreads[0]);
-    for (std::size_t h = 0; h < spreads.size(); ++h) drawHashSeries(picture, axes, spreads[h], h);
+    for (const std::vector<Spread>& hashSpreads : spreads) drawHashSeries(picture, axes, hashSpreads);
     picture.end();
 }
 
-void writeChainPicture(OutputSink& out, const PictureTitle& title, const std::array<Spread, 2>& spreads) {
+void writeChainPicture(OutputSink& out, const PictureTitle& title, std::span<const Spread> spreads) {
     const std::vector<ChainRow> rows = chainRows(spreads);
     const Spread& first = spreads[0];
-    const Spread& second = spreads[1];
     double most = 1;
     for (const ChainRow& row : rows) {
         if (row.gap) continue;  // drawn as a label alone
-        most = std::max({most, static_cast<double>(row.buckets[0]), static_cast<double>(row.buckets[1]), row.expected});
+        for (const std::uint64_t buckets : row.buckets) most = std::max(most, static_cast<double>(buckets));
+        most = std::max(most, row.expected);
     }
     const double lowest = 0.1, highest = std::pow(10.0, std::ceil(std::log10(most) + 1e-9));
     const Scale y{lowest, highest, true, plotBottom, plotTop};
     const double category = (plotRight - plotLeft) / static_cast<double>(rows.size());
-    const double bar = category * 0.8 / 3;
+    const double bar = category * 0.8 / static_cast<double>(spreads.size() + 1);
 
     Picture picture(out);
     picture.begin("Chain lengths at " + counted(static_cast<std::uint64_t>(first.size), "bucket", "buckets") + ": " +
                   title.input + ", " + counted(title.keys, "key", "keys"));
-    picture.legend({{boxSwatch(colours[0]), "myHash"},
-                    {boxSwatch(colours[1]), "myHash2"},
-                    {boxSwatch(colours[2]), "uniform random (expected)"}});
+    std::vector<std::pair<std::string, std::string>> legend;
+    for (const Spread& s : spreads) legend.emplace_back(boxSwatch(colourOf(s.hash)), std::string(hashName(s.hash)));
+    legend.emplace_back(boxSwatch(randomColour), "uniform random (expected)");
+    picture.legend(legend);
     picture.axes(Scale{0, 1, false, plotLeft, plotRight}, {}, "keys in a bucket", y, logTicks(lowest, highest),
                  "buckets (log scale)");
-    if (second.negative > 0) {
-        picture.note("myHash2 gave " + counted(second.negative, "key", "keys") +
-                     " a negative index: left out of its buckets");
+    if (const std::uint64_t negative = negativeOfMyHash2(spreads); negative > 0) {
+        picture.note("myHash2 gave " + counted(negative, "key", "keys") + " a negative index: left out of its buckets");
     }
     const bool slanted = rows.size() > 12;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -356,15 +378,18 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, const std::ar
             picture.text(centre, plotBottom + 18, label, "middle");
         }
         if (row.gap) continue;
-        const double values[3] = {static_cast<double>(row.buckets[0]), static_cast<double>(row.buckets[1]),
-                                  row.expected};
-        for (int h = 0; h < 3; ++h) {
-            if (values[h] < lowest) continue;
-            const double top = y(values[h]);
-            picture.add("<rect class=\"" + std::string(series[h]) + "\" x=\"" +
-                        coordinate(left + category * 0.1 + bar * h) + "\" y=\"" + coordinate(top) + "\" width=\"" +
-                        coordinate(bar) + "\" height=\"" + coordinate(plotBottom - top) + "\" fill=\"" +
-                        std::string(colours[h]) + "\"/>");
+        // A bar for each hash, then the random one.
+        for (std::size_t h = 0; h <= spreads.size(); ++h) {
+            const bool random = h == spreads.size();
+            const double value = random ? row.expected : static_cast<double>(row.buckets[h]);
+            if (value < lowest) continue;
+            const double top = y(value);
+            const std::string name = random ? "random" : std::string(hashName(spreads[h].hash));
+            const std::string_view colour = random ? randomColour : colourOf(spreads[h].hash);
+            picture.add("<rect class=\"" + name + "\" x=\"" +
+                        coordinate(left + category * 0.1 + bar * static_cast<double>(h)) + "\" y=\"" +
+                        coordinate(top) + "\" width=\"" + coordinate(bar) + "\" height=\"" +
+                        coordinate(plotBottom - top) + "\" fill=\"" + std::string(colour) + "\"/>");
         }
     }
     picture.end();

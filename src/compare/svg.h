@@ -2,7 +2,7 @@
 // no foreignObject, no reference outside itself and only generic font
 // names, so that it opens in any browser and renders with rsvg-convert.
 //
-// For several sizes, uniformity against table size for both hashes on a
+// For several sizes, uniformity against table size for each hash on a
 // logarithmic uniformity axis, with the band of 2 standard deviations of a
 // uniform random hash either side of 1 shaded and the powers of two marked;
 // the size axis is linear, or logarithmic when the sizes span more than two
@@ -10,13 +10,13 @@
 // pair of a least and a greatest uniformity per pixel column, so that 100,000
 // sizes make a file of a few tens of kilobytes.
 //
-// For one size, the chain lengths of both hashes beside a uniform random
+// For one size, the chain lengths of each hash beside a uniform random
 // hash's, as bars on a logarithmic axis of buckets, in the rows the report
 // has.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +31,9 @@ struct PictureTitle {
     std::uint64_t keys;
 };
 
-// spreads[h]: each size's spread under myHash (h = 0) and myHash2 (h = 1).
-void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::array<std::vector<Spread>, 2>& spreads);
+// spreads[h][i]: the h-th hash's spread at the i-th size, one series per
+// hash in that order.
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<std::vector<Spread>>& spreads);
 
 // spreads: each hash's at one size, with their chain lengths.
-void writeChainPicture(OutputSink& out, const PictureTitle& title, const std::array<Spread, 2>& spreads);
+void writeChainPicture(OutputSink& out, const PictureTitle& title, std::span<const Spread> spreads);

@@ -13,10 +13,6 @@ namespace {
 // worth one.
 constexpr std::uint64_t workPerThread = std::uint64_t{1} << 20;
 
-std::size_t hashIndex(Hash hash) {
-    return hash == Hash::myHash ? 0 : 1;
-}
-
 // The counters of d buckets from those of a multiple of d.
 void foldCounters(const std::vector<std::uint32_t>& multiple, std::int32_t d, std::vector<std::uint32_t>& counters) {
     counters.assign(static_cast<std::size_t>(d), 0);
@@ -43,19 +39,20 @@ void forEachProperDivisor(std::int32_t n, OnDivisor&& onDivisor) {
     }
 }
 
-// Whether myHash at n is counted with counters to be folded to its divisors.
+// Whether hash at n is counted with counters to be folded to its divisors:
+// never myHash2's, whose negative indexes do not fold.
 bool foldsToDivisors(const KeyValues& values, Hash hash, std::int32_t n) {
-    return hash == Hash::myHash && static_cast<std::uint64_t>(n) < values.of(hash).size();
+    return hash != Hash::myHash2 && static_cast<std::uint64_t>(n) < values.of(hash).size();
 }
 
 }  // namespace
 
-Sweep::Sweep(const KeyValues& values, std::span<const std::int32_t> sizes)
-    : values_(values), sizes_(sizes), distinct_(sizes.begin(), sizes.end()) {
+Sweep::Sweep(const KeyValues& values, std::span<const Hash> hashes, std::span<const std::int32_t> sizes)
+    : values_(values), hashes_(hashes.begin(), hashes.end()), sizes_(sizes), distinct_(sizes.begin(), sizes.end()) {
     assert(std::all_of(sizes.begin(), sizes.end(), [](std::int32_t n) { return n >= 1; }));
     std::sort(distinct_.begin(), distinct_.end(), std::greater<>());
     distinct_.erase(std::unique(distinct_.begin(), distinct_.end()), distinct_.end());
-    measured_.resize(2 * distinct_.size());
+    measured_.resize(hashes_.size() * distinct_.size());
     claimed_ = std::make_unique<std::atomic<bool>[]>(measured_.size());
 }
 
@@ -85,8 +82,9 @@ void Sweep::work(SpreadScratch& scratch) {
 }
 
 void Sweep::measurePlace(std::size_t place, SpreadScratch& scratch) {
-    const Hash hash = measuredHashes[place % 2];
-    const std::int32_t n = distinct_[place / 2];
+    const std::size_t h = place % hashes_.size();
+    const Hash hash = hashes_[h];
+    const std::int32_t n = distinct_[place / hashes_.size()];
     if (!foldsToDivisors(values_, hash, n)) {
         keep(place, measureSpread(values_, hash, n, scratch));
         return;
@@ -97,20 +95,20 @@ void Sweep::measurePlace(std::size_t place, SpreadScratch& scratch) {
     keep(place, std::move(spread));
     forEachProperDivisor(n, [&](std::int32_t d) {
         const std::size_t at = positionOf(d);
-        if (at == distinct_.size() || !claim(2 * at + hashIndex(hash))) return;
+        if (at == distinct_.size() || !claim(placeOf(at, h))) return;
         Spread folded = measuring::emptySpread(values_, hash, d);
         foldCounters(scratch.counters, d, scratch.folded);
         measuring::addCounters(folded, scratch.folded);
-        keep(2 * at + hashIndex(hash), std::move(folded));
+        keep(placeOf(at, h), std::move(folded));
     });
 }
 
-std::array<std::vector<Spread>, 2> Sweep::measure(unsigned threads, SizesMeasured* progress,
-                                                  std::function<void()> onMeasured) {
+std::vector<std::vector<Spread>> Sweep::measure(unsigned threads, SizesMeasured* progress,
+                                                std::function<void()> onMeasured) {
     progress_ = progress;
     onMeasured_ = std::move(onMeasured);
     std::uint64_t work = 0;
-    for (const Hash hash : measuredHashes) {
+    for (const Hash hash : hashes_) {
         work += distinct_.size() * std::max<std::uint64_t>(values_.of(hash).size(), 1);
     }
     threads = static_cast<unsigned>(std::clamp<std::uint64_t>(work / workPerThread, 1, std::max(threads, 1u)));
@@ -119,10 +117,10 @@ std::array<std::vector<Spread>, 2> Sweep::measure(unsigned threads, SizesMeasure
     runOnThreads(
         static_cast<unsigned>(scratch.size()), [&](unsigned t) { this->work(scratch[t]); },
         [&] { abandoned_.store(true, std::memory_order_relaxed); });
-    std::array<std::vector<Spread>, 2> spreads;
+    std::vector<std::vector<Spread>> spreads(hashes_.size());
     for (std::size_t h = 0; h < spreads.size(); ++h) {
         spreads[h].reserve(sizes_.size());
-        for (const std::int32_t n : sizes_) spreads[h].push_back(*measured_[2 * positionOf(n) + h]);
+        for (const std::int32_t n : sizes_) spreads[h].push_back(*measured_[placeOf(positionOf(n), h)]);
     }
     return spreads;
 }

@@ -1,13 +1,13 @@
-// The sweep: both hashes measured at every size of a list, on several
-// threads, with the same spreads whatever their number.
+// The sweep: the hashes asked for measured at every size of a list, on
+// several threads, with the same spreads whatever their number.
 //
 // Queue. The distinct sizes are sorted once, largest first, and each stands
-// twice in one queue, once for each hash. Threads take the next place of the
+// in one queue once for each hash. Threads take the next place of the
 // queue with one atomic addition, so that a slow size holds nobody up.
 //
 // Claims. Each (size, hash) is measured by the one thread that claims it,
-// with an atomic exchange on a flag of its own, either directly or, for
-// myHash, by folding the counters of a larger size it divides: when d
+// with an atomic exchange on a flag of its own, either directly or, for a
+// hash of unsigned values (all but myHash2), by folding the counters of a larger size it divides: when d
 // divides n, x % d is (x % n) % d, so bucket j of d holds the buckets j,
 // j + d, ... of n, and folding n counters beats a pass over the values
 // whenever there are fewer counters than values. Largest first means that a
@@ -26,7 +26,6 @@
 // no chain lengths, only the figures of each spread.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -43,22 +42,23 @@ using SizesMeasured = std::atomic<std::uint64_t>;
 
 class Sweep {
 public:
-    // A sweep of both hashes over sizes (each from 1 to 2147483647).
-    Sweep(const KeyValues& values, std::span<const std::int32_t> sizes);
+    // A sweep of hashes, whose values must be in values, over sizes (each
+    // from 1 to 2147483647).
+    Sweep(const KeyValues& values, std::span<const Hash> hashes, std::span<const std::int32_t> sizes);
     ~Sweep();
     Sweep(const Sweep&) = delete;
     Sweep& operator=(const Sweep&) = delete;
 
     std::size_t distinctSizes() const { return distinct_.size(); }
 
-    // The spreads of each hash, measuredHashes' order, at each size in the
-    // order of the list given, as measureSpread gives them but for the
+    // The spreads of each hash, spreads[h][i] that of the h-th hash at the
+    // i-th size of the list given, as measureSpread gives them but for the
     // chain lengths, which are left empty. Measured on up to threads
     // threads; progress, when given, counts each (size, hash) measured.
     // onMeasured, when given, is called after each, on the thread that
     // measured it.
-    std::array<std::vector<Spread>, 2> measure(unsigned threads, SizesMeasured* progress = nullptr,
-                                               std::function<void()> onMeasured = {});
+    std::vector<std::vector<Spread>> measure(unsigned threads, SizesMeasured* progress = nullptr,
+                                             std::function<void()> onMeasured = {});
 
 private:
     void work(SpreadScratch& scratch);
@@ -67,12 +67,14 @@ private:
     void keep(std::size_t place, Spread spread);
     // Where n stands among the distinct sizes, or distinctSizes() when it is not one.
     std::size_t positionOf(std::int32_t n) const;
+    // The place in the queue of the h-th hash at the size at position.
+    std::size_t placeOf(std::size_t position, std::size_t h) const { return position * hashes_.size() + h; }
 
     const KeyValues& values_;
+    std::vector<Hash> hashes_;
     std::span<const std::int32_t> sizes_;
     std::vector<std::int32_t> distinct_;  // largest first
-    std::vector<std::optional<Spread>>
-        measured_;  // at 2 * position + hash; each written by the one thread that claimed it
+    std::vector<std::optional<Spread>> measured_;  // at placeOf; each written by the one thread that claimed it
     std::unique_ptr<std::atomic<bool>[]> claimed_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> abandoned_{false};

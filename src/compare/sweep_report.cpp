@@ -14,34 +14,45 @@ namespace {
 
 constexpr std::size_t uniformityWidth = 11;
 
-// The line naming the size where the hash's uniformity, at rows' column h,
-// is lowest and the one where it is highest, among the sizes that can tell
+bool measuresMyHash2(std::span<const Hash> hashes) {
+    return std::find(hashes.begin(), hashes.end(), Hash::myHash2) != hashes.end();
+}
+
+// Whether some hash at some size has a cell that is so.
+template <typename Is>
+bool anyCell(const std::vector<SweepRow>& rows, Is&& is) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const SweepRow& row) { return std::any_of(row.cells.begin(), row.cells.end(), is); });
+}
+
+// The line naming the size where the uniformity of hash, at rows' cell h, is
+// lowest and the one where it is highest, among the sizes that can tell
 // hashes apart; ties go to the first.
-void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, std::size_t h, std::size_t width) {
+void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash hash, std::size_t h,
+                       std::size_t width) {
     const SweepRow* bestRow = nullptr;
     const SweepRow* worstRow = nullptr;
     for (const SweepRow& row : rows) {
-        if (!row.uniformity[h] || !row.canTell[h]) continue;
-        if (!bestRow || *row.uniformity[h] < *bestRow->uniformity[h]) bestRow = &row;
-        if (!worstRow || *row.uniformity[h] > *worstRow->uniformity[h]) worstRow = &row;
+        const SweepCell& cell = row.cells[h];
+        if (!cell.uniformity || !cell.canTell) continue;
+        if (!bestRow || *cell.uniformity < *bestRow->cells[h].uniformity) bestRow = &row;
+        if (!worstRow || *cell.uniformity > *worstRow->cells[h].uniformity) worstRow = &row;
     }
-    const std::string name(hashName(measuredHashes[h]));
+    const std::string name(hashName(hash));
     if (!bestRow) {
         addReportLines(out, paragraph({name + ": no size here where it can be told from any other hash"}, width));
         return;
     }
-    if (uniformityText(bestRow->uniformity[h]) == uniformityText(worstRow->uniformity[h])) {
-        addReportLines(out, paragraph({name + ": uniformity " + uniformityText(bestRow->uniformity[h]) +
-                                       " at every size: no best nor worst"},
-                                      width, 2));
+    const std::string bestText = uniformityText(bestRow->cells[h].uniformity);
+    const std::string worstText = uniformityText(worstRow->cells[h].uniformity);
+    if (bestText == worstText) {
+        addReportLines(out, paragraph({name + ": uniformity " + bestText + " at every size: no best nor worst"}, width, 2));
         return;
     }
     // One line while it fits, else a line for each half, else a figure
     // under its size.
-    const std::string best =
-        "best size " + std::to_string(bestRow->size) + " (uniformity " + uniformityText(bestRow->uniformity[h]) + "),";
-    const std::string worst =
-        "worst " + std::to_string(worstRow->size) + " (uniformity " + uniformityText(worstRow->uniformity[h]) + ")";
+    const std::string best = "best size " + std::to_string(bestRow->size) + " (uniformity " + bestText + "),";
+    const std::string worst = "worst " + std::to_string(worstRow->size) + " (uniformity " + worstText + ")";
     const std::string whole = name + ": " + best + " " + worst;
     if (whole.size() <= width) {
         addReportLine(out, whole);
@@ -58,19 +69,20 @@ void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, std::
     }
 }
 
-// One panel of the sweep: each size's uniformity, a mark where it lies within
-// 2 standard deviations of random and one where myHash2 gave keys a negative
-// index, and the bar.
-PanelTable::Panel sweepPanel(const std::vector<SweepRow>& rows, std::size_t h, double worstOfAll,
+// One panel of the sweep: each size's uniformity under hash, at rows' cell
+// h, a mark where it lies within 2 standard deviations of random and one
+// where myHash2 gave keys a negative index, and the bar.
+PanelTable::Panel sweepPanel(const std::vector<SweepRow>& rows, Hash hash, std::size_t h, double worstOfAll,
                              std::size_t textWidth) {
-    PanelTable::Panel panel{"  " + padLeft(std::string(hashName(measuredHashes[h])), textWidth), {}, {}};
+    PanelTable::Panel panel{"  " + padLeft(std::string(hashName(hash)), textWidth), {}, {}};
     for (const SweepRow& row : rows) {
-        const std::optional<double>& u = row.uniformity[h];
-        const bool marked = measuredHashes[h] == Hash::myHash2 && row.negative > 0;
+        const SweepCell& cell = row.cells[h];
+        const std::optional<double>& u = cell.uniformity;
+        const bool marked = hash == Hash::myHash2 && row.negative > 0;
         panel.cells.push_back("  " + padLeft(uniformityText(u), textWidth) +
-                              (row.nearRandom[h] ? "~"
-                               : row.moreEven[h] ? "<"
-                                                 : " ") +
+                              (cell.nearRandom ? "~"
+                               : cell.moreEven ? "<"
+                                               : " ") +
                               (marked ? "*" : " "));
         panel.bars.push_back(u ? std::log(*u) / std::log(worstOfAll) : 0);
     }
@@ -88,12 +100,15 @@ PanelTable::Panel reachPanel(const std::vector<SweepRow>& rows) {
 }
 
 // The sweep's table: its uniformity columns as wide as the widest figure when
-// the usual width does not fit side by side.
-PanelTable sweepTable(const std::vector<SweepRow>& rows, double worstOfAll, std::size_t width) {
-    std::size_t sizeWidth = 4, widest = std::string_view("myHash2").size();
+// the usual width does not fit side by side; the reach when myHash2 is
+// measured.
+PanelTable sweepTable(std::span<const Hash> hashes, const std::vector<SweepRow>& rows, double worstOfAll,
+                      std::size_t width) {
+    std::size_t sizeWidth = 4, widest = 0;
+    for (const Hash hash : hashes) widest = std::max(widest, hashName(hash).size());
     for (const SweepRow& row : rows) {
         sizeWidth = std::max(sizeWidth, std::to_string(row.size).size());
-        for (const auto& u : row.uniformity) widest = std::max(widest, uniformityText(u).size());
+        for (const SweepCell& cell : row.cells) widest = std::max(widest, uniformityText(cell.uniformity).size());
     }
     std::vector<std::string> labels;
     labels.reserve(rows.size());
@@ -101,8 +116,10 @@ PanelTable sweepTable(const std::vector<SweepRow>& rows, double worstOfAll, std:
     PanelTable table(padLeft("size", sizeWidth), labels);
     for (const std::size_t textWidth : {std::max(uniformityWidth, widest), widest}) {
         table = PanelTable(padLeft("size", sizeWidth), labels);
-        for (std::size_t h = 0; h < measuredHashes.size(); ++h) table.add(sweepPanel(rows, h, worstOfAll, textWidth));
-        table.add(reachPanel(rows));
+        for (std::size_t h = 0; h < hashes.size(); ++h) {
+            table.add(sweepPanel(rows, hashes[h], h, worstOfAll, textWidth));
+        }
+        if (measuresMyHash2(hashes)) table.add(reachPanel(rows));
         if (table.fitsSideBySide(width)) break;
     }
     return table;
@@ -123,25 +140,28 @@ const SweepRow* leastReach(const std::vector<SweepRow>& rows) {
 
 }  // namespace
 
-SweepRow sweepRow(const std::array<Spread, 2>& spreads) {
-    const Spread& second = spreads[1];
-    SweepRow row{spreads[0].size, {spreads[0].uniformity(), second.uniformity()}, {}, {}, {}, second.negative,
-                 second.reachable};
-    for (std::size_t h = 0; h < spreads.size(); ++h) {
-        const Spread& s = spreads[h];
+SweepRow sweepRow(std::span<const Spread> spreads) {
+    SweepRow row{spreads[0].size, {}, 0, static_cast<std::uint64_t>(spreads[0].size)};
+    row.cells.reserve(spreads.size());
+    for (const Spread& s : spreads) {
         const std::optional<double> deviations = s.deviationsFromRandom();
-        row.nearRandom[h] = deviations && std::fabs(*deviations) <= 2;
-        row.moreEven[h] = deviations && *deviations < -2;
-        row.canTell[h] = s.size > 1 && s.inTable() > 1;
+        row.cells.push_back({.uniformity = s.uniformity(),
+                             .nearRandom = deviations && std::fabs(*deviations) <= 2,
+                             .moreEven = deviations && *deviations < -2,
+                             .canTell = s.size > 1 && s.inTable() > 1});
+        if (s.hash == Hash::myHash2) {
+            row.negative = s.negative;
+            row.reachable = s.reachable;
+        }
     }
     return row;
 }
 
-void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, const std::vector<SweepRow>& rows,
-                      std::size_t width) {
+void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, std::span<const Hash> hashes,
+                      const std::vector<SweepRow>& rows, std::size_t width) {
     double worstOfAll = 2;
     for (const SweepRow& row : rows) {
-        for (const auto& u : row.uniformity) worstOfAll = std::max(worstOfAll, u.value_or(1));
+        for (const SweepCell& cell : row.cells) worstOfAll = std::max(worstOfAll, cell.uniformity.value_or(1));
     }
     const bool anyNegative = std::any_of(rows.begin(), rows.end(), [](const SweepRow& r) { return r.negative > 0; });
 
@@ -150,7 +170,7 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
                                    "worse; ~ marks one within 2 standard deviations of random. The bars grow",
                                    "with its logarithm and are full at " + fixed(worstOfAll, 4) + "."},
                                   width));
-    if (std::any_of(rows.begin(), rows.end(), [](const SweepRow& r) { return r.moreEven[0] || r.moreEven[1]; })) {
+    if (anyCell(rows, [](const SweepCell& cell) { return cell.moreEven; })) {
         addReportLines(out,
                        paragraph({"< marks one more even than random, by more than 2 standard deviations."}, width));
     }
@@ -159,7 +179,7 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
                                        "  left out of its uniformity there."},
                                       width, 2));
     }
-    if (const SweepRow* least = leastReach(rows)) {
+    if (const SweepRow* least = measuresMyHash2(hashes) ? leastReach(rows) : nullptr) {
         addReportLines(out,
                        paragraph({"reach: the buckets myHash2 can reach with a square that does not wrap, which",
                                   "cap how even it can be: at " + std::to_string(least->size) + ", only " +
@@ -167,15 +187,13 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
                                  width));
     }
     addReportLine(out, "");
-    addReportLines(out, sweepTable(rows, worstOfAll, width).lines(width));
+    addReportLines(out, sweepTable(hashes, rows, worstOfAll, width).lines(width));
     addReportLine(out, "");
-    const bool anyTelling =
-        std::any_of(rows.begin(), rows.end(), [](const SweepRow& r) { return r.canTell[0] || r.canTell[1]; });
-    if (!anyTelling) {
+    if (!anyCell(rows, [](const SweepCell& cell) { return cell.canTell; })) {
         addReportLines(out, paragraph({"No size here can tell the hashes apart: each has one bucket, or one key in "
                                        "its buckets, which any hash spreads as well as any other."},
                                       width));
         return;
     }
-    for (std::size_t h = 0; h < measuredHashes.size(); ++h) writeBestAndWorst(out, rows, h, width);
+    for (std::size_t h = 0; h < hashes.size(); ++h) writeBestAndWorst(out, rows, hashes[h], h, width);
 }

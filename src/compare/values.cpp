@@ -42,28 +42,38 @@ HashValues countValues(std::vector<std::uint32_t> values) {
     return counted;
 }
 
+// Each key's value under hash, in the order the keys first came; for
+// myHash2, also the keys whose square wraps. One loop for each hash, so that
+// none tests which hash it is at every key.
+std::vector<std::uint32_t> valuesOfEachKey(const KeySet& keys, Hash hash, std::uint64_t& wrapped) {
+    std::vector<std::uint32_t> values;
+    values.reserve(static_cast<std::size_t>(keys.keys()));
+    const auto each = [&](auto value) { keys.forEachKey([&](std::string_view key) { values.push_back(value(key)); }); };
+    switch (hash) {
+    case Hash::myHash: each([](std::string_view key) { return fold(key); }); break;
+    case Hash::myHash2:
+        each([&](std::string_view key) {
+            const std::int32_t sum = byteSum(key);
+            wrapped += squareWraps(sum);
+            return static_cast<std::uint32_t>(squareOfByteSum(sum));
+        });
+        break;
+    case Hash::poly31: each([](std::string_view key) { return poly31Value(key); }); break;
+    case Hash::fnv1a: each([](std::string_view key) { return fnv1aValue(key); }); break;
+    }
+    return values;
+}
+
 }  // namespace
 
-KeyValues keyValues(const KeySet& keys, bool keepEachKey) {
-    std::vector<std::uint32_t> folds, squares;
-    folds.reserve(static_cast<std::size_t>(keys.keys()));
-    squares.reserve(static_cast<std::size_t>(keys.keys()));
-    std::uint64_t wrapped = 0;
-    keys.forEachKey([&](std::string_view key) {
-        folds.push_back(fold(key));
-        const std::int32_t sum = byteSum(key);
-        squares.push_back(static_cast<std::uint32_t>(squareOfByteSum(sum)));
-        wrapped += squareWraps(sum);
-    });
+KeyValues keyValues(const KeySet& keys, std::span<const Hash> hashes, bool keepEachKey) {
     KeyValues values;
     values.words = keys.words();
     values.keys = keys.keys();
-    values.wrapped = wrapped;
-    if (keepEachKey) {
-        values.keyFolds = folds;
-        values.keySquares = squares;
+    for (const Hash hash : hashes) {
+        std::vector<std::uint32_t> each = valuesOfEachKey(keys, hash, values.wrapped);
+        if (keepEachKey) values.eachKey[hashIndex(hash)] = each;
+        values.byHash[hashIndex(hash)] = countValues(std::move(each));
     }
-    values.folds = countValues(std::move(folds));
-    values.squares = countValues(std::move(squares));
     return values;
 }

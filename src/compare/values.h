@@ -3,22 +3,24 @@
 // costs one reduction per value, not per key.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/hashing.h"
 
 class KeySet;
 
-// A value a hash reduces modulo n, shared by some number of keys: fold(s)
-// for myHash, squareOfSum(s) for myHash2.
+// A value a hash reduces modulo n, shared by some number of keys: what
+// hashValue gives for each of them.
 struct ValueCount {
     std::uint32_t value;
     std::uint32_t keys;
 };
 
 // One hash's distinct values over the keys, ascending: those that a single
-// key has apart, since nearly every fold is, and a sweep streams them once
+// key has apart, since nearly every value is, and a sweep streams them once
 // per size.
 struct HashValues {
     std::vector<std::uint32_t> single;
@@ -27,25 +29,24 @@ struct HashValues {
     std::size_t size() const { return single.size() + shared.size(); }
 };
 
+// The values of the hashes asked for; those of any other hash are empty.
 struct KeyValues {
     std::uint64_t words = 0;
     std::uint64_t keys = 0;
-    HashValues folds;
-    HashValues squares;         // the signed dividends, stored as their bits
-    std::uint64_t wrapped = 0;  // the keys whose square wraps
-    // Each key's fold and dividend in the order the keys first came, kept
-    // only when asked for: they let a pass over the keys find each key's
-    // bucket without hashing it again.
-    std::vector<std::uint32_t> keyFolds, keySquares;
+    std::array<HashValues, everyHash.size()> byHash;  // at hashIndex; myHash2's the signed dividends' bits
+    std::uint64_t wrapped = 0;                        // the keys whose square wraps, when myHash2 is asked for
+    // Each key's value in the order the keys first came, kept only when
+    // asked for: they let a pass over the keys find each key's bucket
+    // without hashing it again.
+    std::array<std::vector<std::uint32_t>, everyHash.size()> eachKey;
 
-    const HashValues& of(Hash hash) const { return hash == Hash::myHash ? folds : squares; }
-    const std::vector<std::uint32_t>& ofEachKey(Hash hash) const {
-        return hash == Hash::myHash ? keyFolds : keySquares;
-    }
+    const HashValues& of(Hash hash) const { return byHash[hashIndex(hash)]; }
+    const std::vector<std::uint32_t>& ofEachKey(Hash hash) const { return eachKey[hashIndex(hash)]; }
 };
 
-// The values of the keys; with each key's own too, when keepEachKey.
-KeyValues keyValues(const KeySet& keys, bool keepEachKey = false);
+// The values of the keys under each of hashes; with each key's own too,
+// when keepEachKey.
+KeyValues keyValues(const KeySet& keys, std::span<const Hash> hashes, bool keepEachKey = false);
 
 // Calls onValue(value, keys) for every distinct value of one hash.
 template <typename OnValue>

@@ -106,24 +106,31 @@ std::string quoted(std::string_view text) {
     return quotedText;
 }
 
-std::optional<std::vector<Hash>> hashesArgument(std::string_view program, std::string_view list) {
+std::optional<std::vector<Hash>> parseHashList(std::string_view list, std::string& why) {
     std::vector<Hash> hashes;
     for (std::size_t start = 0;;) {
         const std::size_t comma = list.find(',', start);
         const std::string_view name = list.substr(start, comma - start);
         const std::optional<Hash> hash = hashNamed(name);
         if (!hash) {
-            usageError(program, "invalid hash " + quoted(name) + ": expected " + std::string(hashNames));
+            why = "invalid hash " + quoted(name) + ": expected " + std::string(hashNames);
             return std::nullopt;
         }
         if (std::find(hashes.begin(), hashes.end(), *hash) != hashes.end()) {
-            usageError(program, "hash " + quoted(name) + " named twice in " + quoted(list));
+            why = "hash " + quoted(name) + " named twice in " + quoted(list);
             return std::nullopt;
         }
         hashes.push_back(*hash);
         if (comma == std::string_view::npos) return hashes;
         start = comma + 1;
     }
+}
+
+std::optional<std::vector<Hash>> hashesArgument(std::string_view program, std::string_view list) {
+    std::string why;
+    std::optional<std::vector<Hash>> hashes = parseHashList(list, why);
+    if (!hashes) usageError(program, why);
+    return hashes;
 }
 
 bool isWholeNumber(std::string_view text) {

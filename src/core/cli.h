@@ -52,7 +52,11 @@ std::string quoted(std::string_view text);
 std::string quotedName(std::string_view name);
 
 // The hashes of a --hash option's list, names separated by commas, in list
-// order, each named once; nothing, once the usage error is said (the program
+// order, each named once; nothing, with why set to the reason, when it is
+// not such a list.
+std::optional<std::vector<Hash>> parseHashList(std::string_view list, std::string& why);
+
+// parseHashList's hashes; nothing, once the usage error is said (the program
 // then exits with usageStatus).
 std::optional<std::vector<Hash>> hashesArgument(std::string_view program, std::string_view list);
 

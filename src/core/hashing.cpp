@@ -104,7 +104,7 @@ std::string_view hashName(Hash hash) {
 }
 
 std::optional<Hash> hashNamed(std::string_view name) {
-    for (const Hash hash : {Hash::myHash, Hash::myHash2, Hash::poly31, Hash::fnv1a}) {
+    for (const Hash hash : everyHash) {
         if (name == hashName(hash)) return hash;
     }
     return std::nullopt;

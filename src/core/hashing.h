@@ -5,6 +5,8 @@
 // by value as views: each function reads its own view and changes nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -65,6 +67,13 @@ std::int32_t fnv1a(std::string_view s, std::int32_t n);
 // program's two, and two that people use.
 enum class Hash { myHash, myHash2, poly31, fnv1a };
 
+// Every hash, in the order above, and where a hash stands in it: for arrays
+// indexed by hash.
+constexpr std::array<Hash, 4> everyHash = {Hash::myHash, Hash::myHash2, Hash::poly31, Hash::fnv1a};
+constexpr std::size_t hashIndex(Hash hash) {
+    return static_cast<std::size_t>(hash);
+}
+
 // "myHash", "myHash2", "poly31" or "fnv1a".
 std::string_view hashName(Hash hash);
 
@@ -95,12 +104,12 @@ public:
     Reduction(Hash hash, std::int32_t n);
 
     std::int32_t operator()(std::uint32_t value) const {
-        return hash_ == Hash::myHash2 ? ofSquare(value) : ofFold(value);
+        return hash_ == Hash::myHash2 ? ofSigned(value) : ofUnsigned(value);
     }
 
     // The same for a value of an unsigned hash (all but myHash2), or of
     // myHash2, with no test of which: for a loop over many values of one hash.
-    std::int32_t ofFold(std::uint32_t value) const {
+    std::int32_t ofUnsigned(std::uint32_t value) const {
         const std::uint64_t low = multiplier_ * value;
 #if defined(__wasm__)
         // No 128-bit product in WebAssembly: the high half from 64-bit ones.
@@ -109,7 +118,7 @@ public:
         return static_cast<std::int32_t>((static_cast<Uint128>(low) * divisor_) >> 64);
 #endif
     }
-    std::int32_t ofSquare(std::uint32_t value) const {
+    std::int32_t ofSigned(std::uint32_t value) const {
         return static_cast<std::int32_t>(value) % n_;
     }
 

@@ -160,11 +160,19 @@ std::vector<std::string> PanelTable::lines(std::size_t width) const {
         addRows(lines, all, width);
         return lines;
     }
+    std::vector<const Panel*> band;
+    std::size_t used = labelWidth();
+    const auto addBand = [&] {
+        if (!lines.empty()) lines.emplace_back();
+        addRows(lines, band, width);
+        band.clear();
+        used = labelWidth();
+    };
     for (const Panel& panel : panels_) {
-        if (!lines.empty()) {
-            lines.emplace_back();
-        }
-        addRows(lines, {&panel}, width);
+        if (!band.empty() && (!banded_ || used + textWidth(panel) > width)) addBand();
+        band.push_back(&panel);
+        used += textWidth(panel);
     }
+    addBand();
     return lines;
 }

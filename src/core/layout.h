@@ -35,7 +35,8 @@ std::vector<std::string> paragraph(const std::vector<std::string>& lines, std::s
 // one width, each optionally followed by a bar that takes what the width
 // leaves. Side by side when label and panels fit the width, the bars sharing
 // the rest; else each panel under the one before, with the labels again and
-// a blank line between.
+// a blank line between, or, when banded, as many panels side by side in each
+// band as fit.
 class PanelTable {
 public:
     struct Panel {
@@ -50,6 +51,11 @@ public:
 
     void add(Panel panel) { panels_.push_back(std::move(panel)); }
 
+    // When the panels do not all fit side by side, lays them out in bands
+    // of as many as fit, in place of one to a band: for tables of many
+    // panels, which one to a band would make long.
+    void band() { banded_ = true; }
+
     bool fitsSideBySide(std::size_t width) const;
 
     // The lines of the table laid out in width columns, without trailing spaces.
@@ -63,4 +69,5 @@ private:
     std::string labelHeader_;
     std::vector<std::string> labels_;
     std::vector<Panel> panels_;
+    bool banded_ = false;
 };

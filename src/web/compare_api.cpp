@@ -99,11 +99,19 @@ EMSCRIPTEN_KEEPALIVE int cmp_read_text(const char* text, int length) {
     return 0;
 }
 
-// Measures the words read at the sizes of list (empty: as many buckets as
-// keys) for a report width columns wide; 1 with the reason in the answer
-// when there are no words, or too many.
-EMSCRIPTEN_KEEPALIVE int cmp_measure(const char* list, int length, int width) {
+// Measures the words read under the hashes of hashList, a --hash list, at
+// the sizes of list (empty: as many buckets as keys), for a report width
+// columns wide; 1 with the reason in the answer when there are no words, or
+// too many, and 2 when hashList is not a list of hashes.
+EMSCRIPTEN_KEEPALIVE int cmp_measure(const char* list, int length, const char* hashList, int hashListLength,
+                                      int width) {
     KeySet& keys = comparison->keys;
+    std::string why;
+    std::optional<std::vector<Hash>> hashes = cli::parseHashList(bytes(hashList, hashListLength), why);
+    if (!hashes) {
+        answer(why);
+        return 2;
+    }
     if (keys.words() == 0) {
         answer("no words read");
         return 1;
@@ -116,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE int cmp_measure(const char* list, int length, int width) {
     options.jobs = 1;  // a page from a file has no threads
     options.svg = "picture";
     options.files = comparison->files;
-    std::string why;
+    options.hashes = std::move(*hashes);
     if (length > 0) options.sizes = *parseSizeList(bytes(list, length), why);
     if (options.sizes.empty()) {
         options.sizes.push_back(static_cast<std::int32_t>(std::min<std::uint64_t>(keys.keys(), INT32_MAX)));
@@ -124,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE int cmp_measure(const char* list, int length, int width) {
     std::uint64_t total = 0, done = 0;
     const Measures m = measure(keys, options,
                                {.measuring = [&](std::uint64_t sizes) -> SizesMeasured* {
-                                    total = 2 * sizes;
+                                    total = options.hashes.size() * sizes;
                                     return nullptr;
                                 },
                                 .onMeasured =

@@ -359,8 +359,18 @@
     }
   }
 
+  // The hashes ticked, in the order the program lists them, as --hash takes them.
+  function chosenHashes() {
+    return [...document.querySelectorAll("input[name=compare-hash]:checked")].map((box) => box.value).join(",");
+  }
+
   function measureWords() {
     if (worker !== null) return;
+    const hashes = chosenHashes();
+    if (hashes === "") {
+      $("compare-message").textContent = "Choose at least one hash to measure.";
+      return;
+    }
     const sizes = $("sizes").value.trim();
     const problem = answer(hc._cmp_sizes_problem, sizes);
     if (problem !== "") {
@@ -399,7 +409,7 @@
       $("download-csv").disabled = false;
       $("download-svg").disabled = false;
     };
-    worker.postMessage({ wasm, files, text, sizes, width });
+    worker.postMessage({ wasm, files, text, sizes, hashes, width });
   }
 
   function cancelMeasuring() {
@@ -425,6 +435,10 @@
     if (hc) measureWords();
   });
   $("cancel").addEventListener("click", cancelMeasuring);
+  $("compare-hashes").addEventListener("change", () => {
+    const hashes = chosenHashes();
+    $("compare-hash-list").textContent = hashes === "myHash,myHash2" || hashes === "" ? "" : " --hash=" + hashes;
+  });
   $("words-file").addEventListener("change", () => { droppedFiles = null; });
   const zone = $("drop-zone");
   zone.addEventListener("dragover", (event) => {

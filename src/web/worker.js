@@ -56,7 +56,8 @@ self.onmessage = async ({ data }) => {
     withBytes(file.name, (pointer, length) => module._cmp_read_file(pointer, length));
   }
   if (data.text !== null) withBytes(data.text, (pointer, length) => module._cmp_read_text(pointer, length));
-  const status = withBytes(data.sizes, (pointer, length) => module._cmp_measure(pointer, length, data.width));
+  const status = withBytes(data.sizes, (sizes, sizesLength) => withBytes(data.hashes, (hashes, hashesLength) =>
+    module._cmp_measure(sizes, sizesLength, hashes, hashesLength, data.width)));
   const output = (which) => answer(module._cmp_output(which));
   if (status !== 0) {
     postMessage({ done: { problem: answer(module._hc_result_length()), messages: output(3) } });

@@ -54,7 +54,7 @@ TEST(chains, aHighLoadIsShownInGroupsOfOneWidthAroundIt) {
     std::fill(first.chainLengths.begin() + 950, first.chainLengths.end(), 10);
     Spread second = first;
     second.hash = Hash::myHash2;
-    const std::vector<ChainRow> rows = chainRows({first, second});
+    const std::vector<ChainRow> rows = chainRows(std::vector<Spread>{first, second});
     expectSoundChainRows(rows, first, second);
     EXPECT_LE(rows.size(), maxChainRows);
     EXPECT_GT(rows.front().first, 800u);  // nothing shown for lengths far below the load
@@ -76,7 +76,7 @@ TEST(chains, lengthsNoColumnHasAreOneGapRow) {
     SpreadScratch scratch;
     const Spread first = measureSpread(values, Hash::myHash, 100, scratch);
     const Spread second = measureSpread(values, Hash::myHash2, 100, scratch);
-    const std::vector<ChainRow> rows = chainRows({first, second});
+    const std::vector<ChainRow> rows = chainRows(std::vector<Spread>{first, second});
     expectSoundChainRows(rows, first, second);
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows.back().first, 40u);

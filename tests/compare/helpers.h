@@ -11,7 +11,8 @@
 #include "compare/measure.h"
 #include "compare/values.h"
 
-// The values of distinct as read words times over: the keys in turn, again and again.
+// The values under every hash of distinct as read words times over: the keys
+// in turn, again and again.
 inline KeyValues valuesOf(const std::set<std::string>& distinct, std::uint64_t words) {
     KeySet keys;
     auto next = distinct.begin();
@@ -19,7 +20,7 @@ inline KeyValues valuesOf(const std::set<std::string>& distinct, std::uint64_t w
         keys.add(*next);
         if (++next == distinct.end()) next = distinct.begin();
     }
-    return keyValues(keys);
+    return keyValues(keys, everyHash);
 }
 
 // A spread of m keys in n buckets, for the figures that depend on those alone.

@@ -16,7 +16,7 @@ namespace {
 
 void expectAgreesWithDirectCount(const std::set<std::string>& distinct, const KeyValues& values, std::int32_t n) {
     SpreadScratch scratch;
-    for (const Hash hash : {Hash::myHash, Hash::myHash2}) {
+    for (const Hash hash : everyHash) {
         SCOPED_TRACE(std::string(hashName(hash)) + " n=" + std::to_string(n));
         const Spread spread = measureSpread(values, hash, n, scratch);
         DirectSpread direct = countDirectly(distinct, hash, n);
@@ -58,6 +58,8 @@ TEST(spread, handCheckedMeasures) {
         {{zs}, Hash::myHash2, 1, 1, 1, 1, 0, 1.0, 1.0, 1, 1, 1},                        // a remainder of 0 is no negative
         {{zs}, Hash::myHash, 10, 1, 1, 1, 0, 1.0, 1.0, 1, 10, 0},                       // only myHash2 squares
         {nuls, Hash::myHash, 10, 2, 2, 4, 0, 4 / ((3 / 20.0) * 22), 4 / 3.0, 2, 10, 0},  // two words fold to 0
+        {{"Aa", "BB"}, Hash::poly31, 10, 1, 2, 3, 0, 3 / ((2 / 20.0) * 21), 1.5, 1, 10, 0},  // 31 * 65 + 97 = 31 * 66 + 66
+        {{"a", "foobar"}, Hash::fnv1a, 16, 2, 1, 2, 0, 2 / ((2 / 32.0) * 33), 1.0, 2, 16, 0},  // 0x...2C and 0x...68
         // Above 92681 buckets, only the squares of 0 to 46340, not every square modulo the size.
         // Anagrams share 315^2 and dog has 317^2, both within the size.
         {example, Hash::myHash2, 663473, 2, 3, 7, 0, 7 / (4 / (2 * 663473.0) * (4 + 2 * 663473 - 1)), 7 / 4.0,
@@ -70,7 +72,7 @@ TEST(spread, handCheckedMeasures) {
         KeySet keys;
         for (const std::string& word : c.words) keys.add(word);
         SpreadScratch scratch;
-        const Spread spread = measureSpread(keyValues(keys), c.hash, c.n, scratch);
+        const Spread spread = measureSpread(keyValues(keys, everyHash), c.hash, c.n, scratch);
         EXPECT_EQ(spread.words, c.words.size());
         EXPECT_EQ(spread.used, c.used);
         EXPECT_EQ(spread.longest, c.longest);

@@ -53,7 +53,7 @@ TEST(random, expectedEmptyIsWhatAUniformHashLeaves) {
     KeySet keys;
     for (const char* word : {"a", "b", "c"}) keys.add(word);
     SpreadScratch scratch;
-    const KeyValues values = keyValues(keys);
+    const KeyValues values = keyValues(keys, everyHash);
     EXPECT_DOUBLE_EQ(measureSpread(values, Hash::myHash, 2, scratch).expectedEmpty(), 2 * 0.125);
     EXPECT_DOUBLE_EQ(measureSpread(values, Hash::myHash, 1, scratch).expectedEmpty(), 0);
     EXPECT_NEAR(measureSpread(values, Hash::myHash, 2147483647, scratch).expectedEmpty(), 2147483644.0, 1e-3);

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "compare/csv.h"
 #include "compare/helpers.h"
 #include "compare/keyset.h"
+#include "compare/run.h"
 #include "compare/size_report.h"
+#include "core/format.h"
 #include "core/io.h"
+#include "reference/spread_reference.h"
 
 namespace {
 
@@ -21,7 +27,7 @@ TEST(report, aVerdictPastTwoNeverReadsTwo) {
     second.hash = Hash::myHash2;
     std::string text;
     OutputSink out = OutputSink::toMemory(text);
-    writeSizeReport(out, {first, second}, FullestShown{}, 80);
+    writeSizeReport(out, std::vector<Spread>{first, second}, FullestShown{.buckets = {{}, {}}}, 80);
     out.flush();
     EXPECT_NE(text.find("myHash: uniformity 2.04 standard deviations above"), std::string::npos) << text;
 }
@@ -29,7 +35,7 @@ TEST(report, aVerdictPastTwoNeverReadsTwo) {
 TEST(report, csvFiguresAreShortestRoundTrips) {
     KeySet keys;
     for (const char* word : {"cat", "dog", "act", "tac", "cat", "cat"}) keys.add(word);
-    const KeyValues values = keyValues(keys);
+    const KeyValues values = keyValues(keys, defaultHashes);
     SpreadScratch scratch;
     std::string text;
     OutputSink out = OutputSink::toMemory(text);
@@ -48,6 +54,45 @@ TEST(report, csvFiguresAreShortestRoundTrips) {
               "4,3.999999998603016,3,0\n"
               "2147483647,myHash2,6,4,1.8626451500983188e-09,2,2147483645,2147483643,3,1.7499999987776391,0,"
               "1.3214498949882916e-05,1.75,2,3.999999998603016,46341,0\n");
+}
+
+// The CSV of hashes other than the program's two: a row per size and hash,
+// in the order named, each the figures of a count key by key.
+TEST(report, csvOfTheOtherHashesIsTheirDirectCount) {
+    const std::set<std::string> distinct = {"Aa", "BB", "cat", "act", "tac", "dog", "hello", "a", "foobar", "\xC3\xA9"};
+    KeySet keys;
+    for (const std::string& word : distinct) keys.add(word);
+    keys.add("cat");
+    Options options;
+    options.hashes = {Hash::fnv1a, Hash::poly31};
+    options.sizes = {2, 7, 16, 2147483647};
+    options.csv = true;
+    std::string text;
+    OutputSink out = OutputSink::toMemory(text);
+    writeReport(out, measure(keys, options), options, 80);
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);  // the header
+    for (const std::int32_t n : options.sizes) {
+        for (const Hash hash : options.hashes) {
+            const DirectSpread direct = countDirectly(distinct, hash, n);
+            std::ostringstream expected;
+            expected << n << "," << hashName(hash) << ",11,10,";
+            ASSERT_TRUE(std::getline(lines, line));
+            EXPECT_EQ(line.rfind(expected.str(), 0), 0u) << line;
+            std::vector<std::string> fields;
+            std::istringstream row(line);
+            for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+            ASSERT_EQ(fields.size(), 17u) << line;
+            EXPECT_EQ(fields[5], std::to_string(direct.used)) << line;
+            EXPECT_EQ(fields[8], std::to_string(direct.longest)) << line;
+            EXPECT_EQ(fields[10], "0") << line;                 // negative
+            EXPECT_EQ(fields[12], shortest(static_cast<double>(direct.pairs) / 10)) << line;  // keys per lookup
+            EXPECT_EQ(fields[15], std::to_string(n)) << line;  // reachable: every bucket
+            EXPECT_EQ(fields[16], "0") << line;                 // wrapped
+        }
+    }
+    EXPECT_FALSE(std::getline(lines, line));
 }
 
 }  // namespace

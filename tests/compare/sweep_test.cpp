@@ -38,12 +38,12 @@ TEST(sweep, aListOfSizesMeasuresEachSizeAsItAloneWouldBe) {
     SpreadScratch scratch;
     for (const unsigned threads : {1u, 2u, 8u}) {
         SizesMeasured measured{0};
-        const std::array<std::vector<Spread>, 2> listed = Sweep(values, sizes).measure(threads, &measured);
-        EXPECT_EQ(measured.load(), 2 * (sizes.size() - 1));  // 60 stands twice
+        const std::vector<std::vector<Spread>> listed = Sweep(values, everyHash, sizes).measure(threads, &measured);
+        EXPECT_EQ(measured.load(), everyHash.size() * (sizes.size() - 1));  // 60 stands twice
         for (std::size_t h = 0; h < listed.size(); ++h) {
             ASSERT_EQ(listed[h].size(), sizes.size());
             for (std::size_t i = 0; i < sizes.size(); ++i) {
-                const Hash hash = measuredHashes[h];
+                const Hash hash = everyHash[h];
                 SCOPED_TRACE(std::string(hashName(hash)) + " n=" + std::to_string(sizes[i]) + " on " +
                              std::to_string(threads) + " threads");
                 Spread alone = measureSpread(values, hash, sizes[i], scratch);
@@ -57,7 +57,7 @@ TEST(sweep, aListOfSizesMeasuresEachSizeAsItAloneWouldBe) {
 
 // The CSV and the sweep report of sizes measured on threads threads.
 std::string reportsOn(unsigned threads, const KeyValues& values, const std::vector<std::int32_t>& sizes) {
-    const std::array<std::vector<Spread>, 2> spreads = Sweep(values, sizes).measure(threads);
+    const std::vector<std::vector<Spread>> spreads = Sweep(values, defaultHashes, sizes).measure(threads);
     std::string text;
     OutputSink out = OutputSink::toMemory(text);
     writeCsvHeader(out);
@@ -65,9 +65,9 @@ std::string reportsOn(unsigned threads, const KeyValues& values, const std::vect
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         writeCsvRow(out, spreads[0][i]);
         writeCsvRow(out, spreads[1][i]);
-        rows.push_back(sweepRow({spreads[0][i], spreads[1][i]}));
+        rows.push_back(sweepRow(std::vector<Spread>{spreads[0][i], spreads[1][i]}));
     }
-    writeSweepReport(out, values.words, values.keys, rows, 80);
+    writeSweepReport(out, values.words, values.keys, defaultHashes, rows, 80);
     out.flush();
     return text;
 }

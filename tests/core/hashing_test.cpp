@@ -132,7 +132,7 @@ TEST(hashing, fnv1aAndPoly31AsPublished) {
     EXPECT_EQ(poly31Value("\xFF"), 255u);             // bytes taken unsigned
     EXPECT_EQ(poly31("hello", 10), 2);
     EXPECT_EQ(fnv1a("a", 7), static_cast<std::int32_t>(0xE40C292Cu % 7));
-    for (const Hash hash : {Hash::myHash, Hash::myHash2, Hash::poly31, Hash::fnv1a}) {
+    for (const Hash hash : everyHash) {
         EXPECT_EQ(hashNamed(hashName(hash)), hash);
     }
     EXPECT_EQ(hashNamed("md5"), std::nullopt);
