@@ -37,4 +37,14 @@ TEST(layout, panelsStandSideBySideWhileTheyFitElseOneUnderAnother) {
     EXPECT_FALSE(table.fitsSideBySide(8));
     EXPECT_EQ(table.lines(8), (std::vector<std::string>{"n  a", "1  10###", "2  20##", "", "n  b", "1  30", "2  40"}));
 }
+
+TEST(layout, bandedPanelsStandAsManyToABandAsFit) {
+    PanelTable table("n", {"1"});
+    for (const char* name : {"  a", "  b", "  c"}) table.add({name, {"  10"}, {}});
+    EXPECT_EQ(table.lines(9), (std::vector<std::string>{"n  a", "1  10", "", "n  b", "1  10", "", "n  c", "1  10"}));
+    table.band();
+    EXPECT_EQ(table.lines(9), (std::vector<std::string>{"n  a   b", "1  10  10", "", "n  c", "1  10"}));
+    EXPECT_EQ(table.lines(13), (std::vector<std::string>{"n  a   b   c", "1  10  10  10"}));
+}
+
 }  // namespace

@@ -79,6 +79,27 @@ test("a bad size list measures nothing, and an empty paste gets the program's me
   await close();
 });
 
+test("the hashes ticked are measured in the program's order, and none ticked measures nothing", async () => {
+  const { page, close } = await openPage();
+  const words = "cat dog act tac cat cat Aa BB hello a foobar";
+  await page.fill("#words-text", words);
+  await page.uncheck("input[name=compare-hash][value=myHash]");
+  await page.check("input[name=compare-hash][value=fnv1a]");
+  await page.check("input[name=compare-hash][value=poly31]");
+  assert.equal(await page.textContent("#compare-hash-list"), " --hash=myHash2,poly31,fnv1a");
+  await measure(page, "7,31,62");
+  const columns = Number(await page.getAttribute("#report", "data-columns"));
+  const args = ["--hash=myHash2,poly31,fnv1a", "-n", "7,31,62", "-"];
+  assert.equal(await page.textContent("#report"), compareNatively(args, words, columns).stdout);
+  assert.equal((await downloaded(page, "#download-csv")).text, compareNatively(["--csv", ...args], words).stdout);
+  const report = await page.textContent("#report");
+  for (const hash of ["myHash2", "poly31", "fnv1a"]) await page.uncheck(`input[name=compare-hash][value=${hash}]`);
+  await page.click("#measure");
+  assert.equal(await page.textContent("#compare-message"), "Choose at least one hash to measure.");
+  assert.equal(await page.textContent("#report"), report);
+  await close();
+});
+
 test("a long sweep shows its progress and stops when cancelled, the last result kept",
      { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
   const { page, close } = await openPage();

@@ -168,9 +168,11 @@ export class ModuleComparison {
     withBytes(this.hc, text, (pointer, length) => this.hc._cmp_read_text(pointer, length));
   }
 
-  // The report, the CSV and the picture; or the reason there are none.
-  measure(list, width = 80) {
-    const status = withBytes(this.hc, list, (pointer, length) => this.hc._cmp_measure(pointer, length, width));
+  // The report, the CSV and the picture under the hashes of a --hash list;
+  // or the reason there are none.
+  measure(list, width = 80, hashes = "myHash,myHash2") {
+    const status = withBytes(this.hc, list, (sizes, sizesLength) => withBytes(this.hc, hashes, (names, namesLength) =>
+      this.hc._cmp_measure(sizes, sizesLength, names, namesLength, width)));
     if (status !== 0) return { problem: result(this.hc, this.hc._hc_result_length()) };
     const output = (which) => result(this.hc, this.hc._cmp_output(which));
     return { report: output(0), csv: output(1), svg: output(2), messages: output(3) };
