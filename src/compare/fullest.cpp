@@ -47,6 +47,19 @@ private:
     std::bitset<filterMask + 1> maybe_;
 };
 
+// Offers each key, with its bucket from its value in values, to wanted: a
+// loop for signed values and one for unsigned, so that neither tests which
+// at every key.
+void offerEachKey(const KeySet& keys, const std::vector<std::uint32_t>& values, const Reduction& reduction,
+                  bool signedValues, WantedBuckets& wanted) {
+    std::size_t i = 0;
+    if (signedValues) {
+        keys.forEachKey([&](std::string_view key) { wanted.offer(reduction.ofSigned(values[i++]), key); });
+    } else {
+        keys.forEachKey([&](std::string_view key) { wanted.offer(reduction.ofUnsigned(values[i++]), key); });
+    }
+}
+
 }  // namespace
 
 void FullestKept::keep(BucketKeys bucket) {
@@ -73,19 +86,9 @@ std::vector<std::vector<FullBucket>> withWords(const KeySet& keys, const KeyValu
         full[h].reserve(buckets[h].size());
         for (const BucketKeys& bucket : buckets[h]) full[h].push_back({bucket.bucket, bucket.keys, {}});
     }
-    std::vector<WantedBuckets> wanted;
-    std::vector<Reduction> reductions;
-    wanted.reserve(hashes.size());
     for (std::size_t h = 0; h < hashes.size(); ++h) {
-        wanted.emplace_back(full[h]);
-        reductions.emplace_back(hashes[h], n);
+        WantedBuckets wanted(full[h]);
+        offerEachKey(keys, values.ofEachKey(hashes[h]), Reduction(hashes[h], n), hashes[h] == Hash::myHash2, wanted);
     }
-    std::size_t i = 0;
-    keys.forEachKey([&](std::string_view key) {
-        for (std::size_t h = 0; h < hashes.size(); ++h) {
-            wanted[h].offer(reductions[h](values.ofEachKey(hashes[h])[i]), key);
-        }
-        ++i;
-    });
     return full;
 }

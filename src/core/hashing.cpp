@@ -74,8 +74,19 @@ std::int32_t myHash2(std::string_view s, std::int32_t n) {
 }
 
 std::uint32_t poly31Value(std::string_view s) {
+    // Four bytes a step: h 31^4 + b0 31^3 + b1 31^2 + b2 31 + b3 is four
+    // steps of the definition modulo 2^32, with one multiplication in the
+    // chain from one step to the next where the definition has four.
+    constexpr std::uint32_t p1 = 31, p2 = p1 * 31, p3 = p2 * 31, p4 = p3 * 31;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t size = s.size();
     std::uint32_t h = 0;
-    for (const char byte : s) h = 31 * h + static_cast<unsigned char>(byte);
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        h = h * p4 + std::uint32_t{bytes[i]} * p3 + std::uint32_t{bytes[i + 1]} * p2 + std::uint32_t{bytes[i + 2]} * p1 +
+            bytes[i + 3];
+    }
+    for (; i < size; ++i) h = 31 * h + bytes[i];
     return h;
 }
 
@@ -84,8 +95,19 @@ std::int32_t poly31(std::string_view s, std::int32_t n) {
 }
 
 std::uint32_t fnv1aValue(std::string_view s) {
+    constexpr std::uint32_t prime = 16777619u;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t size = s.size();
     std::uint32_t h = 2166136261u;
-    for (const char byte : s) h = (h ^ static_cast<unsigned char>(byte)) * 16777619u;
+    std::size_t i = 0;
+    // Four bytes to a turn of the loop: each still waits on the one before.
+    for (; i + 4 <= size; i += 4) {
+        h = (h ^ bytes[i]) * prime;
+        h = (h ^ bytes[i + 1]) * prime;
+        h = (h ^ bytes[i + 2]) * prime;
+        h = (h ^ bytes[i + 3]) * prime;
+    }
+    for (; i < size; ++i) h = (h ^ bytes[i]) * prime;
     return h;
 }
 

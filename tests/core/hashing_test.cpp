@@ -139,4 +139,21 @@ TEST(hashing, fnv1aAndPoly31AsPublished) {
     EXPECT_EQ(hashNamed("FNV1A"), std::nullopt);
 }
 
+// Both take several bytes a step; each must equal its definition, a byte a
+// step, at every length a step can leave over.
+TEST(hashing, fnv1aAndPoly31AsTheirDefinitionsAtEveryLength) {
+    std::mt19937 random(31);
+    for (std::size_t length = 0; length <= 13; ++length) {
+        std::string word(length, '\0');
+        for (char& c : word) c = static_cast<char>(random());
+        std::uint32_t poly = 0, fnv = 2166136261u;
+        for (const char c : word) {
+            poly = 31 * poly + static_cast<unsigned char>(c);
+            fnv = (fnv ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        EXPECT_EQ(poly31Value(word), poly) << length;
+        EXPECT_EQ(fnv1aValue(word), fnv) << length;
+    }
+}
+
 }  // namespace
