@@ -20,8 +20,8 @@
 #include "compare/measure.h"
 
 struct ChainRow {
-    bool gap = false;                   // stands for rows where no hash has a bucket
-    std::uint64_t first = 0, last = 0;  // the lengths it stands for, a gap's too
+    bool gap = false;                    // stands for rows where no hash has a bucket
+    std::uint64_t first = 0, last = 0;   // the lengths it stands for, a gap's too
     std::vector<std::uint64_t> buckets;  // each hash's, in the order of the spreads
     std::vector<std::uint64_t> keys;
     double expected = 0;  // buckets of a uniform random hash

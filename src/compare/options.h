@@ -12,7 +12,7 @@
 inline constexpr const char* program = "hashchain-compare";
 
 struct Options {
-    std::vector<std::int32_t> sizes;  // empty: one size, the number of keys
+    std::vector<std::int32_t> sizes;                                       // empty: one size, the number of keys
     std::vector<Hash> hashes{defaultHashes.begin(), defaultHashes.end()};  // measured in this order
     bool csv = false;
     std::optional<std::uint64_t> fullest;  // --fullest: how many buckets, each with every word

@@ -247,8 +247,7 @@ void writeFullest(OutputSink& out, std::span<const Spread> spreads, const Fulles
 
 }  // namespace
 
-void writeSizeReport(OutputSink& out, std::span<const Spread> spreads, const FullestShown& fullest,
-                     std::size_t width) {
+void writeSizeReport(OutputSink& out, std::span<const Spread> spreads, const FullestShown& fullest, std::size_t width) {
     const Spread& first = spreads[0];
     addKeysLine(out, first.words, first.keys, "", width);
     addReportLines(out, paragraph({counted(static_cast<std::uint64_t>(first.size), "bucket", "buckets") + ": load " +

@@ -23,5 +23,4 @@ struct FullestShown {
 };
 
 // spreads: each hash's at the one size, in the order they are shown.
-void writeSizeReport(OutputSink& out, std::span<const Spread> spreads, const FullestShown& fullest,
-                     std::size_t width);
+void writeSizeReport(OutputSink& out, std::span<const Spread> spreads, const FullestShown& fullest, std::size_t width);

@@ -253,7 +253,8 @@ void drawSweepFrame(Picture& picture, const PictureTitle& title, const SweepAxes
         const Hash hash = hashSpreads.front().hash;
         legend.emplace_back(lineSwatch(colourOf(hash)), std::string(hashName(hash)));
     }
-    legend.emplace_back(boxSwatch(randomColour, "fill-opacity=\"0.25\""), "uniform random, within 2 standard deviations");
+    legend.emplace_back(boxSwatch(randomColour, "fill-opacity=\"0.25\""),
+                        "uniform random, within 2 standard deviations");
     legend.emplace_back(lineSwatch("#9467bd", "stroke-dasharray=\"4 3\""), "power of two");
     picture.legend(legend);
     const Scale& x = axes.x;
@@ -387,9 +388,9 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, std::span<con
             const std::string name = random ? "random" : std::string(hashName(spreads[h].hash));
             const std::string_view colour = random ? randomColour : colourOf(spreads[h].hash);
             picture.add("<rect class=\"" + name + "\" x=\"" +
-                        coordinate(left + category * 0.1 + bar * static_cast<double>(h)) + "\" y=\"" +
-                        coordinate(top) + "\" width=\"" + coordinate(bar) + "\" height=\"" +
-                        coordinate(plotBottom - top) + "\" fill=\"" + std::string(colour) + "\"/>");
+                        coordinate(left + category * 0.1 + bar * static_cast<double>(h)) + "\" y=\"" + coordinate(top) +
+                        "\" width=\"" + coordinate(bar) + "\" height=\"" + coordinate(plotBottom - top) + "\" fill=\"" +
+                        std::string(colour) + "\"/>");
         }
     }
     picture.end();

@@ -7,14 +7,14 @@
 //
 // Claims. Each (size, hash) is measured by the one thread that claims it,
 // with an atomic exchange on a flag of its own, either directly or, for a
-// hash of unsigned values (all but myHash2), by folding the counters of a larger size it divides: when d
-// divides n, x % d is (x % n) % d, so bucket j of d holds the buckets j,
-// j + d, ... of n, and folding n counters beats a pass over the values
-// whenever there are fewer counters than values. Largest first means that a
-// size is measured before its divisors, which its thread then claims and
-// folds at once. Both ways give the same spread, so no result depends on
-// which thread came first. myHash2 is never folded: its negative indexes do
-// not fold, and it has few values anyway.
+// hash of unsigned values (all but myHash2), by folding the counters of a
+// larger size it divides: when d divides n, x % d is (x % n) % d, so bucket
+// j of d holds the buckets j, j + d, ... of n, and folding n counters beats
+// a pass over the values whenever there are fewer counters than values.
+// Largest first means that a size is measured before its divisors, which its
+// thread then claims and folds at once. Both ways give the same spread, so
+// no result depends on which thread came first. myHash2 is never folded: its
+// negative indexes do not fold, and it has few values anyway.
 //
 // Threads. Below about a millisecond of reductions a thread costs more than
 // it saves, so a short list runs on fewer threads, one at least. A thread
@@ -73,7 +73,7 @@ private:
     const KeyValues& values_;
     std::vector<Hash> hashes_;
     std::span<const std::int32_t> sizes_;
-    std::vector<std::int32_t> distinct_;  // largest first
+    std::vector<std::int32_t> distinct_;           // largest first
     std::vector<std::optional<Spread>> measured_;  // at placeOf; each written by the one thread that claimed it
     std::unique_ptr<std::atomic<bool>[]> claimed_;
     std::atomic<std::size_t> next_{0};

@@ -46,7 +46,8 @@ void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash 
     const std::string bestText = uniformityText(bestRow->cells[h].uniformity);
     const std::string worstText = uniformityText(worstRow->cells[h].uniformity);
     if (bestText == worstText) {
-        addReportLines(out, paragraph({name + ": uniformity " + bestText + " at every size: no best nor worst"}, width, 2));
+        addReportLines(out,
+                       paragraph({name + ": uniformity " + bestText + " at every size: no best nor worst"}, width, 2));
         return;
     }
     // One line while it fits, else a line for each half, else a figure
@@ -147,8 +148,7 @@ SweepRow sweepRow(std::span<const Spread> spreads) {
         const std::optional<double> deviations = s.deviationsFromRandom();
         row.cells.push_back({.uniformity = s.uniformity(),
                              .nearRandom = deviations && std::fabs(*deviations) <= 2,
-                             .moreEven = deviations && *deviations < -2,
-                             .canTell = s.size > 1 && s.inTable() > 1});
+                             .moreEven = deviations && *deviations<-2, .canTell = s.size> 1 && s.inTable() > 1});
         if (s.hash == Hash::myHash2) {
             row.negative = s.negative;
             row.reachable = s.reachable;

@@ -83,8 +83,8 @@ std::uint32_t poly31Value(std::string_view s) {
     std::uint32_t h = 0;
     std::size_t i = 0;
     for (; i + 4 <= size; i += 4) {
-        h = h * p4 + std::uint32_t{bytes[i]} * p3 + std::uint32_t{bytes[i + 1]} * p2 + std::uint32_t{bytes[i + 2]} * p1 +
-            bytes[i + 3];
+        h = h * p4 + std::uint32_t{bytes[i]} * p3 + std::uint32_t{bytes[i + 1]} * p2 +
+            std::uint32_t{bytes[i + 2]} * p1 + bytes[i + 3];
     }
     for (; i < size; ++i) h = 31 * h + bytes[i];
     return h;

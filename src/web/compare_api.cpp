@@ -104,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE int cmp_read_text(const char* text, int length) {
 // columns wide; 1 with the reason in the answer when there are no words, or
 // too many, and 2 when hashList is not a list of hashes.
 EMSCRIPTEN_KEEPALIVE int cmp_measure(const char* list, int length, const char* hashList, int hashListLength,
-                                      int width) {
+                                     int width) {
     KeySet& keys = comparison->keys;
     std::string why;
     std::optional<std::vector<Hash>> hashes = cli::parseHashList(bytes(hashList, hashListLength), why);

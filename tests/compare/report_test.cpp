@@ -86,10 +86,10 @@ TEST(report, csvOfTheOtherHashesIsTheirDirectCount) {
             ASSERT_EQ(fields.size(), 17u) << line;
             EXPECT_EQ(fields[5], std::to_string(direct.used)) << line;
             EXPECT_EQ(fields[8], std::to_string(direct.longest)) << line;
-            EXPECT_EQ(fields[10], "0") << line;                 // negative
+            EXPECT_EQ(fields[10], "0") << line;                                               // negative
             EXPECT_EQ(fields[12], shortest(static_cast<double>(direct.pairs) / 10)) << line;  // keys per lookup
-            EXPECT_EQ(fields[15], std::to_string(n)) << line;  // reachable: every bucket
-            EXPECT_EQ(fields[16], "0") << line;                 // wrapped
+            EXPECT_EQ(fields[15], std::to_string(n)) << line;                                 // reachable: every bucket
+            EXPECT_EQ(fields[16], "0") << line;                                               // wrapped
         }
     }
     EXPECT_FALSE(std::getline(lines, line));
