@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -40,28 +41,38 @@ std::string shortestByPrintf(double x) {
     if (x == 0) {
         return std::signbit(x) ? "-0" : "0";
     }
-    // The fewest digits that read back: a search, since once some number
-    // of digits reads back as x, every larger number does; 17 always do.
+    // The fewest digits that read back. For a normal double, when some
+    // k <= 15 do, 15 correctly rounded are those k and zeros, for it lies
+    // within half a unit of the 15th digit of any decimal of 15 digits that
+    // reads back as it (DBL_DIG); else 16 may, and 17 always do: at most
+    // three tries, most values taking one. A subnormal has fewer bits, so
+    // its digits are searched for, since once some number of them reads back
+    // every larger number does.
     char text[shortestTextRoom];
     const auto readsBack = [&](int precision) {
         std::snprintf(text, sizeof text, "%.*e", precision, x);
         return std::strtod(text, nullptr) == x;
     };
-    int low = 0, high = 16;  // digits after the first: high always reads back
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (readsBack(middle)) {
-            high = middle;
-        } else {
-            low = middle + 1;
+    if (std::fabs(x) < std::numeric_limits<double>::min()) {
+        int low = 0, high = 16;  // digits after the first: high always reads back
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (readsBack(middle)) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
         }
+        readsBack(low);
+    } else if (!readsBack(14) && !readsBack(15)) {
+        std::snprintf(text, sizeof text, "%.*e", 16, x);
     }
-    readsBack(low);
     const std::string scientific(text);  // [-]d[.ddd]e[+-]XX
     const std::size_t e = scientific.find('e');
     const bool negative = scientific[0] == '-';
     std::string digits = scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
     digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     const int exponent = std::stoi(scientific.substr(e + 1));
     // to_chars's exponent form: at least two exponent digits, as printf's.
     std::string exponentForm(negative ? "-" : "");

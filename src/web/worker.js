@@ -40,11 +40,32 @@ function fileReader(file) {
   };
 }
 
+// A comparison of made-up words, run once the module is made and while
+// nobody waits for it: the engine compiles a function for speed only after
+// it has run a while, so that without it the first comparison asked for
+// would run in slower code. Every hash, one size and a sweep, so that every
+// path a run takes is warm.
+function warmUp() {
+  const words = [];
+  for (let i = 0, x = 1; i < 60000; ++i) {
+    x = (x * 48271) % 2147483647;  // the MINSTD generator (Park and Miller)
+    words.push((x % 40000).toString(36));
+  }
+  module._cmp_begin();
+  withBytes(words.join(" "), (pointer, length) => module._cmp_read_text(pointer, length));
+  for (const sizes of ["", "1-300,1000003"]) {
+    withBytes(sizes, (list, listLength) => withBytes("myHash,myHash2,poly31,fnv1a", (hashes, hashesLength) =>
+      module._cmp_measure(list, listLength, hashes, hashesLength, 80)));
+  }
+  module._cmp_begin();  // lets the words go
+}
+
 let ready = null;  // the module being made, from the first message's wasm
 
 self.onmessage = async ({ data }) => {
   ready ??= createHashchain({ wasmBinary: data.wasm }).then((made) => {
     module = made;
+    warmUp();
     module.progress = (phase, done, total) => postMessage({ progress: { phase, done, total } });
   });
   await ready;
