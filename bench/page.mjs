@@ -62,7 +62,7 @@ for (let run = 0; run < runs; ++run) {
 // the page's one thread against the program's with -j 1, and the worker's
 // memory against the program's peak.
 const dictionary = "/usr/share/dict/american-english-insane";
-const comparing = { one: [], sweep: [] };
+const comparing = { one: [], sweep: [], sweepRead: [] };
 let workerMemory = 0;
 for (let run = 0; run < runs; ++run) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
@@ -70,7 +70,10 @@ for (let run = 0; run < runs; ++run) {
   await page.waitForSelector("body[data-ready=true]");
   await page.setInputFiles("#words-file", [dictionary]);
   await page.waitForTimeout(1000);  // as a person takes to click: the worker is made with the page
-  for (const [name, sizes] of [["one", ""], ["sweep", "1-1000"]]) {
+  // One size from the file, the sweep on the words the worker holds from
+  // it, and the sweep from the file picked again.
+  for (const [name, sizes] of [["one", ""], ["sweep", "1-1000"], ["sweepRead", "1-1000"]]) {
+    if (name === "sweepRead") await page.setInputFiles("#words-file", [dictionary]);
     await page.fill("#sizes", sizes);
     // Timed in the page, from the click to the report on it.
     comparing[name].push(await page.evaluate(() => new Promise((resolve) => {
@@ -120,5 +123,6 @@ console.log(`one word filed and 1,000 buckets redrawn: ${median(perWord).toFixed
 console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted)} ms; native hashchain to a file: ${median(native).toFixed(0)} ms`);
 const one = nativeCompare(""), sweep = nativeCompare("1-1000");
 console.log(`the dictionary at one size: ${median(comparing.one).toFixed(0)} ms on the page, ${one.time.toFixed(0)} ms for hashchain-compare -j 1`);
-console.log(`the dictionary at -n 1-1000: ${median(comparing.sweep).toFixed(0)} ms on the page, ${sweep.time.toFixed(0)} ms for hashchain-compare -j 1`);
+console.log(`the dictionary at -n 1-1000: ${median(comparing.sweep).toFixed(0)} ms on the page with its words held, ` +
+            `${median(comparing.sweepRead).toFixed(0)} ms read anew; ${sweep.time.toFixed(0)} ms for hashchain-compare -j 1`);
 console.log(`memory: the worker's module ${(workerMemory / 2 ** 20).toFixed(1)} MiB, hashchain-compare's peak ${(Math.max(one.peak, sweep.peak) / 2 ** 20).toFixed(1)} MiB`);

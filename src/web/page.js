@@ -302,6 +302,12 @@
   let wasm = null;  // the module's WebAssembly, for each worker made
   let droppedFiles = null;  // files dropped on the panel, in place of those picked
   let lastRun = null;  // the outputs of the last finished run: {csv, svg}
+  // The words the panel gives change with each file picked or dropped and
+  // each edit of the paste; the idle worker holds those of wordsHeld, read by
+  // its last run, and measures them again without reading them when they
+  // are still the panel's.
+  let wordsVersion = 0;
+  let wordsHeld = -1;
 
   // The report's width in characters: as many as the panel has room for,
   // from 40 to 1000, as COLUMNS would be.
@@ -383,6 +389,8 @@
     $("compare-message").textContent = "";
     const width = reportColumns();
     const started = performance.now();
+    const reuse = wordsHeld === wordsVersion && idleWorker !== null;
+    const version = wordsVersion;
     worker = idleWorker ?? newWorker();
     idleWorker = null;
     setRunning(true);
@@ -394,6 +402,7 @@
       const done = data.done;
       idleWorker = worker;  // kept for the next run, its module made already
       worker = null;
+      wordsHeld = version;
       setRunning(false);
       const messages = done.messages.split("\n").filter((line) => line !== "").map((line) => "hashchain-compare: " + line);
       if (done.problem !== undefined) {
@@ -409,13 +418,14 @@
       $("download-csv").disabled = false;
       $("download-svg").disabled = false;
     };
-    worker.postMessage({ wasm, files, text, sizes, hashes, width });
+    worker.postMessage({ wasm, files, text, sizes, hashes, width, reuse });
   }
 
   function cancelMeasuring() {
     if (worker === null) return;
     worker.terminate();
     worker = null;
+    wordsHeld = -1;
     setRunning(false);
     $("compare-message").textContent = "Cancelled: the last finished result stays.";
   }
@@ -439,7 +449,11 @@
     const hashes = chosenHashes();
     $("compare-hash-list").textContent = hashes === "myHash,myHash2" || hashes === "" ? "" : " --hash=" + hashes;
   });
-  $("words-file").addEventListener("change", () => { droppedFiles = null; });
+  $("words-file").addEventListener("change", () => {
+    droppedFiles = null;
+    ++wordsVersion;
+  });
+  $("words-text").addEventListener("input", () => { ++wordsVersion; });
   const zone = $("drop-zone");
   zone.addEventListener("dragover", (event) => {
     event.preventDefault();
@@ -450,6 +464,7 @@
     event.preventDefault();
     zone.classList.remove("dragging");
     droppedFiles = [...event.dataTransfer.files];
+    ++wordsVersion;
     $("progress-text").textContent = droppedFiles.length + (droppedFiles.length === 1 ? " file" : " files") + " dropped";
   });
   $("download-csv").addEventListener("click", () => lastRun && download("hashchain-compare.csv", lastRun.csv, "text/csv"));

@@ -60,6 +60,17 @@ function warmUp() {
   module._cmp_begin();  // lets the words go
 }
 
+// Starts a comparison of the words of files, then of text unless it is null.
+function readWords(files, text) {
+  module._cmp_begin();
+  for (const file of files) {
+    postMessage({ progress: { phase: 0, done: 0, total: 0, file: file.name } });
+    module.readSlice = fileReader(file);
+    withBytes(file.name, (pointer, length) => module._cmp_read_file(pointer, length));
+  }
+  if (text !== null) withBytes(text, (pointer, length) => module._cmp_read_text(pointer, length));
+}
+
 let ready = null;  // the module being made, from the first message's wasm
 
 self.onmessage = async ({ data }) => {
@@ -70,13 +81,7 @@ self.onmessage = async ({ data }) => {
   });
   await ready;
   if (data.files === undefined) return;  // a start alone, so that the first run waits for nothing
-  module._cmp_begin();
-  for (const file of data.files) {
-    postMessage({ progress: { phase: 0, done: 0, total: 0, file: file.name } });
-    module.readSlice = fileReader(file);
-    withBytes(file.name, (pointer, length) => module._cmp_read_file(pointer, length));
-  }
-  if (data.text !== null) withBytes(data.text, (pointer, length) => module._cmp_read_text(pointer, length));
+  if (!data.reuse) readWords(data.files, data.text);
   const status = withBytes(data.sizes, (sizes, sizesLength) => withBytes(data.hashes, (hashes, hashesLength) =>
     module._cmp_measure(sizes, sizesLength, hashes, hashesLength, data.width)));
   const output = (which) => answer(module._cmp_output(which));

@@ -100,6 +100,20 @@ test("the hashes ticked are measured in the program's order, and none ticked mea
   await close();
 });
 
+test("measuring again measures the words held, and words changed since are read again", async () => {
+  const { page, close } = await openPage();
+  await page.fill("#words-text", "cat dog act tac");
+  await measure(page, "3");
+  await measure(page, "5,7");  // the same words, held by the worker
+  const columns = Number(await page.getAttribute("#report", "data-columns"));
+  assert.equal(await page.textContent("#report"), compareNatively(["-n", "5,7", "-"], "cat dog act tac", columns).stdout);
+  await page.fill("#words-text", "cat dog act tac hello");
+  await measure(page, "5,7");
+  assert.equal(await page.textContent("#report"),
+               compareNatively(["-n", "5,7", "-"], "cat dog act tac hello", columns).stdout);
+  await close();
+});
+
 test("a long sweep shows its progress and stops when cancelled, the last result kept",
      { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
   const { page, close } = await openPage();
