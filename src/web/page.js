@@ -447,7 +447,7 @@
   $("cancel").addEventListener("click", cancelMeasuring);
   $("compare-hashes").addEventListener("change", () => {
     const hashes = chosenHashes();
-    $("compare-hash-list").textContent = hashes === "myHash,myHash2" || hashes === "" ? "" : " --hash=" + hashes;
+    $("compare-hash-list").textContent = hashes === "myHash,myHash2" || hashes === "" ? "" : "--hash=" + hashes;
   });
   $("words-file").addEventListener("change", () => {
     droppedFiles = null;

@@ -37,14 +37,17 @@ async function downloaded(page, button) {
   return { name: file.suggestedFilename(), text: readFileSync(await file.path(), "utf8") };
 }
 
-for (const sizes of ["", "97-103,128,1000,1024"]) {
+// One size under the program's two hashes, a few under all four.
+for (const { sizes, hashes } of [{ sizes: "", hashes: null }, { sizes: "97-103,128,1000,1024", hashes: ["poly31", "fnv1a"] }]) {
   test(`the dictionary at ${sizes || "one size"}: report, CSV and picture are hashchain-compare's own`,
        { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
     const { page, requests, close } = await openPage();
     await page.setInputFiles("#words-file", [dictionary]);
+    for (const hash of hashes ?? []) await page.check(`input[name=compare-hash][value=${hash}]`);
     await measure(page, sizes);
     const columns = Number(await page.getAttribute("#report", "data-columns"));
-    const args = [...(sizes ? ["-n", sizes] : []), dictionary];
+    const args = [...(hashes ? ["--hash=myHash,myHash2," + hashes.join(",")] : []), ...(sizes ? ["-n", sizes] : []),
+                  dictionary];
     assert.equal(await page.textContent("#report"), compareNatively(args, "", columns).stdout);
     const csv = await downloaded(page, "#download-csv");
     assert.equal(csv.name, "hashchain-compare.csv");
@@ -86,7 +89,7 @@ test("the hashes ticked are measured in the program's order, and none ticked mea
   await page.uncheck("input[name=compare-hash][value=myHash]");
   await page.check("input[name=compare-hash][value=fnv1a]");
   await page.check("input[name=compare-hash][value=poly31]");
-  assert.equal(await page.textContent("#compare-hash-list"), " --hash=myHash2,poly31,fnv1a");
+  assert.equal(await page.textContent("#compare-hash-list"), "--hash=myHash2,poly31,fnv1a");
   await measure(page, "7,31,62");
   const columns = Number(await page.getAttribute("#report", "data-columns"));
   const args = ["--hash=myHash2,poly31,fnv1a", "-n", "7,31,62", "-"];
