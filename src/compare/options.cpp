@@ -101,22 +101,12 @@ int parseOptions(int argc, char** argv, Options& options) {
     cli::nameInMessages(argv, program);
     for (int option; (option = getopt_long(argc, argv, "n:j:", longOptions, nullptr)) != -1;) {
         switch (option) {
-        case 'n': {
-            std::optional<std::vector<std::int32_t>> sizes = sizesArgument(program, optarg);
-            if (!sizes) {
-                return cli::usageStatus;
-            }
-            options.sizes = std::move(*sizes);
+        case 'n':
+            if (!cli::assign(sizesArgument(program, optarg), options.sizes)) return cli::usageStatus;
             break;
-        }
-        case hashOption: {
-            std::optional<std::vector<Hash>> hashes = cli::hashesArgument(program, optarg);
-            if (!hashes) {
-                return cli::usageStatus;
-            }
-            options.hashes = std::move(*hashes);
+        case hashOption:
+            if (!cli::assign(cli::hashesArgument(program, optarg), options.hashes)) return cli::usageStatus;
             break;
-        }
         case csvOption: options.csv = true; break;
         case svgOption: options.svg = optarg; break;
         case noProgressOption: options.progress = false; break;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/hashing.h"
@@ -59,6 +60,15 @@ std::optional<std::vector<Hash>> parseHashList(std::string_view list, std::strin
 // parseHashList's hashes; nothing, once the usage error is said (the program
 // then exits with usageStatus).
 std::optional<std::vector<Hash>> hashesArgument(std::string_view program, std::string_view list);
+
+// Moves an option's parsed value into field; false when there is none, its
+// usage error then said, and the program to exit with usageStatus.
+template <typename T>
+bool assign(std::optional<T> parsed, T& field) {
+    if (!parsed) return false;
+    field = std::move(*parsed);
+    return true;
+}
 
 // Whether text is a whole number as a command line writes one: decimal
 // digits, at least one, and nothing else (no sign, no space).
