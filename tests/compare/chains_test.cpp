@@ -33,7 +33,7 @@ void expectSoundChainRows(const std::vector<ChainRow>& rows, const Spread& first
             EXPECT_GT(row.first, rows[i - 2].last + 1);
         }
         EXPECT_TRUE(row.buckets[0] > 0 || row.buckets[1] > 0 || row.expected >= shownExpectation) << row.first;
-        for (int h = 0; h < 2; ++h) {
+        for (std::size_t h = 0; h < 2; ++h) {
             buckets[h] += row.buckets[h];
             keys[h] += row.keys[h];
         }
