@@ -157,6 +157,7 @@ void checkFullest(const KeySet& keys, const KeyValues& values, const std::vector
                   std::int32_t n, SpreadScratch& scratch) {
     constexpr std::uint64_t asked = 3;
     std::vector<std::vector<BucketKeys>> buckets;
+    buckets.reserve(everyHash.size());
     for (const Hash hash : everyHash) {
         FullestKept kept(asked);
         measureSpread(values, hash, n, scratch, &kept);
@@ -189,6 +190,7 @@ void checkReportsAgree(const std::vector<Spread>& spreads, std::size_t width) {
     check(lines.size() == spreads.size() + 2 && lines.back().empty());
     const std::vector<std::string> header = split(lines[0], ',');
     std::vector<std::vector<std::string>> rows;
+    rows.reserve(spreads.size());
     for (std::size_t h = 0; h < spreads.size(); ++h) rows.push_back(split(lines[h + 1], ','));
     const std::map<std::string, std::string> labels = {
         {"used", "used buckets"},     {"empty", "empty buckets"},         {"longest", "longest chain"},
@@ -257,6 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<SweepRow> rows;
     for (std::size_t i = 0; i < measuredSizes.size(); ++i) {
         std::vector<Spread> atSize;
+        atSize.reserve(listed.size());
         for (const std::vector<Spread>& hashSpreads : listed) atSize.push_back(hashSpreads[i]);
         rows.push_back(sweepRow(atSize));
     }
@@ -268,6 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkBarsApart(sweep);
     for (std::size_t i = 0; i < measuredSizes.size(); ++i) {
         std::vector<Spread> spreads;
+        spreads.reserve(everyHash.size());
         for (const Hash hash : everyHash) {
             spreads.push_back(measureSpread(values, hash, measuredSizes[i], scratch));
             checkAgainstDirectCount(spreads.back(), modelKeys);
