@@ -95,10 +95,14 @@ std::uint32_t hashValue(Hash hash, std::string_view s);
 // negative, down to -(n - 1).
 std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n);
 
-// reduce(hash, value, n) for one hash and size and many values. For myHash
-// it takes two multiplications in place of a division (Lemire, Kaser and
-// Kurz, "Faster remainder by direct computation", 2019: for every 32-bit x
-// and d >= 1, x % d is the high 64 bits of ((2^64 / d + 1) * x mod 2^64) * d).
+// reduce(hash, value, n) for one hash and size and many values. For the
+// unsigned hashes it takes two multiplications in place of a division
+// (Lemire, Kaser and Kurz, "Faster remainder by direct computation", 2019:
+// for every 32-bit x and d >= 1, x % d is the high 64 bits of
+// ((2^64 / d + 1) * x mod 2^64) * d). Not in WebAssembly, which has no
+// 128-bit product: the three 64-bit ones that stand in for it there take
+// longer than its remainder instruction (a sweep on the dictionary, 1,000
+// sizes: 16% less time with the remainder under Node).
 class Reduction {
 public:
     Reduction(Hash hash, std::int32_t n);
@@ -110,12 +114,10 @@ public:
     // The same for a value of an unsigned hash (all but myHash2), or of
     // myHash2, with no test of which: for a loop over many values of one hash.
     std::int32_t ofUnsigned(std::uint32_t value) const {
-        const std::uint64_t low = multiplier_ * value;
 #if defined(__wasm__)
-        // No 128-bit product in WebAssembly: the high half from 64-bit ones.
-        return static_cast<std::int32_t>(highOfProductBy32(low, static_cast<std::uint32_t>(divisor_)));
+        return static_cast<std::int32_t>(value % static_cast<std::uint32_t>(divisor_));
 #else
-        return static_cast<std::int32_t>((static_cast<Uint128>(low) * divisor_) >> 64);
+        return static_cast<std::int32_t>((static_cast<Uint128>(multiplier_ * value) * divisor_) >> 64);
 #endif
     }
     std::int32_t ofSigned(std::uint32_t value) const {
@@ -126,7 +128,7 @@ private:
     Hash hash_;
     std::int32_t n_;
     std::uint64_t divisor_;
-    std::uint64_t multiplier_;
+    [[maybe_unused]] std::uint64_t multiplier_;  // not in WebAssembly
 };
 
 // reduce(hash, hashValue(hash, s), n): myHash(s, n) or myHash2(s, n).

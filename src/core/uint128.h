@@ -16,13 +16,6 @@ inline Uint128 multiplyWideBy32(std::uint64_t a, std::uint64_t b) {
     return (static_cast<Uint128>(high) << 64) | low;
 }
 
-// The high 64 bits of a * b for a 32-bit b, from two 64-bit products, for
-// the same want in WebAssembly: a = H 2^32 + L, so a b >> 64 is
-// (H b + (L b >> 32)) >> 32, every sum short of 2^64.
-inline std::uint64_t highOfProductBy32(std::uint64_t a, std::uint32_t b) {
-    return ((a >> 32) * b + (((a & 0xFFFFFFFF) * b) >> 32)) >> 32;
-}
-
 // a * b in full, by the processor's own multiply where it has one.
 inline Uint128 multiplyWide(std::uint64_t a, std::uint64_t b) {
 #if defined(__wasm__)

@@ -115,8 +115,6 @@ TEST(uint128, productsFromThirtyTwoBitPiecesAreWhole) {
     for (int i = 0; i < 10000; ++i) pairs.emplace_back(random(), random());
     for (const auto& [a, b] : pairs) {
         ASSERT_TRUE(multiplyWideBy32(a, b) == static_cast<Uint128>(a) * b) << a << " * " << b;
-        const auto b32 = static_cast<std::uint32_t>(b);
-        ASSERT_EQ(highOfProductBy32(a, b32), static_cast<std::uint64_t>((static_cast<Uint128>(a) * b32) >> 64)) << a;
     }
 }
 
