@@ -262,10 +262,10 @@ void drawSweepFrame(Picture& picture, const PictureTitle& title, const SweepAxes
                  axes.logX ? "table size (log scale)" : "table size", axes.y, logTicks(axes.y.low, axes.y.high),
                  "uniformity (log scale)");
     std::uint64_t withNegative = 0;
-    for (std::size_t i = 0; i < spreads.front().size(); ++i) {
-        withNegative += std::any_of(spreads.begin(), spreads.end(), [&](const std::vector<Spread>& hashSpreads) {
-            return hashSpreads[i].hash == Hash::myHash2 && hashSpreads[i].negative > 0;
-        });
+    for (const std::vector<Spread>& hashSpreads : spreads) {
+        if (hashSpreads.front().hash != Hash::myHash2) continue;
+        withNegative = static_cast<std::uint64_t>(
+            std::count_if(hashSpreads.begin(), hashSpreads.end(), [](const Spread& s) { return s.negative > 0; }));
     }
     if (withNegative > 0) {
         picture.note("myHash2 gave keys a negative index at " + counted(withNegative, "size", "sizes") +

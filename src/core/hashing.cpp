@@ -86,7 +86,7 @@ std::uint32_t poly31Value(std::string_view s) {
         h = h * p4 + std::uint32_t{bytes[i]} * p3 + std::uint32_t{bytes[i + 1]} * p2 +
             std::uint32_t{bytes[i + 2]} * p1 + bytes[i + 3];
     }
-    for (; i < size; ++i) h = 31 * h + bytes[i];
+    for (; i < size; ++i) h = poly31Step(h, bytes[i]);
     return h;
 }
 
@@ -95,19 +95,15 @@ std::int32_t poly31(std::string_view s, std::int32_t n) {
 }
 
 std::uint32_t fnv1aValue(std::string_view s) {
-    constexpr std::uint32_t prime = 16777619u;
     const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t size = s.size();
-    std::uint32_t h = 2166136261u;
+    std::uint32_t h = fnv1aStart;
     std::size_t i = 0;
     // Four bytes to a turn of the loop: each still waits on the one before.
     for (; i + 4 <= size; i += 4) {
-        h = (h ^ bytes[i]) * prime;
-        h = (h ^ bytes[i + 1]) * prime;
-        h = (h ^ bytes[i + 2]) * prime;
-        h = (h ^ bytes[i + 3]) * prime;
+        h = fnv1aStep(fnv1aStep(fnv1aStep(fnv1aStep(h, bytes[i]), bytes[i + 1]), bytes[i + 2]), bytes[i + 3]);
     }
-    for (; i < size; ++i) h = (h ^ bytes[i]) * prime;
+    for (; i < size; ++i) h = fnv1aStep(h, bytes[i]);
     return h;
 }
 

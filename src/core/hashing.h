@@ -48,6 +48,17 @@ constexpr bool squareWraps(std::int32_t sum) {
 // wraps and the result may be negative, down to -(n - 1). Requires n != 0.
 std::int32_t myHash2(std::string_view s, std::int32_t n);
 
+// One byte's step of the ×31 polynomial and of FNV-1a, and FNV-1a's start
+// (its offset basis): the definitions below, which explaining them takes
+// a byte at a time too.
+constexpr std::uint32_t poly31Step(std::uint32_t h, std::uint32_t byte) {
+    return 31 * h + byte;
+}
+constexpr std::uint32_t fnv1aStart = 2166136261u;
+constexpr std::uint32_t fnv1aStep(std::uint32_t h, std::uint32_t byte) {
+    return (h ^ byte) * 16777619u;  // the 32-bit FNV prime
+}
+
 // The ×31 polynomial of Java's String.hashCode, over the bytes taken
 // unsigned: h = 31 h + b from h = 0, in unsigned 32-bit arithmetic. Two bytes
 // c d and c+1 d-31 add the same, so "Aa" and "BB" always collide.

@@ -262,7 +262,7 @@ void writePoly31(OutputSink& out, std::string_view word) {
               "adds each byte, taken unsigned from 0 to 255, modulo 2^32; the bucket is the value modulo the "
               "table size.");
     if (!word.empty()) {
-        writeRunningTable(out, word, 0, [](std::uint32_t h, std::uint32_t b) { return 31 * h + b; });
+        writeRunningTable(out, word, 0, poly31Step);
     }
     paragraph(out,
               "Two bytes c d and c+1 d-31 add the same, 31 c + d, so \"Aa\" and \"BB\" share a bucket at every size, "
@@ -276,7 +276,7 @@ void writeFnv1a(OutputSink& out, std::string_view word) {
               "in and multiplies by the prime 16777619, modulo 2^32; the bucket is the value modulo the table "
               "size.");
     if (!word.empty()) {
-        writeRunningTable(out, word, 2166136261u, [](std::uint32_t h, std::uint32_t b) { return (h ^ b) * 16777619u; });
+        writeRunningTable(out, word, fnv1aStart, fnv1aStep);
     }
 }
 

@@ -425,7 +425,6 @@
     if (worker === null) return;
     worker.terminate();
     worker = null;
-    wordsHeld = -1;
     setRunning(false);
     $("compare-message").textContent = "Cancelled: the last finished result stays.";
   }
