@@ -73,7 +73,11 @@ for (let run = 0; run < runs; ++run) {
   // One size from the file, the sweep on the words the worker holds from
   // it, and the sweep from the file picked again.
   for (const [name, sizes] of [["one", ""], ["sweep", "1-1000"], ["sweepRead", "1-1000"]]) {
-    if (name === "sweepRead") await page.setInputFiles("#words-file", [dictionary]);
+    if (name === "sweepRead") {
+      // Picked again: the input tells of a change only when its files change.
+      await page.setInputFiles("#words-file", []);
+      await page.setInputFiles("#words-file", [dictionary]);
+    }
     await page.fill("#sizes", sizes);
     // Timed in the page, from the click to the report on it.
     comparing[name].push(await page.evaluate(() => new Promise((resolve) => {

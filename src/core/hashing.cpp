@@ -1,5 +1,6 @@
 #include "core/hashing.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -18,6 +19,11 @@ std::uint32_t loadLittleEndian32(const char* p) {
         w = ((w & 0x000000FFu) << 24) | ((w & 0x0000FF00u) << 8) | ((w & 0x00FF0000u) >> 8) | ((w & 0xFF000000u) >> 24);
     }
     return w;
+}
+
+// NarrowRemainder's F for d: 32 + L, the fewest bits L with 2^L >= d.
+int narrowShift(std::uint32_t d) {
+    return 32 + static_cast<int>(std::bit_width(d - 1));
 }
 
 }  // namespace
@@ -146,8 +152,15 @@ std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n) {
     return static_cast<std::int32_t>(value % static_cast<std::uint32_t>(n));
 }
 
+NarrowRemainder::NarrowRemainder(std::uint32_t d)
+    : multiplier_(((std::uint64_t{1} << narrowShift(d)) + d - 1) / d), mask_((std::uint64_t{1} << narrowShift(d)) - 1),
+      divisor_(d), shift_(narrowShift(d)) {
+    assert(d >= 1 && d <= widest);
+}
+
 Reduction::Reduction(Hash hash, std::int32_t n)
-    : hash_(hash), n_(n), divisor_(static_cast<std::uint64_t>(n)), multiplier_(UINT64_MAX / divisor_ + 1) {
+    : hash_(hash), n_(n), divisor_(static_cast<std::uint64_t>(n)), multiplier_(UINT64_MAX / divisor_ + 1),
+      narrow_(static_cast<std::uint32_t>(std::min<std::uint64_t>(divisor_, NarrowRemainder::widest))) {
     assert(n >= 1);
 }
 

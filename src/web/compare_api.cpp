@@ -84,8 +84,9 @@ EMSCRIPTEN_KEEPALIVE void cmp_begin() {
 EMSCRIPTEN_KEEPALIVE int cmp_read_file(const char* name, int length) {
     const std::string file(bytes(name, length));
     comparison->files.push_back(file);
-    // Slices of 1 MiB: each is a call into the browser, dearer than a read(2).
-    InputSource in = InputSource::fromReader(readSlice, nullptr, std::size_t{1} << 20);
+    // Slices of 8 MiB: each is a call into the browser, dearer than a read(2)
+    // (the dictionary in 1 MiB slices: 32 ms of FileReaderSync; in one, 17).
+    InputSource in = InputSource::fromReader(readSlice, nullptr, std::size_t{1} << 23);
     if (scan(in)) return 0;
     comparison->messages += cli::quotedName(file) + ": " + std::strerror(in.error()) + "\n";
     return 1;

@@ -107,6 +107,19 @@ TEST(hashing, oneReductionOfAValueToABucket) {
     }
 }
 
+// The remainder WebAssembly takes by two 64-bit products, at every divisor it
+// serves, for the values nearest a multiple of it and the extremes.
+TEST(hashing, narrowRemainderAtEveryDivisorItServes) {
+    for (std::uint32_t d = 1; d <= NarrowRemainder::widest; ++d) {
+        const NarrowRemainder remainder(d);
+        const std::uint32_t top = UINT32_MAX - UINT32_MAX % d;  // the last multiple of d
+        for (const std::uint32_t x : {0u, 1u, d - 1, d, d + 1, 7 * d - 1, top - 1, top, UINT32_MAX, 0x80000000u,
+                                      0x7FFFFFFFu, d * 2654435761u}) {
+            ASSERT_EQ(remainder(x), x % d) << x << " mod " << d;
+        }
+    }
+}
+
 // The product WebAssembly makes from 32-bit pieces is the full product.
 TEST(uint128, productsFromThirtyTwoBitPiecesAreWhole) {
     std::mt19937_64 random(128);
