@@ -22,7 +22,11 @@
 // seldom mispredicts. A larger set misses the caches on nearly every lookup:
 // it is kept three quarters full, so that fewer slots miss, and each batch
 // fetches a word's first slot 8 lookups ahead of its own, far enough for
-// memory to answer and near enough not to flood it.
+// memory to answer and near enough not to flood it. WebAssembly has no
+// prefetch: there a batch first reads every word's first slot in a loop of
+// nothing else, so that the misses overlap as far as the processor holds
+// loads in flight, and its lookups then find them in the caches (the
+// dictionary's words looked up again, under Node: 60 ms without, 40 with).
 //
 // Hash. Two rounds of wyhash's 128-bit multiply over the slot's numbers (or
 // a long key's bytes, 8 at a time): the set's own, never the tables' hashes.
@@ -108,6 +112,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<LongKey> longKeys_;
     std::vector<Block> arena_;
+    // What a batch's first reads of its slots gave, kept so that they are made.
+    [[maybe_unused]] std::uint64_t firstSlotsRead_ = 0;
     std::uint64_t words_ = 0;
     std::uint64_t keys_ = 0;
     std::size_t mask_;  // slots_.size() - 1
@@ -147,6 +153,13 @@ inline void KeySet::addBatch(std::span<const std::string_view> words) {
             __builtin_prefetch(&home(probes[i].hash));
         }
     }
+#if defined(__wasm__)
+    std::uint64_t read = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        read |= home(probes[i].hash).high;
+    }
+    firstSlotsRead_ |= read;
+#endif
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i + ahead < words.size()) {
             __builtin_prefetch(&home(probes[i + ahead].hash));

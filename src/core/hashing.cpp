@@ -22,8 +22,8 @@ std::uint32_t loadLittleEndian32(const char* p) {
 }
 
 // NarrowRemainder's F for d: 32 + L, the fewest bits L with 2^L >= d.
-int narrowShift(std::uint32_t d) {
-    return 32 + static_cast<int>(std::bit_width(d - 1));
+std::uint64_t narrowShift(std::uint32_t d) {
+    return 32 + std::uint64_t{std::bit_width(d - 1)};
 }
 
 }  // namespace

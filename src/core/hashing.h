@@ -125,7 +125,7 @@ private:
     std::uint64_t multiplier_;  // c
     std::uint64_t mask_;        // 2^F - 1
     std::uint64_t divisor_;
-    int shift_;  // F
+    std::uint64_t shift_;  // F, as wide as the rest, so that no write to a counter can be taken to change it
 };
 
 // reduce(hash, value, n) for one hash and size and many values. For the
