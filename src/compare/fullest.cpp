@@ -88,7 +88,7 @@ std::vector<std::vector<FullBucket>> withWords(const KeySet& keys, const KeyValu
     }
     for (std::size_t h = 0; h < hashes.size(); ++h) {
         WantedBuckets wanted(full[h]);
-        offerEachKey(keys, values.ofEachKey(hashes[h]), Reduction(hashes[h], n), hashes[h] == Hash::myHash2, wanted);
+        offerEachKey(keys, values.ofEachKey(hashes[h]), Reduction(hashes[h], n), reducesSigned(hashes[h]), wanted);
     }
     return full;
 }

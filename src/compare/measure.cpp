@@ -32,7 +32,7 @@ void addBucket(Spread& spread, std::uint64_t b) {
 template <typename OnHit>
 std::uint64_t forEachHit(const KeyValues& values, Hash hash, std::int32_t n, OnHit&& onHit) {
     const Reduction reduction(hash, n);
-    if (hash != Hash::myHash2) {
+    if (!reducesSigned(hash)) {
         forEachValue(values.of(hash), [&](std::uint32_t value, std::uint32_t keys) {
             onHit(static_cast<std::uint32_t>(reduction.ofUnsigned(value)), keys);
         });
@@ -83,8 +83,8 @@ Spread emptySpread(const KeyValues& values, Hash hash, std::int32_t n) {
             .longest = 0,
             .pairs = 0,
             .distinctValues = values.of(hash).size(),
-            .reachable = hash == Hash::myHash2 ? reachableSquares(n) : static_cast<std::uint64_t>(n),
-            .wrapped = hash == Hash::myHash2 ? values.wrapped : 0,
+            .reachable = reachesOnlySquares(hash) ? reachableSquares(n) : static_cast<std::uint64_t>(n),
+            .wrapped = reachesOnlySquares(hash) ? values.wrapped : 0,
             .chainLengths = {}};
 }
 

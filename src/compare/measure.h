@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,8 @@
 
 class FullestKept;
 
-// The hashes measured when none are named: the program's own two.
-constexpr std::array<Hash, 2> defaultHashes = {Hash::myHash, Hash::myHash2};
+// The hashes measured when none are named: the program's own.
+constexpr std::span<const Hash> defaultHashes = ownHashes;
 
 // The measures of one hash at one size. Keys whose index is negative (only
 // myHash2 gives such) lie in no bucket and are left out of every bucket

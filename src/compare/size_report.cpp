@@ -74,7 +74,7 @@ PanelTable summaryTable(std::span<const Spread> spreads) {
 // notes say what its rows are for the others.
 std::vector<std::string> summaryNotes(std::span<const Spread> spreads) {
     const bool squares =
-        std::any_of(spreads.begin(), spreads.end(), [](const Spread& s) { return s.hash == Hash::myHash2; });
+        std::any_of(spreads.begin(), spreads.end(), [](const Spread& s) { return reachesOnlySquares(s.hash); });
     if (!squares) {
         return {"Keys per lookup: the keys compared, on average, to find a key in the table.",
                 "Distinct values: the hash's, before it is reduced to a bucket. Reachable:",

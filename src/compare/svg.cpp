@@ -32,7 +32,7 @@ std::string_view colourOf(Hash hash) {
 // myHash2's keys with a negative index, when it is among spreads.
 std::uint64_t negativeOfMyHash2(std::span<const Spread> spreads) {
     for (const Spread& s : spreads) {
-        if (s.hash == Hash::myHash2) return s.negative;
+        if (reducesSigned(s.hash)) return s.negative;
     }
     return 0;
 }
@@ -263,7 +263,7 @@ void drawSweepFrame(Picture& picture, const PictureTitle& title, const SweepAxes
                  "uniformity (log scale)");
     std::uint64_t withNegative = 0;
     for (const std::vector<Spread>& hashSpreads : spreads) {
-        if (hashSpreads.front().hash != Hash::myHash2) continue;
+        if (!reducesSigned(hashSpreads.front().hash)) continue;
         withNegative = static_cast<std::uint64_t>(
             std::count_if(hashSpreads.begin(), hashSpreads.end(), [](const Spread& s) { return s.negative > 0; }));
     }

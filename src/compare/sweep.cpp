@@ -40,9 +40,9 @@ void forEachProperDivisor(std::int32_t n, OnDivisor&& onDivisor) {
 }
 
 // Whether hash at n is counted with counters to be folded to its divisors:
-// never myHash2's, whose negative indexes do not fold.
+// never a hash that reduces signed, whose negative indexes do not fold.
 bool foldsToDivisors(const KeyValues& values, Hash hash, std::int32_t n) {
-    return hash != Hash::myHash2 && static_cast<std::uint64_t>(n) < values.of(hash).size();
+    return !reducesSigned(hash) && static_cast<std::uint64_t>(n) < values.of(hash).size();
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace {
 
 constexpr std::size_t uniformityWidth = 11;
 
+// Whether a hash that reaches only squares is measured: its reach then has a column.
 bool measuresMyHash2(std::span<const Hash> hashes) {
-    return std::find(hashes.begin(), hashes.end(), Hash::myHash2) != hashes.end();
+    return std::any_of(hashes.begin(), hashes.end(), reachesOnlySquares);
 }
 
 // Whether some hash at some size has a cell that is so.
@@ -79,7 +80,7 @@ PanelTable::Panel sweepPanel(const std::vector<SweepRow>& rows, Hash hash, std::
     for (const SweepRow& row : rows) {
         const SweepCell& cell = row.cells[h];
         const std::optional<double>& u = cell.uniformity;
-        const bool marked = hash == Hash::myHash2 && row.negative > 0;
+        const bool marked = reducesSigned(hash) && row.negative > 0;
         panel.cells.push_back("  " + padLeft(uniformityText(u), textWidth) +
                               (cell.nearRandom ? "~"
                                : cell.moreEven ? "<"
@@ -149,10 +150,8 @@ SweepRow sweepRow(std::span<const Spread> spreads) {
         row.cells.push_back({.uniformity = s.uniformity(),
                              .nearRandom = deviations && std::fabs(*deviations) <= 2,
                              .moreEven = deviations && *deviations<-2, .canTell = s.size> 1 && s.inTable() > 1});
-        if (s.hash == Hash::myHash2) {
-            row.negative = s.negative;
-            row.reachable = s.reachable;
-        }
+        if (reducesSigned(s.hash)) row.negative = s.negative;
+        if (reachesOnlySquares(s.hash)) row.reachable = s.reachable;
     }
     return row;
 }

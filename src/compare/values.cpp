@@ -42,25 +42,23 @@ HashValues countValues(std::vector<std::uint32_t> values) {
     return counted;
 }
 
-// Each key's value under hash, in the order the keys first came; for
-// myHash2, also the keys whose square wraps. One loop for each hash, so that
-// none tests which hash it is at every key.
+// Each key's value under hash, in the order the keys first came; for a
+// hash that reaches only squares, whose value is the square of the byte
+// sum, also the keys whose square wraps, counted from the sum. One loop for
+// each kind, so that neither tests which it is at every key.
 std::vector<std::uint32_t> valuesOfEachKey(const KeySet& keys, Hash hash, std::uint64_t& wrapped) {
     std::vector<std::uint32_t> values;
     values.reserve(static_cast<std::size_t>(keys.keys()));
-    const auto each = [&](auto value) { keys.forEachKey([&](std::string_view key) { values.push_back(value(key)); }); };
-    switch (hash) {
-    case Hash::myHash: each([](std::string_view key) { return fold(key); }); break;
-    case Hash::myHash2:
-        each([&](std::string_view key) {
+    if (reachesOnlySquares(hash)) {
+        keys.forEachKey([&](std::string_view key) {
             const std::int32_t sum = byteSum(key);
             wrapped += squareWraps(sum);
-            return static_cast<std::uint32_t>(squareOfByteSum(sum));
+            values.push_back(static_cast<std::uint32_t>(squareOfByteSum(sum)));
         });
-        break;
-    case Hash::poly31: each([](std::string_view key) { return poly31Value(key); }); break;
-    case Hash::fnv1a: each([](std::string_view key) { return fnv1aValue(key); }); break;
+        return values;
     }
+    const auto value = traitsOf(hash).value;
+    keys.forEachKey([&](std::string_view key) { values.push_back(value(key)); });
     return values;
 }
 

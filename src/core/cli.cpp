@@ -113,7 +113,7 @@ std::optional<std::vector<Hash>> parseHashList(std::string_view list, std::strin
         const std::string_view name = list.substr(start, comma - start);
         const std::optional<Hash> hash = hashNamed(name);
         if (!hash) {
-            why = "invalid hash " + quoted(name) + ": expected " + std::string(hashNames);
+            why = "invalid hash " + quoted(name) + ": expected " + hashNames();
             return std::nullopt;
         }
         if (std::find(hashes.begin(), hashes.end(), *hash) != hashes.end()) {

@@ -7,10 +7,6 @@
 
 namespace {
 
-std::uint32_t signExtended(char byte) {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(byte)));
-}
-
 // The four bytes at p as a little-endian number, each byte zero-extended.
 std::uint32_t loadLittleEndian32(const char* p) {
     std::uint32_t w;
@@ -46,9 +42,7 @@ std::uint32_t fold(std::string_view s) {
         signBits += w & 0x00808080u;
     }
     sum -= signBits << 1;
-    for (; i < length; ++i) {
-        sum += signExtended(p[i]) << (8 * (i % 4));
-    }
+    for (; i < length; ++i) sum = foldStep(sum, i, p[i]);
     return sum;
 }
 
@@ -60,23 +54,24 @@ std::int32_t myHash(std::string_view s, std::int32_t n) {
 // unsigned 32-bit and converted back, which is modular since C++20.
 std::int32_t byteSum(std::string_view s) {
     std::uint32_t sum = 0;
-    for (const char byte : s) {
-        sum += signExtended(byte);
-    }
+    for (const char byte : s) sum = byteSumStep(sum, byte);
     return static_cast<std::int32_t>(sum);
 }
 
 std::int32_t squareOfByteSum(std::int32_t sum) {
-    const auto bits = static_cast<std::uint32_t>(sum);
-    return static_cast<std::int32_t>(bits * (bits + 6u) + 9u);
+    return static_cast<std::int32_t>(squareStep(static_cast<std::uint32_t>(sum)));
 }
 
 std::int32_t squareOfSum(std::string_view s) {
     return squareOfByteSum(byteSum(s));
 }
 
+std::uint32_t myHash2Value(std::string_view s) {
+    return static_cast<std::uint32_t>(squareOfSum(s));
+}
+
 std::int32_t myHash2(std::string_view s, std::int32_t n) {
-    return reduce(Hash::myHash2, static_cast<std::uint32_t>(squareOfSum(s)), n);
+    return reduce(Hash::myHash2, myHash2Value(s), n);
 }
 
 std::uint32_t poly31Value(std::string_view s) {
@@ -117,36 +112,32 @@ std::int32_t fnv1a(std::string_view s, std::int32_t n) {
     return reduce(Hash::fnv1a, fnv1aValue(s), n);
 }
 
-std::string_view hashName(Hash hash) {
-    switch (hash) {
-    case Hash::myHash: return "myHash";
-    case Hash::myHash2: return "myHash2";
-    case Hash::poly31: return "poly31";
-    case Hash::fnv1a: return "fnv1a";
+static_assert([] {
+    for (std::size_t h = 0; h < hashTraits.size(); ++h) {
+        if (hashIndex(hashTraits[h].hash) != h) return false;
     }
-    return "";
-}
+    return true;
+}(), "hashTraits stands in the order of Hash");
 
 std::optional<Hash> hashNamed(std::string_view name) {
-    for (const Hash hash : everyHash) {
-        if (name == hashName(hash)) return hash;
+    for (const HashTraits& traits : hashTraits) {
+        if (name == traits.name) return traits.hash;
     }
     return std::nullopt;
 }
 
-std::uint32_t hashValue(Hash hash, std::string_view s) {
-    switch (hash) {
-    case Hash::myHash: return fold(s);
-    case Hash::myHash2: return static_cast<std::uint32_t>(squareOfSum(s));
-    case Hash::poly31: return poly31Value(s);
-    case Hash::fnv1a: return fnv1aValue(s);
+std::string hashNames() {
+    std::string names;
+    for (std::size_t h = 0; h < hashTraits.size(); ++h) {
+        names += h == 0 ? "" : h + 1 == hashTraits.size() ? " or " : ", ";
+        names += hashTraits[h].name;
     }
-    return 0;
+    return names;
 }
 
 std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n) {
     assert(n >= 1);
-    if (hash == Hash::myHash2) {
+    if (reducesSigned(hash)) {
         return static_cast<std::int32_t>(value) % n;
     }
     return static_cast<std::int32_t>(value % static_cast<std::uint32_t>(n));
@@ -159,7 +150,7 @@ NarrowRemainder::NarrowRemainder(std::uint32_t d)
 }
 
 Reduction::Reduction(Hash hash, std::int32_t n)
-    : hash_(hash), n_(n), divisor_(static_cast<std::uint64_t>(n)), multiplier_(UINT64_MAX / divisor_ + 1),
+    : signed_(reducesSigned(hash)), n_(n), divisor_(static_cast<std::uint64_t>(n)), multiplier_(UINT64_MAX / divisor_ + 1),
       narrow_(static_cast<std::uint32_t>(std::min<std::uint64_t>(divisor_, NarrowRemainder::widest))) {
     assert(n >= 1);
 }

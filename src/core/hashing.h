@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/uint128.h"
@@ -48,9 +49,36 @@ constexpr bool squareWraps(std::int32_t sum) {
 // wraps and the result may be negative, down to -(n - 1). Requires n != 0.
 std::int32_t myHash2(std::string_view s, std::int32_t n);
 
+// Each hash's definition, one byte at a time: a value from its start, a
+// step for each byte in order, and, for myHash2, the square at the end. The
+// functions below compute the same, several bytes at a time where they can;
+// tests hold them to these, and explaining a hash takes them a byte at a
+// time too.
+
+// A byte as fold and myHash2 take it: signed, sign-extended to 32 bits.
+constexpr std::uint32_t signExtended(char byte) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(byte)));
+}
+
+// fold's step: the byte at position, sign-extended, shifted into its lane
+// (the position mod 4) and added, modulo 2^32.
+constexpr std::uint32_t foldStep(std::uint32_t sum, std::size_t position, char byte) {
+    return sum + (signExtended(byte) << (8 * (position % 4)));
+}
+
+// myHash2's step: the byte, sign-extended, added, wrapping at 32 bits.
+constexpr std::uint32_t byteSumStep(std::uint32_t sum, char byte) {
+    return sum + signExtended(byte);
+}
+
+// myHash2's last step: (sum + 3) squared as sum * (sum + 6) + 9, wrapping
+// at each step; read as a signed number, its dividend.
+constexpr std::uint32_t squareStep(std::uint32_t sum) {
+    return sum * (sum + 6u) + 9u;
+}
+
 // One byte's step of the ×31 polynomial and of FNV-1a, and FNV-1a's start
-// (its offset basis): the definitions below, which explaining them takes
-// a byte at a time too.
+// (its offset basis).
 constexpr std::uint32_t poly31Step(std::uint32_t h, std::uint32_t byte) {
     return 31 * h + byte;
 }
@@ -74,36 +102,109 @@ std::uint32_t fnv1aValue(std::string_view s);
 // fnv1aValue(s) modulo n, unsigned. Requires n >= 1.
 std::int32_t fnv1a(std::string_view s, std::int32_t n);
 
+// The bits of squareOfSum(s): what myHash2 reduces.
+std::uint32_t myHash2Value(std::string_view s);
+
 // The hashes, for programs that let the user choose or measure them: the
 // program's two, and two that people use.
 enum class Hash { myHash, myHash2, poly31, fnv1a };
 
-// Every hash, in the order above, and where a hash stands in it: for arrays
-// indexed by hash.
-constexpr std::array<Hash, 4> everyHash = {Hash::myHash, Hash::myHash2, Hash::poly31, Hash::fnv1a};
+// What sets each hash apart, written here once for every program to ask.
+struct HashTraits {
+    Hash hash;
+    std::string_view name;     // as --hash names it, case and all
+    std::string_view summary;  // what it is, in one line
+    // What it reduces to a bucket: fold, myHash2Value, poly31Value or fnv1aValue.
+    std::uint32_t (*value)(std::string_view s);
+    // One of the program's own two, which its tools measure and explain
+    // unless other hashes are named.
+    bool own;
+    // Its value is read as a signed number and its remainder keeps the
+    // sign, so a negative value gives a negative index, which no table
+    // has. Every other hash reduces its value as unsigned, into [0, n).
+    bool reducesSigned;
+    // Its value is (sum + 3) squared, so while the square does not wrap it
+    // reaches only the squares modulo the size (core/squares.h); every
+    // other hash can reach every bucket.
+    bool reachesOnlySquares;
+};
+
+// Every hash, in the order of Hash: for arrays indexed by hash, and lists of
+// them in the order every report has them. A fifth hash is a row here and
+// its value's function.
+inline constexpr std::array<HashTraits, 4> hashTraits = {{
+    {Hash::myHash, "myHash", "the signed bytes added in four byte lanes, modulo the size", fold, true, false, false},
+    {Hash::myHash2, "myHash2", "the square of the signed bytes' sum plus 3, its remainder keeping the sign",
+     myHash2Value, true, true, true},
+    {Hash::poly31, "poly31", "Java's x31 polynomial over the unsigned bytes, modulo the size", poly31Value, false,
+     false, false},
+    {Hash::fnv1a, "fnv1a", "FNV-1a of 32 bits, modulo the size", fnv1aValue, false, false, false},
+}};
+
 constexpr std::size_t hashIndex(Hash hash) {
     return static_cast<std::size_t>(hash);
 }
 
+constexpr const HashTraits& traitsOf(Hash hash) {
+    return hashTraits[hashIndex(hash)];
+}
+
+// Whether hash's value is reduced as a signed number, and may give a
+// negative index: myHash2's alone.
+constexpr bool reducesSigned(Hash hash) {
+    return traitsOf(hash).reducesSigned;
+}
+
+// Whether hash reaches only the squares modulo the size: myHash2's alone.
+constexpr bool reachesOnlySquares(Hash hash) {
+    return traitsOf(hash).reachesOnlySquares;
+}
+
+// Every hash, in the order above.
+inline constexpr std::array<Hash, hashTraits.size()> everyHash = [] {
+    std::array<Hash, hashTraits.size()> hashes{};
+    for (std::size_t h = 0; h < hashes.size(); ++h) hashes[h] = hashTraits[h].hash;
+    return hashes;
+}();
+
+// The program's own hashes, in order: measured and explained unless others
+// are named.
+inline constexpr std::size_t ownHashCount = [] {
+    std::size_t count = 0;
+    for (const HashTraits& traits : hashTraits) count += traits.own ? 1 : 0;
+    return count;
+}();
+inline constexpr std::array<Hash, ownHashCount> ownHashes = [] {
+    std::array<Hash, ownHashCount> hashes{};
+    std::size_t next = 0;
+    for (const HashTraits& traits : hashTraits) {
+        if (traits.own) hashes[next++] = traits.hash;
+    }
+    return hashes;
+}();
+
 // "myHash", "myHash2", "poly31" or "fnv1a".
-std::string_view hashName(Hash hash);
+constexpr std::string_view hashName(Hash hash) {
+    return traitsOf(hash).name;
+}
 
 // The hash of that name, or nothing; names are case-sensitive.
 std::optional<Hash> hashNamed(std::string_view name);
 
 // "myHash, myHash2, poly31 or fnv1a", for messages.
-constexpr std::string_view hashNames = "myHash, myHash2, poly31 or fnv1a";
+std::string hashNames();
 
-// What hash reduces to a bucket: fold(s) for myHash, the bits of
-// squareOfSum(s) for myHash2, poly31Value(s) or fnv1aValue(s). Programs that
-// reduce one word at many sizes keep it.
-std::uint32_t hashValue(Hash hash, std::string_view s);
+// What hash reduces to a bucket; programs that reduce one word at many
+// sizes keep it.
+inline std::uint32_t hashValue(Hash hash, std::string_view s) {
+    return traitsOf(hash).value(s);
+}
 
 // The one reduction of a hash's value to a bucket of n (n >= 1), which
 // every program makes through here: the value modulo n as unsigned 32-bit
-// numbers, in [0, n); but for myHash2 the value read as a signed 32-bit
-// number, its remainder truncated toward zero, so below 0 when the value is
-// negative, down to -(n - 1).
+// numbers, in [0, n); but for a hash that reducesSigned (myHash2) the value
+// read as a signed 32-bit number, its remainder truncated toward zero, so
+// below 0 when the value is negative, down to -(n - 1).
 std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n);
 
 // x % d for every 32-bit x and 1 <= d <= widest, by two 64-bit products and
@@ -142,11 +243,12 @@ public:
     Reduction(Hash hash, std::int32_t n);
 
     std::int32_t operator()(std::uint32_t value) const {
-        return hash_ == Hash::myHash2 ? ofSigned(value) : ofUnsigned(value);
+        return signed_ ? ofSigned(value) : ofUnsigned(value);
     }
 
-    // The same for a value of an unsigned hash (all but myHash2), or of
-    // myHash2, with no test of which: for a loop over many values of one hash.
+    // The same for a value of a hash that reduces unsigned, or of one that
+    // reducesSigned, with no test of which: for a loop over many values of
+    // one hash.
     std::int32_t ofUnsigned(std::uint32_t value) const {
 #if defined(__wasm__)
         const auto d = static_cast<std::uint32_t>(divisor_);
@@ -160,12 +262,13 @@ public:
     }
 
 private:
-    Hash hash_;
+    bool signed_;
     std::int32_t n_;
     std::uint64_t divisor_;
     [[maybe_unused]] std::uint64_t multiplier_;  // not in WebAssembly
     [[maybe_unused]] NarrowRemainder narrow_;    // in WebAssembly alone: of divisor_, when it is narrow enough
 };
 
-// reduce(hash, hashValue(hash, s), n): myHash(s, n) or myHash2(s, n).
+// reduce(hash, hashValue(hash, s), n): the bucket of s under hash, such as
+// myHash(s, n) or myHash2(s, n).
 std::int32_t bucketOf(Hash hash, std::string_view s, std::int32_t n);

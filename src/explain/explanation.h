@@ -17,7 +17,7 @@ class OutputSink;
 //   myHash2(W, N) = Q rem N = R      for each size N
 // with W the word as showWord shows it.
 // The hashes explained unless others are named.
-inline constexpr Hash explainedHashes[] = {Hash::myHash, Hash::myHash2};
+inline constexpr std::span<const Hash> explainedHashes = ownHashes;
 
 // hashes: the hashes to explain, in order, and write lines for.
 void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes,

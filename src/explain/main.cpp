@@ -50,7 +50,7 @@ constexpr std::int32_t defaultSize = 10;
 
 struct Options {
     std::vector<std::int32_t> sizes = {defaultSize};
-    std::vector<Hash> hashes = {std::begin(explainedHashes), std::end(explainedHashes)};
+    std::vector<Hash> hashes = {explainedHashes.begin(), explainedHashes.end()};
     std::vector<std::string_view> words;  // empty: read standard input
 };
 
@@ -120,8 +120,7 @@ int explainAll(const Options& options) {
         }
     }
     // What holds for every word: myHash2's reach, when it is explained.
-    if (explained > 0 &&
-        std::find(options.hashes.begin(), options.hashes.end(), Hash::myHash2) != options.hashes.end()) {
+    if (explained > 0 && std::any_of(options.hashes.begin(), options.hashes.end(), reachesOnlySquares)) {
         out.put("\n");
         writeReach(out, options.sizes);
     }

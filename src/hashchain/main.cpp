@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
             const std::optional<Hash> named = hashNamed(optarg);
             if (!named) {
                 return cli::usageError(program,
-                                       "invalid hash " + cli::quoted(optarg) + ": expected " + std::string(hashNames));
+                                       "invalid hash " + cli::quoted(optarg) + ": expected " + hashNames());
             }
             hash = *named;
             break;
