@@ -112,12 +112,14 @@ std::int32_t fnv1a(std::string_view s, std::int32_t n) {
     return reduce(Hash::fnv1a, fnv1aValue(s), n);
 }
 
-static_assert([] {
-    for (std::size_t h = 0; h < hashTraits.size(); ++h) {
-        if (hashIndex(hashTraits[h].hash) != h) return false;
-    }
-    return true;
-}(), "hashTraits stands in the order of Hash");
+static_assert(
+    [] {
+        for (std::size_t h = 0; h < hashTraits.size(); ++h) {
+            if (hashIndex(hashTraits[h].hash) != h) return false;
+        }
+        return true;
+    }(),
+    "hashTraits stands in the order of Hash");
 
 std::optional<Hash> hashNamed(std::string_view name) {
     for (const HashTraits& traits : hashTraits) {
@@ -150,7 +152,8 @@ NarrowRemainder::NarrowRemainder(std::uint32_t d)
 }
 
 Reduction::Reduction(Hash hash, std::int32_t n)
-    : signed_(reducesSigned(hash)), n_(n), divisor_(static_cast<std::uint64_t>(n)), multiplier_(UINT64_MAX / divisor_ + 1),
+    : signed_(reducesSigned(hash)), n_(n), divisor_(static_cast<std::uint64_t>(n)),
+      multiplier_(UINT64_MAX / divisor_ + 1),
       narrow_(static_cast<std::uint32_t>(std::min<std::uint64_t>(divisor_, NarrowRemainder::widest))) {
     assert(n >= 1);
 }

@@ -242,9 +242,7 @@ class Reduction {
 public:
     Reduction(Hash hash, std::int32_t n);
 
-    std::int32_t operator()(std::uint32_t value) const {
-        return signed_ ? ofSigned(value) : ofUnsigned(value);
-    }
+    std::int32_t operator()(std::uint32_t value) const { return signed_ ? ofSigned(value) : ofUnsigned(value); }
 
     // The same for a value of a hash that reduces unsigned, or of one that
     // reducesSigned, with no test of which: for a loop over many values of

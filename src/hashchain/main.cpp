@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
         case hashOption: {
             const std::optional<Hash> named = hashNamed(optarg);
             if (!named) {
-                return cli::usageError(program,
-                                       "invalid hash " + cli::quoted(optarg) + ": expected " + hashNames());
+                return cli::usageError(program, "invalid hash " + cli::quoted(optarg) + ": expected " + hashNames());
             }
             hash = *named;
             break;
