@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "compare/random.h"
+#include "core/format.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ std::string rowLabel(const ChainRow& row) {
     if (row.gap) {
         return "...";
     }
-    return row.first == row.last ? std::to_string(row.first)
-                                 : std::to_string(row.first) + "-" + std::to_string(row.last);
+    return row.first == row.last ? decimal(row.first) : decimal(row.first) + "-" + decimal(row.last);
 }
 
 std::vector<ChainRow> chainRows(std::span<const Spread> spreads) {

@@ -22,23 +22,23 @@ void writeCsvHeader(OutputSink& out) {
 }
 
 void writeCsvRow(OutputSink& out, const Spread& s) {
-    const std::string fields[] = {std::to_string(s.size),
+    const std::string fields[] = {decimal(s.size),
                                   std::string(hashName(s.hash)),
-                                  std::to_string(s.words),
-                                  std::to_string(s.keys),
+                                  decimal(s.words),
+                                  decimal(s.keys),
                                   shortest(s.load()),
-                                  std::to_string(s.used),
-                                  std::to_string(s.empty()),
+                                  decimal(s.used),
+                                  decimal(s.empty()),
                                   shortest(s.expectedEmpty()),
-                                  std::to_string(s.longest),
+                                  decimal(s.longest),
                                   shortestOrEmpty(s.uniformity()),
-                                  std::to_string(s.negative),
+                                  decimal(s.negative),
                                   shortestOrEmpty(s.uniformitySd()),
                                   shortestOrEmpty(s.lookupCost()),
-                                  std::to_string(s.distinctValues),
+                                  decimal(s.distinctValues),
                                   shortest(s.expectedDistinct()),
-                                  std::to_string(s.reachable),
-                                  std::to_string(s.wrapped)};
+                                  decimal(s.reachable),
+                                  decimal(s.wrapped)};
     std::string row = fields[0];
     for (std::size_t i = 1; i < std::size(fields); ++i) row += "," + fields[i];
     addReportLine(out, row);

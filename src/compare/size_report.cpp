@@ -52,21 +52,21 @@ PanelTable summaryTable(std::span<const Spread> spreads) {
     if (bandsPanels(spreads.size())) table.band();
     for (std::size_t h = 0; h < spreads.size(); ++h) {
         const Spread& s = spreads[h];
-        table.add(summaryColumn(
-            hashName(s.hash),
-            {std::to_string(s.used), std::to_string(s.empty()), std::to_string(s.longest),
-             uniformityText(s.uniformity()), fixedOrDash(s.lookupCost(), 4), std::to_string(s.distinctValues),
-             std::to_string(s.reachable), std::to_string(s.negative), std::to_string(s.wrapped)},
-            h == 0 ? firstHashWidth : hashWidth));
+        table.add(
+            summaryColumn(hashName(s.hash),
+                          {decimal(s.used), decimal(s.empty()), decimal(s.longest), uniformityText(s.uniformity()),
+                           fixedOrDash(s.lookupCost(), 4), decimal(s.distinctValues), decimal(s.reachable),
+                           decimal(s.negative), decimal(s.wrapped)},
+                          h == 0 ? firstHashWidth : hashWidth));
     }
     const Spread& any = spreads[0];  // what random hashing gives depends on the keys and the size alone
     const double expectedEmpty = any.expectedEmpty();
     const std::optional<double> sd = any.uniformitySd();
-    table.add(summaryColumn("uniform random",
-                            {fixed(any.size - expectedEmpty, 1), fixed(expectedEmpty, 1), "",
-                             sd ? "1.0000 ± " + deviationText(*sd) : "-", fixedOrDash(any.expectedLookupCost(), 4),
-                             fixed(any.expectedDistinct(), 1), std::to_string(any.size), "0", "0"},
-                            randomWidth));
+    table.add(summaryColumn(
+        "uniform random",
+        {fixed(any.size - expectedEmpty, 1), fixed(expectedEmpty, 1), "", sd ? "1.0000 ± " + deviationText(*sd) : "-",
+         fixedOrDash(any.expectedLookupCost(), 4), fixed(any.expectedDistinct(), 1), decimal(any.size), "0", "0"},
+        randomWidth));
     return table;
 }
 
@@ -119,8 +119,8 @@ void writeChainLengths(OutputSink& out, std::span<const Spread> spreads, std::si
     for (std::string& label : labels) label = padLeft(std::move(label), labelWidth);
     PanelTable table("length", labels);
     if (bandsPanels(spreads.size())) table.band();
-    const std::size_t bucketWidth = std::max<std::size_t>(7, std::to_string(first.size).size());
-    const std::size_t keyWidth = std::max<std::size_t>(4, std::to_string(first.keys).size());
+    const std::size_t bucketWidth = std::max<std::size_t>(7, decimal(first.size).size());
+    const std::size_t keyWidth = std::max<std::size_t>(4, decimal(first.keys).size());
     const auto cell = [&](std::string buckets, std::string bucketShare, std::string keys, std::string keyShare) {
         return "  " + padLeft(std::move(buckets), bucketWidth) + " " + padLeft(std::move(bucketShare), 5) + " " +
                padLeft(std::move(keys), keyWidth) + " " + padLeft(std::move(keyShare), 5);
@@ -130,9 +130,9 @@ void writeChainLengths(OutputSink& out, std::span<const Spread> spreads, std::si
         PanelTable::Panel panel{cell("buckets", "%", "keys", "%"), {}, {}, "  " + std::string(hashName(s.hash))};
         for (const ChainRow& row : rows) {
             panel.cells.push_back(row.gap ? ""
-                                          : cell(std::to_string(row.buckets[h]),
+                                          : cell(decimal(row.buckets[h]),
                                                  percent(row.buckets[h], static_cast<std::uint64_t>(s.size)),
-                                                 std::to_string(row.keys[h]), percent(row.keys[h], s.keys)));
+                                                 decimal(row.keys[h]), percent(row.keys[h], s.keys)));
         }
         table.add(std::move(panel));
     }
@@ -149,7 +149,7 @@ void writeChainLengths(OutputSink& out, std::span<const Spread> spreads, std::si
 }
 
 std::string bucketHeading(const FullBucket& bucket) {
-    return "bucket " + std::to_string(bucket.bucket) + ", " + counted(bucket.keys, "key:", "keys:");
+    return "bucket " + decimal(bucket.bucket) + ", " + counted(bucket.keys, "key:", "keys:");
 }
 
 // A cut word keeps at least this many of its bytes, enough to tell it by.
@@ -177,13 +177,13 @@ std::optional<std::string> cutToWidth(std::string line, const std::vector<std::s
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string word = shownWord(words[i]);
         const std::size_t left = words.size() - i - 1;
-        const std::string more = left == 0 ? "" : " ... (" + std::to_string(left) + " more)";
+        const std::string more = left == 0 ? "" : " ... (" + decimal(left) + " more)";
         if (displayWidth(line) + 1 + displayWidth(word) + displayWidth(more) <= width) {
             line += " " + word;
             continue;
         }
-        if (i > 0) return line + " ... (" + std::to_string(left + 1) + " more)";
-        const std::string count = left == 0 ? "" : " (" + std::to_string(left) + " more)";
+        if (i > 0) return line + " ... (" + decimal(left + 1) + " more)";
+        const std::string count = left == 0 ? "" : " (" + decimal(left) + " more)";
         const std::size_t used = displayWidth(line) + 1 + displayWidth(count);
         const std::optional<std::string> cut = used < width ? shownWithin(words[i], width - used) : std::nullopt;
         if (!cut) return std::nullopt;
@@ -226,12 +226,12 @@ void writeFullest(OutputSink& out, std::span<const Spread> spreads, const Fulles
             continue;
         }
         const bool one = buckets.size() == 1;
-        const std::string which = buckets.size() == fullest.asked
-                                      ? (one ? "The fullest bucket of " + name
-                                             : "The " + std::to_string(buckets.size()) + " fullest buckets of " + name)
-                                      : (one ? "The one bucket of " + name + " that holds keys"
-                                             : "The " + std::to_string(buckets.size()) + " buckets of " + name +
-                                                   " that hold keys, fullest first");
+        const std::string which =
+            buckets.size() == fullest.asked
+                ? (one ? "The fullest bucket of " + name
+                       : "The " + decimal(buckets.size()) + " fullest buckets of " + name)
+                : (one ? "The one bucket of " + name + " that holds keys"
+                       : "The " + decimal(buckets.size()) + " buckets of " + name + " that hold keys, fullest first");
         addReportLines(
             out,
             paragraph({which + (one ? ", with its keys" : ", with their keys") + " in the order first read:"}, width));

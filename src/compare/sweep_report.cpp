@@ -53,8 +53,8 @@ void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash 
     }
     // One line while it fits, else a line for each half, else a figure
     // under its size.
-    const std::string best = "best size " + std::to_string(bestRow->size) + " (uniformity " + bestText + "),";
-    const std::string worst = "worst " + std::to_string(worstRow->size) + " (uniformity " + worstText + ")";
+    const std::string best = "best size " + decimal(bestRow->size) + " (uniformity " + bestText + "),";
+    const std::string worst = "worst " + decimal(worstRow->size) + " (uniformity " + worstText + ")";
     const std::string whole = name + ": " + best + " " + worst;
     if (whole.size() <= width) {
         addReportLine(out, whole);
@@ -95,9 +95,9 @@ PanelTable::Panel sweepPanel(const std::vector<SweepRow>& rows, Hash hash, std::
 // widest figure, so that it never runs into a full bar or, stacked, the size.
 PanelTable::Panel reachPanel(const std::vector<SweepRow>& rows) {
     std::size_t widest = 5;
-    for (const SweepRow& row : rows) widest = std::max(widest, std::to_string(row.reachable).size() + 1);
+    for (const SweepRow& row : rows) widest = std::max(widest, decimal(row.reachable).size() + 1);
     PanelTable::Panel panel{padLeft("reach", widest), {}, {}};
-    for (const SweepRow& row : rows) panel.cells.push_back(padLeft(std::to_string(row.reachable), widest));
+    for (const SweepRow& row : rows) panel.cells.push_back(padLeft(decimal(row.reachable), widest));
     return panel;
 }
 
@@ -109,12 +109,12 @@ PanelTable sweepTable(std::span<const Hash> hashes, const std::vector<SweepRow>&
     std::size_t sizeWidth = 4, widest = 0;
     for (const Hash hash : hashes) widest = std::max(widest, hashName(hash).size());
     for (const SweepRow& row : rows) {
-        sizeWidth = std::max(sizeWidth, std::to_string(row.size).size());
+        sizeWidth = std::max(sizeWidth, decimal(row.size).size());
         for (const SweepCell& cell : row.cells) widest = std::max(widest, uniformityText(cell.uniformity).size());
     }
     std::vector<std::string> labels;
     labels.reserve(rows.size());
-    for (const SweepRow& row : rows) labels.push_back(padLeft(std::to_string(row.size), sizeWidth));
+    for (const SweepRow& row : rows) labels.push_back(padLeft(decimal(row.size), sizeWidth));
     PanelTable table(padLeft("size", sizeWidth), labels);
     for (const std::size_t textWidth : {std::max(uniformityWidth, widest), widest}) {
         table = PanelTable(padLeft("size", sizeWidth), labels);
@@ -164,7 +164,7 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
     }
     const bool anyNegative = std::any_of(rows.begin(), rows.end(), [](const SweepRow& r) { return r.negative > 0; });
 
-    addKeysLine(out, words, keys, ", " + std::to_string(rows.size()) + " table sizes", width);
+    addKeysLine(out, words, keys, ", " + decimal(rows.size()) + " table sizes", width);
     addReportLines(out, paragraph({"Uniformity at each size: 1 is as good as a uniform random hash, larger is",
                                    "worse; ~ marks one within 2 standard deviations of random. The bars grow",
                                    "with its logarithm and are full at " + fixed(worstOfAll, 4) + "."},
@@ -179,11 +179,10 @@ void writeSweepReport(OutputSink& out, std::uint64_t words, std::uint64_t keys, 
                                       width, 2));
     }
     if (const SweepRow* least = measuresMyHash2(hashes) ? leastReach(rows) : nullptr) {
-        addReportLines(out,
-                       paragraph({"reach: the buckets myHash2 can reach with a square that does not wrap, which",
-                                  "cap how even it can be: at " + std::to_string(least->size) + ", only " +
-                                      std::to_string(least->reachable) + " of " + std::to_string(least->size) + "."},
-                                 width));
+        addReportLines(out, paragraph({"reach: the buckets myHash2 can reach with a square that does not wrap, which",
+                                       "cap how even it can be: at " + decimal(least->size) + ", only " +
+                                           decimal(least->reachable) + " of " + decimal(least->size) + "."},
+                                      width));
     }
     addReportLine(out, "");
     addReportLines(out, sweepTable(hashes, rows, worstOfAll, width).lines(width));

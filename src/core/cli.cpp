@@ -11,8 +11,8 @@
 
 namespace cli {
 
-void nameInMessages(char** argv, const char* program) {
-    argv[0] = const_cast<char*>(program);
+void nameInMessages(char** argv, std::string_view program) {
+    argv[0] = const_cast<char*>(program.data());
 }
 
 void complain(OutputSink& diagnostics, std::string_view program, std::string_view message) {

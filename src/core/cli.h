@@ -20,9 +20,15 @@ namespace cli {
 
 constexpr int usageStatus = 2;
 
+// Each program's name, as its messages and its command lines begin with
+// it; each a string literal, so ended by a NUL as argv[0] is.
+constexpr std::string_view hashchainName = "hashchain";
+constexpr std::string_view compareName = "hashchain-compare";
+constexpr std::string_view explainName = "hashchain-explain";
+
 // Makes getopt_long's own messages begin with the program's name, whatever
-// path the program was started by.
-void nameInMessages(char** argv, const char* program);
+// path the program was started by; program is one of the names above.
+void nameInMessages(char** argv, std::string_view program);
 
 // Writes the line "program: message" to diagnostics: the one place where
 // every program's diagnostic lines are made.

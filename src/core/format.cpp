@@ -160,5 +160,5 @@ std::string coordinate(double x) {
 }
 
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count).append(" ").append(count == 1 ? one : many);
+    return decimal(count).append(" ").append(count == 1 ? one : many);
 }

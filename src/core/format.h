@@ -3,9 +3,31 @@
 // the same way in a report, a CSV row, a picture and an explanation.
 #pragma once
 
+#include <charconv>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// The most characters an integer of 64 bits takes in decimal, its sign
+// included.
+constexpr std::size_t decimalRoom = 20;
+
+// value in plain decimal, a minus sign before it when it is negative, into
+// the decimalRoom bytes at text; returns the end of the digits. For lines
+// rendered in place, as the dialogue's listing is.
+template <std::integral Integer>
+char* writeDecimal(char* text, Integer value) {
+    return std::to_chars(text, text + decimalRoom, value).ptr;
+}
+
+// value in plain decimal, as every program writes an integer.
+template <std::integral Integer>
+std::string decimal(Integer value) {
+    char text[decimalRoom];
+    return {text, writeDecimal(text, value)};
+}
 
 // x in fixed notation with decimals decimals after the point, never an
 // exponent, at any magnitude.

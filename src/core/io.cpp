@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <unistd.h>
+
+#include "core/format.h"
 
 InputSource::InputSource(int fd, std::size_t bufferSize, std::string_view bytes, int errorAtEnd)
     : fd_(fd), errorAtEnd_(errorAtEnd), buffer_(bufferSize + bufferSlack), memory_(bytes), next_(buffer_.data()),
@@ -138,9 +139,8 @@ void OutputSink::put(std::string_view text) {
 }
 
 void OutputSink::putNumber(std::int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    put(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    char digits[decimalRoom];
+    put(std::string_view(digits, static_cast<std::size_t>(writeDecimal(digits, value) - digits)));
 }
 
 void OutputSink::endLine() {

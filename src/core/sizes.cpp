@@ -4,10 +4,11 @@
 #include <limits>
 
 #include "core/cli.h"
+#include "core/format.h"
 
 namespace {
 
-constexpr std::int64_t largestSize = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t largestSize = largestTableSize;
 constexpr std::size_t shownListBytes = 60;
 
 struct Range {
@@ -35,7 +36,7 @@ std::optional<Range> parseItem(std::string_view item, std::string& why) {
     const std::string_view first = item.substr(0, dash);
     const std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
     if (item.front() == '-' && cli::isWholeNumber(item.substr(1))) {
-        why = cli::quoted(item) + " is negative: sizes are from 1 to 2147483647";
+        why = cli::quoted(item) + " is negative: sizes are " + tableSizeRange();
         return std::nullopt;
     }
     if (!cli::isWholeNumber(first) || !cli::isWholeNumber(last)) {
@@ -45,7 +46,7 @@ std::optional<Range> parseItem(std::string_view item, std::string& why) {
     const Range range{digitsValue(first), digitsValue(last)};
     for (const std::int64_t end : {range.first, range.last}) {
         if (end < 1 || end > largestSize) {
-            why = cli::quoted(end == range.first ? first : last) + " is not a size from 1 to 2147483647";
+            why = cli::quoted(end == range.first ? first : last) + " is not a size " + tableSizeRange();
             return std::nullopt;
         }
     }
@@ -58,6 +59,10 @@ std::optional<Range> parseItem(std::string_view item, std::string& why) {
 
 }  // namespace
 
+std::string tableSizeRange() {
+    return "from 1 to " + decimal(largestTableSize);
+}
+
 std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, std::string& why) {
     std::vector<Range> ranges;
     std::size_t count = 0;
@@ -69,7 +74,7 @@ std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, st
         }
         count += static_cast<std::size_t>(range->last - range->first + 1);
         if (count > maxSizes) {
-            why = "more than " + std::to_string(maxSizes) + " sizes";
+            why = "more than " + decimal(maxSizes) + " sizes";
             return std::nullopt;
         }
         ranges.push_back(*range);

@@ -3,10 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A table has from 1 to 2147483647 buckets: its size is a positive signed
+// 32-bit number.
+constexpr std::int32_t largestTableSize = std::numeric_limits<std::int32_t>::max();
+
+// "from 1 to 2147483647": the range as every message and help text that
+// names it says it.
+std::string tableSizeRange();
 
 // The most sizes one list may name, ranges counted in full.
 constexpr std::size_t maxSizes = 100000;

@@ -23,10 +23,6 @@ std::int32_t bucketOfSteps(Hash hash, const WordSteps& steps, std::int32_t n) {
     return reduce(hash, hash == Hash::myHash ? steps.fold : static_cast<std::uint32_t>(steps.dividend), n);
 }
 
-std::string decimal(std::int64_t value) {
-    return std::to_string(value);
-}
-
 // A paragraph wrapped to the width, each line after indent spaces.
 void paragraph(OutputSink& out, const std::string& text, std::size_t indent = 0) {
     for (const std::string& wrapped : wrap({text}, width - indent)) {
@@ -209,7 +205,7 @@ void writeMyHash2(OutputSink& out, const WordSteps& steps, std::span<const std::
         paragraph(out, "sum = " + decimal(steps.sum), 2);
     }
     std::string square = "(";  // appended to, not concatenated: GCC 12 warns falsely of "(" + ...
-    square.append(decimal(steps.sum)).append(" + 3)^2 = ").append(std::to_string(steps.square));
+    square.append(decimal(steps.sum)).append(" + 3)^2 = ").append(decimal(steps.square));
     if (steps.squareWraps()) {
         paragraph(out, square + ", past 2147483647: it wraps, modulo 2^32, to " + decimal(steps.dividend), 2);
     } else {
@@ -336,7 +332,7 @@ void writeReach(OutputSink& out, std::span<const std::int32_t> sizes) {
     std::set<std::int32_t> written;
     for (const std::int32_t n : sizes) {
         if (written.insert(n).second) {
-            out.addLine("myHash2 can reach " + std::to_string(reachableSquares(n)) + " of " + decimal(n) +
+            out.addLine("myHash2 can reach " + decimal(reachableSquares(n)) + " of " + decimal(n) +
                         " buckets with a square that does not wrap");
         }
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* program = "hashchain-explain";
+constexpr std::string_view program = cli::explainName;
 
 constexpr std::string_view usage =
     "Usage: hashchain-explain [OPTION]... [WORD]...\n"

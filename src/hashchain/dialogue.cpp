@@ -3,26 +3,22 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/cli.h"
+#include "core/format.h"
 #include "core/hashing.h"
 #include "core/io.h"
+#include "core/sizes.h"
 #include "hashchain/table.h"
 
 namespace {
 
-constexpr std::int32_t largestSize = std::numeric_limits<std::int32_t>::max();
-constexpr std::string_view acceptedSizes = ": expected a whole number from 1 to 2147483647";
-
-constexpr std::string_view program = "hashchain";
-
 int report(OutputSink& diagnostics, std::string_view what) {
-    cli::complain(diagnostics, program, what);
+    cli::complain(diagnostics, cli::hashchainName, what);
     return 1;
 }
 
@@ -90,8 +86,7 @@ int runGuarded(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash h
     }
     ChainedTable table(N);
     if (!table.allocated()) {
-        return report(diagnostics,
-                      "cannot allocate a table of " + std::to_string(N) + " buckets: " + std::strerror(ENOMEM));
+        return report(diagnostics, dialogue::allocationProblem(N));
     }
     return runWordLoop(in, out, diagnostics, table, N, hash);
 }
@@ -107,16 +102,21 @@ void writeStart(OutputSink& out) {
 }
 
 std::optional<std::string> sizeProblem(const InputSource::Integer& size) {
+    const std::string accepted = ": expected a whole number " + tableSizeRange();
     if (size.status == InputSource::Status::End) {
-        return std::string("missing table size").append(acceptedSizes);
+        return "missing table size" + accepted;
     }
     if (!size.hasDigits) {
-        return std::string("table size is not a whole number").append(acceptedSizes);
+        return "table size is not a whole number" + accepted;
     }
-    if (size.negative || size.magnitude < 1 || size.magnitude > largestSize) {
-        return std::string("table size out of range").append(acceptedSizes);
+    if (size.negative || size.magnitude < 1 || size.magnitude > static_cast<std::uint64_t>(largestTableSize)) {
+        return "table size out of range" + accepted;
     }
     return std::nullopt;
+}
+
+std::string allocationProblem(std::int32_t N) {
+    return "cannot allocate a table of " + decimal(N) + " buckets: " + std::strerror(ENOMEM);
 }
 
 void writeRange(OutputSink& out, std::int32_t N) {

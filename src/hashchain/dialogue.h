@@ -30,6 +30,10 @@ void writeStart(OutputSink& out);
 // dialogue says it with; nothing for a whole number from 1 to 2147483647.
 std::optional<std::string> sizeProblem(const InputSource::Integer& size);
 
+// Why a table of N buckets is not made when its arrays cannot be
+// allocated, in the words the dialogue says it with.
+std::string allocationProblem(std::int32_t N);
+
 // "Your hash function will create values from zero to N-1".
 void writeRange(OutputSink& out, std::int32_t N);
 

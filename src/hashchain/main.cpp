@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* program = "hashchain";
+constexpr std::string_view program = cli::hashchainName;
 
 constexpr std::string_view usage =
     "Usage: hashchain [OPTION]...\n"
@@ -45,10 +45,10 @@ bool namesReadableFile(const std::string& path) {
 // cannot be told: a number is the table size, an existing file the words.
 std::string operandHint(const std::string& operand) {
     if (cli::isWholeNumber(operand)) {
-        return "the table size is read from standard input, as in: echo " + operand + " | hashchain";
+        return "the table size is read from standard input, as in: echo " + operand + " | " + std::string(program);
     }
     if (namesReadableFile(operand)) {
-        return "words are read from standard input, as in: hashchain < " + cli::quotedName(operand);
+        return "words are read from standard input, as in: " + std::string(program) + " < " + cli::quotedName(operand);
     }
     return {};
 }

@@ -1,10 +1,11 @@
 #include "hashchain/table.h"
 
+#include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
+#include "core/format.h"
 #include "core/io.h"
 #include "core/memory.h"
 #include "hashchain/table_listing.h"
@@ -15,9 +16,6 @@ namespace {
 
 constexpr std::string_view linePrefix = "Bucket #";
 constexpr std::string_view entrySeparator = ", ";
-
-// Room for any count in decimal.
-constexpr std::size_t countDigits = 20;
 
 // The decimal text of 0, 1, 2, ..., stepped in place, which is cheaper than
 // formatting every bucket index of a listing afresh.
@@ -46,15 +44,15 @@ private:
 }  // namespace
 
 std::size_t entryLength(std::string_view key, std::int64_t val) {
-    char digits[countDigits];
-    const auto end = std::to_chars(digits, digits + sizeof digits, val).ptr;
+    char digits[decimalRoom];
+    const char* end = writeDecimal(digits, val);
     return key.size() + 1 + static_cast<std::size_t>(end - digits) + entrySeparator.size();
 }
 
 BucketLine::BucketLine(std::int32_t bucketId, std::string_view key) {
     char text[32];
     std::memcpy(text, linePrefix.data(), linePrefix.size());
-    char* end = std::to_chars(text + linePrefix.size(), text + sizeof text, bucketId).ptr;
+    char* end = writeDecimal(text + linePrefix.size(), bucketId);
     *end++ = '|';
     *end++ = ' ';
     prefixLength = static_cast<std::size_t>(end - text);
@@ -68,8 +66,8 @@ BucketLine::BucketLine(std::int32_t bucketId, std::string_view key) {
 }
 
 void BucketLine::replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val) {
-    char digits[countDigits];
-    const auto digitsLength = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, val).ptr - digits);
+    char digits[decimalRoom];
+    const auto digitsLength = static_cast<std::size_t>(writeDecimal(digits, val) - digits);
     const std::size_t newLength = key.size() + 1 + digitsLength + entrySeparator.size();
     if (newLength > oldLength) {
         reserveFront(newLength - oldLength);
@@ -97,7 +95,24 @@ void BucketLine::reserveFront(std::size_t extra) {
     capacity = grown;
 }
 
-Listing::Listing(std::int32_t buckets) : n(buckets), lines(buckets) {}
+namespace {
+
+// The bytes of "Bucket #0| \n" to "Bucket #(n-1)| \n": the line's 11 for
+// each bucket and the digits of every number below n.
+std::uint64_t emptyListingBytes(std::int32_t n) {
+    const auto buckets = static_cast<std::uint64_t>(n);
+    std::uint64_t bytes = (linePrefix.size() + 3) * buckets;
+    for (std::uint64_t low = 1, digits = 1; low <= buckets; low *= 10, ++digits) {
+        const std::uint64_t high = std::min(low * 10 - 1, buckets - 1);
+        const std::uint64_t first = low == 1 ? 0 : low;
+        if (high >= first) bytes += digits * (high - first + 1);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+Listing::Listing(std::int32_t buckets) : n(buckets), lines(buckets), bytes_(emptyListingBytes(buckets)) {}
 
 void Listing::write(OutputSink& out) const {
     char emptyLine[32];
@@ -164,6 +179,10 @@ void ChainedTable::insertWord(std::string_view word, std::int32_t bucketId, Outp
 
 void ChainedTable::printTable(OutputSink& out) const {
     listing->write(out);
+}
+
+std::uint64_t ChainedTable::listingBytes() const {
+    return listing->bytes();
 }
 
 void ChainedTable::setHeadCountForTesting(std::int32_t bucketId, std::int64_t val) {

@@ -74,6 +74,9 @@ public:
     // stops early if out has failed.
     void printTable(OutputSink& out) const;
 
+    // The bytes printTable writes now.
+    std::uint64_t listingBytes() const;
+
     // For tests only: makes the count of bucketId's head val, listing line
     // included, as val - 1 duplicates after its first filing would, which a
     // test could not file in reasonable time near the count's limit.

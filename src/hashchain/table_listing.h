@@ -7,6 +7,7 @@
 // is made as it is written, its number stepped in place from the last.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -49,12 +50,19 @@ public:
 
     bool allocated() const { return lines.allocated(); }
 
-    void startChain(std::int32_t bucketId, std::string_view key) { lines.at(bucketId) = new BucketLine(bucketId, key); }
+    // The bytes write() writes.
+    std::uint64_t bytes() const { return bytes_; }
+
+    void startChain(std::int32_t bucketId, std::string_view key) {
+        lines.at(bucketId) = new BucketLine(bucketId, key);
+        bytes_ += entryLength(key, 1);
+    }
     // Frees the line of a bucket that holds words; the table knows which do,
     // so that no sweep of all n is needed.
     void release(std::int32_t bucketId) { delete lines.at(bucketId); }
     void replaceHead(std::int32_t bucketId, std::size_t oldLength, std::string_view key, std::int64_t val) {
         lines.at(bucketId)->replaceHead(oldLength, key, val);
+        bytes_ += entryLength(key, val) - oldLength;
     }
 
     void write(OutputSink& out) const;
@@ -62,4 +70,5 @@ public:
 private:
     std::int32_t n;
     ZeroedArray<BucketLine*> lines;  // null for an empty bucket
+    std::uint64_t bytes_;
 };

@@ -90,6 +90,19 @@ TEST(table, filingAndListing) {
         written.clear();
         table.printTable(out);
         EXPECT_EQ(written, c.listing);
+        EXPECT_EQ(table.listingBytes(), written.size());
+    }
+}
+
+// The listing's size, told without writing it, at sizes whose bucket
+// numbers gain a digit.
+TEST(table, listingBytesOfEmptyTables) {
+    for (const std::int32_t n : {1, 9, 10, 11, 99, 100, 101, 12345}) {
+        std::string written;
+        OutputSink out = OutputSink::toMemory(written);
+        const ChainedTable table(n);
+        table.printTable(out);
+        EXPECT_EQ(table.listingBytes(), written.size()) << n;
     }
 }
 
@@ -152,6 +165,7 @@ TEST(table, listingMatchesTheChainsAfterEveryFiling) {
             walked += walkLine(table, b);
         }
         ASSERT_EQ(written, walked) << "after filing " << filing;
+        ASSERT_EQ(table.listingBytes(), written.size()) << "after filing " << filing;
     }
 }
 
