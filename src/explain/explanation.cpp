@@ -15,20 +15,24 @@
 
 namespace {
 
-constexpr std::size_t width = 80;
+// The parts of one explanation as they are made, in order.
+class Parts {
+public:
+    void title(std::string text) { add(ExplainedPart::Kind::title, std::move(text)); }
+    void prose(std::string text, std::size_t indent = 0) { add(ExplainedPart::Kind::prose, std::move(text), indent); }
+    void result(std::string text) { add(ExplainedPart::Kind::result, std::move(text)); }
+    void blank() { add(ExplainedPart::Kind::blank, {}); }
+    void table(ExplainedTable table) { parts_.push_back({ExplainedPart::Kind::table, {}, 0, std::move(table)}); }
 
-// The bucket the steps lead to at n, by the hashing unit's own reduction of
-// the value worked out step by step.
-std::int32_t bucketOfSteps(Hash hash, const WordSteps& steps, std::int32_t n) {
-    return reduce(hash, hash == Hash::myHash ? steps.fold : static_cast<std::uint32_t>(steps.dividend), n);
-}
+    Explanation done() && { return std::move(parts_); }
 
-// A paragraph wrapped to the width, each line after indent spaces.
-void paragraph(OutputSink& out, const std::string& text, std::size_t indent = 0) {
-    for (const std::string& wrapped : wrap({text}, width - indent)) {
-        out.addLine(std::string(indent, ' ') + wrapped);
+private:
+    void add(ExplainedPart::Kind kind, std::string text, std::size_t indent = 0) {
+        parts_.push_back({kind, std::move(text), indent, {}});
     }
-}
+
+    Explanation parts_;
+};
 
 // "a", "a and b", "a, b and c".
 std::string listed(const std::vector<std::string>& items) {
@@ -55,92 +59,121 @@ std::string lanePositions(int lane, std::uint64_t bytes) {
     return text;
 }
 
-void writeByteTable(OutputSink& out, const WordSteps& steps) {
-    out.addLine("  position  byte  char  signed  lane        adds");
-    for (const ByteStep& b : steps.bytes) {
-        const bool printable = isPrintableAscii(static_cast<char>(b.byte));
-        out.addLine(padLeft(decimal(static_cast<std::int64_t>(b.position)), 10) + padLeft(hex(b.byte, 2), 6) +
-                    padLeft(printable ? std::string(1, static_cast<char>(b.byte)) : "", 6) +
-                    padLeft(decimal(b.value), 8) + padLeft(decimal(b.lane), 6) + padLeft(hex32(b.adds), 12));
-    }
+// A byte as a table's char column shows it: itself when printable, else nothing.
+std::string charOf(unsigned char byte) {
+    return isPrintableAscii(static_cast<char>(byte)) ? std::string(1, static_cast<char>(byte)) : "";
 }
 
-void writeLaneTable(OutputSink& out, const WordSteps& steps) {
-    std::size_t positionsWidth = 9, bytesWidth = 5, sumWidth = 10;
-    for (int lane = 0; lane < 4; ++lane) {
-        positionsWidth = std::max(positionsWidth, lanePositions(lane, steps.lanes[lane].bytes).size());
-        bytesWidth = std::max(bytesWidth, decimal(static_cast<std::int64_t>(steps.lanes[lane].bytes)).size());
-        sumWidth = std::max(sumWidth, decimal(steps.lanes[lane].sum).size());
+ExplainedTable::Column right(std::string header, std::size_t least, std::size_t gap = 0) {
+    return {std::move(header), false, gap, least};
+}
+
+ExplainedTable byteTable(const WordSteps& steps) {
+    ExplainedTable table{ExplainedTable::Kind::bytes,
+                         {right("position", 10), right("byte", 6), right("char", 6), right("signed", 8),
+                          right("lane", 6), right("adds", 12)},
+                         {}};
+    for (const ByteStep& b : steps.bytes) {
+        table.rows.push_back(
+            {{decimal(b.position), hex(b.byte, 2), charOf(b.byte), decimal(b.value), decimal(b.lane), hex32(b.adds)},
+             b.lane,
+             {}});
     }
-    out.addLine("  lane  " + padRight("positions", positionsWidth) + "  " + padLeft("bytes", bytesWidth) + "  " +
-                padLeft("signed sum", sumWidth) + "        adds");
+    return table;
+}
+
+ExplainedTable laneTable(const WordSteps& steps) {
+    ExplainedTable table{ExplainedTable::Kind::lanes,
+                         {right("lane", 6),
+                          {"positions", true, 2, 0},
+                          right("bytes", 0, 2),
+                          right("signed sum", 0, 2),
+                          right("adds", 12)},
+                         {}};
     for (int lane = 0; lane < 4; ++lane) {
         const LaneStep& l = steps.lanes[lane];
-        out.addLine(padLeft(decimal(lane), 6) + "  " + padRight(lanePositions(lane, l.bytes), positionsWidth) + "  " +
-                    padLeft(decimal(static_cast<std::int64_t>(l.bytes)), bytesWidth) + "  " +
-                    padLeft(decimal(l.sum), sumWidth) + padLeft(hex32(l.adds), 12));
+        table.rows.push_back(
+            {{decimal(lane), lanePositions(lane, l.bytes), decimal(l.bytes), decimal(l.sum), hex32(l.adds)}, lane, {}});
     }
+    return table;
+}
+
+// A running value's table, byte by byte: every byte of a word of up to 16,
+// else the first 8 and the last 8 with a note for those between.
+ExplainedTable runningTable(const WordSteps& steps, Hash hash) {
+    ExplainedTable table{
+        ExplainedTable::Kind::running,
+        {right("position", 10), right("byte", 6), right("char", 6), right("unsigned", 10), right("value", 12)},
+        {}};
+    for (const ByteStep& b : steps.bytes) {
+        if (!steps.everyByteShown() && b.position == steps.length - WordSteps::shownAtEachEnd) {
+            table.rows.push_back({{}, -1, counted(steps.bytesLeftOut(), "byte", "bytes") + " not shown"});
+        }
+        table.rows.push_back({{decimal(b.position), hex(b.byte, 2), charOf(b.byte), decimal(b.byte),
+                               hex32(hash == Hash::poly31 ? b.poly31 : b.fnv1a)},
+                              b.lane,
+                              {}});
+    }
+    return table;
 }
 
 // What sign extension does to this word, when it holds a byte of 0x80 or above.
-void writeSignExtension(OutputSink& out, const WordSteps& steps) {
+void explainSignExtension(Parts& parts, const WordSteps& steps) {
     if (steps.highBytes == 0) {
         return;
     }
-    const std::string count = steps.highBytes == 1 ? std::string("One byte is")
-                                                   : decimal(static_cast<std::int64_t>(steps.highBytes)) + " bytes are";
+    const std::string count =
+        steps.highBytes == 1 ? std::string("One byte is") : decimal(steps.highBytes) + " bytes are";
     if (!steps.firstExtended) {
-        paragraph(out,
-                  count +
-                      " 0x80 or above, in lane 3 only: sign extension sets the bits above the lane, which fall "
-                      "above bit 31 and are lost, so " +
-                      (steps.highBytes == 1 ? "it adds" : "each adds") + " what its unsigned byte would.",
-                  2);
+        parts.prose(count +
+                        " 0x80 or above, in lane 3 only: sign extension sets the bits above the lane, which fall "
+                        "above bit 31 and are lost, so " +
+                        (steps.highBytes == 1 ? "it adds" : "each adds") + " what its unsigned byte would.",
+                    2);
         return;
     }
     const ByteStep& b = *steps.firstExtended;
-    paragraph(out,
-              count + " 0x80 or above. 0x" + hex(b.byte, 2) + " at position " +
-                  decimal(static_cast<std::int64_t>(b.position)) + " is " + decimal(b.value) +
-                  " as a signed byte, and its sign extension sets every bit above its lane: it adds " + hex32(b.adds) +
-                  ", where the unsigned byte would add " + hex32(static_cast<std::uint32_t>(b.byte) << (8 * b.lane)) +
-                  ". Read as unsigned bytes, the word would fold to " + hex32(steps.unsignedFold) + ", not " +
-                  hex32(steps.fold) + ".",
-              2);
+    parts.prose(count + " 0x80 or above. 0x" + hex(b.byte, 2) + " at position " + decimal(b.position) + " is " +
+                    decimal(b.value) +
+                    " as a signed byte, and its sign extension sets every bit above its lane: it adds " +
+                    hex32(b.adds) + ", where the unsigned byte would add " +
+                    hex32(static_cast<std::uint32_t>(b.byte) << (8 * b.lane)) +
+                    ". Read as unsigned bytes, the word would fold to " + hex32(steps.unsignedFold) + ", not " +
+                    hex32(steps.fold) + ".",
+                2);
 }
 
-void writeFold(OutputSink& out, const WordSteps& steps) {
-    paragraph(out,
-              "fold takes each byte as a signed byte from -128 to 127, sign-extends it to 32 bits, shifts it left "
-              "8 bits for each lane (the lane is its position mod 4), and adds it, modulo 2^32.");
+void explainFold(Parts& parts, const WordSteps& steps) {
+    parts.prose(
+        "fold takes each byte as a signed byte from -128 to 127, sign-extends it to 32 bits, shifts it left "
+        "8 bits for each lane (the lane is its position mod 4), and adds it, modulo 2^32.");
     if (steps.length == 0) {
-        paragraph(out, "No bytes: the fold is 0.", 2);
+        parts.prose("No bytes: the fold is 0.", 2);
         return;
     }
-    if (steps.length <= WordSteps::bytesShown) {
-        writeByteTable(out, steps);
+    if (steps.everyByteShown()) {
+        parts.table(byteTable(steps));
     } else {
-        paragraph(out,
-                  "Lane by lane, as for a word of any length: each lane adds the sum of its signed bytes, shifted "
-                  "into place, modulo 2^32.",
-                  2);
-        writeLaneTable(out, steps);
+        parts.prose(
+            "Lane by lane, as for a word of any length: each lane adds the sum of its signed bytes, shifted "
+            "into place, modulo 2^32.",
+            2);
+        parts.table(laneTable(steps));
     }
-    writeSignExtension(out, steps);
+    explainSignExtension(parts, steps);
     if (steps.foldWraps()) {
-        paragraph(out,
-                  "The bytes add up to 0x" + hex(steps.termsAdded, 8) +
-                      ", past 2^32: the sum wraps, and the fold is what is left below 2^32, " + hex32(steps.fold) + ".",
-                  2);
+        parts.prose("The bytes add up to 0x" + hex(steps.termsAdded, 8) +
+                        ", past 2^32: the sum wraps, and the fold is what is left below 2^32, " + hex32(steps.fold) +
+                        ".",
+                    2);
     } else if (steps.fold > INT32_MAX) {
-        paragraph(out,
-                  "The bytes add up to " + hex32(steps.fold) +
-                      ", below 2^32: no wrap. It is past 2147483647, where a signed 32-bit sum would have turned "
-                      "negative; the fold is unsigned, so myHash divides " +
-                      decimal(steps.fold) + ".",
-                  2);
+        parts.prose("The bytes add up to " + hex32(steps.fold) +
+                        ", below 2^32: no wrap. It is past 2147483647, where a signed 32-bit sum would have turned "
+                        "negative; the fold is unsigned, so myHash divides " +
+                        decimal(steps.fold) + ".",
+                    2);
     } else {
-        paragraph(out, "The bytes add up to " + hex32(steps.fold) + ", below 2^32: no wrap.", 2);
+        parts.prose("The bytes add up to " + hex32(steps.fold) + ", below 2^32: no wrap.", 2);
     }
 }
 
@@ -171,8 +204,8 @@ std::string laneZeroConsequence(std::string_view word) {
            " share a bucket at these sizes, though they fold apart, as do any two words that agree on those bytes.";
 }
 
-void writeMyHash(OutputSink& out, std::string_view word, const WordSteps& steps, std::span<const std::int32_t> sizes) {
-    paragraph(out, "myHash is the fold modulo the table size, divided as unsigned 32-bit numbers.");
+void explainMyHash(Parts& parts, std::string_view word, const WordSteps& steps, std::span<const std::int32_t> sizes) {
+    parts.prose("myHash is the fold modulo the table size, divided as unsigned 32-bit numbers.");
     const std::set<std::int32_t> distinct(sizes.begin(), sizes.end());
     std::vector<std::string> powers, remainders;
     for (const std::int32_t n : distinct) {
@@ -185,159 +218,176 @@ void writeMyHash(OutputSink& out, std::string_view word, const WordSteps& steps,
     if (powers.empty()) {
         return;
     }
-    paragraph(out,
-              "At " + listed(powers) + (powers.size() == 1 ? ", a power of two" : ", powers of two") +
-                  " up to 256, only the bytes at positions 0, 4, 8, ... decide the bucket: every other lane adds a "
-                  "multiple of 256. Here their signed bytes add up to " +
-                  decimal(steps.lanes[0].sum) + ", and " + listed(remainders) + ". " + laneZeroConsequence(word),
-              2);
+    parts.prose("At " + listed(powers) + (powers.size() == 1 ? ", a power of two" : ", powers of two") +
+                    " up to 256, only the bytes at positions 0, 4, 8, ... decide the bucket: every other lane adds a "
+                    "multiple of 256. Here their signed bytes add up to " +
+                    decimal(steps.lanes[0].sum) + ", and " + listed(remainders) + ". " + laneZeroConsequence(word),
+                2);
 }
 
-void writeMyHash2(OutputSink& out, const WordSteps& steps, std::span<const std::int32_t> sizes) {
-    paragraph(out,
-              "myHash2 adds the signed bytes, so their order does not matter and anagrams always share a bucket. It "
-              "squares that sum plus 3 in signed 32-bit arithmetic, and takes the remainder, which keeps the sign "
-              "of the square.");
+void explainMyHash2(Parts& parts, const WordSteps& steps, std::span<const std::int32_t> sizes) {
+    parts.prose(
+        "myHash2 adds the signed bytes, so their order does not matter and anagrams always share a bucket. It "
+        "squares that sum plus 3 in signed 32-bit arithmetic, and takes the remainder, which keeps the sign "
+        "of the square.");
     if (steps.sumWraps()) {
-        paragraph(out, "sum = " + decimal(steps.byteSum) + ", which wraps in signed 32-bit to " + decimal(steps.sum),
-                  2);
+        parts.prose("sum = " + decimal(steps.byteSum) + ", which wraps in signed 32-bit to " + decimal(steps.sum), 2);
     } else {
-        paragraph(out, "sum = " + decimal(steps.sum), 2);
+        parts.prose("sum = " + decimal(steps.sum), 2);
     }
     std::string square = "(";  // appended to, not concatenated: GCC 12 warns falsely of "(" + ...
     square.append(decimal(steps.sum)).append(" + 3)^2 = ").append(decimal(steps.square));
     if (steps.squareWraps()) {
-        paragraph(out, square + ", past 2147483647: it wraps, modulo 2^32, to " + decimal(steps.dividend), 2);
+        parts.prose(square + ", past 2147483647: it wraps, modulo 2^32, to " + decimal(steps.dividend), 2);
     } else {
-        paragraph(out, square + ", within 2147483647: no wrap", 2);
+        parts.prose(square + ", within 2147483647: no wrap", 2);
     }
     if (steps.dividend >= 0) {
         return;
     }
-    const auto negativeAt = std::find_if(sizes.begin(), sizes.end(),
-                                         [&](std::int32_t n) { return bucketOfSteps(Hash::myHash2, steps, n) < 0; });
+    const auto negativeAt =
+        std::find_if(sizes.begin(), sizes.end(), [&](std::int32_t n) { return steps.bucketAt(Hash::myHash2, n) < 0; });
     if (negativeAt == sizes.end()) {
-        paragraph(out, "The square is negative, but every size here divides it: no remainder is below 0.", 2);
+        parts.prose("The square is negative, but every size here divides it: no remainder is below 0.", 2);
         return;
     }
     const std::int32_t n = *negativeAt;
-    paragraph(out,
-              "The square is negative, so at every size that does not divide it the remainder is below 0 (at " +
-                  decimal(n) + ": " + decimal(bucketOfSteps(Hash::myHash2, steps, n)) +
-                  "), and no table has such a bucket: the dialogue files no word there.",
-              2);
+    parts.prose("The square is negative, so at every size that does not divide it the remainder is below 0 (at " +
+                    decimal(n) + ": " + decimal(steps.bucketAt(Hash::myHash2, n)) +
+                    "), and no table has such a bucket: the dialogue files no word there.",
+                2);
 }
 
-// A running value's table, byte by byte: every byte of a word of up to 16,
-// else the first 8 and the last 8 with a line for those between. step
-// gives the value after a byte from the value before it.
-template <typename Step>
-void writeRunningTable(OutputSink& out, std::string_view word, std::uint32_t start, Step step) {
-    out.addLine("  position  byte  char  unsigned       value");
-    std::uint32_t value = start;
-    const std::size_t shownEach = 8;
-    const bool all = word.size() <= WordSteps::bytesShown;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(word[i]);
-        value = step(value, byte);
-        if (!all && i == shownEach) {
-            out.addLine("       ...  " + counted(word.size() - 2 * shownEach, "byte", "bytes") + " not shown");
-        }
-        if (all || i < shownEach || i >= word.size() - shownEach) {
-            const bool printable = isPrintableAscii(static_cast<char>(byte));
-            out.addLine(padLeft(decimal(static_cast<std::int64_t>(i)), 10) + padLeft(hex(byte, 2), 6) +
-                        padLeft(printable ? std::string(1, static_cast<char>(byte)) : "", 6) +
-                        padLeft(decimal(byte), 10) + padLeft(hex32(value), 12));
-        }
+void explainPoly31(Parts& parts, const WordSteps& steps) {
+    parts.prose(
+        "poly31 is the x31 polynomial of Java's String.hashCode: from 0, it multiplies the value by 31 and "
+        "adds each byte, taken unsigned from 0 to 255, modulo 2^32; the bucket is the value modulo the "
+        "table size.");
+    if (steps.length > 0) {
+        parts.table(runningTable(steps, Hash::poly31));
+    }
+    parts.prose(
+        "Two bytes c d and c+1 d-31 add the same, 31 c + d, so \"Aa\" and \"BB\" share a bucket at every size, "
+        "as do any two words that differ so.",
+        2);
+}
+
+void explainFnv1a(Parts& parts, const WordSteps& steps) {
+    parts.prose(
+        "fnv1a is FNV-1a of 32 bits (Fowler, Noll and Vo): from 2166136261, for each byte it xors the byte "
+        "in and multiplies by the prime 16777619, modulo 2^32; the bucket is the value modulo the table "
+        "size.");
+    if (steps.length > 0) {
+        parts.table(runningTable(steps, Hash::fnv1a));
     }
 }
 
-void writePoly31(OutputSink& out, std::string_view word) {
-    paragraph(out,
-              "poly31 is the x31 polynomial of Java's String.hashCode: from 0, it multiplies the value by 31 and "
-              "adds each byte, taken unsigned from 0 to 255, modulo 2^32; the bucket is the value modulo the "
-              "table size.");
-    if (!word.empty()) {
-        writeRunningTable(out, word, 0, poly31Step);
+// The lines for scripts of one hash: its value, and its bucket at each size.
+void resultsOf(Parts& parts, Hash hash, const std::string& shown, const WordSteps& steps,
+               std::span<const std::int32_t> sizes) {
+    const std::string name(hashName(hash));
+    const std::uint32_t value = steps.valueOf(hash);
+    if (hash == Hash::myHash2) {
+        for (const std::int32_t n : sizes) {
+            parts.result(name + "(" + shown + ", " + decimal(n) + ") = " + decimal(steps.dividend) + " rem " +
+                         decimal(n) + " = " + decimal(steps.bucketAt(hash, n)));
+        }
+        return;
     }
-    paragraph(out,
-              "Two bytes c d and c+1 d-31 add the same, 31 c + d, so \"Aa\" and \"BB\" share a bucket at every size, "
-              "as do any two words that differ so.",
-              2);
+    parts.result((hash == Hash::myHash ? std::string("fold") : name) + "(" + shown + ") = " + hex32(value) + " = " +
+                 decimal(value));
+    for (const std::int32_t n : sizes) {
+        parts.result(name + "(" + shown + ", " + decimal(n) + ") = " + decimal(value) + " mod " + decimal(n) + " = " +
+                     decimal(steps.bucketAt(hash, n)));
+    }
 }
 
-void writeFnv1a(OutputSink& out, std::string_view word) {
-    paragraph(out,
-              "fnv1a is FNV-1a of 32 bits (Fowler, Noll and Vo): from 2166136261, for each byte it xors the byte "
-              "in and multiplies by the prime 16777619, modulo 2^32; the bucket is the value modulo the table "
-              "size.");
-    if (!word.empty()) {
-        writeRunningTable(out, word, fnv1aStart, fnv1aStep);
+// A table's columns as wide as their widest cell, or their least width.
+std::vector<std::size_t> columnWidths(const ExplainedTable& table) {
+    std::vector<std::size_t> widths;
+    for (const ExplainedTable::Column& column : table.columns) {
+        widths.push_back(std::max(column.least, displayWidth(column.header)));
+    }
+    for (const ExplainedTable::Row& row : table.rows) {
+        for (std::size_t c = 0; c < row.cells.size(); ++c) widths[c] = std::max(widths[c], displayWidth(row.cells[c]));
+    }
+    return widths;
+}
+
+void writeTable(OutputSink& out, const ExplainedTable& table) {
+    const std::vector<std::size_t> widths = columnWidths(table);
+    const auto line = [&](const auto& cellOf) {
+        std::string text;
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            const ExplainedTable::Column& column = table.columns[c];
+            text.append(column.gap, ' ');
+            text += column.leftAligned ? padRight(cellOf(c), widths[c]) : padLeft(cellOf(c), widths[c]);
+        }
+        out.addLine(text);
+    };
+    line([&](std::size_t c) { return table.columns[c].header; });
+    for (const ExplainedTable::Row& row : table.rows) {
+        if (row.cells.empty()) {
+            out.addLine(padLeft("...", widths[0]) + "  " + row.note);
+            continue;
+        }
+        line([&](std::size_t c) { return row.cells[c]; });
     }
 }
 
 }  // namespace
 
-void writeExplanation(OutputSink& out, std::string_view word, std::span<const std::int32_t> sizes,
-                      std::span<const Hash> hashes) {
+Explanation explanationOf(std::string_view word, std::span<const std::int32_t> sizes, std::span<const Hash> hashes) {
     const WordSteps steps = stepsOf(word);
     const std::string shown = showWord(word);
-    out.addLine(shown + ", " + decimal(static_cast<std::int64_t>(steps.length)) +
-                (steps.length == 1 ? " byte" : " bytes"));
-    out.addLine("");
+    Parts parts;
+    parts.title(shown + ", " + counted(steps.length, "byte", "bytes"));
+    parts.blank();
     for (const Hash hash : hashes) {
         switch (hash) {
         case Hash::myHash:
-            writeFold(out, steps);
-            out.addLine("");
-            writeMyHash(out, word, steps, sizes);
+            explainFold(parts, steps);
+            parts.blank();
+            explainMyHash(parts, word, steps, sizes);
             break;
-        case Hash::myHash2: writeMyHash2(out, steps, sizes); break;
-        case Hash::poly31: writePoly31(out, word); break;
-        case Hash::fnv1a: writeFnv1a(out, word); break;
+        case Hash::myHash2: explainMyHash2(parts, steps, sizes); break;
+        case Hash::poly31: explainPoly31(parts, steps); break;
+        case Hash::fnv1a: explainFnv1a(parts, steps); break;
         }
-        out.addLine("");
+        parts.blank();
     }
-    for (const Hash hash : hashes) {
-        switch (hash) {
-        case Hash::myHash:
-            out.addLine("fold(" + shown + ") = " + hex32(steps.fold) + " = " + decimal(steps.fold));
-            for (const std::int32_t n : sizes) {
-                out.addLine("myHash(" + shown + ", " + decimal(n) + ") = " + decimal(steps.fold) + " mod " +
-                            decimal(n) + " = " + decimal(bucketOfSteps(Hash::myHash, steps, n)));
-            }
-            break;
-        case Hash::myHash2:
-            for (const std::int32_t n : sizes) {
-                out.addLine("myHash2(" + shown + ", " + decimal(n) + ") = " + decimal(steps.dividend) + " rem " +
-                            decimal(n) + " = " + decimal(bucketOfSteps(Hash::myHash2, steps, n)));
-            }
-            break;
-        case Hash::poly31:
-        case Hash::fnv1a: {
-            const std::string name(hashName(hash));
-            const std::uint32_t value = hashValue(hash, word);
-            out.addLine(name + "(" + shown + ") = " + hex32(value) + " = " + decimal(value));
-            for (const std::int32_t n : sizes) {
-                out.addLine(name + "(" + shown + ", " + decimal(n) + ") = " + decimal(value) + " mod " + decimal(n) +
-                            " = " + decimal(reduce(hash, value, n)));
-            }
-            break;
-        }
-        }
-    }
+    for (const Hash hash : hashes) resultsOf(parts, hash, shown, steps, sizes);
+    return std::move(parts).done();
 }
 
-void writeReach(OutputSink& out, std::span<const std::int32_t> sizes) {
+Explanation reachOf(std::span<const std::int32_t> sizes) {
+    Parts parts;
     std::set<std::int32_t> written;
     for (const std::int32_t n : sizes) {
         if (written.insert(n).second) {
-            out.addLine("myHash2 can reach " + decimal(reachableSquares(n)) + " of " + decimal(n) +
-                        " buckets with a square that does not wrap");
+            parts.result("myHash2 can reach " + decimal(reachableSquares(n)) + " of " + decimal(n) +
+                         " buckets with a square that does not wrap");
         }
     }
-    paragraph(out,
-              "Those are the squares of 0 to 46340 modulo the size, and up to 92681 buckets every square modulo "
-              "it. The square of a word of up to 362 bytes never wraps; one that wraps past 2147483647 can land on "
-              "any bucket, or below 0.");
+    parts.prose(
+        "Those are the squares of 0 to 46340 modulo the size, and up to 92681 buckets every square modulo "
+        "it. The square of a word of up to 362 bytes never wraps; one that wraps past 2147483647 can land on "
+        "any bucket, or below 0.");
+    return std::move(parts).done();
+}
+
+void writeExplanation(OutputSink& out, const Explanation& explanation) {
+    for (const ExplainedPart& part : explanation) {
+        switch (part.kind) {
+        case ExplainedPart::Kind::prose:
+            for (const std::string& line : wrap({part.text}, explanationWidth - part.indent)) {
+                out.addLine(std::string(part.indent, ' ') + line);
+            }
+            break;
+        case ExplainedPart::Kind::table: writeTable(out, part.table); break;
+        case ExplainedPart::Kind::title:
+        case ExplainedPart::Kind::result:
+        case ExplainedPart::Kind::blank: out.addLine(part.text); break;
+        }
+    }
 }

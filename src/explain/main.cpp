@@ -93,7 +93,7 @@ void explain(OutputSink& out, std::string_view word, const Options& options, boo
     if (!first) {
         out.put("\n");
     }
-    writeExplanation(out, word, options.sizes, options.hashes);
+    writeExplanation(out, explanationOf(word, options.sizes, options.hashes));
     out.flush();
 }
 
@@ -122,7 +122,7 @@ int explainAll(const Options& options) {
     // What holds for every word: myHash2's reach, when it is explained.
     if (explained > 0 && std::any_of(options.hashes.begin(), options.hashes.end(), reachesOnlySquares)) {
         out.put("\n");
-        writeReach(out, options.sizes);
+        writeExplanation(out, reachOf(options.sizes));
     }
     out.flush();
     if (out.failed()) {

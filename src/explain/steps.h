@@ -1,7 +1,9 @@
-// The steps by which fold, myHash and myHash2 turn one word into a bucket,
-// worked out in one pass over its bytes, so that a word of any length, a
-// 64 MiB one included, is explained in the same few steps. The numbers are
-// computed here and explained in words elsewhere.
+// The steps by which each hash turns one word into a bucket, worked out in
+// one pass over its bytes, so that a word of any length, a 64 MiB one
+// included, is explained in the same few steps. The numbers are computed
+// here, by each hash's own byte step (core/hashing.h), and explained in
+// words elsewhere: by hashchain-explain, and by the page as it plays a
+// filing a step at a time.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +12,20 @@
 #include <string_view>
 #include <vector>
 
-// One byte of the word as fold takes it.
+#include "core/hashing.h"
+
+// One byte of the word as each hash takes it in, and each hash's running
+// value once it is in.
 struct ByteStep {
     std::size_t position;
     unsigned char byte;
-    std::int32_t value;  // as a signed byte
-    int lane;            // position mod 4
-    std::uint32_t adds;  // value sign-extended and shifted into its lane, modulo 2^32
+    std::int32_t value;    // as a signed byte
+    int lane;              // position mod 4
+    std::uint32_t adds;    // value sign-extended and shifted into its lane, modulo 2^32
+    std::uint32_t fold;    // fold's sum so far, modulo 2^32
+    std::int32_t sum;      // myHash2's sum so far, in signed 32-bit
+    std::uint32_t poly31;  // poly31's value so far
+    std::uint32_t fnv1a;   // fnv1a's value so far
 };
 
 // All the bytes of one lane together.
@@ -27,11 +36,15 @@ struct LaneStep {
 };
 
 struct WordSteps {
-    // Bytes are shown one by one up to this length, lane by lane beyond.
+    // Bytes are shown one by one up to this length; beyond it, the first and
+    // the last shownAtEachEnd of them, and fold lane by lane.
     static constexpr std::size_t bytesShown = 16;
+    static constexpr std::size_t shownAtEachEnd = 8;
 
     std::size_t length = 0;
-    std::vector<ByteStep> bytes;  // every byte, for a word of up to bytesShown bytes
+    // Every byte, for a word of up to bytesShown bytes; else the first and
+    // the last shownAtEachEnd, the bytes between them left out.
+    std::vector<ByteStep> bytes;
     LaneStep lanes[4];
     std::uint64_t termsAdded = 0;  // what the bytes add before the wrap at 2^32
     std::uint32_t fold = 0;
@@ -46,9 +59,21 @@ struct WordSteps {
     std::uint64_t square = 0;   // (sum + 3) squared, exactly
     std::int32_t dividend = 0;  // the square in signed 32-bit: what myHash2 divides
 
+    std::uint32_t poly31 = 0;
+    std::uint32_t fnv1a = fnv1aStart;
+
     bool foldWraps() const { return termsAdded > UINT32_MAX; }
     bool sumWraps() const { return byteSum != sum; }
     bool squareWraps() const { return square > INT32_MAX; }
+    // Whether every byte is in bytes, none left out.
+    bool everyByteShown() const { return length <= bytesShown; }
+    // How many bytes bytes leaves out, between its two ends.
+    std::size_t bytesLeftOut() const { return length - bytes.size(); }
+
+    // What hash reduces to a bucket: hashValue(hash, word).
+    std::uint32_t valueOf(Hash hash) const;
+    // The bucket the steps lead to at n, by the hashing unit's own reduction.
+    std::int32_t bucketAt(Hash hash, std::int32_t n) const { return reduce(hash, valueOf(hash), n); }
 };
 
 WordSteps stepsOf(std::string_view word);

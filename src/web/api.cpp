@@ -160,11 +160,11 @@ EMSCRIPTEN_KEEPALIVE int hc_explain(const char* word, int length) {
     const Hash hash = session->hash();
     if (hash == Hash::poly31 || hash == Hash::fnv1a) {
         const Hash explained[] = {hash};
-        writeExplanation(out, bytes(word, length), sizes, explained);
+        writeExplanation(out, explanationOf(bytes(word, length), sizes, explained));
     } else {
-        writeExplanation(out, bytes(word, length), sizes);
+        writeExplanation(out, explanationOf(bytes(word, length), sizes));
         out.put("\n");
-        writeReach(out, sizes);
+        writeExplanation(out, reachOf(sizes));
     }
     out.flush();
     return answer(std::move(text));
@@ -221,7 +221,7 @@ EMSCRIPTEN_KEEPALIVE int hc_reach() {
     std::string text;
     OutputSink out = OutputSink::toMemory(text);
     const std::int32_t sizes[] = {session->size()};
-    writeReach(out, sizes);
+    writeExplanation(out, reachOf(sizes));
     out.flush();
     return answer(text.substr(0, text.find('\n')));
 }

@@ -2,6 +2,7 @@
 // byte-at-a-time definition: whatever it explains must be what the hashes do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,7 +41,18 @@ void expectStepsAgree(const std::string& word) {
     EXPECT_EQ(static_cast<std::uint32_t>(steps.termsAdded), steps.fold);
     EXPECT_EQ(steps.unsignedFold, unsignedFold);
     EXPECT_EQ(steps.byteSum, byteSum);
-    EXPECT_EQ(steps.bytes.size(), word.size() <= WordSteps::bytesShown ? word.size() : 0);
+    EXPECT_EQ(steps.bytes.size(), std::min(word.size(), WordSteps::bytesShown));
+    for (const Hash hash : everyHash) {
+        EXPECT_EQ(steps.valueOf(hash), hashValue(hash, word)) << hashName(hash);
+    }
+    // Each byte shown carries each hash's value so far.
+    for (const ByteStep& b : word.size() <= 4096 ? steps.bytes : std::vector<ByteStep>{}) {
+        const std::string_view head = std::string_view(word).substr(0, b.position + 1);
+        EXPECT_EQ(b.fold, fold(head));
+        EXPECT_EQ(b.sum, ::byteSum(head));
+        EXPECT_EQ(b.poly31, poly31Value(head));
+        EXPECT_EQ(b.fnv1a, fnv1aValue(head));
+    }
     for (const std::int32_t n : {1, 2, 4, 16, 128, 256}) {
         EXPECT_EQ(laneZeroModulo(steps, n), myHash(word, n)) << "n = " << n;
     }
