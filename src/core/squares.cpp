@@ -1,5 +1,6 @@
 #include "core/squares.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <vector>
@@ -92,6 +93,16 @@ std::uint64_t countInSet(std::uint64_t n) {
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> reachableBuckets(std::int32_t n) {
+    const auto buckets = static_cast<std::uint64_t>(n);
+    std::vector<std::uint32_t> reached;
+    reached.reserve(static_cast<std::size_t>(std::min(buckets, roots)));
+    for (std::uint64_t t = 0; t < roots; ++t) reached.push_back(static_cast<std::uint32_t>(t * t % buckets));
+    std::sort(reached.begin(), reached.end());
+    reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+    return reached;
+}
 
 std::uint64_t reachableSquares(std::int32_t n) {
     const auto buckets = static_cast<std::uint64_t>(n);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The count of x^2 mod n for x from 0 to n-1, for n >= 1. Counted from the
 // factors of n, never by walking n values: the count is multiplicative, and
@@ -24,3 +25,6 @@ std::uint64_t squaresModulo(std::int32_t n);
 // 46340^2 and no square is reduced at all. Between, they are counted, in a
 // bitmap of n bits for a small n and a set of 2^17 values for a large one.
 std::uint64_t reachableSquares(std::int32_t n);
+
+// Those buckets, ascending: t^2 mod n for t from 0 to 46340, each once.
+std::vector<std::uint32_t> reachableBuckets(std::int32_t n);

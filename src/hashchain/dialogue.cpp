@@ -130,11 +130,15 @@ void writeWordPrompt(OutputSink& out) {
     out.flush();
 }
 
-Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash, bool listing) {
-    const std::int32_t bucketId = bucketOf(hash, word, N);
+void writeHashedLine(OutputSink& out, std::int32_t bucketId) {
     out.put("Your key word hashed to ");
     out.putNumber(bucketId);
     out.endLine();
+}
+
+Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash, bool listing) {
+    const std::int32_t bucketId = bucketOf(hash, word, N);
+    writeHashedLine(out, bucketId);
     const Filing filing = table.file(word, bucketId);  // a negative index, as myHash2 gives, files nothing
     writeFiling(out, word, filing);
     if (listing) table.printTable(out);

@@ -12,12 +12,19 @@
 #include "core/io.h"
 #include "hashchain/table.h"
 
+namespace dialogue {
+
+// The hash the dialogue files words by unless another is named.
+constexpr Hash defaultHash = Hash::myHash;
+
+}  // namespace dialogue
+
 // Runs the whole dialogue, each word hashed by hash, and returns the exit
 // status: 0 at end of input, 1 after a bad size, a failed allocation, memory
 // that runs out, or a failed read or write, each reported as one
 // "hashchain: ..." line on diagnostics. A word that hash sends below 0, as
 // myHash2 can, is reported and not filed; the dialogue goes on.
-int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash hash = Hash::myHash);
+int runDialogue(InputSource& in, OutputSink& out, OutputSink& diagnostics, Hash hash = dialogue::defaultHash);
 
 // The pieces of the dialogue, for a program that files words one at a time
 // as they come (the web page): the same bytes as runDialogue writes.
@@ -38,6 +45,9 @@ std::string allocationProblem(std::int32_t N);
 void writeRange(OutputSink& out, std::int32_t N);
 
 void writeWordPrompt(OutputSink& out);
+
+// "Your key word hashed to B".
+void writeHashedLine(OutputSink& out, std::int32_t bucketId);
 
 // One word's turn after its prompt: the line with its bucket under hash, the
 // lines that tell what filing it did, and, with listing, the whole table.

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         {nullptr, 0, nullptr, 0},
     };
     cli::nameInMessages(argv, program);
-    Hash hash = Hash::myHash;
+    Hash hash = dialogue::defaultHash;
     for (int option; (option = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (option) {
         case hashOption: {

@@ -3,25 +3,14 @@
 #include <algorithm>
 
 #include "core/cli.h"
+#include "core/format.h"
+#include "core/io.h"
 #include "core/squares.h"
 #include "hashchain/dialogue.h"
-#include "hashchain/table_listing.h"
 
 namespace web {
 
 namespace {
-
-// The bytes of "Bucket #0| \n" to "Bucket #(n-1)| \n": 11 for each line and
-// the digits of every number below n.
-std::uint64_t emptyListingBytes(std::int32_t n) {
-    std::uint64_t bytes = 11 * static_cast<std::uint64_t>(n);
-    for (std::uint64_t low = 1, digits = 1; low <= static_cast<std::uint64_t>(n); low *= 10, ++digits) {
-        const std::uint64_t high = std::min<std::uint64_t>(low * 10 - 1, static_cast<std::uint64_t>(n - 1));
-        const std::uint64_t first = low == 1 ? 0 : low;
-        if (high >= first) bytes += digits * (high - first + 1);
-    }
-    return bytes;
-}
 
 std::string dialogueText(void (*write)(OutputSink&)) {
     std::string text;
@@ -29,6 +18,26 @@ std::string dialogueText(void (*write)(OutputSink&)) {
     write(out);
     out.flush();
     return text;
+}
+
+// The one word of text by the dialogue's word rule; nothing when text has
+// none, and notOneWord set when it has more.
+std::optional<std::string> oneWordOf(std::string_view text, bool& notOneWord) {
+    InputSource in = InputSource::fromBytes(text);
+    std::string word, more;
+    if (in.readWord(word) != InputSource::Status::Ok) return std::nullopt;
+    notOneWord = in.readWord(more) == InputSource::Status::Ok;
+    return word;
+}
+
+// The lines of a turn but for the listing, as the dialogue writes them.
+std::string turnLines(std::string_view word, const Filing& filing) {
+    std::string lines;
+    OutputSink out = OutputSink::toMemory(lines);
+    dialogue::writeHashedLine(out, filing.bucketId);
+    writeFiling(out, word, filing);
+    out.flush();
+    return lines;
 }
 
 }  // namespace
@@ -45,26 +54,20 @@ std::optional<std::string> sizeProblem(std::string_view text) {
 }
 
 Session::Session(std::int32_t n, Hash hash)
-    : n_(n), hash_(hash), table_(n), emptyListingBytes_(emptyListingBytes(n)),
-      prompt_(dialogueText(dialogue::writeWordPrompt)) {
+    : n_(n), hash_(hash), table_(std::make_unique<ChainedTable>(n)), prompt_(dialogueText(dialogue::writeWordPrompt)) {
     std::string start = dialogueText(dialogue::writeStart);
     OutputSink out = OutputSink::toMemory(start);
     dialogue::writeRange(out, n);
     dialogue::writeWordPrompt(out);
     transcriptBytes_ = start.size();
     transcript_ = std::make_unique<std::string>(std::move(start));
-    if (hash == Hash::myHash2) {
-        const auto buckets = static_cast<std::uint64_t>(n);
-        for (std::uint64_t t = 0; t <= static_cast<std::uint64_t>(largestUnwrappedRoot) && t < buckets; ++t) {
-            squares_.push_back(static_cast<std::uint32_t>(t * t % buckets));
-        }
-        std::sort(squares_.begin(), squares_.end());
-        squares_.erase(std::unique(squares_.begin(), squares_.end()), squares_.end());
-    }
+    if (reachesOnlySquares(hash)) squares_ = reachableBuckets(n);
 }
 
-std::uint64_t Session::listingBytes() const {
-    return emptyListingBytes_ + entryBytes_;
+Session::~Session() = default;
+
+std::string Session::allocationProblem() const {
+    return dialogue::allocationProblem(n_);
 }
 
 void Session::keepOrDrop(std::uint64_t more) {
@@ -72,59 +75,136 @@ void Session::keepOrDrop(std::uint64_t more) {
     if (transcript_ && transcriptBytes_ > transcriptLimit) transcript_.reset();
 }
 
-Session::Turn Session::file(std::string_view word) {
-    const std::int32_t bucketId = bucketOf(hash_, word, n_);
-    // The entry bytes the listing gains: a new entry, or one more digit.
-    const Node* head = bucketId >= 0 ? table_.head(bucketId) : nullptr;
-    const std::uint64_t headBefore = head != nullptr ? entryLength(head->key, head->val) : 0;
-    Turn turn{};
-    OutputSink lines = OutputSink::toMemory(turn.lines);
-    turn.filing = dialogue::writeTurn(lines, table_, word, n_, hash_, false);
-    lines.flush();
-    ++filed_;
-    words_.append(" ").append(cli::quoted(word));
-    if (turn.filing.kind == Filing::Kind::duplicate) {
-        entryBytes_ += entryLength(turn.filing.head->key, turn.filing.head->val) - headBefore;
-    } else if (turn.filing.kind != Filing::Kind::noBucket) {
-        entryBytes_ += entryLength(word, 1);
+std::size_t Session::queue(std::string_view text) {
+    InputSource in = InputSource::fromBytes(text);
+    for (std::string word; in.readWord(word) == InputSource::Status::Ok;) queued_.push_back(word);
+    return waiting();
+}
+
+std::optional<FiledWord> Session::fileNext() {
+    if (waiting() == 0) {
+        dropQueue();
+        return std::nullopt;
     }
-    keepOrDrop(turn.lines.size() + listingBytes() + prompt_.size());
+    const std::string word = std::move(queued_[nextQueued_++]);
+    return file(word);
+}
+
+void Session::dropQueue() {
+    queued_.clear();
+    nextQueued_ = 0;
+}
+
+FiledWord Session::file(std::string_view word) {
+    FiledWord filed{std::string(word), Filing::Kind::newChain, 0, {}};
+    OutputSink lines = OutputSink::toMemory(filed.lines);
+    const Filing filing = dialogue::writeTurn(lines, *table_, word, n_, hash_, false);
+    lines.flush();
+    filed.kind = filing.kind;
+    filed.bucket = filing.bucketId;
+    filed_ += filing.kind == Filing::Kind::noBucket ? 0 : 1;
+    words_.emplace_back(word);
+    transcriptBefore_.push_back(transcriptBytes_);
+    keepOrDrop(filed.lines.size() + table_->listingBytes() + prompt_.size());
     if (transcript_) {
         OutputSink out = OutputSink::toMemory(*transcript_);
-        out.put(turn.lines);
+        out.put(filed.lines);
         out.flush();
-        table_.printTable(out);
+        table_->printTable(out);
         out.put(prompt_);
         out.flush();
     }
-    return turn;
+    last_ = filed;
+    return filed;
 }
 
-Session::Search Session::find(std::string_view word) const {
-    const std::int32_t bucketId = bucketOf(hash_, word, n_);
-    Search search{bucketId, 0, false, {}};
-    const std::string shown(word);
+bool Session::undo() {
+    if (words_.empty()) return false;
+    words_.pop_back();
+    transcriptBytes_ = transcriptBefore_.back();
+    transcriptBefore_.pop_back();
+    // A transcript dropped for its size stays dropped while it would pass
+    // the limit; cut back below it, it is all there again only if it was kept.
+    if (transcript_) transcript_->resize(static_cast<std::size_t>(transcriptBytes_));
+    table_ = std::make_unique<ChainedTable>(n_);
+    filed_ = 0;
+    last_.reset();
+    for (const std::string& word : words_) {
+        const Filing filing = table_->file(word, bucketOf(hash_, word, n_));
+        filed_ += filing.kind == Filing::Kind::noBucket ? 0 : 1;
+        if (&word == &words_.back()) last_ = FiledWord{word, filing.kind, filing.bucketId, turnLines(word, filing)};
+    }
+    return true;
+}
+
+Lookup Session::find(std::string_view text) const {
+    bool notOneWord = false;
+    const std::optional<std::string> word = oneWordOf(text, notOneWord);
+    if (!word) return {Lookup::Kind::none, {}, 0, 0, false, {}};
+    if (notOneWord) {
+        return {
+            Lookup::Kind::notOneWord, {}, 0, 0, false, "Find looks up one word: " + cli::quoted(text) + " holds more"};
+    }
+    const std::int32_t bucketId = bucketOf(hash_, *word, n_);
+    Lookup lookup{Lookup::Kind::walked, *word, bucketId, 0, false, {}};
     if (bucketId < 0) {
-        search.line = shown + " has no bucket: " + std::to_string(bucketId);
-        return search;
+        lookup.kind = Lookup::Kind::noBucket;
+        lookup.line = *word + " has no bucket: " + decimal(bucketId);
+        return lookup;
     }
-    for (const Node* node = table_.head(bucketId); node != nullptr && !search.found; node = node->next) {
-        ++search.compared;
-        search.found = node->key == word;
+    for (const Node* node = table_->head(bucketId); node != nullptr && !lookup.found; node = node->next) {
+        ++lookup.compared;
+        lookup.found = node->key == *word;
     }
-    search.line = shown + (search.found ? ": found after comparing " : ": not found after comparing ") +
-                  std::to_string(search.compared) + (search.compared == 1 ? " key" : " keys");
-    return search;
-}
-
-std::string Session::commandLine() const {
-    return "printf '%s\\n' " + std::to_string(n_) + words_ + " | hashchain" +
-           (hash_ == Hash::myHash ? "" : " --hash=" + std::string(hashName(hash_))) + " > hashchain-transcript.txt";
+    lookup.line = *word + (lookup.found ? ": found after comparing " : ": not found after comparing ") +
+                  counted(lookup.compared, "key", "keys");
+    return lookup;
 }
 
 bool Session::reachable(std::int32_t bucketId) const {
-    return hash_ != Hash::myHash2 ||
+    return !reachesOnlySquares(hash_) ||
            std::binary_search(squares_.begin(), squares_.end(), static_cast<std::uint32_t>(bucketId));
+}
+
+DrawnBucket Session::bucket(std::int32_t bucketId) const {
+    DrawnBucket drawn{bucketId, reachable(bucketId), {}};
+    for (const Node* node = table_->head(bucketId); node != nullptr; node = node->next) {
+        drawn.entries.push_back({node->key, node->val});
+    }
+    return drawn;
+}
+
+std::vector<DrawnRow> Session::drawing() const {
+    std::vector<DrawnRow> rows;
+    if (drawnFully()) {
+        for (std::int32_t b = 0; b < n_; ++b) rows.push_back({false, b, b});
+        return rows;
+    }
+    std::vector<std::int32_t> occupied(table_->occupied().begin(), table_->occupied().end());
+    std::sort(occupied.begin(), occupied.end());
+    std::int64_t next = 0;  // the first bucket not yet drawn
+    const auto gapTo = [&](std::int64_t end) {
+        if (end > next) rows.push_back({true, static_cast<std::int32_t>(next), static_cast<std::int32_t>(end - 1)});
+    };
+    for (const std::int32_t b : occupied) {
+        gapTo(b);
+        rows.push_back({false, b, b});
+        next = std::int64_t{b} + 1;
+    }
+    gapTo(n_);
+    return rows;
+}
+
+std::string Session::input() const {
+    std::string text = decimal(n_) + "\n";
+    for (const std::string& word : words_) text.append(word).push_back('\n');
+    return text;
+}
+
+std::string Session::commandLine(std::string_view inputFile) const {
+    std::string command(cli::hashchainName);
+    if (hash_ != dialogue::defaultHash) command += " --hash=" + std::string(hashName(hash_));
+    return command + " < " + cli::quotedName(inputFile) + " > hashchain-transcript.txt";
 }
 
 }  // namespace web

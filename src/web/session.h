@@ -9,6 +9,13 @@
 // listing would pass it (2147483647 buckets lists 25 GB a word) stops
 // keeping it, and says why, while the table goes on. What is kept is never
 // a part of what hashchain writes: it is all of it, or nothing.
+//
+// Words typed or pasted wait in the session's queue and are filed one at a
+// time, in the order they came, so that the page can file a long paste a
+// slice at a time and a word typed meanwhile joins the queue behind it.
+// The last word filed can be taken back: the table is made again from the
+// words before it, which costs a pass over them and no listing, and the
+// transcript, which only ever grows, is cut back to where it stood.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +26,6 @@
 #include <vector>
 
 #include "core/hashing.h"
-#include "core/io.h"
 #include "hashchain/table.h"
 
 namespace web {
@@ -32,26 +38,91 @@ constexpr std::uint64_t transcriptLimit = std::uint64_t{256} << 20;
 // whitespace around it.
 std::optional<std::string> sizeProblem(std::string_view text);
 
+// What filing one word did, as the page shows it.
+struct FiledWord {
+    std::string word;
+    Filing::Kind kind;
+    std::int32_t bucket;  // the bucket, or for noBucket the negative index
+    std::string lines;    // the turn's lines but for the listing
+};
+
+// One bucket as the page draws it: its chain from the head, key and count.
+struct DrawnBucket {
+    std::int32_t bucket;
+    bool reachable;  // whether a hash that reaches only squares can reach it without a wrap
+    struct Entry {
+        std::string_view key;  // a view into the table's chain
+        std::int64_t count;
+    };
+    std::vector<Entry> entries;
+};
+
+// A row of the table's drawing: a bucket, or a run of empty buckets drawn as one.
+struct DrawnRow {
+    bool gap;
+    std::int32_t first, last;  // the bucket, or the run's first and last
+};
+
+// Every bucket is drawn up to this many; above, those that hold a word, with
+// a gap row for each run of empty ones between them.
+constexpr std::int32_t drawnInFull = 1000;
+
+// The outcome of a lookup.
+struct Lookup {
+    enum class Kind {
+        none,        // no word in the text: nothing to say
+        notOneWord,  // more than one word
+        noBucket,    // the word's index is negative
+        walked,      // the bucket's chain walked from the head
+    };
+    Kind kind;
+    std::string word;
+    std::int32_t bucket;     // or the negative index
+    std::uint64_t compared;  // keys compared
+    bool found;
+    std::string line;  // what the page says of it
+};
+
 class Session {
 public:
     // A table of n buckets (a size sizeProblem accepts) hashed by hash.
     Session(std::int32_t n, Hash hash);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    // False when the table could not be allocated.
-    bool allocated() const { return table_.allocated(); }
+    // False when the table could not be allocated; why, in the dialogue's words.
+    bool allocated() const { return table_->allocated(); }
+    std::string allocationProblem() const;
 
     std::int32_t size() const { return n_; }
     Hash hash() const { return hash_; }
-    std::uint64_t filed() const { return filed_; }
-    const ChainedTable& table() const { return table_; }
+    const ChainedTable& table() const { return *table_; }
 
-    // Files word as the dialogue's next turn does, and returns the filing
-    // and the turn's lines but for the listing.
-    struct Turn {
-        Filing filing;
-        std::string lines;
-    };
-    Turn file(std::string_view word);
+    // The words filed into a bucket, and those that had none.
+    std::uint64_t filed() const { return filed_; }
+    std::uint64_t notFiled() const { return words_.size() - filed_; }
+
+    // Adds the words of text, by the dialogue's word rule, behind those
+    // waiting; returns how many wait now.
+    std::size_t queue(std::string_view text);
+    std::size_t waiting() const { return queued_.size() - nextQueued_; }
+    // Files the next word waiting, as the dialogue's next turn does; nothing
+    // when none waits.
+    std::optional<FiledWord> fileNext();
+    // Drops the words still waiting.
+    void dropQueue();
+
+    // Files word, as the dialogue's next turn does.
+    FiledWord file(std::string_view word);
+
+    // Takes the last word filed back, as though it had never come; false
+    // when no word has been filed.
+    bool undo();
+    // What filing the word filed last did, and where the transcript stood
+    // before it; nothing before the first word.
+    const FiledWord* last() const { return last_ ? &*last_ : nullptr; }
+    std::uint64_t transcriptBeforeLast() const { return transcriptBefore_.empty() ? 0 : transcriptBefore_.back(); }
 
     // The transcript so far, while it is kept.
     bool transcriptKept() const { return transcript_ != nullptr; }
@@ -59,40 +130,45 @@ public:
     // The bytes the whole transcript has now, kept or not.
     std::uint64_t transcriptBytes() const { return transcriptBytes_; }
 
-    // Searches word's bucket from the head, as a lookup does: the bucket
-    // (negative when there is none), how many keys were compared, whether it
-    // was found, and the line that says so.
-    struct Search {
-        std::int32_t bucketId;
-        std::uint64_t compared;
-        bool found;
-        std::string line;
-    };
-    Search find(std::string_view word) const;
+    // Looks up the one word of text by the dialogue's word rule, walking its
+    // bucket from the head as a lookup does.
+    Lookup find(std::string_view text) const;
 
     // Whether a square that does not wrap reaches bucketId: always but for
-    // myHash2, the one hash that cannot reach every bucket.
+    // a hash that reaches only squares.
     bool reachable(std::int32_t bucketId) const;
 
-    // The command line that writes the whole transcript with hashchain, the
-    // size and the words filed in it, each quoted for a shell.
-    std::string commandLine() const;
+    DrawnBucket bucket(std::int32_t bucketId) const;
+
+    // Whether every bucket is drawn, each a row.
+    bool drawnFully() const { return n_ <= drawnInFull; }
+    // The rows of the drawing, in the order of the buckets.
+    std::vector<DrawnRow> drawing() const;
+
+    // What hashchain reads to write the whole transcript: the size, then
+    // each word filed on a line of its own, byte for byte.
+    std::string input() const;
+    // The command that writes the transcript from input() in the file
+    // inputFile.
+    std::string commandLine(std::string_view inputFile) const;
 
 private:
-    std::uint64_t listingBytes() const;
     void keepOrDrop(std::uint64_t more);
 
     std::int32_t n_;
     Hash hash_;
-    ChainedTable table_;
+    std::unique_ptr<ChainedTable> table_;
     std::uint64_t filed_ = 0;
-    std::uint64_t emptyListingBytes_;  // of a listing of n empty buckets
-    std::string prompt_;               // the word prompt, as the dialogue writes it
-    std::uint64_t entryBytes_ = 0;     // of "key:count, " over every entry, as the listing writes them
+    std::string prompt_;  // the word prompt, as the dialogue writes it
     std::uint64_t transcriptBytes_ = 0;
     std::unique_ptr<std::string> transcript_;
-    std::vector<std::uint32_t> squares_;  // for myHash2: the reachable buckets, ascending
-    std::string words_;                   // every word filed, each quoted for a shell and after a space
+    std::vector<std::uint32_t> squares_;  // for a hash that reaches only squares: the buckets it reaches, ascending
+    std::vector<std::string> words_;      // every word filed, in order
+    // Where the transcript stood before each word, so that undo can cut it back.
+    std::vector<std::uint64_t> transcriptBefore_;
+    std::optional<FiledWord> last_;
+    std::vector<std::string> queued_;
+    std::size_t nextQueued_ = 0;
 };
 
 }  // namespace web

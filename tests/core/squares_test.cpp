@@ -54,7 +54,11 @@ TEST(squares, myHash2ReachesTheSquaresOfWhatDoesNotWrap) {
     for (const std::int32_t n : {1, 10, 1000, 92680, 92681, 92682, 100000, 663473, 1000000, 2097152, 2097153, 16777216,
                                  2147395600, 2147395601, 2147483646}) {
         EXPECT_EQ(reachableSquares(n), unwrappedSquaresDirectly(static_cast<std::uint64_t>(n))) << "n = " << n;
+        const std::vector<std::uint32_t> buckets = reachableBuckets(n);
+        EXPECT_EQ(buckets.size(), reachableSquares(n)) << "n = " << n;
+        EXPECT_TRUE(std::is_sorted(buckets.begin(), buckets.end())) << "n = " << n;
     }
+    EXPECT_EQ(reachableBuckets(10), (std::vector<std::uint32_t>{0, 1, 4, 5, 6, 9}));
     const std::vector<std::pair<std::int32_t, std::uint64_t>> known = {
         {92681, 46341}, {663473, 43208}, {1000000, 37154}, {2147483647, 46341}};
     for (const auto& [n, count] : known) EXPECT_EQ(reachableSquares(n), count) << "n = " << n;

@@ -2,11 +2,12 @@
 // file input, measured in the page's worker, against the native
 // hashchain-compare on the same file at the width the page laid out for.
 import assert from "node:assert/strict";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { compareNatively, launchChromium, pageUrl, root } from "./support.mjs";
+import { compareNatively, contrast, downloaded, launchChromium, openPage, pageUrl, root } from "./support.mjs";
 
 const dictionary = "/usr/share/dict/american-english-insane";
 let browser;
@@ -15,16 +16,6 @@ before(async () => {
 });
 after(async () => browser?.close());
 
-async function openPage() {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const requests = [];
-  page.on("request", (request) => requests.push(request.url()));
-  await page.goto(pageUrl);
-  await page.waitForSelector("body[data-ready=true]");
-  return { page, requests, close: () => context.close() };
-}
-
 async function measure(page, sizes) {
   await page.fill("#sizes", sizes);
   await page.click("#measure");
@@ -32,16 +23,16 @@ async function measure(page, sizes) {
                              null, { timeout: 120000 });
 }
 
-async function downloaded(page, button) {
-  const [file] = await Promise.all([page.waitForEvent("download"), page.click(button)]);
-  return { name: file.suggestedFilename(), text: readFileSync(await file.path(), "utf8") };
+async function downloadedText(page, button) {
+  const { name, bytes } = await downloaded(page, button);
+  return { name, text: bytes.toString("utf8") };
 }
 
 // One size under the program's two hashes, a few under all four.
 for (const { sizes, hashes } of [{ sizes: "", hashes: null }, { sizes: "97-103,128,1000,1024", hashes: ["poly31", "fnv1a"] }]) {
   test(`the dictionary at ${sizes || "one size"}: report, CSV and picture are hashchain-compare's own`,
        { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
-    const { page, requests, close } = await openPage();
+    const { page, seen, close } = await openPage(browser);
     await page.setInputFiles("#words-file", [dictionary]);
     for (const hash of hashes ?? []) await page.check(`input[name=compare-hash][value=${hash}]`);
     await measure(page, sizes);
@@ -49,16 +40,16 @@ for (const { sizes, hashes } of [{ sizes: "", hashes: null }, { sizes: "97-103,1
     const args = [...(hashes ? ["--hash=myHash,myHash2," + hashes.join(",")] : []), ...(sizes ? ["-n", sizes] : []),
                   dictionary];
     assert.equal(await page.textContent("#report"), compareNatively(args, "", columns).stdout);
-    const csv = await downloaded(page, "#download-csv");
+    const csv = await downloadedText(page, "#download-csv");
     assert.equal(csv.name, "hashchain-compare.csv");
     assert.equal(csv.text, compareNatively(["--csv", ...args]).stdout);
-    const svg = await downloaded(page, "#download-svg");
+    const svg = await downloadedText(page, "#download-svg");
     assert.equal(svg.name, "hashchain-compare.svg");
     // The program names the file as it was given; the page as it was picked, by its own name.
     const native = compareNatively(["--svg", "-", ...args]).stdout.replaceAll(dictionary, path.basename(dictionary));
     assert.equal(svg.text, native);
     assert.equal(await page.$$eval("#picture svg", (found) => found.length), 1);
-    assert.deepEqual(requests.filter((url) => !url.startsWith("blob:")), [pageUrl]);
+    assert.deepEqual(seen.requests.filter((url) => !url.startsWith("blob:")), [pageUrl]);
     if (process.env.UPDATE_GOLDEN && sizes) {
       await page.locator(".compare-view").screenshot({ path: path.join(root, "doc/page-compare.png") });
     }
@@ -67,7 +58,7 @@ for (const { sizes, hashes } of [{ sizes: "", hashes: null }, { sizes: "97-103,1
 }
 
 test("a bad size list measures nothing, and an empty paste gets the program's message", async () => {
-  const { page, close } = await openPage();
+  const { page, close } = await openPage(browser);
   await page.fill("#words-text", "cat dog");
   await measure(page, "3");
   const report = await page.textContent("#report");
@@ -83,7 +74,7 @@ test("a bad size list measures nothing, and an empty paste gets the program's me
 });
 
 test("the hashes ticked are measured in the program's order, and none ticked measures nothing", async () => {
-  const { page, close } = await openPage();
+  const { page, close } = await openPage(browser);
   const words = "cat dog act tac cat cat Aa BB hello a foobar";
   await page.fill("#words-text", words);
   await page.uncheck("input[name=compare-hash][value=myHash]");
@@ -94,7 +85,7 @@ test("the hashes ticked are measured in the program's order, and none ticked mea
   const columns = Number(await page.getAttribute("#report", "data-columns"));
   const args = ["--hash=myHash2,poly31,fnv1a", "-n", "7,31,62", "-"];
   assert.equal(await page.textContent("#report"), compareNatively(args, words, columns).stdout);
-  assert.equal((await downloaded(page, "#download-csv")).text, compareNatively(["--csv", ...args], words).stdout);
+  assert.equal((await downloadedText(page, "#download-csv")).text, compareNatively(["--csv", ...args], words).stdout);
   const report = await page.textContent("#report");
   for (const hash of ["myHash2", "poly31", "fnv1a"]) await page.uncheck(`input[name=compare-hash][value=${hash}]`);
   await page.click("#measure");
@@ -104,7 +95,7 @@ test("the hashes ticked are measured in the program's order, and none ticked mea
 });
 
 test("measuring again measures the words held, and words changed since are read again", async () => {
-  const { page, close } = await openPage();
+  const { page, close } = await openPage(browser);
   await page.fill("#words-text", "cat dog act tac");
   await measure(page, "3");
   await measure(page, "5,7");  // the same words, held by the worker
@@ -119,7 +110,7 @@ test("measuring again measures the words held, and words changed since are read 
 
 test("a long sweep shows its progress and stops when cancelled, the last result kept",
      { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
-  const { page, close } = await openPage();
+  const { page, close } = await openPage(browser);
   await page.fill("#words-text", "cat dog act");
   await measure(page, "3");
   const report = await page.textContent("#report");
@@ -135,5 +126,66 @@ test("a long sweep shows its progress and stops when cancelled, the last result 
   assert.equal(await page.getAttribute("#report", "aria-busy"), "false");
   assert.equal(await page.textContent("#report"), report);
   assert.equal(await page.isHidden("#progress"), true);
+  await close();
+});
+
+test("a word list gone or changed since it was picked is named with its reason, and the others are measured", async () => {
+  const { page, close } = await openPage(browser);
+  const folder = mkdtempSync(path.join(tmpdir(), "hashchain-page-"));
+  const [gone, changed, kept] = ["gone.txt", "changed.txt", "kept.txt"].map((name) => path.join(folder, name));
+  for (const file of [gone, changed, kept]) writeFileSync(file, "cat dog act\n");
+  await page.setInputFiles("#words-file", [gone, changed, kept]);
+  rmSync(gone);
+  writeFileSync(changed, "cat dog act tac\n");
+  await measure(page, "3");
+  assert.equal(await page.textContent("#compare-message"),
+               "hashchain-compare: gone.txt: No such file or directory\n" +
+               "hashchain-compare: changed.txt: it changed or went away after it was picked: pick it again");
+  const columns = Number(await page.getAttribute("#report", "data-columns"));
+  assert.equal(await page.textContent("#report"), compareNatively(["-n", "3", "-"], "cat dog act\n", columns).stdout);
+  rmSync(folder, { recursive: true });
+  await close();
+});
+
+test("Measure and Cancel keep the focus, Escape cancels, and a drop leaves the picker naming no file",
+     { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
+  const { page, close } = await openPage(browser);
+  await page.setInputFiles("#words-file", [dictionary]);
+  await page.fill("#sizes", "1-100000");
+  await page.focus("#measure");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.getAttribute("#report", "aria-busy"), "true");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "measure");
+  await page.keyboard.press("Escape");
+  assert.equal(await page.getAttribute("#report", "aria-busy"), "false");
+  assert.equal(await page.textContent("#compare-message"), "Cancelled: the last finished result stays.");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "measure");
+  // A file dropped on the panel stands in place of those picked, and the picker says so.
+  await page.evaluate(() => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File(["cat dog act"], "dropped.txt"));
+    document.getElementById("drop-zone").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+  });
+  assert.equal(await page.$eval("#words-file", (input) => input.files.length), 0);
+  assert.equal(await page.textContent("#dropped"), "dropped.txt dropped");
+  await close();
+});
+
+test("the picture's series differ by more than colour, each line at 3:1 or more against white; at 375 px the "
+     + "report fits its box and the picture's text stays readable", async () => {
+  const { page, close } = await openPage(browser, 375);
+  await page.fill("#words-text", "cat dog act tac hello world Aa BB foo bar baz");
+  for (const hash of ["poly31", "fnv1a"]) await page.check(`input[name=compare-hash][value=${hash}]`);
+  await measure(page, "1-40");
+  const series = await page.$$eval("#picture path[class]", (paths) => paths.map((p) => {
+    const style = getComputedStyle(p);
+    return { name: p.getAttribute("class"), stroke: style.stroke, dashes: style.strokeDasharray };
+  }));
+  assert.equal(series.length, 4);
+  assert.equal(new Set(series.map((s) => s.dashes)).size, 4);
+  for (const s of series) assert.ok(contrast(s.stroke, "rgb(255, 255, 255)") >= 3, s.name + " " + s.stroke);
+  assert.ok(await page.$eval("#report", (report) => report.scrollWidth <= report.clientWidth));
+  const textHeight = await page.$eval("#picture svg text", (text) => text.getBoundingClientRect().height);
+  assert.ok(textHeight >= 7, "the picture's text is " + textHeight + " px tall");
   await close();
 });

@@ -1,12 +1,14 @@
-// The page's module under Node: for a few sessions, the transcript it keeps,
-// the chains it draws and the explanation it gives equal what the native
-// programs write for the same size and words, run beside it here.
+// The page's module under Node, through the same interface the page uses:
+// for a few sessions, the transcript it keeps, the chains it draws and the
+// explanation it gives equal what the native programs write for the same
+// size and words, run beside it here.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { explainNatively, lastListing, loadModule, ModuleSession, runNatively } from "./support.mjs";
+import { chainsOf, explainNatively, lastListing, loadModule, runNatively, transcriptOf, wordsOf,
+         wordsOfExplanation } from "./support.mjs";
 
-const hc = await loadModule();
+const hashchain = await loadModule();
 
 // Each row: a size, a hash, and the words typed, several to a line as a
 // student may type them.
@@ -14,65 +16,100 @@ const sessions = [
   { name: "the worked example", size: "3", hash: "myHash", lines: ["cat dog act", "tac cat cat"] },
   { name: "one bucket, the head alone compared", size: "1", hash: "myHash", lines: ["a b a", "a"] },
   { name: "bytes of UTF-8 and counts past nine", size: "7", hash: "myHash", lines: ["café ñ café", "x x x x x x x x x x x x"] },
+  { name: "a word of more than 16 bytes", size: "16", hash: "myHash", lines: ["abcdefghijklmnopqrstuvwxyz"] },
   { name: "myHash2's anagrams", size: "10", hash: "myHash2", lines: ["cat act tac dog god"] },
-  { name: "myHash2's negative index", size: "10", hash: "myHash2", lines: ["z".repeat(400) + " a"] },
+  { name: "myHash2's negative index", size: "10", hash: "myHash2", lines: ["z".repeat(400) + " a", "z".repeat(400)] },
   { name: "poly31's collision of Aa and BB", size: "13", hash: "poly31", lines: ["Aa BB hello"] },
-  { name: "fnv1a", size: "16", hash: "fnv1a", lines: ["cat dog act tac foobar"] },
+  { name: "fnv1a", size: "16", hash: "fnv1a", lines: ["cat dog act tac foobar-and-more-bytes"] },
   { name: "words that look like markup", size: "5", hash: "myHash", lines: ["<img src=x onerror=alert(1)> <script>x</script> &amp;"] },
   { name: "a size typed with spaces and a sign", size: "  +12 ", hash: "myHash", lines: ["twelve buckets"] },
 ];
 
 for (const row of sessions) {
   test(`${row.name}: the transcript, the chains and the explanation are the programs' own`, () => {
-    const session = new ModuleSession(hc, row.size, row.hash);
-    for (const line of row.lines) session.fileLine(line);
+    const table = new hashchain.Table(Number(row.size.trim()), row.hash);
+    for (const line of row.lines) {
+      table.queue(line);
+      while (table.fileNext() !== null);
+    }
     const native = runNatively(row.size, row.lines, row.hash);
     assert.equal(native.status, 0);
     // The download: what hashchain writes when the input ends after the last word.
-    assert.equal(session.transcript() + "\n", native.stdout);
-    assert.deepEqual(session.listing(), lastListing(native.stdout));
-    const words = row.lines.join(" ").split(/[ \t\n\v\f\r]+/).filter((w) => w !== "");
-    const last = words[words.length - 1];
-    assert.equal(session.explanation(last), explainNatively(session.size, last, row.hash));
+    assert.equal(transcriptOf(table) + "\n", native.stdout);
+    assert.deepEqual(chainsOf(table), lastListing(native.stdout));
+    const words = wordsOf(row.lines.join(" "));
+    assert.equal(table.filed() + table.notFiled(), words.length);
+    assert.deepEqual(wordsOfExplanation(table.explanation()),
+                     wordsOf(explainNatively(table.size(), words[words.length - 1], row.hash)));
+    table.dispose();
   });
 }
+
+test("the explanation's rows carry the lanes the explanation says, under every hash", () => {
+  for (const hash of hashchain.hashes.map((h) => h.name)) {
+    const table = new hashchain.Table(10, hash);
+    table.file("a-word-of-22-bytes-too");
+    for (const part of table.explanation().filter((p) => p.kind === "table")) {
+      for (const row of part.rows) {
+        if (row.cells.length === 0) continue;  // the note for the bytes left out
+        const lane = part.columns.findIndex((c) => c.header === "lane");
+        const position = part.columns.findIndex((c) => c.header === "position");
+        assert.equal(row.lane, lane >= 0 ? Number(row.cells[lane]) : Number(row.cells[position]) % 4, hash);
+      }
+    }
+    table.dispose();
+  }
+});
 
 // The size field's reasons are the dialogue's, word for word.
 const badSizes = ["", "abc", "0", "-5", "2147483648", "+", "99999999999999999999"];
 for (const size of badSizes) {
   test(`the size '${size}' is refused with hashchain's own reason`, () => {
-    const problem = ModuleSession.sizeProblem(hc, size);
     const native = runNatively(size, [], "myHash");
     assert.equal(native.status, 1);
-    assert.equal("hashchain: " + problem + "\n", native.stderr);
+    assert.equal("hashchain: " + hashchain.sizeProblem(size) + "\n", native.stderr);
   });
 }
 
 test("a size with more than digits in its field is refused, as no whole number", () => {
-  assert.match(ModuleSession.sizeProblem(hc, "12abc"), /^table size is not a whole number/);
-  assert.equal(ModuleSession.sizeProblem(hc, "12"), "");
+  assert.match(hashchain.sizeProblem("12abc"), /^table size is not a whole number/);
+  assert.equal(hashchain.sizeProblem("12"), "");
 });
 
-test("a lookup walks the chain from the head", () => {
-  const session = new ModuleSession(hc, "3", "myHash");
-  session.fileLine("cat dog act tac");
-  assert.equal(session.find("act").line, "act: found after comparing 2 keys");
-  assert.equal(session.find("cat").line, "cat: found after comparing 3 keys");
-  assert.equal(session.find("xyz").line, "xyz: not found after comparing 3 keys");  // bucket 0 too
-  assert.equal(session.find("a").line, "a: not found after comparing 0 keys");  // an empty bucket
-  assert.equal(session.find("dog").line, "dog: found after comparing 1 key");
-  const wrapped = new ModuleSession(hc, "10", "myHash2");
+test("a lookup takes one word by the word rule and walks the chain from the head", () => {
+  const table = new hashchain.Table(3, "myHash");
+  table.queue("cat dog act tac");
+  while (table.fileNext() !== null);
+  for (const [text, line] of [["act", "act: found after comparing 2 keys"], [" cat\t", "cat: found after comparing 3 keys"],
+                              ["xyz", "xyz: not found after comparing 3 keys"], ["a", "a: not found after comparing 0 keys"],
+                              ["dog", "dog: found after comparing 1 key"], ["  ", ""],
+                              ["cat dog", "Find looks up one word: 'cat dog' holds more"]]) {
+    assert.equal(table.find(text).line, line, text);
+  }
+  table.dispose();
+  const wrapped = new hashchain.Table(10, "myHash2");
   assert.equal(wrapped.find("z".repeat(400)).line, "z".repeat(400) + " has no bucket: -7");
+  wrapped.dispose();
+});
+
+test("words with no bucket are counted apart from those filed", () => {
+  const table = new hashchain.Table(10, "myHash2");
+  table.queue("z".repeat(400) + " cat " + "z".repeat(400));
+  while (table.fileNext() !== null);
+  assert.deepEqual([table.filed(), table.notFiled()], [1, 2]);
+  table.dispose();
 });
 
 test("a table of 2147483647 buckets files words but keeps no transcript, and says how to write it", () => {
-  const session = new ModuleSession(hc, "2147483647", "myHash");
-  assert.equal(session.transcriptKept(), true);
-  session.fileLine("cat dog");
-  assert.equal(session.transcriptKept(), false);
-  assert.equal(session.commandLine(), "printf '%s\\n' 2147483647 'cat' 'dog' | hashchain > hashchain-transcript.txt");
-  const drawing = session.drawing();
-  assert.equal(drawing.full, false);
-  assert.deepEqual(drawing.rows.map((r) => r.gap ?? r.bucket), [[0, 6778723], 6778724, [6778725, 7627106], 7627107,
-    [7627108, 2147483646]]);
+  const table = new hashchain.Table(2147483647, "myHash");
+  assert.equal(table.transcriptKept(), true);
+  table.queue("cat dog");
+  while (table.fileNext() !== null);
+  assert.equal(table.transcriptKept(), false);
+  assert.equal(new TextDecoder().decode(table.input()), "2147483647\ncat\ndog\n");
+  assert.equal(table.commandLine("hashchain-input.txt"), "hashchain < hashchain-input.txt > hashchain-transcript.txt");
+  assert.equal(table.drawnFully(), false);
+  assert.deepEqual(table.drawing().map((r) => r.gap ? [r.first, r.last] : r.first),
+                   [[0, 6778723], 6778724, [6778725, 7627106], 7627107, [7627108, 2147483646]]);
+  table.dispose();
 });

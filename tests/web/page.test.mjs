@@ -2,11 +2,12 @@
 // build-web/hashchain.html from a file as a student would, types into it
 // and reads it back, against the native programs run beside it.
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { explainNatively, lastListing, launchChromium, pageUrl, root, runNatively } from "./support.mjs";
+import { contrast, downloaded, explainNatively, lastListing, launchChromium, openPage, pageUrl, root, runNatively,
+         wordsOf } from "./support.mjs";
 
 let browser;
 before(async () => {
@@ -14,26 +15,16 @@ before(async () => {
 });
 after(async () => browser?.close());
 
-// A fresh page, with every request it makes and every dialog it opens noted.
-async function openPage(width = 1280) {
-  const context = await browser.newContext({ viewport: { width, height: 900 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const seen = { requests: [], dialogs: [], errors: [] };
-  page.on("request", (request) => seen.requests.push(request.url()));
-  page.on("dialog", async (dialog) => {
-    seen.dialogs.push(dialog.message());
-    await dialog.dismiss();
-  });
-  page.on("pageerror", (error) => seen.errors.push(error.message));
-  await page.goto(pageUrl);
-  await page.waitForSelector("body[data-ready=true]");
-  return { page, seen, close: () => context.close() };
-}
-
 async function newTable(page, size, hash = "myHash") {
   await page.fill("#size", size);
   await page.selectOption("#hash", hash);
   await page.click("#new-table");
+}
+
+// Every word of the table is filed.
+async function filed(page) {
+  await page.waitForFunction(() => document.getElementById("stop-filing").hidden &&
+                                   document.getElementById("filing-progress").hidden);
 }
 
 // Types each line into the word field and presses Enter, then waits until
@@ -43,7 +34,7 @@ async function type(page, lines) {
     await page.fill("#word", line);
     await page.press("#word", "Enter");
   }
-  await page.waitForFunction(() => document.getElementById("filing-progress").hidden);
+  await filed(page);
 }
 
 // The chains as drawn, bucket by bucket: [key, count], head first.
@@ -53,31 +44,37 @@ function drawnChains(page) {
 }
 
 test("a session typed as a student types it: transcript, download, chains and explanation are the programs' own", async () => {
-  const { page, seen, close } = await openPage();
+  const { page, seen, close } = await openPage(browser);
   const lines = ["cat dog act", "tac cat cat", "café"];
   await newTable(page, "3");
   await type(page, lines);
   const native = runNatively("3", lines, "myHash");
   assert.equal(await page.textContent("#filed"), "7");
   assert.equal((await page.textContent("#transcript")) + "\n", native.stdout);
-  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-transcript")]);
-  assert.equal(download.suggestedFilename(), "hashchain-transcript.txt");
-  assert.equal(readFileSync(await download.path(), "utf8"), native.stdout);
+  const download = await downloaded(page, "#download-transcript");
+  assert.equal(download.name, "hashchain-transcript.txt");
+  assert.equal(download.bytes.toString("utf8"), native.stdout);
   assert.deepEqual(await drawnChains(page), lastListing(native.stdout));
-  assert.equal(await page.textContent("#explanation"), explainNatively(3, "café"));
+  // Every word and figure of the explanation, in order, laid out for the page.
+  assert.deepEqual(wordsOf(await page.innerText("#explanation")), wordsOf(explainNatively(3, "café")));
   assert.equal(await page.textContent("#turn"), "Your key word hashed to 1\n");  // a chain of its own
+  assert.equal(await page.textContent("#announce"), "café: bucket 1");
   assert.deepEqual(seen.errors, []);
   await close();
 });
 
-test("myHash2: the transcript of --hash=myHash2, a word with no bucket, and the buckets no square reaches", async () => {
-  const { page, close } = await openPage();
+test("myHash2: the transcript of --hash=myHash2, a word with no bucket counted apart, and the buckets no square reaches",
+     async () => {
+  const { page, close } = await openPage(browser);
   const lines = ["cat act", "z".repeat(400)];
   await newTable(page, "10", "myHash2");
   await type(page, lines);
   const native = runNatively("10", lines, "myHash2");
   assert.equal((await page.textContent("#transcript")) + "\n", native.stdout);
   assert.match(await page.textContent("#turn"), /is not filed: there is no bucket -7\n$/);
+  assert.equal(await page.textContent(".count"), "Words filed: 2, and 1 word with no bucket, not filed");
+  // The not-filed line of a word of 400 bytes wraps in its box.
+  assert.ok(await page.$eval("#turn", (turn) => turn.scrollWidth <= turn.clientWidth));
   assert.equal(await page.textContent("#reach"), "myHash2 can reach 6 of 10 buckets with a square that does not wrap");
   // The squares modulo 10 are 0, 1, 4, 5, 6 and 9.
   const unreachable = await page.$$eval("#table .unreachable", (rows) => rows.map((row) => Number(row.dataset.bucket)));
@@ -85,16 +82,17 @@ test("myHash2: the transcript of --hash=myHash2, a word with no bucket, and the 
   await close();
 });
 
-test("find walks the bucket's chain from the head and says how many keys it compared", async () => {
-  const { page, close } = await openPage();
+test("find takes one word by the word rule and walks the bucket's chain from the head", async () => {
+  const { page, close } = await openPage(browser);
   await newTable(page, "3");
   await type(page, ["cat dog act tac"]);
   const transcript = await page.textContent("#transcript");
-  for (const [word, line] of [["act", "act: found after comparing 2 keys"], ["dog", "dog: found after comparing 1 key"],
+  for (const [text, line] of [["act", "act: found after comparing 2 keys"], [" dog ", "dog: found after comparing 1 key"],
+                              ["cat dog", "Find looks up one word: 'cat dog' holds more"], ["", ""],
                               ["xyz", "xyz: not found after comparing 3 keys"]]) {
-    await page.fill("#find", word);
+    await page.fill("#find", text);
     await page.press("#find", "Enter");
-    assert.equal(await page.textContent("#find-result"), line);
+    assert.equal(await page.textContent("#find-result"), line, text);
   }
   // The last lookup compared every key of bucket 0, one after another.
   await page.waitForFunction(() => document.querySelectorAll('#table [data-bucket="0"] .compared').length === 3);
@@ -103,7 +101,7 @@ test("find walks the bucket's chain from the head and says how many keys it comp
 });
 
 test("a bad size gets the dialogue's reason beside the field, and the table stays as it was", async () => {
-  const { page, close } = await openPage();
+  const { page, close } = await openPage(browser);
   await newTable(page, "5");
   await type(page, ["cat"]);
   const before = await page.innerHTML("#table");
@@ -118,17 +116,125 @@ test("a bad size gets the dialogue's reason beside the field, and the table stay
   await close();
 });
 
+test("the fields and the table agree, or the change is shown as pending; Enter in an unchanged size keeps the table",
+     async () => {
+  const { page, close } = await openPage(browser);
+  await newTable(page, "10");
+  await type(page, ["cat dog"]);
+  assert.equal(await page.isHidden("#pending"), true);
+  await page.press("#size", "Enter");
+  assert.equal(await page.textContent("#filed"), "2");
+  await page.fill("#size", "20");
+  await page.selectOption("#hash", "myHash2");
+  assert.equal(await page.textContent("#pending"),
+               "In use: 10 buckets under myHash. Press New table for a table of the size and hash above.");
+  await type(page, ["act"]);
+  assert.equal((await page.textContent("#transcript")) + "\n", runNatively("10", ["cat dog", "act"], "myHash").stdout);
+  await page.press("#size", "Enter");
+  assert.equal(await page.textContent("#filed"), "0");
+  assert.equal(await page.isHidden("#pending"), true);
+  await close();
+});
+
+test("words typed while a paste is filed are filed after it, in order; Stop and New table end a paste cleanly",
+     async () => {
+  const { page, seen, close } = await openPage(browser);
+  const paste = Array.from({ length: 3000 }, (_, i) => "w" + (i % 1700)).join(" ");
+  await newTable(page, "1000");
+  await page.fill("#word", paste);
+  await page.press("#word", "Enter");
+  await page.fill("#word", "typed meanwhile");
+  await page.press("#word", "Enter");
+  await filed(page);
+  const native = runNatively("1000", [paste, "typed meanwhile"], "myHash");
+  assert.equal((await page.textContent("#filed")), "3002");
+  assert.deepEqual(await drawnChains(page), lastListing(native.stdout));
+  // Stopped, a paste keeps what it filed and files no more.
+  await newTable(page, "100000");
+  await page.fill("#word", Array.from({ length: 50000 }, (_, i) => "s" + i).join(" "));
+  await page.press("#word", "Enter");
+  await page.click("#stop-filing");
+  await filed(page);
+  const kept = Number(await page.textContent("#filed"));
+  assert.ok(kept > 0 && kept < 50000, String(kept));
+  assert.equal(await page.$$eval("#table .entry", (entries) => entries.length), kept);
+  // A new table mid-paste: the paste ends with the old table, and the new one files what is typed next.
+  await page.fill("#word", paste);
+  await page.press("#word", "Enter");
+  await newTable(page, "3");
+  await type(page, ["cat dog act"]);
+  assert.equal((await page.textContent("#transcript")) + "\n", runNatively("3", ["cat dog act"], "myHash").stdout);
+  assert.deepEqual(seen.errors, []);
+  await close();
+});
+
+test("the focus ring stands out at 3:1 or more against the page", async () => {
+  const { page, close } = await openPage(browser);
+  await page.focus("#size");
+  await page.keyboard.press("Tab");
+  const [ring, ground] = await page.evaluate(() => [getComputedStyle(document.activeElement).outlineColor,
+                                                    getComputedStyle(document.body).backgroundColor]);
+  assert.ok(contrast(ring, ground) >= 3, ring + " on " + ground);
+  await close();
+});
+
+test("filing never scrolls the page, at 1280 and 375 px, and the table's box is one tab stop", async () => {
+  for (const width of [1280, 375]) {
+    const { page, close } = await openPage(browser, width);
+    await newTable(page, "1000");
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await type(page, [Array.from({ length: 200 }, (_, i) => "word" + i).join(" "), "last"]);
+    assert.equal(await page.evaluate(() => window.scrollY), 0, width + " px");
+    assert.equal(await page.$$eval("#table [tabindex], #table a, #table button", (found) => found.length), 0);
+    assert.equal(await page.getAttribute("#table", "tabindex"), "0");
+    await close();
+  }
+});
+
+test("the explanation's rows are tinted by the lanes it says, 0 to 3, under every hash", async () => {
+  const { page, close } = await openPage(browser);
+  for (const hash of ["myHash", "myHash2", "poly31", "fnv1a"]) {
+    await newTable(page, "10", hash);
+    await type(page, ["a-word-of-22-bytes-too"]);
+    const rows = await page.$$eval("#explanation tr[data-lane]", (found) => found.map((row) => {
+      const headers = [...row.closest("table").querySelectorAll("th")].map((th) => th.textContent);
+      const cells = [...row.cells].map((td) => td.textContent);
+      const lane = headers.indexOf("lane");
+      return { lane: Number(row.dataset.lane), className: row.className,
+               said: lane >= 0 ? Number(cells[lane]) : Number(cells[headers.indexOf("position")]) % 4 };
+    }));
+    assert.ok(rows.length > 0, hash);
+    for (const row of rows) {
+      assert.equal(row.lane, row.said, hash);
+      assert.equal(row.className, "lane" + row.said, hash);
+    }
+  }
+  await close();
+});
+
+test("a transcript too big to keep is written by a short command over a file of the words, offered byte for byte",
+     async () => {
+  const { page, close } = await openPage(browser);
+  await newTable(page, "2147483647");
+  await type(page, ["cat d\u00f8g"]);
+  assert.match(await page.textContent("#transcript-note"),
+               /hashchain < hashchain-input.txt > hashchain-transcript.txt$/);
+  const input = await downloaded(page, "#download-input");
+  assert.equal(input.name, "hashchain-input.txt");
+  assert.equal(input.bytes.toString("utf8"), "2147483647\ncat\nd\u00f8g\n");
+  await close();
+});
+
 test("a word that looks like markup is shown as itself and runs nothing; no request leaves the page", async () => {
-  const { page, seen, close } = await openPage();
+  const { page, seen, close } = await openPage(browser);
   const words = ["<img src=x onerror=alert(1)>", "<script>alert(2)</script>", "&amp;"];
   await newTable(page, "4");
   await type(page, [words.join(" ")]);
-  await page.waitForTimeout(200);
   const shown = await page.$$eval("#table [data-key]", (entries) => entries.map((entry) => entry.textContent));
   for (const word of ["<img", "src=x", "onerror=alert(1)>", "<script>alert(2)</script>", "&amp;"]) {
     assert.ok(shown.includes(word + ":1"), word);
   }
-  assert.equal(await page.$$eval("#table img, #table script", (found) => found.length), 0);
+  assert.equal(await page.$$eval("#table img, #table script, #explanation img", (found) => found.length), 0);
   assert.deepEqual(seen.dialogs, []);
   // The page itself, and the comparison's worker from a blob of the page's own script: nothing from outside.
   assert.deepEqual(seen.requests.filter((url) => !url.startsWith("blob:null/")), [pageUrl]);
@@ -136,7 +242,7 @@ test("a word that looks like markup is shown as itself and runs nothing; no requ
 });
 
 test("at 375 px nothing is wider than the screen, long words and chains scroll in their own boxes", async () => {
-  const { page, close } = await openPage(375);
+  const { page, close } = await openPage(browser, 375);
   await newTable(page, "2");
   await type(page, ["w".repeat(300) + " a b c d e f g h i j k l m n o p"]);
   const widest = await page.evaluate(() => document.documentElement.scrollWidth);
@@ -146,7 +252,7 @@ test("at 375 px nothing is wider than the screen, long words and chains scroll i
 });
 
 test("the README's picture of the page", { skip: !process.env.UPDATE_GOLDEN }, async () => {
-  const { page, close } = await openPage();
+  const { page, close } = await openPage(browser);
   await newTable(page, "10", "myHash2");
   await type(page, ["cat act tac dog god", "hello world"]);
   await page.fill("#find", "tac");

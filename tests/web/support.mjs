@@ -55,84 +55,22 @@ export function lastListing(transcript) {
   });
 }
 
+// The module's interface, made as the page makes it, from the same file.
 export async function loadModule() {
   const require = createRequire(import.meta.url);
   const createHashchain = require(path.join(webBuild, "src/web/hashchain-module.js"));
-  return createHashchain({ wasmBinary: readFileSync(path.join(webBuild, "src/web/hashchain-module.wasm")) });
+  const { loadHashchain } = require(path.join(root, "src/web/hashchain.js"));
+  return loadHashchain(createHashchain, readFileSync(path.join(webBuild, "src/web/hashchain-module.wasm")));
 }
 
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
-
-// One table of the module, driven through the calls the page makes.
-export class ModuleSession {
-  static sizeProblem(hc, text) {
-    return call(hc, "_hc_size_problem", text);
-  }
-
-  constructor(hc, size, hash) {
-    this.hc = hc;
-    this.size = Number(size.trim());
-    if (withBytes(hc, hash, (pointer, length) => hc._hc_new_table(this.size, pointer, length)) !== 0) {
-      throw new Error("no table");
-    }
-  }
-
-  fileLine(line) {
-    const waiting = withBytes(this.hc, line, (pointer, length) => this.hc._hc_queue(pointer, length));
-    const turns = [];
-    for (let i = 0; i < waiting; ++i) turns.push(JSON.parse(result(this.hc, this.hc._hc_file_next())));
-    return turns;
-  }
-
-  transcriptKept() {
-    return this.hc._hc_transcript_kept() === 1;
-  }
-
-  transcript() {
-    const pointer = this.hc._hc_transcript_data();
-    return decoder.decode(this.hc.HEAPU8.subarray(pointer, pointer + this.hc._hc_transcript_length()));
-  }
-
-  drawing() {
-    return JSON.parse(result(this.hc, this.hc._hc_drawing()));
-  }
-
-  listing() {
-    return this.drawing().rows.map((bucket) => bucket.entries);
-  }
-
-  explanation(word) {
-    return call(this.hc, "_hc_explain", word);
-  }
-
-  find(word) {
-    return JSON.parse(call(this.hc, "_hc_find", word));
-  }
-
-  commandLine() {
-    return result(this.hc, this.hc._hc_command_line());
-  }
+// The chains of a table, bucket by bucket: [key, count], head first.
+export function chainsOf(table) {
+  return table.buckets(table.drawing().filter((row) => !row.gap).map((row) => row.first))
+    .map((bucket) => bucket.entries.map((entry) => [entry.key, entry.count]));
 }
 
-function withBytes(hc, text, use) {
-  const bytes = encoder.encode(text);
-  const pointer = hc._malloc(Math.max(bytes.length, 1));
-  hc.HEAPU8.set(bytes, pointer);
-  try {
-    return use(pointer, bytes.length);
-  } finally {
-    hc._free(pointer);
-  }
-}
-
-function result(hc, length) {
-  const pointer = hc._hc_result();
-  return decoder.decode(hc.HEAPU8.subarray(pointer, pointer + length));
-}
-
-function call(hc, name, text) {
-  return result(hc, withBytes(hc, text, (pointer, length) => hc[name](pointer, length)));
+export function transcriptOf(table) {
+  return new TextDecoder().decode(table.transcript());
 }
 
 export const fixtures = path.join(root, "tests/e2e");
@@ -145,36 +83,67 @@ export function compareNatively(args, input = "", columns = 80) {
   return { stdout: run.stdout.toString("utf8"), stderr: run.stderr.toString("utf8"), status: run.status };
 }
 
-// The comparison of the module, fed as the page's worker feeds it: files a
-// slice at a time through readSlice, pasted text whole.
-export class ModuleComparison {
-  constructor(hc) {
-    this.hc = hc;
-    hc._cmp_begin();
-  }
+// Reads a fixture file into a comparison a slice at a time, as the page's
+// worker reads a file.
+export function readFixture(comparison, name) {
+  const fd = openSync(path.join(fixtures, name), "r");
+  comparison.readFile(name, (view) => readSync(fd, view, 0, view.length, null));
+  closeSync(fd);
+}
 
-  static sizesProblem(hc, list) {
-    return result(hc, withBytes(hc, list, (pointer, length) => hc._cmp_sizes_problem(pointer, length)));
-  }
+// The words of text, split as hashchain splits them.
+export function wordsOf(text) {
+  return text.split(/[ \t\n\v\f\r]+/).filter((word) => word !== "");
+}
 
-  readFile(name) {
-    const fd = openSync(path.join(fixtures, name), "r");
-    this.hc.readSlice = (pointer, capacity) => readSync(fd, this.hc.HEAPU8, pointer, capacity, null);
-    withBytes(this.hc, name, (pointer, length) => this.hc._cmp_read_file(pointer, length));
-    closeSync(fd);
+// Every word and figure of an explanation's parts, in order, as its text
+// would have them.
+export function wordsOfExplanation(parts) {
+  const words = [];
+  for (const part of parts) {
+    if (part.kind !== "table") {
+      words.push(...wordsOf(part.text));
+      continue;
+    }
+    words.push(...part.columns.flatMap((column) => wordsOf(column.header)));
+    for (const row of part.rows) words.push(...(row.cells.length > 0 ? row.cells.flatMap(wordsOf) : ["...", ...wordsOf(row.note)]));
   }
+  return words;
+}
 
-  readText(text) {
-    withBytes(this.hc, text, (pointer, length) => this.hc._cmp_read_text(pointer, length));
-  }
+// A fresh page in browser, width pixels wide, ready for words, with every
+// request it makes, every dialog it opens and every error it throws noted.
+export async function openPage(browser, width = 1280, url = pageUrl) {
+  const context = await browser.newContext({ viewport: { width, height: 900 }, acceptDownloads: true });
+  const page = await context.newPage();
+  const seen = { requests: [], dialogs: [], errors: [] };
+  page.on("request", (request) => seen.requests.push(request.url()));
+  page.on("dialog", async (dialog) => {
+    seen.dialogs.push(dialog.message());
+    await dialog.dismiss();
+  });
+  page.on("pageerror", (error) => seen.errors.push(error.message));
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready=true]");
+  return { page, seen, close: () => context.close() };
+}
 
-  // The report, the CSV and the picture under the hashes of a --hash list;
-  // or the reason there are none.
-  measure(list, width = 80, hashes = "myHash,myHash2") {
-    const status = withBytes(this.hc, list, (sizes, sizesLength) => withBytes(this.hc, hashes, (names, namesLength) =>
-      this.hc._cmp_measure(sizes, sizesLength, names, namesLength, width)));
-    if (status !== 0) return { problem: result(this.hc, this.hc._hc_result_length()) };
-    const output = (which) => result(this.hc, this.hc._cmp_output(which));
-    return { report: output(0), csv: output(1), svg: output(2), messages: output(3) };
-  }
+// A file the page offers for download: its name and its bytes.
+export async function downloaded(page, button) {
+  const [file] = await Promise.all([page.waitForEvent("download"), page.click(button)]);
+  return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
+}
+
+// The contrast of two colours given as CSS writes them, "rgb(r, g, b)", by
+// WCAG 2.1's relative luminance.
+export function contrast(first, second) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/\d+(\.\d+)?/g).slice(0, 3).map((c) => {
+      const s = Number(c) / 255;
+      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [a, b] = [luminance(first), luminance(second)].sort((x, y) => y - x);
+  return (a + 0.05) / (b + 0.05);
 }

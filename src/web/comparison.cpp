@@ -1,0 +1,120 @@
+#include "web/comparison.h"
+
+#include <cerrno>
+
+#include "compare/keyset.h"
+#include "compare/options.h"
+#include "compare/run.h"
+#include "core/cli.h"
+#include "core/sizes.h"
+#include "core/wordscan.h"
+
+namespace web {
+
+namespace {
+
+// "hashchain-compare: message\n", as the program says it.
+std::string lineOf(std::string_view message) {
+    std::string line;
+    OutputSink out = OutputSink::toMemory(line);
+    cli::complain(out, cli::compareName, message);
+    return line;
+}
+
+// The words of in, into keys; false after a read error.
+bool scan(InputSource& in, KeySet& keys) {
+    const InputSource::Status status =
+        forEachWordBatch(in, [&](std::span<const std::string_view> words) { keys.addAll(words); });
+    return status != InputSource::Status::Error;
+}
+
+template <typename Write>
+std::string written(Write&& write) {
+    std::string text;
+    OutputSink out = OutputSink::toMemory(text);
+    write(out);
+    out.flush();
+    return text;
+}
+
+}  // namespace
+
+Comparison::Comparison() : keys_(std::make_unique<KeySet>()) {}
+
+Comparison::~Comparison() = default;
+
+std::string Comparison::sizesProblem(std::string_view list) {
+    std::string why;
+    return list.empty() || parseSizeList(list, why) ? "" : invalidSizeList(list, why);
+}
+
+bool Comparison::readFile(std::string_view name, const Reader& read) {
+    files_.emplace_back(name);
+    struct Reading {
+        const Reader& read;
+        std::string why;
+    } reading{read, {}};
+    const auto readSlice = [](void* context, char* buffer, std::size_t capacity) -> long {
+        Reading& r = *static_cast<Reading*>(context);
+        const long got = r.read(buffer, capacity, r.why);
+        if (got < 0) errno = EIO;  // the source keeps that it failed; why says what failed
+        return got;
+    };
+    // Slices of 8 MiB: each is a call into the browser, dearer than a read(2)
+    // (the dictionary in 1 MiB slices: 32 ms of FileReaderSync; in one, 17).
+    InputSource in = InputSource::fromReader(readSlice, &reading, std::size_t{1} << 23);
+    if (scan(in, *keys_)) return true;
+    messages_ += lineOf(cli::quotedName(name) + ": " + reading.why);
+    return false;
+}
+
+void Comparison::readText(std::string_view text) {
+    files_.emplace_back("-");
+    InputSource in = InputSource::fromBytes(text);
+    scan(in, *keys_);
+}
+
+std::uint64_t Comparison::words() const {
+    return keys_->words();
+}
+
+std::uint64_t Comparison::keys() const {
+    return keys_->keys();
+}
+
+Measured Comparison::measure(std::string_view list, std::string_view hashes, std::size_t width,
+                             const Progress& progress) {
+    std::string why;
+    std::optional<std::vector<Hash>> named = cli::parseHashList(hashes, why);
+    if (!named) return {lineOf(why), {}, {}, {}};
+    if (keys_->words() == 0) return {lineOf("no words read"), {}, {}, {}};
+    if (keys_->keys() > UINT32_MAX) return {lineOf("too many distinct words: at most 4294967295"), {}, {}, {}};
+    Options options;
+    options.jobs = 1;  // a page from a file has no threads
+    options.svg = "picture";
+    options.files = files_;
+    options.hashes = std::move(*named);
+    if (!list.empty()) options.sizes = *parseSizeList(list, why);
+    if (options.sizes.empty()) {
+        options.sizes.push_back(static_cast<std::int32_t>(std::min<std::uint64_t>(keys_->keys(), INT32_MAX)));
+    }
+    std::uint64_t total = 0, done = 0;
+    const Measures m = ::measure(*keys_, options,
+                                 {.measuring = [&](std::uint64_t sizes) -> SizesMeasured* {
+                                      total = options.hashes.size() * sizes;
+                                      return nullptr;
+                                  },
+                                  .onMeasured =
+                                      [&] {
+                                          if (progress && (++done % 16 == 0 || done == total)) progress(done, total);
+                                      }});
+    Measured measured;
+    measured.report = written([&](OutputSink& out) { writeReport(out, m, options, width); });
+    Options csv = options;
+    csv.csv = true;
+    measured.csv = written([&](OutputSink& out) { writeReport(out, m, csv, 0); });
+    measured.svg = written([&](OutputSink& out) { drawPicture(out, m, options); });
+    return measured;
+}
+
+}  // namespace web

@@ -1,0 +1,191 @@
+// The module's interface, for the page, its worker and the tests alike: the
+// project's own C++ (bindings.cpp) wrapped in documented objects. Nothing
+// else reaches the module. Words and text go in as UTF-8 bytes; every
+// answer comes back as plain JavaScript (arrays for vectors, text for
+// strings), so that no caller holds a handle of the module but the objects
+// below, each with a dispose() that frees it.
+"use strict";
+
+(function (exports) {
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  // Text, or bytes as they are, as the module takes a string: its bytes.
+  function bytesOf(text) {
+    return typeof text === "string" ? encoder.encode(text) : text;
+  }
+
+  // A string of the module, a character a byte, as text: its bytes read as
+  // UTF-8, each byte that is not UTF-8 read as U+FFFD.
+  function textOf(binary) {
+    if (!/[\x80-\xff]/.test(binary)) return binary;  // ASCII reads the same either way
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return decoder.decode(bytes);
+  }
+
+  // An answer of the module as plain JavaScript: each vector an array, each
+  // string text, every other value as it is. Vectors are freed once read.
+  function plain(value) {
+    if (typeof value === "string") return textOf(value);
+    if (value === null || typeof value !== "object" || ArrayBuffer.isView(value)) return value;
+    if (typeof value.size === "function" && typeof value.get === "function") {
+      const items = [];
+      for (let i = 0, n = value.size(); i < n; ++i) items.push(plain(value.get(i)));
+      value.delete();
+      return items;
+    }
+    const object = {};
+    for (const [key, field] of Object.entries(value)) object[key] = plain(field);
+    return object;
+  }
+
+  // A table of the dialogue, filed a word at a time as hashchain files it.
+  class Table {
+    constructor(hc, size, hash) {
+      this.module = new hc.Table(size, hash);
+      this.hc = hc;
+    }
+
+    // Frees the table; nothing else may be called after.
+    dispose() {
+      this.module.delete();
+    }
+
+    // Whether the table could be made; if not, why, as hashchain says it.
+    allocated() { return this.module.allocated(); }
+    allocationProblem() { return textOf(this.module.allocationProblem()); }
+
+    size() { return this.module.size(); }
+    hash() { return this.module.hash(); }
+    // The words filed into a bucket, and those that had none.
+    filed() { return this.module.filed(); }
+    notFiled() { return this.module.notFiled(); }
+
+    // Adds the words of text, by hashchain's word rule, behind those
+    // waiting; returns how many wait.
+    queue(text) { return this.module.queue(bytesOf(text)); }
+    waiting() { return this.module.waiting(); }
+    dropQueue() { this.module.dropQueue(); }
+    // The next word waiting, filed: {word, outcome, bucket, lines, filed,
+    // notFiled}, outcome one of newChain, duplicate, collision and
+    // noBucket (bucket is then the negative index); null when none waits.
+    fileNext() {
+      const filed = plain(this.module.fileNext());
+      return filed.outcome === "" ? null : filed;
+    }
+    file(word) { return plain(this.module.file(bytesOf(word))); }
+    // Takes the last word back, as though it had never been typed; false
+    // when there is none.
+    undo() { return this.module.undo(); }
+    // The last word's filing, or null.
+    last() {
+      const filed = plain(this.module.last());
+      return filed.outcome === "" ? null : filed;
+    }
+
+    // A bucket as drawn: {bucket, reachable, entries: [{key, count}]}, head first.
+    bucket(b) { return plain(this.module.bucket(b)); }
+    buckets(list) {
+      const which = new this.hc.IntList();
+      for (const b of list) which.push_back(b);
+      const buckets = plain(this.module.buckets(which));
+      which.delete();
+      return buckets;
+    }
+    // Whether every bucket is a row; the rows, {gap, first, last}, in order:
+    // a bucket, or a run of empty ones drawn as one.
+    drawnFully() { return this.module.drawnFully(); }
+    drawing() { return plain(this.module.drawing()); }
+
+    // Looks up the one word of text: {outcome, word, bucket, compared,
+    // found, line}, outcome one of none, notOneWord, noBucket and walked.
+    find(text) { return plain(this.module.find(bytesOf(text))); }
+
+    // The steps of the last filing, or of a lookup: {word, steps, bucket,
+    // before, after, transcriptBefore, filedBefore, filedAfter}, each step
+    // {sentence, code, bucket, compared, filed, lane, transcriptEnd}.
+    stepsOfLast() { return plain(this.module.stepsOfLast()); }
+    stepsOfLookup(text) { return plain(this.module.stepsOfLookup(bytesOf(text))); }
+
+    // The last word explained, as hashchain-explain explains it: parts
+    // {kind, text, indent, tableKind, columns, rows}, kind one of title,
+    // prose, table, result and blank; the command that writes it.
+    explanation() { return plain(this.module.explanation()); }
+    explainCommand() { return textOf(this.module.explainCommand()); }
+    // hashchain-explain's line on the buckets the hash can reach, or "".
+    reachLine() { return textOf(this.module.reachLine()); }
+
+    // The transcript: whether it is kept, its size kept or not, and its
+    // bytes as a view of the module's memory, to be read at once.
+    transcriptKept() { return this.module.transcriptKept(); }
+    transcriptBytes() { return this.module.transcriptBytes(); }
+    transcript() { return this.module.transcript(); }
+    // What hashchain reads to write the whole transcript, as bytes, and the
+    // command that has it read them from inputFile.
+    input() {
+      const binary = this.module.input();
+      const bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+      return bytes;
+    }
+    commandLine(inputFile) { return textOf(this.module.commandLine(inputFile)); }
+    // "hashchain", with --hash= when the table's hash is not the default.
+    program() { return this.module.program(); }
+  }
+
+  // hashchain-compare's run over words read from files and text.
+  class Comparison {
+    constructor(hc) {
+      this.module = new hc.Comparison();
+    }
+
+    dispose() {
+      this.module.delete();
+    }
+
+    // Reads a file through read(view), which fills the Uint8Array view with
+    // the file's next bytes and returns their count, 0 at its end, or, when
+    // it cannot be read, the name of the DOMException that says why
+    // ("NotFoundError", "NotReadableError", ...); false when it could not
+    // be read, its line then among the messages.
+    readFile(name, read) { return this.module.readFile(bytesOf(name), read); }
+    readText(text) { this.module.readText(bytesOf(text)); }
+    words() { return this.module.words(); }
+    keys() { return this.module.keys(); }
+
+    // {problem, report, csv, svg, messages}: the outputs for the sizes (a
+    // -n list) and hashes (a --hash list) at a report width of width
+    // columns, or in problem the program's line that says why there are
+    // none; messages, a line for each file that could not be read.
+    // progress(done, total), when given, is told as sizes are measured.
+    measure(sizes, hashes, width, progress) {
+      return plain(this.module.measure(bytesOf(sizes), bytesOf(hashes), width, progress ?? null));
+    }
+  }
+
+  // Makes the module from its WebAssembly, given as bytes, with the factory
+  // its script defines; resolves to the interface.
+  async function load(createHashchain, wasmBinary) {
+    const hc = await createHashchain({ wasmBinary });
+    return {
+      // The hashes, in the programs' order: {name, summary, own,
+      // reducesSigned, reachesOnlySquares}.
+      hashes: plain(hc.hashes()),
+      // Why the text of a size field is no table size, or "".
+      sizeProblem: (text) => textOf(hc.sizeProblem(bytesOf(text))),
+      // Why a -n list is bad, as hashchain-compare says it, or "".
+      sizesProblem: (list) => textOf(hc.Comparison.sizesProblem(bytesOf(list))),
+      // The bytes of the module's memory, which only grows: what it took at most.
+      memoryBytes: () => hc.HEAPU8.length,
+      Table: class extends Table {
+        constructor(size, hash) { super(hc, size, hash); }
+      },
+      Comparison: class extends Comparison {
+        constructor() { super(hc); }
+      },
+    };
+  }
+
+  exports.loadHashchain = load;
+})(typeof module === "object" ? module.exports : globalThis);

@@ -1,0 +1,238 @@
+// The table's part of the page: what it can be, what changes it, and how
+// it is drawn. Words typed or pasted join the table's own queue and are
+// filed one at a time, a slice of them a frame, so that a long paste never
+// holds the page up and a word typed meanwhile is filed after it.
+
+// The transcript's latest bytes that the page shows; the download is whole.
+const shownTranscriptBytes = 16 * 1024;
+// Words filed before the page draws again, while a long paste is filed.
+const sliceMilliseconds = 12;
+// A paste that takes longer than this shows its progress and a Stop.
+const quietFilingMilliseconds = 300;
+
+const tableState = {
+  hashchain: null,  // the module's interface
+  table: null,  // the Table in use
+  problem: "",  // why the size field is no table size
+  filing: null,  // while words wait: {table, total, started}
+  last: null,  // the last word's filing, as the module answered it
+  lookup: null,  // the last lookup's answer
+};
+
+// ---- drawing --------------------------------------------------------------
+
+// Whether the fields ask for another table than the one in use.
+function fieldsPending() {
+  const table = tableState.table;
+  return table !== null && ($("size").value.trim() !== String(table.size()) || $("hash").value !== table.hash());
+}
+
+function drawFields() {
+  $("message").textContent = tableState.problem;
+  const pending = $("pending");
+  const table = tableState.table;
+  pending.hidden = !fieldsPending() || tableState.problem !== "";
+  pending.textContent = table === null ? "" : "In use: " + table.size() + " buckets under " + table.hash() +
+    ". Press New table for a table of the size and hash above.";
+}
+
+function drawCounts() {
+  const table = tableState.table;
+  $("filed").textContent = String(table.filed());
+  const notFiled = table.notFiled();
+  $("not-filed").textContent = notFiled === 0 ? "" : ", and " + notFiled + (notFiled === 1 ? " word" : " words") +
+    " with no bucket, not filed";
+}
+
+function drawTurn() {
+  $("turn").textContent = tableState.last?.lines ?? "";
+}
+
+function markLanded(bucket) {
+  for (const old of $("table").querySelectorAll(".landed")) old.classList.remove("landed");
+  const row = bucket >= 0 ? bucketRow(bucket) : null;
+  if (row !== null) {
+    row.classList.add("landed");
+    scrollRowIntoTable(row);
+  }
+}
+
+// Draws what filing one word did to the table's drawing.
+function drawFiled(filed) {
+  if (filed.outcome === "noBucket") return;
+  const row = bucketRow(filed.bucket);
+  if (row !== null) drawFiling(row, filed);
+  else splitGap(tableState.table.bucket(filed.bucket));
+}
+
+function transcriptNote(table, bytes) {
+  if (!table.transcriptKept()) {
+    return table.program() + " lists all " + table.size() + " buckets after every word, so the transcript is now " +
+      table.transcriptBytes().toLocaleString("en") + " bytes, more than this page can keep. " + table.program() +
+      " itself writes it: download hashchain-input.txt, the size and the words, and run " +
+      table.commandLine("hashchain-input.txt");
+  }
+  if (bytes.length <= shownTranscriptBytes) {
+    return "What " + table.program() + " writes for this size and these words, up to the prompt for the next word.";
+  }
+  return "The transcript is " + bytes.length.toLocaleString("en") +
+    " bytes: shown here is its latest part, up to the prompt, and the download is whole.";
+}
+
+function drawTranscript() {
+  const table = tableState.table;
+  const kept = table.transcriptKept();
+  const bytes = kept ? table.transcript() : new Uint8Array(0);
+  $("download-transcript").disabled = !kept;
+  $("download-input").hidden = kept;
+  $("transcript-note").textContent = transcriptNote(table, bytes);
+  // From a line start within the last bytes: the latest turns.
+  let from = Math.max(0, bytes.length - shownTranscriptBytes);
+  while (from > 0 && from < bytes.length && bytes[from - 1] !== 10) ++from;
+  $("transcript").textContent = new TextDecoder().decode(bytes.subarray(from));
+}
+
+function drawLastWord() {
+  const table = tableState.table;
+  drawExplanation(tableState.last === null ? [] : table.explanation());
+  $("explain-command").textContent = table.explainCommand();
+}
+
+// Everything the table shows, drawn afresh: for a new table and after a
+// word is taken back.
+function drawWholeTable() {
+  const table = tableState.table;
+  drawFields();
+  drawTable(table);
+  drawCounts();
+  drawTurn();
+  drawTranscript();
+  drawLastWord();
+  markLanded(tableState.last?.bucket ?? -1);
+  $("reach").textContent = table.reachLine();
+  document.querySelector(".legend-unreachable").hidden = table.reachLine() === "";
+  $("find-result").textContent = "";
+}
+
+// What a screen reader is told once words are filed: the word and where it
+// went, or for a paste, how many and the last.
+function announceFiling(count, last) {
+  const where = last.outcome === "noBucket" ? "no bucket, not filed" : "bucket " + last.bucket;
+  $("announce").textContent = count === 1 ? last.word + ": " + where
+    : count + " words filed; the last, " + last.word + ", " + where;
+}
+
+// ---- intents ------------------------------------------------------------------
+
+// A new table of the fields' size and hash, in place of the one in use,
+// whose words still waiting are dropped with it.
+function newTable() {
+  const { hashchain } = tableState;
+  const sizeText = $("size").value;
+  tableState.problem = hashchain.sizeProblem(sizeText);
+  if (tableState.problem !== "") {
+    drawFields();
+    return;
+  }
+  const made = new hashchain.Table(Number(sizeText.trim()), $("hash").value);
+  if (!made.allocated()) {
+    tableState.problem = made.allocationProblem();
+    made.dispose();
+    drawFields();
+    return;
+  }
+  tableState.table?.dispose();
+  tableState.table = made;
+  tableState.filing = null;
+  tableState.last = null;
+  tableState.lookup = null;
+  drawFilingProgress();
+  for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
+  drawWholeTable();
+}
+
+function drawFilingProgress() {
+  const filing = tableState.filing;
+  const shown = filing !== null && performance.now() - filing.started > quietFilingMilliseconds;
+  const progress = $("filing-progress");
+  progress.hidden = !shown;
+  $("stop-filing").hidden = !shown;
+  if (shown) {
+    progress.max = filing.total;
+    progress.value = filing.total - filing.table.waiting();
+  }
+}
+
+// Files the words waiting, a slice a frame, until none waits, the table is
+// replaced or the filing is stopped.
+function fileSlice() {
+  const filing = tableState.filing;
+  if (filing === null || filing.table !== tableState.table) return;
+  const table = filing.table;
+  const sliceEnd = performance.now() + sliceMilliseconds;
+  let filed = null;
+  do {
+    filed = table.fileNext();
+    if (filed === null) break;
+    tableState.last = filed;
+    drawFiled(filed);
+  } while (performance.now() < sliceEnd);
+  drawCounts();
+  drawTurn();
+  markLanded(tableState.last.bucket);
+  drawTranscript();
+  drawFilingProgress();
+  if (table.waiting() > 0) {
+    requestAnimationFrame(fileSlice);
+    return;
+  }
+  announceFiling(filing.total, tableState.last);
+  tableState.filing = null;
+  drawFilingProgress();
+  drawLastWord();
+}
+
+// Files every word of text, in order, after any still waiting.
+function fileText(text) {
+  const table = tableState.table;
+  if (table === null) return;
+  const before = table.waiting();
+  if (table.queue(text) === before) return;  // no word in it
+  if (tableState.filing === null) {
+    tableState.filing = { table, total: table.waiting(), started: performance.now() };
+    fileSlice();
+  } else {
+    tableState.filing.total += table.waiting() - before;
+  }
+}
+
+// Drops the words still waiting; those filed stay.
+function stopFiling() {
+  if (tableState.filing === null) return;
+  tableState.table.dropQueue();
+}
+
+// Looks up the one word of the find field.
+function findWord(text) {
+  const table = tableState.table;
+  if (table === null) return;
+  const lookup = table.find(text);
+  tableState.lookup = lookup;
+  for (const old of $("table").querySelectorAll(".compared, .found")) old.classList.remove("compared", "found");
+  $("find-result").textContent = lookup.line;
+  if (lookup.outcome !== "walked") return;
+  const row = bucketRow(lookup.bucket);
+  if (row === null) return;
+  scrollRowIntoTable(row);
+  const entries = [...row.querySelectorAll(".entry")].slice(0, lookup.compared);
+  entries.forEach((entry, i) => entry.classList.add(lookup.found && i === entries.length - 1 ? "found" : "compared"));
+}
+
+function downloadTranscript() {
+  // What hashchain writes when the input ends here: the prompt line ended.
+  download("hashchain-transcript.txt", [tableState.table.transcript().slice(), "\n"], "text/plain");
+}
+
+function downloadInput() {
+  download("hashchain-input.txt", [tableState.table.input()], "text/plain");
+}
