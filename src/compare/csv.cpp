@@ -1,5 +1,6 @@
 #include "compare/csv.h"
 
+#include <array>
 #include <string>
 
 #include "compare/report.h"
@@ -13,33 +14,47 @@ std::string shortestOrEmpty(const std::optional<double>& x) {
     return x ? shortest(*x) : "";
 }
 
+constexpr std::array<CsvColumn, 17> columns = {{
+    {"size", [](const Spread& s) { return decimal(s.size); }},
+    {"hash", [](const Spread& s) { return std::string(hashName(s.hash)); }},
+    {"words", [](const Spread& s) { return decimal(s.words); }},
+    {"keys", [](const Spread& s) { return decimal(s.keys); }},
+    {"load", [](const Spread& s) { return shortest(s.load()); }},
+    {"used", [](const Spread& s) { return decimal(s.used); }},
+    {"empty", [](const Spread& s) { return decimal(s.empty()); }},
+    {"expected_empty", [](const Spread& s) { return shortest(s.expectedEmpty()); }},
+    {"longest", [](const Spread& s) { return decimal(s.longest); }},
+    {"uniformity", [](const Spread& s) { return shortestOrEmpty(s.uniformity()); }},
+    {"negative", [](const Spread& s) { return decimal(s.negative); }},
+    {"uniformity_sd", [](const Spread& s) { return shortestOrEmpty(s.uniformitySd()); }},
+    {"lookup_cost", [](const Spread& s) { return shortestOrEmpty(s.lookupCost()); }},
+    {"distinct_values", [](const Spread& s) { return decimal(s.distinctValues); }},
+    {"expected_distinct", [](const Spread& s) { return shortest(s.expectedDistinct()); }},
+    {"reachable", [](const Spread& s) { return decimal(s.reachable); }},
+    {"wrapped", [](const Spread& s) { return decimal(s.wrapped); }},
+}};
+
 }  // namespace
 
+std::span<const CsvColumn> csvColumns() {
+    return columns;
+}
+
+std::optional<std::string> csvCell(const Spread& spread, std::string_view column) {
+    for (const CsvColumn& c : columns) {
+        if (c.name == column) return c.cell(spread);
+    }
+    return std::nullopt;
+}
+
 void writeCsvHeader(OutputSink& out) {
-    addReportLine(out,
-                  "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative,uniformity_sd,"
-                  "lookup_cost,distinct_values,expected_distinct,reachable,wrapped");
+    std::string header;
+    for (const CsvColumn& c : columns) header.append(header.empty() ? "" : ",").append(c.name);
+    addReportLine(out, header);
 }
 
 void writeCsvRow(OutputSink& out, const Spread& s) {
-    const std::string fields[] = {decimal(s.size),
-                                  std::string(hashName(s.hash)),
-                                  decimal(s.words),
-                                  decimal(s.keys),
-                                  shortest(s.load()),
-                                  decimal(s.used),
-                                  decimal(s.empty()),
-                                  shortest(s.expectedEmpty()),
-                                  decimal(s.longest),
-                                  shortestOrEmpty(s.uniformity()),
-                                  decimal(s.negative),
-                                  shortestOrEmpty(s.uniformitySd()),
-                                  shortestOrEmpty(s.lookupCost()),
-                                  decimal(s.distinctValues),
-                                  shortest(s.expectedDistinct()),
-                                  decimal(s.reachable),
-                                  decimal(s.wrapped)};
-    std::string row = fields[0];
-    for (std::size_t i = 1; i < std::size(fields); ++i) row += "," + fields[i];
+    std::string row;
+    for (const CsvColumn& c : columns) row.append(&c == columns.data() ? "" : ",").append(c.cell(s));
     addReportLine(out, row);
 }

@@ -40,33 +40,57 @@ PanelTable::Panel summaryColumn(std::string_view header, std::vector<std::string
     return {padLeft(std::string(header), width), std::move(cells), {}};
 }
 
+// The summary's rows: each measure's label, its cell for a hash, and its
+// cell for a uniform random hash, which depends on the keys and the size
+// alone.
+struct SummaryRow {
+    std::string_view label;
+    std::string (*ofHash)(const Spread& s);
+    std::string (*ofRandom)(const Spread& s);
+};
+
+constexpr SummaryRow summaryRows[] = {
+    {"used buckets", [](const Spread& s) { return decimal(s.used); },
+     [](const Spread& s) { return fixed(s.size - s.expectedEmpty(), 1); }},
+    {"empty buckets", [](const Spread& s) { return decimal(s.empty()); },
+     [](const Spread& s) { return fixed(s.expectedEmpty(), 1); }},
+    {"longest chain", [](const Spread& s) { return decimal(s.longest); }, [](const Spread&) { return std::string(); }},
+    {"uniformity", [](const Spread& s) { return uniformityText(s.uniformity()); },
+     [](const Spread& s) {
+         const std::optional<double> sd = s.uniformitySd();
+         return sd ? "1.0000 ± " + deviationText(*sd) : "-";
+     }},
+    {"keys per lookup", [](const Spread& s) { return fixedOrDash(s.lookupCost(), 4); },
+     [](const Spread& s) { return fixedOrDash(s.expectedLookupCost(), 4); }},
+    {"distinct values", [](const Spread& s) { return decimal(s.distinctValues); },
+     [](const Spread& s) { return fixed(s.expectedDistinct(), 1); }},
+    {"reachable", [](const Spread& s) { return decimal(s.reachable); },
+     [](const Spread& s) { return decimal(s.size); }},
+    {"negative index", [](const Spread& s) { return decimal(s.negative); },
+     [](const Spread&) { return std::string("0"); }},
+    {"wrapped square", [](const Spread& s) { return decimal(s.wrapped); },
+     [](const Spread&) { return std::string("0"); }},
+};
+
+// One column's cells: each row's cell, made by the row's cellOf, of spread.
+std::vector<std::string> summaryCells(std::string (*SummaryRow::*cellOf)(const Spread&), const Spread& spread) {
+    std::vector<std::string> cells;
+    for (const SummaryRow& row : summaryRows) cells.push_back((row.*cellOf)(spread));
+    return cells;
+}
+
 // The summary of one size: a row per measure, a column for each hash and one
 // for a uniform random hash.
 PanelTable summaryTable(std::span<const Spread> spreads) {
     std::vector<std::string> labels;
-    for (const char* label : {"used buckets", "empty buckets", "longest chain", "uniformity", "keys per lookup",
-                              "distinct values", "reachable", "negative index", "wrapped square"}) {
-        labels.push_back(padRight(label, summaryLabelWidth));
-    }
+    for (const SummaryRow& row : summaryRows) labels.push_back(padRight(std::string(row.label), summaryLabelWidth));
     PanelTable table("", labels);
     if (bandsPanels(spreads.size())) table.band();
     for (std::size_t h = 0; h < spreads.size(); ++h) {
-        const Spread& s = spreads[h];
-        table.add(
-            summaryColumn(hashName(s.hash),
-                          {decimal(s.used), decimal(s.empty()), decimal(s.longest), uniformityText(s.uniformity()),
-                           fixedOrDash(s.lookupCost(), 4), decimal(s.distinctValues), decimal(s.reachable),
-                           decimal(s.negative), decimal(s.wrapped)},
-                          h == 0 ? firstHashWidth : hashWidth));
+        table.add(summaryColumn(hashName(spreads[h].hash), summaryCells(&SummaryRow::ofHash, spreads[h]),
+                                h == 0 ? firstHashWidth : hashWidth));
     }
-    const Spread& any = spreads[0];  // what random hashing gives depends on the keys and the size alone
-    const double expectedEmpty = any.expectedEmpty();
-    const std::optional<double> sd = any.uniformitySd();
-    table.add(summaryColumn(
-        "uniform random",
-        {fixed(any.size - expectedEmpty, 1), fixed(expectedEmpty, 1), "", sd ? "1.0000 ± " + deviationText(*sd) : "-",
-         fixedOrDash(any.expectedLookupCost(), 4), fixed(any.expectedDistinct(), 1), decimal(any.size), "0", "0"},
-        randomWidth));
+    table.add(summaryColumn("uniform random", summaryCells(&SummaryRow::ofRandom, spreads[0]), randomWidth));
     return table;
 }
 
