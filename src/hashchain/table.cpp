@@ -65,7 +65,7 @@ BucketLine::BucketLine(std::int32_t bucketId, std::string_view key) {
     replaceHead(0, key, 1);
 }
 
-void BucketLine::replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val) {
+std::size_t BucketLine::replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val) {
     char digits[decimalRoom];
     const auto digitsLength = static_cast<std::size_t>(writeDecimal(digits, val) - digits);
     const std::size_t newLength = key.size() + 1 + digitsLength + entrySeparator.size();
@@ -80,6 +80,7 @@ void BucketLine::replaceHead(std::size_t oldLength, std::string_view key, std::i
     *p++ = ':';
     p = std::copy(digits, digits + digitsLength, p);
     std::memcpy(p, entrySeparator.data(), entrySeparator.size());
+    return newLength;
 }
 
 void BucketLine::reserveFront(std::size_t extra) {

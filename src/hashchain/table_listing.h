@@ -24,7 +24,8 @@ public:
 
     // Puts the entry key:val in place of the first oldLength bytes of the
     // entries: 0 for a new head, the old head entry's length for a recount.
-    void replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val);
+    // Returns the new entry's length.
+    std::size_t replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val);
 
 private:
     // Ensures at least extra free bytes before the text, doubling the buffer.
@@ -61,8 +62,7 @@ public:
     // so that no sweep of all n is needed.
     void release(std::int32_t bucketId) { delete lines.at(bucketId); }
     void replaceHead(std::int32_t bucketId, std::size_t oldLength, std::string_view key, std::int64_t val) {
-        lines.at(bucketId)->replaceHead(oldLength, key, val);
-        bytes_ += entryLength(key, val) - oldLength;
+        bytes_ += lines.at(bucketId)->replaceHead(oldLength, key, val) - oldLength;
     }
 
     void write(OutputSink& out) const;
