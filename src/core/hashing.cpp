@@ -137,12 +137,14 @@ std::string hashNames() {
     return names;
 }
 
+// The page shows this function beside a filing's steps, as it shows the
+// step functions of hashing.h.
 std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n) {
     assert(n >= 1);
     if (reducesSigned(hash)) {
-        return static_cast<std::int32_t>(value) % n;
+        return static_cast<std::int32_t>(value) % n;  // step: reduce-signed
     }
-    return static_cast<std::int32_t>(value % static_cast<std::uint32_t>(n));
+    return static_cast<std::int32_t>(value % static_cast<std::uint32_t>(n));  // step: reduce
 }
 
 NarrowRemainder::NarrowRemainder(std::uint32_t d)

@@ -53,7 +53,8 @@ std::int32_t myHash2(std::string_view s, std::int32_t n);
 // step for each byte in order, and, for myHash2, the square at the end. The
 // functions below compute the same, several bytes at a time where they can;
 // tests hold them to these, and explaining a hash takes them a byte at a
-// time too.
+// time too. The page shows them beside a filing's steps, each taken by the
+// line marked with its name.
 
 // A byte as fold and myHash2 take it: signed, sign-extended to 32 bits.
 constexpr std::uint32_t signExtended(char byte) {
@@ -63,28 +64,28 @@ constexpr std::uint32_t signExtended(char byte) {
 // fold's step: the byte at position, sign-extended, shifted into its lane
 // (the position mod 4) and added, modulo 2^32.
 constexpr std::uint32_t foldStep(std::uint32_t sum, std::size_t position, char byte) {
-    return sum + (signExtended(byte) << (8 * (position % 4)));
+    return sum + (signExtended(byte) << (8 * (position % 4)));  // step: fold
 }
 
 // myHash2's step: the byte, sign-extended, added, wrapping at 32 bits.
 constexpr std::uint32_t byteSumStep(std::uint32_t sum, char byte) {
-    return sum + signExtended(byte);
+    return sum + signExtended(byte);  // step: byteSum
 }
 
 // myHash2's last step: (sum + 3) squared as sum * (sum + 6) + 9, wrapping
 // at each step; read as a signed number, its dividend.
 constexpr std::uint32_t squareStep(std::uint32_t sum) {
-    return sum * (sum + 6u) + 9u;
+    return sum * (sum + 6u) + 9u;  // step: square
 }
 
 // One byte's step of the ×31 polynomial and of FNV-1a, and FNV-1a's start
 // (its offset basis).
 constexpr std::uint32_t poly31Step(std::uint32_t h, std::uint32_t byte) {
-    return 31 * h + byte;
+    return 31 * h + byte;  // step: poly31
 }
 constexpr std::uint32_t fnv1aStart = 2166136261u;
 constexpr std::uint32_t fnv1aStep(std::uint32_t h, std::uint32_t byte) {
-    return (h ^ byte) * 16777619u;  // the 32-bit FNV prime
+    return (h ^ byte) * 16777619u;  // by the 32-bit FNV prime; step: fnv1a
 }
 
 // The ×31 polynomial of Java's String.hashCode, over the bytes taken

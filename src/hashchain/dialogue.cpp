@@ -136,12 +136,14 @@ void writeHashedLine(OutputSink& out, std::int32_t bucketId) {
     out.endLine();
 }
 
+// The page shows this function beside a filing's steps, each taken by the
+// line marked with its name.
 Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash, bool listing) {
     const std::int32_t bucketId = bucketOf(hash, word, N);
-    writeHashedLine(out, bucketId);
+    writeHashedLine(out, bucketId);                    // step: hashed
     const Filing filing = table.file(word, bucketId);  // a negative index, as myHash2 gives, files nothing
     writeFiling(out, word, filing);
-    if (listing) table.printTable(out);
+    if (listing) table.printTable(out);  // step: listing
     return filing;
 }
 

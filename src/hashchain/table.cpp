@@ -149,27 +149,29 @@ bool ChainedTable::allocated() const {
     return hashTable.allocated() && counts.allocated() && listing->allocated();
 }
 
+// The page shows this function beside a filing's steps, each taken by the
+// line marked with its name.
 Filing ChainedTable::file(std::string_view word, std::int32_t bucketId) {
-    if (bucketId < 0) {
+    if (bucketId < 0) {  // step: no-bucket
         return {Filing::Kind::noBucket, bucketId, nullptr};
     }
     Node*& head = hashTable.at(bucketId);
-    if (counts[bucketId] == 0) {
-        head = new Node(std::string(word), 1);
+    if (counts[bucketId] == 0) {                // step: empty
+        head = new Node(std::string(word), 1);  // step: new-chain
         counts.at(bucketId) = 1;
         listing->startChain(bucketId, word);
         occupied_.push_back(bucketId);
         return {Filing::Kind::newChain, bucketId, head};
     }
-    if (head->key == word) {
+    if (head->key == word) {  // step: compare
         const std::size_t oldLength = entryLength(head->key, head->val);
-        head->val += 1;
+        head->val += 1;  // step: count
         listing->replaceHead(bucketId, oldLength, head->key, head->val);
         return {Filing::Kind::duplicate, bucketId, head};
     }
     Node* entry = new Node(std::string(word), 1);
     entry->next = head;
-    head = entry;
+    head = entry;  // step: new-head
     listing->replaceHead(bucketId, 0, word, 1);
     return {Filing::Kind::collision, bucketId, head};
 }

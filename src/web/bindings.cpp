@@ -74,7 +74,7 @@ struct LookupView {
 struct StepView {
     std::string sentence, code;
     int bucket, compared;
-    bool filed;
+    bool matched, filed, linked;
     int lane;
     double transcriptEnd;
 };
@@ -84,7 +84,7 @@ struct PlayedView {
     std::vector<StepView> steps;
     int bucket;
     std::vector<EntryView> before, after;
-    double transcriptBefore, filedBefore, filedAfter;
+    double transcriptBefore, filedBefore, filedAfter, notFiledBefore, notFiledAfter;
 };
 
 struct ColumnView {
@@ -296,10 +296,12 @@ private:
                         entriesOf(played.after),
                         static_cast<double>(played.transcriptBefore),
                         static_cast<double>(played.filedBefore),
-                        static_cast<double>(played.filedAfter)};
+                        static_cast<double>(played.filedAfter),
+                        static_cast<double>(played.notFiledBefore),
+                        static_cast<double>(played.notFiledAfter)};
         for (const web::Step& s : played.steps) {
-            view.steps.push_back(
-                {s.sentence, s.code, s.bucket, s.compared, s.filed, s.lane, static_cast<double>(s.transcriptEnd)});
+            view.steps.push_back({s.sentence, s.code, s.bucket, s.compared, s.matched, s.filed, s.linked, s.lane,
+                                  static_cast<double>(s.transcriptEnd)});
         }
         return view;
     }
@@ -413,7 +415,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("code", &StepView::code)
         .field("bucket", &StepView::bucket)
         .field("compared", &StepView::compared)
+        .field("matched", &StepView::matched)
         .field("filed", &StepView::filed)
+        .field("linked", &StepView::linked)
         .field("lane", &StepView::lane)
         .field("transcriptEnd", &StepView::transcriptEnd);
     value_object<PlayedView>("Played")
@@ -424,7 +428,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("after", &PlayedView::after)
         .field("transcriptBefore", &PlayedView::transcriptBefore)
         .field("filedBefore", &PlayedView::filedBefore)
-        .field("filedAfter", &PlayedView::filedAfter);
+        .field("filedAfter", &PlayedView::filedAfter)
+        .field("notFiledBefore", &PlayedView::notFiledBefore)
+        .field("notFiledAfter", &PlayedView::notFiledAfter);
     value_object<ColumnView>("Column")
         .field("header", &ColumnView::header)
         .field("leftAligned", &ColumnView::leftAligned);

@@ -103,8 +103,10 @@
     find(text) { return plain(this.module.find(bytesOf(text))); }
 
     // The steps of the last filing, or of a lookup: {word, steps, bucket,
-    // before, after, transcriptBefore, filedBefore, filedAfter}, each step
-    // {sentence, code, bucket, compared, filed, lane, transcriptEnd}.
+    // before, after, transcriptBefore, filedBefore, filedAfter,
+    // notFiledBefore, notFiledAfter}, each step {sentence, code, bucket,
+    // compared, matched, filed, linked, lane, transcriptEnd}: before and
+    // after the bucket's chain, and each step what it leaves drawn.
     stepsOfLast() { return plain(this.module.stepsOfLast()); }
     stepsOfLookup(text) { return plain(this.module.stepsOfLookup(bytesOf(text))); }
 

@@ -36,10 +36,8 @@ function drawFields() {
     ". Press New table for a table of the size and hash above.";
 }
 
-function drawCounts() {
-  const table = tableState.table;
-  $("filed").textContent = String(table.filed());
-  const notFiled = table.notFiled();
+function drawCounts(filed = tableState.table.filed(), notFiled = tableState.table.notFiled()) {
+  $("filed").textContent = String(filed);
   $("not-filed").textContent = notFiled === 0 ? "" : ", and " + notFiled + (notFiled === 1 ? " word" : " words") +
     " with no bucket, not filed";
 }
@@ -79,10 +77,12 @@ function transcriptNote(table, bytes) {
     " bytes: shown here is its latest part, up to the prompt, and the download is whole.";
 }
 
-function drawTranscript() {
+// The transcript, or as much of it as is written up to the byte end.
+function drawTranscript(end = Infinity) {
   const table = tableState.table;
   const kept = table.transcriptKept();
-  const bytes = kept ? table.transcript() : new Uint8Array(0);
+  const whole = kept ? table.transcript() : new Uint8Array(0);
+  const bytes = whole.subarray(0, Math.min(end, whole.length));
   $("download-transcript").disabled = !kept;
   $("download-input").hidden = kept;
   $("transcript-note").textContent = transcriptNote(table, bytes);
@@ -143,6 +143,7 @@ function newTable() {
   }
   tableState.table?.dispose();
   tableState.table = made;
+  clearSteps();
   tableState.filing = null;
   tableState.last = null;
   tableState.lookup = null;
@@ -164,11 +165,16 @@ function drawFilingProgress() {
 }
 
 // Files the words waiting, a slice a frame, until none waits, the table is
-// replaced or the filing is stopped.
+// replaced or the filing is stopped. Short of instant speed, it files one
+// word and plays its steps, and the next word waits for the last step.
 function fileSlice() {
   const filing = tableState.filing;
   if (filing === null || filing.table !== tableState.table) return;
   const table = filing.table;
+  if (playerState.speed !== instant) {
+    fileAndPlay(filing);
+    return;
+  }
   const sliceEnd = performance.now() + sliceMilliseconds;
   let filed = null;
   do {
@@ -186,16 +192,49 @@ function fileSlice() {
     requestAnimationFrame(fileSlice);
     return;
   }
+  endFiling(filing);
+  showSteps(table.stepsOfLast(), { at: table.stepsOfLast().steps.length - 1 });
+}
+
+function endFiling(filing) {
   announceFiling(filing.total, tableState.last);
   tableState.filing = null;
   drawFilingProgress();
   drawLastWord();
 }
 
+// Files the next word waiting and plays its steps; the word after it waits
+// for the last of them.
+function fileAndPlay(filing) {
+  const table = filing.table;
+  const filed = table.fileNext();
+  if (filed === null) {
+    endFiling(filing);
+    return;
+  }
+  tableState.last = filed;
+  drawFiled(filed);
+  drawFilingProgress();
+  markLanded(-1);
+  drawLastWord();
+  showSteps(table.stepsOfLast(), {
+    play: true,
+    whenDone: () => {
+      drawCounts();
+      drawTurn();
+      markLanded(filed.bucket);
+      drawTranscript();
+      if (table.waiting() > 0) requestAnimationFrame(fileSlice);
+      else endFiling(filing);
+    },
+  });
+}
+
 // Files every word of text, in order, after any still waiting.
 function fileText(text) {
   const table = tableState.table;
   if (table === null) return;
+  if (tableState.filing === null && !playerState.lookup) finishPlaying();
   const before = table.waiting();
   if (table.queue(text) === before) return;  // no word in it
   if (tableState.filing === null) {
@@ -212,20 +251,39 @@ function stopFiling() {
   tableState.table.dropQueue();
 }
 
-// Looks up the one word of the find field.
+// Looks up the one word of the find field, and plays its steps; at
+// instant, marks every key it compared at once.
 function findWord(text) {
   const table = tableState.table;
-  if (table === null) return;
+  if (table === null || tableState.filing !== null) return;
+  finishPlaying();
   const lookup = table.find(text);
   tableState.lookup = lookup;
   for (const old of $("table").querySelectorAll(".compared, .found")) old.classList.remove("compared", "found");
   $("find-result").textContent = lookup.line;
-  if (lookup.outcome !== "walked") return;
+  const played = table.stepsOfLookup(text);
+  showSteps(played, { lookup: true, play: playerState.speed !== instant,
+                      at: playerState.speed === instant ? played.steps.length - 1 : -1 });
+  if (lookup.outcome !== "walked" || playerState.speed !== instant) return;
   const row = bucketRow(lookup.bucket);
   if (row === null) return;
   scrollRowIntoTable(row);
   const entries = [...row.querySelectorAll(".entry")].slice(0, lookup.compared);
   entries.forEach((entry, i) => entry.classList.add(lookup.found && i === entries.length - 1 ? "found" : "compared"));
+}
+
+// Takes the last word back, as though it had never been typed: the table,
+// the transcript and the counts as they were before it.
+function undoWord() {
+  const table = tableState.table;
+  if (table === null || tableState.filing !== null) return;
+  finishPlaying();
+  if (!table.undo()) return;
+  tableState.last = table.last();
+  drawWholeTable();
+  const played = table.stepsOfLast();
+  showSteps(played, { at: played.steps.length - 1 });
+  $("announce").textContent = "The last word is taken back.";
 }
 
 function downloadTranscript() {

@@ -46,6 +46,27 @@ function listenToTheTable() {
   $("download-input").addEventListener("click", downloadInput);
 }
 
+// Whether a key typed at element belongs to it, not to the player.
+function typedIntoAField(element) {
+  return element.closest("input, textarea, select, button, [contenteditable]") !== null;
+}
+
+function listenToThePlayer() {
+  $("play").addEventListener("click", togglePlay);
+  $("step-forward").addEventListener("click", stepForward);
+  $("step-back").addEventListener("click", stepBack);
+  $("restart").addEventListener("click", restart);
+  $("undo").addEventListener("click", undoWord);
+  $("speed").addEventListener("input", () => speedChosen(Number($("speed").value)));
+  document.addEventListener("keydown", (event) => {
+    if (event.altKey || event.ctrlKey || event.metaKey || typedIntoAField(event.target)) return;
+    const intent = { " ": togglePlay, ArrowRight: stepForward, ArrowLeft: stepBack, Home: restart }[event.key];
+    if (intent === undefined) return;
+    event.preventDefault();
+    intent();
+  });
+}
+
 function listenToTheComparison() {
   $("compare-form").addEventListener("submit", (event) => {
     event.preventDefault();
@@ -88,7 +109,10 @@ async function start() {
   compareState.wasm = wasmBytes();
   tableState.hashchain = await loadHashchain(createHashchain, compareState.wasm);
   hashChoices(tableState.hashchain.hashes);
+  playerState.speed = storedSpeed();
+  drawSpeed();
   listenToTheTable();
+  listenToThePlayer();
   listenToTheComparison();
   compareState.worker = newWorker();  // and its module made now, so that the first run waits for neither
   newTable();

@@ -137,6 +137,8 @@ bool Session::undo() {
     return true;
 }
 
+// The page shows this function beside a lookup's steps, each taken by the
+// line marked with its name.
 Lookup Session::find(std::string_view text) const {
     bool notOneWord = false;
     const std::optional<std::string> word = oneWordOf(text, notOneWord);
@@ -152,12 +154,14 @@ Lookup Session::find(std::string_view text) const {
         lookup.line = *word + " has no bucket: " + decimal(bucketId);
         return lookup;
     }
-    for (const Node* node = table_->head(bucketId); node != nullptr && !lookup.found; node = node->next) {
+    const Node* node = table_->head(bucketId);  // step: find-walk
+    while (node != nullptr && !lookup.found) {
         ++lookup.compared;
-        lookup.found = node->key == *word;
+        lookup.found = node->key == *word;  // step: find-compare
+        node = node->next;
     }
-    lookup.line = *word + (lookup.found ? ": found after comparing " : ": not found after comparing ") +
-                  counted(lookup.compared, "key", "keys");
+    const std::string_view outcome = lookup.found ? ": found after comparing " : ": not found after comparing ";
+    lookup.line = *word + std::string(outcome) + counted(lookup.compared, "key", "keys");  // step: find-end
     return lookup;
 }
 

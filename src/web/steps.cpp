@@ -25,6 +25,18 @@ std::string quotedLine(std::string_view line) {
     return "\"" + std::string(line.substr(0, shown)) + (line.size() > shown ? "...\"" : "\"");
 }
 
+// The name of the line that takes a byte into hash's value, as the
+// sources mark it.
+std::string byteStepOf(Hash hash) {
+    switch (hash) {
+    case Hash::myHash: return "fold";
+    case Hash::myHash2: return "byteSum";
+    case Hash::poly31: return "poly31";
+    case Hash::fnv1a: return "fnv1a";
+    }
+    return "";
+}
+
 // The steps of one word as they are made, each taking up the transcript to
 // where it has written.
 class Steps {
@@ -34,7 +46,7 @@ public:
     // Adds a step that writes nothing; bucket, compared and filed as the
     // last step had them.
     Step& add(std::string sentence, std::string code) {
-        Step step{std::move(sentence), std::move(code), -1, -1, false, -1, transcript_};
+        Step step{std::move(sentence), std::move(code), -1, -1, false, false, false, -1, transcript_};
         if (!steps_.empty()) {
             step.bucket = steps_.back().bucket;
             step.filed = steps_.back().filed;
@@ -60,7 +72,7 @@ private:
 // word, lane by lane.
 void takeBytes(Steps& steps, Hash hash, const WordSteps& word) {
     if (word.length == 0) {
-        steps.add("The word has no bytes: the value is the hash's start.", std::string(hashName(hash)));
+        steps.add("The word has no bytes: the value is the hash's start.", byteStepOf(hash));
         return;
     }
     if (hash == Hash::myHash && !word.everyByteShown()) {
@@ -80,13 +92,16 @@ void takeBytes(Steps& steps, Hash hash, const WordSteps& word) {
         if (!word.everyByteShown() && b.position == word.length - WordSteps::shownAtEachEnd) {
             steps.add("Bytes " + decimal(WordSteps::shownAtEachEnd) + " to " + decimal(b.position - 1) +
                           " are taken in the same way, one by one.",
-                      std::string(hashName(hash)));
+                      byteStepOf(hash));
         }
         std::string sentence = byteNamed(b);
         switch (hash) {
         case Hash::myHash:
-            sentence += ", " + decimal(b.value) + " as a signed byte, in lane " + decimal(b.lane) + ": it adds " +
-                        hex32(b.adds) + ", and the fold is " + hex32(b.fold) + ".";
+            sentence += ", " + decimal(b.value) + " as a signed byte, in lane " + decimal(b.lane) +
+                        (b.byte < 0x80 ? ""
+                         : b.lane < 3  ? ", whose sign extension sets every bit above the lane"
+                                       : ", whose sign extension sets bits above bit 31, which are lost") +
+                        ": it adds " + hex32(b.adds) + ", and the fold is " + hex32(b.fold) + ".";
             break;
         case Hash::myHash2:
             sentence += ", " + decimal(b.value) + " as a signed byte: the sum is " + decimal(b.sum) + ".";
@@ -98,7 +113,7 @@ void takeBytes(Steps& steps, Hash hash, const WordSteps& word) {
             sentence += " (" + decimal(b.byte) + "): the value xor it, times 16777619, is " + hex32(b.fnv1a) + ".";
             break;
         }
-        steps.add(std::move(sentence), std::string(hashName(hash))).lane = b.lane;
+        steps.add(std::move(sentence), byteStepOf(hash)).lane = b.lane;
     }
 }
 
@@ -113,7 +128,7 @@ void reduceValue(Steps& steps, Hash hash, const WordSteps& word, const std::stri
         const std::uint32_t value = word.valueOf(hash);
         steps.add(std::string(hash == Hash::myHash ? "fold" : hashName(hash)) + "(" + shown + ") = " + hex32(value) +
                       " = " + decimal(value) + ".",
-                  std::string(hashName(hash)));
+                  byteStepOf(hash));
     }
     const std::int32_t bucket = word.bucketAt(hash, n);
     const std::string value = reducesSigned(hash) ? decimal(word.dividend) : decimal(word.valueOf(hash));
@@ -141,38 +156,42 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
     steps.writes("The dialogue writes " + quotedLine(lines[0]) + ".", "hashed", lines[0].size());
     const std::string bucket = decimal(filed.bucket);
     switch (filed.kind) {
-    case Filing::Kind::noBucket:
-        steps.writes(
+    case Filing::Kind::noBucket: {
+        Step& none = steps.writes(
             "There is no bucket " + bucket + ": the word is not filed, and " + quotedLine(lines[1]) + " is written.",
             "no-bucket", lines[1].size());
+        none.filed = true;
         return;
+    }
     case Filing::Kind::newChain: {
         steps.add("Bucket " + bucket + " is empty.", "empty");
-        steps.add(shown + " starts its chain, with the count 1; nothing is written.", "new-chain").filed = true;
+        Step& linked = steps.add(shown + " starts its chain, with the count 1; nothing is written.", "new-chain");
+        linked.filed = linked.linked = true;
         return;
     }
     case Filing::Kind::duplicate: {
-        Step& compare =
-            steps.add("The head of bucket " + bucket + " is " + showWord(played.before[0].key) + ", equal to the word.",
-                      "compare");
+        const std::string head = showWord(played.before[0].key);
+        Step& compare = steps.add("The head of bucket " + bucket + " is " + head + ", equal to the word.", "compare");
         compare.compared = 0;
+        compare.matched = true;
         Step& count = steps.writes(
             "Its count rises to " + decimal(played.after[0].count) + ", and " + quotedLine(lines[1]) + " is written.",
             "count", lines[1].size());
         count.compared = 0;
+        count.matched = true;
         count.filed = true;
         return;
     }
     case Filing::Kind::collision: {
-        Step& compare = steps.writes("The head of bucket " + bucket + " is " + showWord(played.before[0].key) +
-                                         ", not the word: " + quotedLine(lines[1]) + " is written.",
-                                     "compare", lines[1].size());
+        const std::string head = showWord(played.before[0].key);
+        Step& compare = steps.writes(
+            "The head of bucket " + bucket + " is " + head + ", not the word: " + quotedLine(lines[1]) + " is written.",
+            "compare", lines[1].size());
         compare.compared = 0;
-        steps
-            .writes(shown + " becomes the head of bucket " + bucket + ", before " + showWord(played.before[0].key) +
-                        ": " + quotedLine(lines[2]) + " is written.",
-                    "new-head", lines[2].size())
-            .filed = true;
+        Step& linked = steps.writes(shown + " becomes the head of bucket " + bucket + ", before " + head + ": " +
+                                        quotedLine(lines[2]) + " is written.",
+                                    "new-head", lines[2].size());
+        linked.filed = linked.linked = true;
         return;
     }
     }
@@ -188,8 +207,11 @@ Played stepsOfLastFiling(const Session& session) {
     played.word = shown;
     played.bucket = filed->bucket;
     played.transcriptBefore = session.transcriptBeforeLast();
+    const bool noBucket = filed->kind == Filing::Kind::noBucket;
     played.filedAfter = session.filed();
-    played.filedBefore = session.filed() - (filed->kind == Filing::Kind::noBucket ? 0 : 1);
+    played.filedBefore = session.filed() - (noBucket ? 0 : 1);
+    played.notFiledAfter = session.notFiled();
+    played.notFiledBefore = session.notFiled() - (noBucket ? 1 : 0);
     if (filed->bucket >= 0) {
         played.after = session.bucket(filed->bucket).entries;
         played.before = played.after;
@@ -222,6 +244,7 @@ Played stepsOfLookup(const Session& session, std::string_view text) {
     played.bucket = lookup.bucket;
     played.transcriptBefore = session.transcriptBytes();
     played.filedBefore = played.filedAfter = session.filed();
+    played.notFiledBefore = played.notFiledAfter = session.notFiled();
     if (lookup.bucket >= 0) played.before = played.after = session.bucket(lookup.bucket).entries;
     Steps steps(played.steps, played.transcriptBefore);
     const WordSteps word = stepsOf(lookup.word);
@@ -232,10 +255,11 @@ Played stepsOfLookup(const Session& session, std::string_view text) {
         for (std::uint64_t k = 0; k < lookup.compared; ++k) {
             const std::string key = showWord(played.before[static_cast<std::size_t>(k)].key);
             const bool found = lookup.found && k + 1 == lookup.compared;
-            steps
-                .add("Key " + decimal(k + 1) + " of the chain is " + key + (found ? ", the word." : ", not the word."),
-                     "find-compare")
-                .compared = static_cast<int>(k);
+            Step& compare = steps.add(
+                "Key " + decimal(k + 1) + " of the chain is " + key + (found ? ", the word." : ", not the word."),
+                "find-compare");
+            compare.compared = static_cast<int>(k);
+            compare.matched = found;
         }
     }
     steps.add(lookup.line + ".", "find-end");

@@ -26,7 +26,9 @@ struct Step {
     std::string code;             // the NAME of the code line that takes it
     std::int32_t bucket;          // the bucket the drawing marks, or -1
     int compared;                 // the entry of the bucket's chain compared, from the head at 0, or -1
-    bool filed;                   // whether the bucket is drawn as the filing left it
+    bool matched;                 // whether the entry compared is the word
+    bool filed;                   // whether the table and the counts are drawn as the filing left them
+    bool linked;                  // whether the head drawn is the word's new entry, just linked
     int lane;                     // the lane of the byte or bytes taken in, or -1
     std::uint64_t transcriptEnd;  // the transcript's bytes once the step is taken
 };
@@ -39,6 +41,7 @@ struct Played {
     std::vector<DrawnBucket::Entry> before, after;  // the bucket's chain before and after, head first
     std::uint64_t transcriptBefore;                 // the transcript's bytes before the word
     std::uint64_t filedBefore, filedAfter;          // the words filed before and after it
+    std::uint64_t notFiledBefore, notFiledAfter;    // and those with no bucket
 };
 
 // The steps of the last word the session filed; none when it has filed none.

@@ -1,0 +1,281 @@
+// The player: the last word's filing, or a lookup, a step at a time, at the
+// learner's pace, beside the code that takes each step. The steps are the
+// module's (stepsOfLast, stepsOfLookup); what a step shows of the table,
+// the transcript and the counts is what the module says the step leaves.
+//
+// A word typed at a speed short of instant is filed at once, and then
+// played from before its first step: the drawing shows its bucket as it
+// was until the step that files it. A paste plays word after word; at
+// instant, words land at once and their last word's steps wait for Play.
+
+// The speeds of the range, slowest first: the time between two steps, the
+// last one instant.
+const stepMilliseconds = [2000, 1400, 1000, 700, 500, 350, 250, 170, 110, 60, 0];
+const instant = stepMilliseconds.length - 1;
+// At instant, Play goes through the steps at this speed.
+const replaySpeed = 4;
+const speedKey = "hashchain.speed";
+
+const playerState = {
+  played: null,  // the steps shown: a filing's or a lookup's
+  lookup: false,  // whether they are a lookup's
+  at: -1,  // the current step; -1 is before the first
+  playing: false,
+  timer: 0,
+  speed: instant,
+  whenDone: null,  // what follows the last step of a word played as it is filed
+};
+
+// ---- speed --------------------------------------------------------------------
+
+function storedSpeed() {
+  try {
+    const stored = localStorage.getItem(speedKey);
+    return stored === null ? instant : Math.min(instant, Math.max(0, Number(stored) || 0));
+  } catch {
+    return instant;  // storage may be forbidden; the page opens at instant
+  }
+}
+
+function speedText(speed) {
+  const ms = stepMilliseconds[speed];
+  return ms === 0 ? "instant" : ms >= 1000 ? "a step every " + (ms / 1000) + " s" : "a step every " + ms + " ms";
+}
+
+function drawSpeed() {
+  const speed = playerState.speed;
+  $("speed").value = String(speed);
+  $("speed").setAttribute("aria-valuetext", speedText(speed));
+  $("speed-text").textContent = speedText(speed);
+}
+
+// ---- drawing ------------------------------------------------------------------
+
+function currentStep() {
+  const { played, at } = playerState;
+  return played !== null && at >= 0 ? played.steps[at] : null;
+}
+
+// The functions the steps take, each line marked with the step it takes.
+function drawCode() {
+  const played = playerState.played;
+  const codes = new Set(played?.steps.map((step) => step.code) ?? []);
+  const parts = [];
+  for (const shown of shownCode) {
+    if (!shown.lines.some((line) => codes.has(line.step))) continue;
+    const block = element("div", "function");
+    block.append(element("div", "file", shown.file));
+    const code = element("code");
+    for (const line of shown.lines) {
+      const made = element("span", "line");
+      if (line.step !== null) made.dataset.step = line.step;
+      made.append(element("span", "gutter", " "), line.text + "\n");
+      code.append(made);
+    }
+    block.append(code);
+    parts.push(block);
+  }
+  $("code").replaceChildren(...parts);
+}
+
+function markCodeLine(step) {
+  for (const old of $("code").querySelectorAll("[data-current]")) {
+    old.removeAttribute("data-current");
+    old.querySelector(".gutter").textContent = " ";
+  }
+  if (step === null) return;
+  const line = $("code").querySelector('[data-step="' + step.code + '"]');
+  if (line === null) return;
+  line.setAttribute("data-current", "");
+  line.querySelector(".gutter").textContent = "\u25B6";
+  const box = $("code");
+  const top = line.offsetTop - box.offsetTop;
+  if (top < box.scrollTop || top + line.offsetHeight > box.scrollTop + box.clientHeight) {
+    box.scrollTop = top - box.clientHeight / 3;
+  }
+}
+
+function stepSentence() {
+  const { played, at, lookup } = playerState;
+  if (played === null) return "";
+  if (at < 0) return (lookup ? "Before looking up " : "Before filing ") + played.word + ".";
+  return played.steps[at].sentence;
+}
+
+// The table, the transcript, the counts and the word's lines as the
+// current step leaves them.
+function drawStepState() {
+  const { played, lookup } = playerState;
+  const step = currentStep();
+  const table = tableState.table;
+  if (played.bucket >= 0) {
+    const row = bucketRow(played.bucket);
+    const entries = step?.filed ? played.after : played.before;
+    if (row !== null && !lookup) fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
+    for (const old of $("table").querySelectorAll(".computing, .compared, .found, .linked")) {
+      old.classList.remove("computing", "compared", "found", "linked");
+    }
+    const marked = step !== null && step.bucket >= 0 && !atEnd() ? bucketRow(step.bucket) : null;
+    if (marked !== null) {
+      marked.classList.add("computing");
+      scrollRowIntoTable(marked);
+      // Every key compared so far, the one that is the word told apart.
+      const entryElements = marked.querySelectorAll(".entry");
+      for (const taken of played.steps.slice(0, playerState.at + 1)) {
+        if (taken.compared >= 0 && taken.compared < entryElements.length) {
+          entryElements[taken.compared].classList.add(taken.matched ? "found" : "compared");
+        }
+      }
+      if (step.linked) entryElements[0]?.classList.add("linked");
+    }
+  }
+  if (!lookup) {
+    const end = step?.transcriptEnd ?? played.transcriptBefore;
+    if (step?.filed) drawCounts(played.filedAfter, played.notFiledAfter);
+    else drawCounts(played.filedBefore, played.notFiledBefore);
+    drawTranscript(end);
+    const last = table.last();
+    const written = end - played.transcriptBefore;
+    const lines = new TextEncoder().encode(last?.lines ?? "");
+    $("turn").textContent = new TextDecoder().decode(lines.subarray(0, Math.min(lines.length, written)));
+  }
+}
+
+function drawStep() {
+  const { played, at } = playerState;
+  const stepBox = $("step");
+  stepBox.textContent = stepSentence();
+  stepBox.dataset.step = String(at);
+  stepBox.dataset.steps = String(played?.steps.length ?? 0);
+  $("play").textContent = playerState.playing ? "Pause" : "Play";
+  $("play").setAttribute("aria-pressed", String(playerState.playing));
+  for (const id of ["play", "step-forward", "step-back", "restart"]) $(id).disabled = played === null;
+  $("undo").disabled = tableState.table === null || tableState.table.last() === null;
+  if (played === null) return;
+  drawStepState();
+  markCodeLine(currentStep());
+}
+
+// ---- intents --------------------------------------------------------------------
+
+function stopTimer() {
+  clearTimeout(playerState.timer);
+  playerState.timer = 0;
+}
+
+// Shows steps, at step at; playing them on, when play, at the speed chosen.
+function showSteps(played, { lookup = false, at = -1, play = false, whenDone = null } = {}) {
+  stopTimer();
+  playerState.played = played.steps.length > 0 ? played : null;
+  playerState.lookup = lookup;
+  playerState.at = at;
+  playerState.whenDone = whenDone;
+  playerState.playing = false;
+  drawCode();
+  drawStep();
+  if (play && playerState.played !== null) startPlaying();
+}
+
+function atEnd() {
+  return playerState.played !== null && playerState.at === playerState.played.steps.length - 1;
+}
+
+function tick() {
+  playerState.timer = 0;
+  if (!playerState.playing) return;
+  if (atEnd()) {
+    finishWord();
+    return;
+  }
+  ++playerState.at;
+  drawStep();
+  playerState.timer = setTimeout(tick, stepMilliseconds[playingSpeed()]);
+}
+
+function playingSpeed() {
+  return playerState.speed === instant ? replaySpeed : playerState.speed;
+}
+
+function startPlaying() {
+  if (playerState.played === null) return;
+  if (atEnd()) playerState.at = -1;  // at any speed, Play at the end plays the word again
+  playerState.playing = true;
+  drawStep();
+  stopTimer();
+  playerState.timer = setTimeout(tick, stepMilliseconds[playingSpeed()]);
+}
+
+// The word's last step is taken: what was to follow it, a paste's next word.
+function finishWord() {
+  playerState.playing = false;
+  stopTimer();
+  drawStep();
+  const whenDone = playerState.whenDone;
+  playerState.whenDone = null;
+  whenDone?.();
+}
+
+function togglePlay() {
+  if (playerState.playing) {
+    playerState.playing = false;
+    stopTimer();
+    drawStep();
+  } else {
+    startPlaying();
+  }
+}
+
+function stepForward() {
+  if (playerState.played === null) return;
+  playerState.playing = false;
+  stopTimer();
+  if (atEnd()) {
+    finishWord();
+    return;
+  }
+  ++playerState.at;
+  drawStep();
+}
+
+function stepBack() {
+  if (playerState.played === null || playerState.at < 0) return;
+  playerState.playing = false;
+  stopTimer();
+  --playerState.at;
+  drawStep();
+}
+
+function restart() {
+  if (playerState.played === null) return;
+  playerState.playing = false;
+  stopTimer();
+  playerState.at = 0;
+  drawStep();
+}
+
+function speedChosen(speed) {
+  playerState.speed = speed;
+  try {
+    localStorage.setItem(speedKey, String(speed));
+  } catch {
+    // kept for this visit only
+  }
+  drawSpeed();
+}
+
+// Ends what is played at once, as it would end, before the table changes.
+function finishPlaying() {
+  if (playerState.played === null) return;
+  stopTimer();
+  playerState.playing = false;
+  playerState.at = playerState.played.steps.length - 1;
+  drawStep();
+}
+
+// Forgets the steps: for a new table.
+function clearSteps() {
+  stopTimer();
+  Object.assign(playerState, { played: null, lookup: false, at: -1, playing: false, whenDone: null });
+  drawCode();
+  drawStep();
+}
