@@ -115,9 +115,9 @@ function drawStepState() {
     for (const old of $("table").querySelectorAll(".computing, .compared, .found, .linked")) {
       old.classList.remove("computing", "compared", "found", "linked");
     }
-    const marked = step !== null && step.bucket >= 0 && !atEnd() ? bucketRow(step.bucket) : null;
+    const marked = step !== null && step.bucket >= 0 ? bucketRow(step.bucket) : null;
     if (marked !== null) {
-      marked.classList.add("computing");
+      if (!atEnd()) marked.classList.add("computing");  // at the end, the bucket is marked where it landed
       scrollRowIntoTable(marked);
       // Every key compared so far, the one that is the word told apart.
       const entryElements = marked.querySelectorAll(".entry");

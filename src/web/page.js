@@ -46,9 +46,11 @@ function listenToTheTable() {
   $("download-input").addEventListener("click", downloadInput);
 }
 
-// Whether a key typed at element belongs to it, not to the player.
-function typedIntoAField(element) {
-  return element.closest("input, textarea, select, button, [contenteditable]") !== null;
+// Whether a key typed at element belongs to it, not to the player: any key
+// in a field, and Space on a button, which presses it.
+function keyOfTheFocused(element, key) {
+  return element.closest("input, textarea, select, [contenteditable]") !== null ||
+    (key === " " && element.closest("button") !== null);
 }
 
 function listenToThePlayer() {
@@ -59,7 +61,7 @@ function listenToThePlayer() {
   $("undo").addEventListener("click", undoWord);
   $("speed").addEventListener("input", () => speedChosen(Number($("speed").value)));
   document.addEventListener("keydown", (event) => {
-    if (event.altKey || event.ctrlKey || event.metaKey || typedIntoAField(event.target)) return;
+    if (event.altKey || event.ctrlKey || event.metaKey || keyOfTheFocused(event.target, event.key)) return;
     const intent = { " ": togglePlay, ArrowRight: stepForward, ArrowLeft: stepBack, Home: restart }[event.key];
     if (intent === undefined) return;
     event.preventDefault();

@@ -32,8 +32,11 @@ export function runNatively(size, lines, hash) {
   return { stdout: run.stdout.toString("utf8"), stderr: run.stderr.toString("utf8"), status: run.status };
 }
 
-export function explainNatively(size, word, hash = "myHash") {
-  const hashes = hash === "poly31" || hash === "fnv1a" ? ["--hash=" + hash] : [];
+// What hashchain-explain writes of word at size: as the page explains a
+// table of hash, or, with only, of that hash alone.
+export function explainNatively(size, word, hash = "myHash", only = false) {
+  const own = hash === "myHash" || hash === "myHash2";
+  const hashes = only || !own ? ["--hash=" + hash] : [];
   const run = spawnSync(path.join(nativeBuild, "hashchain-explain"), ["-n", String(size), ...hashes, "--", word]);
   return run.stdout.toString("utf8");
 }
@@ -146,4 +149,14 @@ export function contrast(first, second) {
   };
   const [a, b] = [luminance(first), luminance(second)].sort((x, y) => y - x);
   return (a + 0.05) / (b + 0.05);
+}
+
+// axe-core's WCAG 2.1 A and AA rules run on the page as it stands: the
+// violations, each as its rule and the elements it found.
+export async function accessibilityViolations(page) {
+  const require = createRequire(import.meta.url);
+  await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+  const results = await page.evaluate(() =>
+    window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } }));
+  return results.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "));
 }

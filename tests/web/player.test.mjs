@@ -1,0 +1,253 @@
+// The page at the learner's pace, in Chromium: a filing and a lookup played
+// a step at a time, their figures held against hashchain-explain, what a
+// step back shows against hashchain's own transcripts, the code beside
+// each step, and the page heard as well as seen.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { accessibilityViolations, explainNatively, lastListing, launchChromium, openPage, root,
+         runNatively } from "./support.mjs";
+
+let browser;
+before(async () => {
+  browser = await launchChromium();
+});
+after(async () => browser?.close());
+
+// The slowest speed, so that nothing moves on while a test looks.
+async function slowest(page) {
+  await page.fill("#speed", "0");
+  await page.dispatchEvent("#speed", "input");
+}
+
+async function newTable(page, size, hash = "myHash") {
+  await page.fill("#size", size);
+  await page.selectOption("#hash", hash);
+  await page.click("#new-table");
+}
+
+async function fileWord(page, word) {
+  await page.fill("#word", word);
+  await page.press("#word", "Enter");
+}
+
+// Steps forward from where the player stands to the last step, each step's
+// sentence and the step its code view marks.
+async function stepThrough(page) {
+  const taken = [];
+  for (;;) {
+    const at = Number(await page.getAttribute("#step", "data-step"));
+    const count = Number(await page.getAttribute("#step", "data-steps"));
+    if (at >= 0) {
+      const marked = await page.$$eval("#code [data-current]", (lines) => lines.map((line) => line.dataset.step));
+      taken.push({ sentence: await page.textContent("#step"), marked });
+    }
+    if (at === count - 1) return taken;
+    await page.click("#step-forward");
+  }
+}
+
+async function state(page) {
+  return {
+    transcript: await page.textContent("#transcript"),
+    filed: await page.textContent(".count"),
+    chains: await page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
+      [...row.querySelectorAll("[data-key]")].map((entry) => entry.dataset.key + ":" + entry.dataset.count))),
+  };
+}
+
+// The figures a word's steps give, against what hashchain-explain writes of
+// the word: its value, its bucket, and each running value or term.
+const played = [
+  { hash: "myHash", before: ["cat"], word: "act", size: 10 },  // a collision
+  { hash: "myHash", before: ["cat"], word: "cat", size: 10 },  // a duplicate of the head
+  { hash: "myHash", before: [], word: "a-word-of-more-than-16", size: 10 },  // lane by lane
+  { hash: "myHash2", before: [], word: "z".repeat(400), size: 10 },  // below 0
+  { hash: "myHash2", before: [], word: "caf\u00e9", size: 7 },  // a new chain
+  { hash: "poly31", before: ["Aa"], word: "BB", size: 16 },
+  { hash: "fnv1a", before: [], word: "hello-and-more-bytes-too", size: 16 },
+];
+
+for (const row of played) {
+  test(`the steps of filing ${row.word.slice(0, 24)} under ${row.hash} give hashchain-explain's figures`, async () => {
+    const { page, close } = await openPage(browser);
+    await newTable(page, String(row.size), row.hash);
+    for (const word of row.before) await fileWord(page, word);
+    await slowest(page);
+    await fileWord(page, row.word);
+    await page.click("#play");  // pause, before the first step
+    const sentences = (await stepThrough(page)).map((step) => step.sentence);
+    const explained = explainNatively(row.size, row.word, row.hash, true);
+    const lines = explained.split("\n");
+    const results = lines.filter((line) => line.startsWith(row.hash === "myHash" ? "fold(" : row.hash + "("));
+    assert.ok(results.length > 0);
+    for (const result of results) {  // fold("...") = 0x... = D, and the bucket: D mod N = R
+      const figure = result.slice(result.indexOf(") = ") + 4);
+      assert.ok(sentences.some((s) => s.includes(figure)), result);
+    }
+    // Each running value or term of a byte or lane row, myHash2's sum and square.
+    const figures = lines.filter((line) => /^ +\d+ +[0-9A-F]{2} /.test(line) || /^ +[0-3]  /.test(line))
+                         .map((line) => line.trim().split(/ +/).pop());
+    for (const line of lines.filter((l) => /^ +(sum = |\()/.test(l))) figures.push(line.trim().split(/[ ,]/).slice(0, 5).join(" "));
+    assert.ok(figures.length > 0);
+    for (const figure of figures) assert.ok(sentences.some((s) => s.includes(figure.replace("sum = ", "the sum is "))), figure);
+    const native = runNatively(String(row.size), [...row.before, row.word], row.hash);
+    assert.equal((await page.textContent("#transcript")) + "\n", native.stdout);
+    await close();
+  });
+}
+
+test("a find's steps walk the chain to the line the page gives", async () => {
+  const { page, close } = await openPage(browser);
+  await newTable(page, "3");
+  await fileWord(page, "cat dog act tac");
+  await slowest(page);
+  await page.fill("#find", "act");
+  await page.press("#find", "Enter");
+  await page.click("#play");
+  const taken = await stepThrough(page);
+  const sentences = taken.map((step) => step.sentence);
+  assert.deepEqual(sentences.slice(-3), ['Key 1 of the chain is "tac", not the word.',
+                                          'Key 2 of the chain is "act", the word.', "act: found after comparing 2 keys."]);
+  assert.deepEqual(taken.slice(-3).map((step) => step.marked), [["find-compare"], ["find-compare"], ["find-end"]]);
+  // The keys compared stay marked, the word found told apart.
+  assert.deepEqual(await page.$$eval('#table [data-bucket="0"] .entry', (found) => found.map((entry) => entry.className)),
+                   ["entry compared", "entry found", "entry"]);
+  await close();
+});
+
+test("the code's current line moves through the filing in order, one line a step", async () => {
+  const { page, close } = await openPage(browser);
+  await newTable(page, "10");
+  await fileWord(page, "cat");
+  await slowest(page);
+  await fileWord(page, "act");  // a collision with cat in bucket 7
+  await page.click("#play");
+  const marked = (await stepThrough(page)).map((step) => step.marked);
+  assert.ok(marked.every((lines) => lines.length === 1), JSON.stringify(marked));
+  const order = marked.map((lines) => lines[0]).filter((name, i, all) => name !== all[i - 1]);
+  assert.deepEqual(order, ["fold", "reduce", "hashed", "compare", "new-head", "listing"]);
+  await close();
+});
+
+test("a step back to before the word, and Undo, give the earlier table, transcript and count byte for byte",
+     async () => {
+  const { page, close } = await openPage(browser);
+  await newTable(page, "3");
+  await fileWord(page, "cat dog act");
+  const earlier = await state(page);
+  assert.deepEqual(earlier.chains, lastListing(runNatively("3", ["cat dog act"], "myHash").stdout)
+    .map((chain) => chain.map(([key, count]) => key + ":" + count)));
+  await slowest(page);
+  await fileWord(page, "tac");
+  await page.click("#play");
+  await page.click("#step-forward");
+  await page.click("#step-forward");
+  while (Number(await page.getAttribute("#step", "data-step")) > -1) await page.click("#step-back");
+  assert.deepEqual(await state(page), earlier);
+  await page.keyboard.press("ArrowRight");  // the keys step too
+  assert.equal(await page.getAttribute("#step", "data-step"), "0");
+  await page.click("#undo");
+  assert.deepEqual(await state(page), earlier);
+  await fileWord(page, "tac");
+  await page.click("#play");
+  await stepThrough(page);
+  assert.equal((await page.textContent("#transcript")) + "\n", runNatively("3", ["cat dog act", "tac"], "myHash").stdout);
+  await close();
+});
+
+test("a paste plays word after word at the speed chosen, which a reload keeps; a fresh page opens at instant",
+     async () => {
+  const { page, close } = await openPage(browser);
+  assert.equal(await page.inputValue("#speed"), "10");
+  assert.equal(await page.textContent("#speed-text"), "instant");
+  await newTable(page, "3");
+  await page.fill("#speed", "9");
+  await page.dispatchEvent("#speed", "input");
+  await fileWord(page, "cat dog act");
+  assert.equal(await page.textContent("#filed"), "0");  // the first word is still being played
+  await page.waitForFunction(() => document.getElementById("filed").textContent === "3" &&
+                                   document.getElementById("stop-filing").hidden, null, { timeout: 20000 });
+  assert.equal((await page.textContent("#transcript")) + "\n", runNatively("3", ["cat dog act"], "myHash").stdout);
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  assert.equal(await page.inputValue("#speed"), "9");
+  await close();
+});
+
+test("nothing in the explanation scrolls sideways at 1280 px; at 375 px only the byte table may", async () => {
+  for (const [width, mayScroll] of [[1280, []], [375, ["table-box"]]]) {
+    const { page, close } = await openPage(browser, width);
+    await fileWord(page, "caf\u00e9-au-lait abc");
+    const scrolling = await page.$$eval("#explanation, #explanation *", (all) =>
+      all.filter((e) => e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== "visible")
+         .map((e) => e.className || e.id));
+    assert.deepEqual(scrolling.filter((name) => !mayScroll.includes(name)), [], width + " px");
+    assert.ok(await page.$eval("#explanation", (e) => e.scrollWidth <= e.clientWidth + 1), width + " px");
+    await close();
+  }
+});
+
+test("every step's sentence goes to a polite live region; reduced motion stills every movement", async () => {
+  const { page, close } = await openPage(browser);
+  assert.equal(await page.getAttribute("#step", "aria-live"), "polite");
+  await fileWord(page, "cat");
+  const moving = () => page.$$eval("body *", (all) => all.filter((e) => {
+    const style = getComputedStyle(e);
+    return parseFloat(style.transitionDuration) > 0 || style.animationName !== "none";
+  }).length);
+  assert.ok(await moving() > 0);
+  await page.emulateMedia({ reducedMotion: "reduce" });
+  assert.equal(await moving(), 0);
+  await close();
+});
+
+test("the page passes axe-core's WCAG 2.1 AA rules fresh, after words, while a word plays, after a find, with a "
+     + "bad size and with the comparison's report shown", async () => {
+  const { page, close } = await openPage(browser);
+  const states = {
+    fresh: async () => {},
+    "after words": () => fileWord(page, "cat dog act caf\u00e9"),
+    "while a word plays": async () => {
+      await slowest(page);
+      await fileWord(page, "tac");
+      await page.click("#step-forward");
+      await page.click("#step-forward");
+    },
+    "a find": async () => {
+      await page.fill("#find", "act");
+      await page.press("#find", "Enter");
+    },
+    "a bad size": async () => {
+      await page.fill("#size", "0");
+      await page.click("#new-table");
+    },
+    "the comparison's report": async () => {
+      await page.fill("#words-text", "cat dog act tac");
+      await page.fill("#sizes", "3,5");
+      await page.click("#measure");
+      await page.waitForFunction(() => document.getElementById("report").textContent !== "");
+    },
+  };
+  for (const [name, reach] of Object.entries(states)) {
+    await reach();
+    assert.deepEqual(await accessibilityViolations(page), [], name);
+  }
+  await close();
+});
+
+test("the README's pictures of a word mid-play", { skip: !process.env.UPDATE_GOLDEN }, async () => {
+  for (const [width, file] of [[1280, "page-play.png"], [375, "page-play-375.png"]]) {
+    const { page, close } = await openPage(browser, width);
+    await newTable(page, "10");
+    await fileWord(page, "cat dog act");
+    await slowest(page);
+    await fileWord(page, "tac");
+    await page.click("#play");
+    for (let i = 0; i < 7; ++i) await page.click("#step-forward");
+    await page.evaluate(() => document.querySelector(".player").scrollIntoView());
+    await page.screenshot({ path: path.join(root, "doc", file), fullPage: false });
+    await close();
+  }
+});
