@@ -21,6 +21,16 @@ double expectedEmpty(std::uint64_t m, std::int32_t n) {
     return buckets * std::exp(static_cast<double>(m) * std::log1p(-1.0 / buckets));
 }
 
+double emptySd(std::uint64_t m, std::int32_t n) {
+    if (n == 1 || m == 0) return 0;  // one bucket is never empty after a key; no key leaves all empty
+    const double buckets = n, keys = static_cast<double>(m);
+    const double q1m = std::exp(keys * std::log1p(-1 / buckets));
+    const double q2m = std::exp(keys * std::log1p(-2 / buckets));
+    const double r = std::expm1(keys * std::log1p(-1 / ((buckets - 1) * (buckets - 1))));
+    const double variance = buckets * q1m - buckets * q2m + buckets * buckets * q1m * q1m * r;
+    return std::sqrt(std::max(variance, 0.0));
+}
+
 double uniformitySd(std::uint64_t m, std::int32_t n) {
     const double keys = static_cast<double>(m), p = 1.0 / n;
     const double pairsOfKeys = keys * (keys - 1) / 2;

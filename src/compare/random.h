@@ -8,6 +8,13 @@
 // n (1 - 1/n)^m: the empty buckets.
 double expectedEmpty(std::uint64_t m, std::int32_t n);
 
+// The standard deviation of the empty buckets: their variance is
+// n q1^m + n(n-1) q2^m - n^2 q1^2m, with q1 = 1 - 1/n and q2 = 1 - 2/n,
+// taken as n q1^m - n q2^m + n^2 q1^2m (r^m - 1), r = q2 / q1^2 =
+// 1 - 1/(n-1)^2, so that the last two terms, nearly equal for a large
+// table, are never subtracted.
+double emptySd(std::uint64_t m, std::int32_t n);
+
 // The standard deviation of the uniformity. The colliding pairs C are a sum
 // of P = m(m-1)/2 pairwise independent indicators of chance p = 1/n, and the
 // uniformity is (m + C) / (m + P p), so the deviation is

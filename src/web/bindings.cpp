@@ -26,6 +26,9 @@
 #include "explain/explanation.h"
 #include "hashchain/dialogue.h"
 #include "web/comparison.h"
+#include "web/figures.h"
+#include "web/link.h"
+#include "web/predict.h"
 #include "web/session.h"
 #include "web/steps.h"
 
@@ -106,6 +109,49 @@ struct PartView {
     std::vector<TableRowView> rows;
 };
 
+struct VerdictView {
+    std::string problem;  // why the prediction could not be judged: it is no number
+    bool right;
+    int bucket;
+    std::string slip;
+    std::vector<std::string> slips;
+    std::string sentence;
+};
+
+struct SlipView {
+    std::string name, said;
+};
+
+struct FigureView {
+    std::string name, label, value, shown, random;
+};
+
+struct ChainView {
+    std::string length;
+    double buckets, expected;
+};
+
+struct FiguresView {
+    std::vector<FigureView> figures;
+    std::vector<ChainView> chains;
+};
+
+struct LinkView {
+    std::string href, problem;
+};
+
+struct CarriedView {
+    std::string problem;
+    int size;
+    std::string hash;
+    bool predict;
+    int words;
+};
+
+struct SampleView {
+    std::string name, lesson, fragment;
+};
+
 struct MeasuredView {
     std::string problem, report, csv, svg, messages;
 };
@@ -158,6 +204,10 @@ std::vector<EntryView> entriesOf(const std::vector<web::DrawnBucket::Entry>& ent
     return views;
 }
 
+VerdictView verdictView(const web::Verdict& v) {
+    return {{}, v.right, v.bucket, v.slip, v.slips, v.sentence};
+}
+
 std::vector<PartView> partsOf(const Explanation& explanation) {
     std::vector<PartView> parts;
     for (const ExplainedPart& part : explanation) {
@@ -189,6 +239,24 @@ public:
     double notFiled() const { return static_cast<double>(session_.notFiled()); }
 
     int queue(const std::string& text) { return static_cast<int>(session_.queue(text)); }
+    // Queues the words a link's fragment carries, byte for byte; the count.
+    int queueCarried(const std::string& fragment) {
+        std::string why;
+        std::optional<web::CarriedTable> carried = web::carriedBy(fragment, why);
+        if (!carried) return 0;
+        const int count = static_cast<int>(carried->words.size());
+        session_.queueWords(std::move(carried->words));
+        return count;
+    }
+    // Queues count made-up words of the seed, for practice.
+    void queuePractice(double seed, int count) {
+        session_.queueWords(web::practiceWords(static_cast<std::uint64_t>(seed), static_cast<std::size_t>(count)));
+    }
+    // The next word waiting, shown as hashchain-explain shows words; "" when none waits.
+    std::string nextWaiting() const {
+        const std::optional<std::string_view> next = session_.nextWaiting();
+        return next ? std::string(*next) : "";
+    }
     int waiting() const { return static_cast<int>(session_.waiting()); }
     void dropQueue() { session_.dropQueue(); }
     // The next word filed, or a view whose outcome is empty when none waits.
@@ -225,6 +293,40 @@ public:
                 static_cast<double>(lookup.compared),
                 lookup.found,
                 lookup.line};
+    }
+
+    // Judges the prediction, as typed, of where the next word waiting lands.
+    VerdictView judgeNext(const std::string& typed) const {
+        const std::optional<std::string_view> next = session_.nextWaiting();
+        const std::optional<web::Prediction> prediction = web::predictionOf(typed);
+        if (!next) return {"No word waits to be filed.", false, 0, {}, {}, {}};
+        if (!prediction) return {"A bucket is a whole number, or \"no bucket\".", false, 0, {}, {}, {}};
+        return verdictView(web::judgeBucket(*next, session_.hash(), session_.size(), *prediction));
+    }
+    // Judges the prediction, as typed, of how many keys looking up text compares.
+    VerdictView judgeLookup(const std::string& text, const std::string& typed) const {
+        const web::Lookup lookup = session_.find(text);
+        const std::optional<web::Prediction> prediction = web::predictionOf(typed);
+        if (!prediction || prediction->noBucket) return {"A count is a whole number.", false, 0, {}, {}, {}};
+        return verdictView(web::judgeCompared(lookup.compared, prediction->bucket));
+    }
+
+    FiguresView figures() const {
+        const web::Figures figures = web::figuresOf(session_);
+        FiguresView view;
+        for (const web::Figure& f : figures.figures)
+            view.figures.push_back({f.name, f.label, f.value, f.shown, f.random});
+        for (const ChainRow& row : figures.chains) {
+            view.chains.push_back({rowLabel(row), row.gap ? 0 : static_cast<double>(row.buckets[0]), row.expected});
+        }
+        return view;
+    }
+
+    // A link to base, the page's address, that carries the table; or why not.
+    LinkView link(const std::string& base, bool predict) const {
+        const std::string href = base + web::fragmentOf({session_.size(), session_.hash(), predict, session_.words()});
+        if (const std::optional<std::string> problem = web::linkProblem(href.size())) return {{}, *problem};
+        return {href, {}};
     }
 
     PlayedView stepsOfLast() const { return viewOf(web::stepsOfLastFiling(session_)); }
@@ -364,6 +466,25 @@ private:
     web::Comparison comparison_;
 };
 
+CarriedView carried(const std::string& fragment) {
+    std::string why;
+    const std::optional<web::CarriedTable> table = web::carriedBy(fragment, why);
+    if (!table) return {why, 0, {}, false, 0};
+    return {{}, table->size, std::string(hashName(table->hash)), table->predict, static_cast<int>(table->words.size())};
+}
+
+std::vector<SampleView> samples() {
+    std::vector<SampleView> views;
+    for (const web::Sample& s : web::samples()) views.push_back({s.name, s.lesson, web::fragmentOf(s.table)});
+    return views;
+}
+
+std::vector<SlipView> slips() {
+    std::vector<SlipView> views;
+    for (const web::Slip& s : web::slipCatalogue()) views.push_back({std::string(s.name), std::string(s.said)});
+    return views;
+}
+
 std::vector<HashView> hashes() {
     std::vector<HashView> views;
     for (const HashTraits& t : hashTraits) {
@@ -445,6 +566,36 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("tableKind", &PartView::tableKind)
         .field("columns", &PartView::columns)
         .field("rows", &PartView::rows);
+    value_object<VerdictView>("Verdict")
+        .field("problem", &VerdictView::problem)
+        .field("right", &VerdictView::right)
+        .field("bucket", &VerdictView::bucket)
+        .field("slip", &VerdictView::slip)
+        .field("slips", &VerdictView::slips)
+        .field("sentence", &VerdictView::sentence);
+    value_object<SlipView>("Slip").field("name", &SlipView::name).field("said", &SlipView::said);
+    value_object<FigureView>("Figure")
+        .field("name", &FigureView::name)
+        .field("label", &FigureView::label)
+        .field("value", &FigureView::value)
+        .field("shown", &FigureView::shown)
+        .field("random", &FigureView::random);
+    value_object<ChainView>("Chain")
+        .field("length", &ChainView::length)
+        .field("buckets", &ChainView::buckets)
+        .field("expected", &ChainView::expected);
+    value_object<FiguresView>("Figures").field("figures", &FiguresView::figures).field("chains", &FiguresView::chains);
+    value_object<LinkView>("Link").field("href", &LinkView::href).field("problem", &LinkView::problem);
+    value_object<CarriedView>("Carried")
+        .field("problem", &CarriedView::problem)
+        .field("size", &CarriedView::size)
+        .field("hash", &CarriedView::hash)
+        .field("predict", &CarriedView::predict)
+        .field("words", &CarriedView::words);
+    value_object<SampleView>("Sample")
+        .field("name", &SampleView::name)
+        .field("lesson", &SampleView::lesson)
+        .field("fragment", &SampleView::fragment);
     value_object<MeasuredView>("Measured")
         .field("problem", &MeasuredView::problem)
         .field("report", &MeasuredView::report)
@@ -462,9 +613,16 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<PartView>("PartList");
     register_vector<std::string>("StringList");
     register_vector<int>("IntList");
+    register_vector<SlipView>("SlipList");
+    register_vector<FigureView>("FigureList");
+    register_vector<ChainView>("ChainList");
+    register_vector<SampleView>("SampleList");
 
     function("hashes", &hashes);
     function("sizeProblem", &sizeProblem);
+    function("carried", &carried);
+    function("samples", &samples);
+    function("slips", &slips);
 
     class_<Table>("Table")
         .constructor<int, std::string>()
@@ -475,6 +633,13 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("filed", &Table::filed)
         .function("notFiled", &Table::notFiled)
         .function("queue", &Table::queue)
+        .function("queueCarried", &Table::queueCarried)
+        .function("queuePractice", &Table::queuePractice)
+        .function("nextWaiting", &Table::nextWaiting)
+        .function("judgeNext", &Table::judgeNext)
+        .function("judgeLookup", &Table::judgeLookup)
+        .function("figures", &Table::figures)
+        .function("link", &Table::link)
         .function("waiting", &Table::waiting)
         .function("dropQueue", &Table::dropQueue)
         .function("fileNext", &Table::fileNext)

@@ -65,6 +65,27 @@
     // Adds the words of text, by hashchain's word rule, behind those
     // waiting; returns how many wait.
     queue(text) { return this.module.queue(bytesOf(text)); }
+    // Adds the words a link's fragment carries, byte for byte; how many.
+    queueCarried(fragment) { return this.module.queueCarried(bytesOf(fragment)); }
+    // Adds count made-up words of the seed, the same for the same seed.
+    queuePractice(seed, count) { this.module.queuePractice(seed, count); }
+    // The next word waiting, as text, or "" when none waits.
+    nextWaiting() { return textOf(this.module.nextWaiting()); }
+    // Judges a prediction, as typed, of the bucket the next word waiting
+    // lands in, or of how many keys looking up text compares: {problem,
+    // right, bucket, slip, slips, sentence}; problem says why a prediction
+    // that is no number cannot be judged, slip names the likely slip of a
+    // wrong one ("ambiguous" or "unexplained" when it cannot be told).
+    judgeNext(typed) { return plain(this.module.judgeNext(bytesOf(typed))); }
+    judgeLookup(text, typed) { return plain(this.module.judgeLookup(bytesOf(text), bytesOf(typed))); }
+    // The table's own figures against chance: {figures: [{name, label,
+    // value, shown, random}], chains: [{length, buckets, expected}]}, name a
+    // column of hashchain-compare's CSV and value in its form.
+    figures() { return plain(this.module.figures()); }
+    // A link to base, the page's address, carrying the table and whether
+    // the page asks before each word: {href, problem}, href empty when the
+    // link would be too long.
+    link(base, predict) { return plain(this.module.link(bytesOf(base), predict)); }
     waiting() { return this.module.waiting(); }
     dropQueue() { this.module.dropQueue(); }
     // The next word waiting, filed: {word, outcome, bucket, lines, filed,
@@ -178,6 +199,12 @@
       sizeProblem: (text) => textOf(hc.sizeProblem(bytesOf(text))),
       // Why a -n list is bad, as hashchain-compare says it, or "".
       sizesProblem: (list) => textOf(hc.Comparison.sizesProblem(bytesOf(list))),
+      // What a link's fragment carries: {problem, size, hash, predict, words}.
+      carried: (fragment) => plain(hc.carried(bytesOf(fragment))),
+      // The prepared tables, each {name, lesson, fragment}.
+      samples: plain(hc.samples()),
+      // The slips a wrong prediction may come from: {name, said}.
+      slips: plain(hc.slips()),
       // The bytes of the module's memory, which only grows: what it took at most.
       memoryBytes: () => hc.HEAPU8.length,
       Table: class extends Table {

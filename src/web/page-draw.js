@@ -204,3 +204,38 @@ function download(name, parts, type) {
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
+
+// ---- the table's figures ----------------------------------------------------
+
+// A bar of a histogram: share of the widest, drawn and told in words.
+function histogramBar(className, share) {
+  const bar = element("span", "bar " + className);
+  bar.style.width = (100 * share).toFixed(1) + "%";
+  bar.setAttribute("aria-hidden", "true");
+  return bar;
+}
+
+// The table's own figures beside a uniform random hash's, and the chain
+// lengths beside the binomial's, as the module measures them.
+function drawFigures(figures) {
+  const rows = figures.figures.map((figure) => {
+    const row = element("tr");
+    row.dataset.figure = figure.name;
+    row.dataset.value = figure.value;
+    const label = element("th", "", figure.label);
+    label.scope = "row";
+    row.append(label, element("td", "", figure.shown), element("td", "random", figure.random));
+    return row;
+  });
+  $("figures-body").replaceChildren(...rows);
+  const widest = Math.max(1, ...figures.chains.map((chain) => Math.max(chain.buckets, chain.expected)));
+  $("chains-body").replaceChildren(...figures.chains.map((chain) => {
+    const row = element("tr");
+    const label = element("th", "", chain.length);
+    label.scope = "row";
+    const bars = element("td", "bars");
+    bars.append(histogramBar("table-bar", chain.buckets / widest), histogramBar("random-bar", chain.expected / widest));
+    row.append(label, element("td", "", String(chain.buckets)), element("td", "random", chain.expected.toFixed(1)), bars);
+    return row;
+  }));
+}

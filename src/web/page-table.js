@@ -98,6 +98,10 @@ function drawLastWord() {
   $("explain-command").textContent = table.explainCommand();
 }
 
+function drawTableFigures() {
+  drawFigures(tableState.table.figures());
+}
+
 // Everything the table shows, drawn afresh: for a new table and after a
 // word is taken back.
 function drawWholeTable() {
@@ -109,6 +113,7 @@ function drawWholeTable() {
   drawTranscript();
   drawLastWord();
   markLanded(tableState.last?.bucket ?? -1);
+  drawTableFigures();
   $("reach").textContent = table.reachLine();
   document.querySelector(".legend-unreachable").hidden = table.reachLine() === "";
   $("find-result").textContent = "";
@@ -147,6 +152,9 @@ function newTable() {
   tableState.filing = null;
   tableState.last = null;
   tableState.lookup = null;
+  predictState.judged = false;
+  predictState.lookup = null;
+  drawQuestion("");
   drawFilingProgress();
   for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
   drawWholeTable();
@@ -166,23 +174,32 @@ function drawFilingProgress() {
 
 // Files the words waiting, a slice a frame, until none waits, the table is
 // replaced or the filing is stopped. Short of instant speed, it files one
-// word and plays its steps, and the next word waits for the last step.
+// word and plays its steps, and the next word waits for the last step; with
+// Predict on, each word waits for its prediction first.
 function fileSlice() {
   const filing = tableState.filing;
   if (filing === null || filing.table !== tableState.table) return;
   const table = filing.table;
-  if (playerState.speed !== instant) {
+  if (table.waiting() === 0) {
+    endFiling(filing);
+    return;
+  }
+  if (!filing.asIs && mustAsk(table)) {
+    askForBucket(table);
+    return;
+  }
+  if (!filing.asIs && playerState.speed !== instant) {
     fileAndPlay(filing);
     return;
   }
   const sliceEnd = performance.now() + sliceMilliseconds;
-  let filed = null;
   do {
-    filed = table.fileNext();
+    const filed = table.fileNext();
     if (filed === null) break;
+    predictState.judged = false;
     tableState.last = filed;
     drawFiled(filed);
-  } while (performance.now() < sliceEnd);
+  } while (performance.now() < sliceEnd && (filing.asIs || !mustAsk(table)));
   drawCounts();
   drawTurn();
   markLanded(tableState.last.bucket);
@@ -193,14 +210,19 @@ function fileSlice() {
     return;
   }
   endFiling(filing);
-  showSteps(table.stepsOfLast(), { at: table.stepsOfLast().steps.length - 1 });
 }
 
 function endFiling(filing) {
-  announceFiling(filing.total, tableState.last);
+  const table = filing.table;
+  if (tableState.last !== null) announceFiling(filing.total, tableState.last);
   tableState.filing = null;
   drawFilingProgress();
   drawLastWord();
+  drawTableFigures();
+  const played = table.stepsOfLast();
+  if (playerState.played === null || playerState.lookup || !playerState.playing) {
+    showSteps(played, { at: played.steps.length - 1 });
+  }
 }
 
 // Files the next word waiting and plays its steps; the word after it waits
@@ -212,6 +234,7 @@ function fileAndPlay(filing) {
     endFiling(filing);
     return;
   }
+  predictState.judged = false;
   tableState.last = filed;
   drawFiled(filed);
   drawFilingProgress();
@@ -224,10 +247,20 @@ function fileAndPlay(filing) {
       drawTurn();
       markLanded(filed.bucket);
       drawTranscript();
+      drawTableFigures();
       if (table.waiting() > 0) requestAnimationFrame(fileSlice);
       else endFiling(filing);
     },
   });
+}
+
+// Starts filing the words waiting in table, unless a filing is under way;
+// asIs, at once and without asking, whatever the speed and the mode, as a
+// link's words are.
+function startFiling(table, { asIs = false } = {}) {
+  if (tableState.filing !== null || table.waiting() === 0) return;
+  tableState.filing = { table, total: table.waiting(), started: performance.now(), asIs };
+  fileSlice();
 }
 
 // Files every word of text, in order, after any still waiting.
@@ -237,25 +270,36 @@ function fileText(text) {
   if (tableState.filing === null && !playerState.lookup) finishPlaying();
   const before = table.waiting();
   if (table.queue(text) === before) return;  // no word in it
-  if (tableState.filing === null) {
-    tableState.filing = { table, total: table.waiting(), started: performance.now() };
-    fileSlice();
-  } else {
-    tableState.filing.total += table.waiting() - before;
-  }
+  if (tableState.filing === null) startFiling(table);
+  else tableState.filing.total += table.waiting() - before;
 }
 
 // Drops the words still waiting; those filed stay.
 function stopFiling() {
   if (tableState.filing === null) return;
   tableState.table.dropQueue();
+  drawQuestion("");
+  if (!playerState.playing) fileSlice();
 }
 
-// Looks up the one word of the find field, and plays its steps; at
-// instant, marks every key it compared at once.
+// Looks up the one word of the find field; with Predict on, once the
+// student has said how many keys it compares.
 function findWord(text) {
   const table = tableState.table;
   if (table === null || tableState.filing !== null) return;
+  const lookup = table.find(text);
+  if (predictState.on && (lookup.outcome === "walked" || lookup.outcome === "noBucket")) {
+    predictState.lookup = text;
+    drawQuestion("How many keys does looking up " + lookup.word + " compare?");
+    return;
+  }
+  lookUp(text);
+}
+
+// Looks up the one word of text, and plays its steps; at instant, marks
+// every key it compared at once.
+function lookUp(text) {
+  const table = tableState.table;
   finishPlaying();
   const lookup = table.find(text);
   tableState.lookup = lookup;
@@ -283,6 +327,7 @@ function undoWord() {
   drawWholeTable();
   const played = table.stepsOfLast();
   showSteps(played, { at: played.steps.length - 1 });
+  drawTableFigures();
   $("announce").textContent = "The last word is taken back.";
 }
 

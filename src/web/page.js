@@ -69,6 +69,21 @@ function listenToThePlayer() {
   });
 }
 
+function listenToPredictions() {
+  $("predict").addEventListener("change", () => predictSwitched($("predict").checked));
+  $("asking").addEventListener("submit", (event) => {
+    event.preventDefault();
+    checkPrediction();
+  });
+  $("practice-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    startPractice();
+  });
+  $("copy-link").addEventListener("click", copyLink);
+  $("samples").addEventListener("change", sampleChosen);
+  window.addEventListener("hashchange", openLocation);
+}
+
 function listenToTheComparison() {
   $("compare-form").addEventListener("submit", (event) => {
     event.preventDefault();
@@ -115,9 +130,12 @@ async function start() {
   drawSpeed();
   listenToTheTable();
   listenToThePlayer();
+  listenToPredictions();
   listenToTheComparison();
+  sampleChoices(tableState.hashchain.samples);
   compareState.worker = newWorker();  // and its module made now, so that the first run waits for neither
   newTable();
+  openLocation();
   document.body.dataset.ready = "true";
 }
 

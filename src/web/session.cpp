@@ -90,6 +90,15 @@ std::optional<FiledWord> Session::fileNext() {
     return file(word);
 }
 
+void Session::queueWords(std::vector<std::string> words) {
+    for (std::string& word : words) queued_.push_back(std::move(word));
+}
+
+std::optional<std::string_view> Session::nextWaiting() const {
+    if (waiting() == 0) return std::nullopt;
+    return queued_[nextQueued_];
+}
+
 void Session::dropQueue() {
     queued_.clear();
     nextQueued_ = 0;

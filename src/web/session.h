@@ -99,6 +99,9 @@ public:
     Hash hash() const { return hash_; }
     const ChainedTable& table() const { return *table_; }
 
+    // Every word typed, in order, those with no bucket among them.
+    const std::vector<std::string>& words() const { return words_; }
+
     // The words filed into a bucket, and those that had none.
     std::uint64_t filed() const { return filed_; }
     std::uint64_t notFiled() const { return words_.size() - filed_; }
@@ -110,6 +113,10 @@ public:
     // Files the next word waiting, as the dialogue's next turn does; nothing
     // when none waits.
     std::optional<FiledWord> fileNext();
+    // Adds words, each one word by the word rule, behind those waiting.
+    void queueWords(std::vector<std::string> words);
+    // The next word waiting, if any, before it is filed.
+    std::optional<std::string_view> nextWaiting() const;
     // Drops the words still waiting.
     void dropQueue();
 

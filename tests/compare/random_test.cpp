@@ -41,6 +41,32 @@ TEST(random, uniformityDeviationIsWhatRandomHashingShows) {
     }
 }
 
+// The standard deviation of the empty buckets against a simulation.
+TEST(random, emptyDeviationIsWhatRandomHashingShows) {
+    std::mt19937_64 random(17);
+    for (const auto& [m, n] : std::vector<std::pair<std::uint64_t, std::int32_t>>{{5, 10}, {100, 100}, {10, 5}}) {
+        SCOPED_TRACE("m=" + std::to_string(m) + " n=" + std::to_string(n));
+        constexpr int trials = 20000;
+        std::uniform_int_distribution<std::int32_t> bucket(0, n - 1);
+        std::vector<bool> used(static_cast<std::size_t>(n));
+        double sum = 0, sumOfSquares = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            std::fill(used.begin(), used.end(), false);
+            for (std::uint64_t key = 0; key < m; ++key) used[static_cast<std::size_t>(bucket(random))] = true;
+            const auto empty = static_cast<double>(std::count(used.begin(), used.end(), false));
+            sum += empty;
+            sumOfSquares += empty * empty;
+        }
+        const double mean = sum / trials, sd = std::sqrt(sumOfSquares / trials - mean * mean);
+        EXPECT_NEAR(sd, emptySd(m, n), 0.03 * emptySd(m, n));
+        EXPECT_NEAR(mean, expectedEmpty(m, n), 4 * emptySd(m, n) / std::sqrt(trials));
+    }
+    EXPECT_EQ(emptySd(10, 1), 0.0);
+    EXPECT_EQ(emptySd(0, 10), 0.0);
+    // A large table: m keys in n buckets leave nearly m used, with a spread near m^2 / 2n's square root.
+    EXPECT_NEAR(emptySd(1000, 2147483647), std::sqrt(1000.0 * 999 / 2 / 2147483647), 1e-4);
+}
+
 TEST(random, uniformityDeviationIsExactWhereChanceHasNoRoom) {
     EXPECT_EQ(*spreadOf(1000, 1).uniformitySd(), 0.0);  // one bucket: every pair collides
     EXPECT_EQ(*spreadOf(1, 1000).uniformitySd(), 0.0);  // one key: no pair at all

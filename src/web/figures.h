@@ -1,0 +1,39 @@
+// The table's own figures against chance: the words filed so far measured
+// as hashchain-compare measures them, one definition, the comparison's, so
+// that each figure equals what hashchain-compare --csv -n N writes of the
+// same words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compare/chains.h"
+#include "compare/measure.h"
+#include "web/session.h"
+
+namespace web {
+
+// One figure beside the table: the CSV column it is (or the name of a
+// figure the CSV has not), its value in the CSV's form, how a person reads
+// it, and what a uniform random hash would give, as a person reads it.
+struct Figure {
+    std::string name;
+    std::string label;
+    std::string value;
+    std::string shown;
+    std::string random;
+};
+
+struct Figures {
+    std::vector<Figure> figures;
+    std::vector<ChainRow> chains;  // the chain lengths beside the binomial's
+};
+
+// The measures of the session's words, every word typed (those with no
+// bucket among them) and its keys the distinct ones, at the table's size.
+Spread spreadOfWords(const Session& session);
+
+Figures figuresOf(const Session& session);
+
+}  // namespace web

@@ -1,0 +1,52 @@
+// A link that carries a table: the page's address with a fragment that
+// holds the size, the hash, the mode and the words, each word's bytes
+// percent-encoded, so that any word, NUL and invalid UTF-8 included, comes
+// back exactly. A fragment never leaves the browser. And the prepared
+// tables the page offers, and the words it makes up for practice, each a
+// table of the same kind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/hashing.h"
+
+namespace web {
+
+// What a link carries.
+struct CarriedTable {
+    std::int32_t size;
+    Hash hash;
+    bool predict;  // the page asks before each word lands
+    std::vector<std::string> words;
+};
+
+// The fragment, "#" and all: #size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g
+std::string fragmentOf(const CarriedTable& table);
+
+// The table a fragment carries; nothing, with why set, when it carries none.
+std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why);
+
+// The longest link the page gives: about what an address bar takes.
+constexpr std::size_t longestLink = std::size_t{32} * 1024;
+
+// Why a link of that many characters is not given; nothing when it may be.
+std::optional<std::string> linkProblem(std::size_t length);
+
+// A prepared table, and the lesson it shows.
+struct Sample {
+    std::string name;
+    std::string lesson;
+    CarriedTable table;
+};
+std::vector<Sample> samples();
+
+// count made-up words of a few syllables for a practice table, the same
+// for the same seed on every machine.
+std::vector<std::string> practiceWords(std::uint64_t seed, std::size_t count);
+
+}  // namespace web

@@ -1,0 +1,248 @@
+#include "web/predict.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+
+#include "core/format.h"
+#include "core/wordtext.h"
+#include "explain/steps.h"
+
+namespace web {
+
+namespace {
+
+// The catalogue: each slip's name, what it is, and the answers it gives for
+// a word at a size, which a slip may give none of (when it does not apply to
+// the hash), each a number, negative for an index below 0.
+struct SlipVariant {
+    Slip slip;
+    std::function<std::vector<std::int64_t>(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n)>
+        answers;
+};
+
+// A value reduced as hash reduces it, its sign kept for one that reducesSigned.
+std::int64_t reduced(Hash hash, std::uint32_t value, std::int32_t n) {
+    return reduce(hash, value, n);
+}
+
+// A whole number of any size, as few 32-bit limbs as it needs, least first:
+// for the values a hash would reach if its arithmetic never wrapped.
+class Whole {
+public:
+    explicit Whole(std::uint32_t value) : limbs_{value} {}
+
+    void times(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+            limb = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    }
+    void plus(std::uint32_t addend) {
+        std::uint64_t carry = addend;
+        for (std::size_t i = 0; carry != 0; ++i) {
+            if (i == limbs_.size()) limbs_.push_back(0);
+            const std::uint64_t sum = std::uint64_t{limbs_[i]} + carry;
+            limbs_[i] = static_cast<std::uint32_t>(sum);
+            carry = sum >> 32;
+        }
+    }
+    void xorLow(std::uint32_t byte) { limbs_[0] ^= byte; }
+    std::uint32_t modulo(std::uint32_t n) const {
+        std::uint64_t rest = 0;
+        for (std::size_t i = limbs_.size(); i > 0; --i) rest = ((rest << 32) | limbs_[i - 1]) % n;
+        return static_cast<std::uint32_t>(rest);
+    }
+
+private:
+    std::vector<std::uint32_t> limbs_;
+};
+
+// The longest word whose value is worked out without a wrap: beyond it the
+// number grows past what is worth a student's while.
+constexpr std::size_t longestUnwrapped = 256;
+
+std::vector<std::int64_t> forgotTheModulo(std::string_view, const WordSteps& steps, Hash hash, std::int32_t) {
+    const std::uint32_t value = steps.valueOf(hash);
+    return {reducesSigned(hash) ? std::int64_t{static_cast<std::int32_t>(value)} : std::int64_t{value}};
+}
+
+std::vector<std::int64_t> unsignedBytes(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n) {
+    if (hash == Hash::myHash) return {reduced(hash, steps.unsignedFold, n)};
+    if (hash != Hash::myHash2) return {};  // the others take their bytes unsigned already
+    std::uint32_t sum = 0;
+    for (const char byte : word) sum += static_cast<unsigned char>(byte);
+    return {reduced(hash, squareStep(sum), n)};
+}
+
+std::vector<std::int64_t> byteSum(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
+    if (hash != Hash::myHash) return {};
+    return {reduced(hash, static_cast<std::uint32_t>(steps.sum), n)};
+}
+
+std::vector<std::int64_t> noWrap(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n) {
+    const auto buckets = static_cast<std::uint32_t>(n);
+    switch (hash) {
+    case Hash::myHash: return {static_cast<std::int64_t>(steps.termsAdded % buckets)};
+    case Hash::myHash2: {
+        const auto root = static_cast<std::uint64_t>(steps.byteSum + 3 < 0 ? -(steps.byteSum + 3) : steps.byteSum + 3);
+        return {static_cast<std::int64_t>((root % buckets) * (root % buckets) % buckets)};
+    }
+    case Hash::poly31:
+    case Hash::fnv1a: {
+        if (word.size() > longestUnwrapped) return {};
+        Whole value(hash == Hash::poly31 ? 0 : fnv1aStart);
+        for (const char c : word) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (hash == Hash::poly31) {
+                value.times(31);
+                value.plus(byte);
+            } else {
+                value.xorLow(byte);
+                value.times(16777619u);
+            }
+        }
+        return {value.modulo(buckets)};
+    }
+    }
+    return {};
+}
+
+std::vector<std::int64_t> unsignedRemainder(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
+    if (!reducesSigned(hash) || steps.dividend >= 0) return {};
+    const std::int64_t remainder = steps.dividend % n;
+    return {static_cast<std::uint32_t>(steps.dividend) % static_cast<std::uint32_t>(n),
+            remainder < 0 ? remainder + n : remainder};
+}
+
+std::vector<std::int64_t> fnv1Order(std::string_view word, const WordSteps&, Hash hash, std::int32_t n) {
+    if (hash != Hash::fnv1a) return {};
+    std::uint32_t h = fnv1aStart;
+    for (const char c : word) h = (h * 16777619u) ^ static_cast<unsigned char>(c);
+    return {reduced(hash, h, n)};
+}
+
+std::vector<std::int64_t> offByOne(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
+    const std::int32_t bucket = steps.bucketAt(hash, n);
+    if (bucket < 0) return {};
+    return {std::int64_t{bucket} - 1, std::int64_t{bucket} + 1};
+}
+
+const std::vector<SlipVariant>& variants() {
+    static const std::vector<SlipVariant> catalogue = {
+        {{"forgot-mod", "the value itself, before it is taken modulo the size"}, forgotTheModulo},
+        {{"unsigned-bytes", "the bytes of 0x80 and above taken unsigned, with no sign extension"}, unsignedBytes},
+        {{"byte-sum", "the bytes added with no shift into their lanes"}, byteSum},
+        {{"no-wrap", "arithmetic that never wraps around at 32 bits"}, noWrap},
+        {{"unsigned-remainder", "the remainder taken as unsigned, where myHash2 keeps the sign of the square"},
+         unsignedRemainder},
+        {{"fnv1-order", "FNV-1's order, multiplying before the xor"}, fnv1Order},
+        {{"off-by-one", "one more or one less than the bucket"}, offByOne},
+    };
+    return catalogue;
+}
+
+// Whether the answer is the number given: that number, or, for one that is
+// an index below 0 of the n buckets, "no bucket".
+bool answers(const Prediction& answer, std::int64_t given, std::int32_t n) {
+    return answer.noBucket ? given < 0 && given > -std::int64_t{n} : answer.bucket == given;
+}
+
+std::string answerText(const Prediction& p) {
+    return p.noBucket ? "no bucket" : decimal(p.bucket);
+}
+
+// The slips whose answer for the word is answer, and not the right one.
+std::vector<const Slip*> slipsGiving(std::string_view word, Hash hash, std::int32_t n, const Prediction& answer) {
+    const WordSteps steps = stepsOf(word);
+    const std::int32_t truth = steps.bucketAt(hash, n);
+    std::vector<const Slip*> slips;
+    for (const SlipVariant& variant : variants()) {
+        for (const std::int64_t given : variant.answers(word, steps, hash, n)) {
+            if (given != truth && answers(answer, given, n)) {
+                slips.push_back(&variant.slip);
+                break;
+            }
+        }
+    }
+    return slips;
+}
+
+// The slip a wrong answer is named by, and the verdict's last words.
+void nameTheSlip(Verdict& verdict, const std::vector<const Slip*>& slips, const std::string& answer) {
+    for (const Slip* slip : slips) verdict.slips.emplace_back(slip->name);
+    if (slips.empty()) {
+        verdict.slip = "unexplained";
+        verdict.sentence += " No slip we know of gives " + answer + ": step through the filing to see why.";
+        return;
+    }
+    if (slips.size() == 1) {
+        verdict.slip = slips[0]->name;
+        verdict.sentence += " " + answer + " is what you get with " + std::string(slips[0]->said) + ".";
+        return;
+    }
+    verdict.slip = "ambiguous";
+    std::string either;
+    for (std::size_t i = 0; i < slips.size(); ++i) {
+        either += (i == 0 ? "" : i + 1 == slips.size() ? ", or " : ", ") + std::string(slips[i]->said);
+    }
+    verdict.sentence += " " + answer + " is what you get with more than one slip: " + either + ".";
+}
+
+}  // namespace
+
+std::optional<Prediction> predictionOf(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (text == "no bucket" || text == "none") return Prediction{true, 0};
+    if (text.front() == '+') text.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return Prediction{false, value};
+}
+
+std::vector<Slip> slipCatalogue() {
+    std::vector<Slip> slips;
+    for (const SlipVariant& variant : variants()) slips.push_back(variant.slip);
+    return slips;
+}
+
+Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction) {
+    const std::int32_t bucket = bucketOf(hash, word, n);
+    const std::string shown = showWord(word);
+    Verdict verdict{answers(prediction, bucket, n), bucket, {}, {}, {}};
+    const std::string where =
+        bucket < 0 ? " has no bucket: its index is " + decimal(bucket) : " lands in bucket " + decimal(bucket);
+    if (verdict.right) {
+        verdict.sentence = "Right: " + shown + where + ".";
+        return verdict;
+    }
+    const std::string answer = answerText(prediction);
+    verdict.sentence = "Not quite: " + shown + where + ", not " + answer + ".";
+    nameTheSlip(verdict, slipsGiving(word, hash, n, prediction), answer);
+    return verdict;
+}
+
+Verdict judgeCompared(std::uint64_t compared, std::int64_t predicted) {
+    Verdict verdict{predicted >= 0 && static_cast<std::uint64_t>(predicted) == compared, 0, {}, {}, {}};
+    const std::string keys = counted(compared, "key", "keys");
+    if (verdict.right) {
+        verdict.sentence = "Right: the lookup compares " + keys + ".";
+        return verdict;
+    }
+    verdict.sentence = "Not quite: the lookup compares " + keys + ", not " + decimal(predicted) + ".";
+    const bool byOne =
+        predicted + 1 == static_cast<std::int64_t>(compared) || predicted == static_cast<std::int64_t>(compared) + 1;
+    verdict.slip = byOne ? "off-by-one" : "unexplained";
+    if (byOne) verdict.slips.emplace_back("off-by-one");
+    verdict.sentence += byOne ? " That is one more or one less than the keys it compares, the found key counted."
+                              : " Step through the lookup to see each key it compares.";
+    return verdict;
+}
+
+}  // namespace web
