@@ -162,6 +162,7 @@ function newTable() {
 
 function drawFilingProgress() {
   const filing = tableState.filing;
+  $("word-form").setAttribute("aria-busy", String(filing !== null));
   const shown = filing !== null && performance.now() - filing.started > quietFilingMilliseconds;
   const progress = $("filing-progress");
   progress.hidden = !shown;

@@ -23,8 +23,7 @@ async function newTable(page, size, hash = "myHash") {
 
 // Every word of the table is filed.
 async function filed(page) {
-  await page.waitForFunction(() => document.getElementById("stop-filing").hidden &&
-                                   document.getElementById("filing-progress").hidden);
+  await page.waitForFunction(() => document.getElementById("word-form").getAttribute("aria-busy") === "false");
 }
 
 // Types each line into the word field and presses Enter, then waits until

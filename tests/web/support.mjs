@@ -24,12 +24,13 @@ export async function launchChromium() {
   });
 }
 
-// hashchain with the size and the lines typed after it, as from a pipe.
-export function runNatively(size, lines, hash) {
+// hashchain with the size and the lines typed after it, as from a pipe;
+// its output as bytes, when raw.
+export function runNatively(size, lines, hash, raw = false) {
   const args = hash === "myHash" ? [] : ["--hash=" + hash];
-  const input = size + "\n" + lines.map((line) => line + "\n").join("");
+  const input = Buffer.concat([Buffer.from(size + "\n"), ...lines.map((line) => Buffer.concat([Buffer.from(line), Buffer.from("\n")]))]);
   const run = spawnSync(path.join(nativeBuild, "hashchain"), args, { input, maxBuffer: 1 << 30 });
-  return { stdout: run.stdout.toString("utf8"), stderr: run.stderr.toString("utf8"), status: run.status };
+  return { stdout: raw ? run.stdout : run.stdout.toString("utf8"), stderr: run.stderr.toString("utf8"), status: run.status };
 }
 
 // What hashchain-explain writes of word at size: as the page explains a

@@ -1,0 +1,192 @@
+// The page asks before it shows, in Chromium beside the native programs: a
+// prediction judged and its slip named, the table's figures against
+// hashchain-compare's CSV, a link that carries the table byte for byte, and
+// the prepared tables' lessons.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import http from "node:http";
+import { after, before, test } from "node:test";
+
+import { accessibilityViolations, compareNatively, downloaded, launchChromium, openPage, pagePath, pageUrl,
+         runNatively } from "./support.mjs";
+
+let browser;
+before(async () => {
+  browser = await launchChromium();
+});
+after(async () => browser?.close());
+
+async function newTable(page, size, hash = "myHash") {
+  await page.fill("#size", size);
+  await page.selectOption("#hash", hash);
+  await page.click("#new-table");
+}
+
+async function fileWords(page, text) {
+  await page.fill("#word", text);
+  await page.press("#word", "Enter");
+}
+
+async function filed(page) {
+  await page.waitForFunction(() => document.getElementById("word-form").getAttribute("aria-busy") === "false" &&
+                                   document.getElementById("asking").hidden);
+}
+
+// Each row's slip alone gives its wrong answer for the word at that size.
+const slips = [
+  { word: "cat", size: 10, hash: "myHash", answer: "7627107", slip: "forgot-mod" },
+  { word: "\u00e9", size: 11, hash: "myHash", answer: "9", slip: "unsigned-bytes" },  // the bytes C3 A9
+  { word: "\u00e9", size: 7, hash: "myHash2", answer: "2", slip: "unsigned-bytes" },
+  { word: "abcde", size: 10, hash: "myHash", answer: "5", slip: "byte-sum" },
+  { word: "\u00e9", size: 7, hash: "myHash", answer: "5", slip: "no-wrap" },
+  { word: "zzzzzzzzzzzz", size: 7, hash: "poly31", answer: "0", slip: "no-wrap" },
+  { word: "z".repeat(400), size: 10, hash: "myHash2", answer: "3", slip: "unsigned-remainder" },
+  { word: "cat", size: 10, hash: "fnv1a", answer: "9", slip: "fnv1-order" },
+  { word: "cat", size: 10, hash: "myHash", answer: "8", slip: "off-by-one" },
+  // The wrapped square read unsigned is the square that never wrapped: two slips give 9.
+  { word: "z".repeat(400), size: 10, hash: "myHash2", answer: "9", slip: "ambiguous" },
+  { word: "cat", size: 10, hash: "myHash", answer: "4", slip: "unexplained" },
+];
+
+test("a wrong prediction names the slip that gives it; a right one, and no bucket for myHash2, are right; the score counts",
+     async () => {
+  const { page, close } = await openPage(browser);
+  await page.check("#predict");
+  let asked = 0, right = 0;
+  for (const row of [...slips, { word: "cat", size: 10, hash: "myHash", answer: "7", right: true },
+                     { word: "z".repeat(400), size: 10, hash: "myHash2", answer: "no bucket", right: true }]) {
+    await newTable(page, String(row.size), row.hash);
+    await fileWords(page, row.word);
+    assert.equal(await page.isVisible("#asking"), true);
+    assert.equal(await page.textContent("#filed"), "0");  // the word waits for its prediction
+    if (row.answer === "no bucket") await page.check("#no-bucket");
+    else await page.fill("#prediction", row.answer);
+    await page.click("#check");
+    await filed(page);
+    ++asked;
+    right += row.right ? 1 : 0;
+    const label = row.word.slice(0, 12) + " " + row.hash + " " + row.answer;
+    assert.equal(await page.getAttribute("#verdict", "data-right"), String(row.right === true), label);
+    assert.equal(await page.getAttribute("#verdict", "data-slip"), row.slip ?? "", label);
+    assert.equal((await page.textContent("#transcript")) + "\n", runNatively(String(row.size), [row.word], row.hash).stdout);
+  }
+  assert.equal(await page.textContent("#score"), `Right: ${right} of ${asked}`);
+  await close();
+});
+
+test("a find can be predicted too: how many keys it compares", async () => {
+  const { page, close } = await openPage(browser);
+  await newTable(page, "3");
+  await fileWords(page, "cat dog act tac");
+  await filed(page);
+  await page.check("#predict");
+  await page.fill("#find", "cat");
+  await page.press("#find", "Enter");
+  assert.equal(await page.textContent("#question"), 'How many keys does looking up cat compare?');
+  await page.fill("#prediction", "4");
+  await page.click("#check");
+  assert.equal(await page.getAttribute("#verdict", "data-right"), "false");
+  assert.equal(await page.getAttribute("#verdict", "data-slip"), "off-by-one");
+  assert.equal(await page.textContent("#find-result"), "cat: found after comparing 3 keys");
+  await close();
+});
+
+// The figures beside the table, held against hashchain-compare --csv -n N on the same words.
+async function expectFiguresOfCompare(page, size, hash, words) {
+  const csv = compareNatively(["--csv", "-n", String(size), "--hash=" + hash], words).stdout.trim().split("\n");
+  const header = csv[0].split(","), values = csv[1].split(",");
+  const shown = await page.$$eval("#figures [data-figure]", (rows) =>
+    Object.fromEntries(rows.map((row) => [row.dataset.figure, row.dataset.value])));
+  for (const name of ["load", "used", "empty", "expected_empty", "lookup_cost", "longest", "uniformity"]) {
+    assert.equal(shown[name], values[header.indexOf(name)], name);
+  }
+}
+
+test("the table's figures after a few words, and after a paste, are hashchain-compare's own", async () => {
+  const { page, close } = await openPage(browser);
+  await newTable(page, "10", "myHash2");
+  await fileWords(page, "cat act dog " + "z".repeat(400));
+  await filed(page);
+  await expectFiguresOfCompare(page, 10, "myHash2", "cat act dog " + "z".repeat(400));
+  const paste = Array.from({ length: 2000 }, (_, i) => "w" + ((i * 7919) % 1300)).join(" ");
+  await newTable(page, "1000", "fnv1a");
+  await fileWords(page, paste);
+  await filed(page);
+  await expectFiguresOfCompare(page, 1000, "fnv1a", paste);
+  assert.ok(await page.$$eval("#chains-body tr", (rows) => rows.length) > 2);
+  await close();
+});
+
+// A fragment carrying bytes no field can type: NUL, 0x80, 0xFF, and the
+// characters a URL or markup would take for its own.
+const carried = [Buffer.from([0x61, 0x00, 0x62]), Buffer.from([0x80, 0xFF]), Buffer.from("<b>&x#y")];
+const fragment = "#size=5&hash=myHash&mode=watch&words=" +
+  carried.map((word) => [...word].map((b) => "%" + b.toString(16).toUpperCase().padStart(2, "0")).join("")).join(",");
+
+async function transcriptBytes(page) {
+  return (await downloaded(page, "#download-transcript")).bytes;
+}
+
+test("a link carries the table byte for byte, from file:// and over http, and the page's own link is the same",
+     async () => {
+  const native = runNatively("5", carried, "myHash", true).stdout;
+  const fromFile = await openPage(browser, 1280, pageUrl + fragment);
+  assert.deepEqual(await transcriptBytes(fromFile.page), native);
+  await fromFile.page.click("#copy-link");
+  const href = await fromFile.page.getAttribute("#link", "href");
+  assert.equal(href.slice(href.indexOf("#")), fragment.replace(/%([0-9A-F]{2})/g, (all, hex) =>
+    /[A-Za-z0-9\-._~]/.test(String.fromCharCode(parseInt(hex, 16))) ? String.fromCharCode(parseInt(hex, 16)) : all));
+  const again = await openPage(browser, 1280, href);
+  assert.deepEqual(await transcriptBytes(again.page), native);
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { "content-type": "text/html" });
+    response.end(readFileSync(pagePath));
+  });
+  await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
+  const overHttp = await openPage(browser, 1280, `http://127.0.0.1:${server.address().port}/hashchain.html${fragment}`);
+  assert.deepEqual(await transcriptBytes(overHttp.page), native);
+  for (const opened of [fromFile, again, overHttp]) await opened.close();
+  server.close();
+});
+
+test("a link too long for an address bar is refused in #link, which then holds no link", async () => {
+  const { page, close } = await openPage(browser);
+  await fileWords(page, Array.from({ length: 40 }, (_, i) => String(i).padStart(1000, "x")).join(" "));
+  await filed(page);
+  await page.click("#copy-link");
+  assert.equal(await page.getAttribute("#link", "href"), null);
+  assert.match(await page.textContent("#link"), /^This table's link would be \d+ characters long, more than an address bar takes/);
+  await close();
+});
+
+test("a prepared table shows its lesson: the anagrams in one bucket under myHash2", async () => {
+  const { page, close } = await openPage(browser);
+  await page.selectOption("#samples", { label: "Anagrams under myHash2" });
+  await filed(page);
+  assert.match(await page.textContent("#sample-lesson"), /every anagram lands in one bucket/);
+  const bucketOf = (key) => page.$eval(`#table [data-key="${key}"]`, (entry) => entry.closest("[data-bucket]").dataset.bucket);
+  for (const group of [["cat", "act", "tac"], ["listen", "silent", "enlist", "tinsel"], ["dog", "god"]]) {
+    const buckets = await Promise.all(group.map(bucketOf));
+    assert.equal(new Set(buckets).size, 1, group.join(" "));
+  }
+  await close();
+});
+
+test("practice asks of made-up words one at a time, the same for the same seed; axe-core finds nothing in the "
+     + "predict states", async () => {
+  const { page, close } = await openPage(browser);
+  const violations = {};
+  await page.fill("#seed", "2026");
+  await page.click("#practice");
+  const first = await page.textContent("#question");
+  violations.asking = await accessibilityViolations(page);
+  await page.fill("#prediction", "0");
+  await page.click("#check");
+  violations.verdict = await accessibilityViolations(page);
+  await page.fill("#seed", "2026");
+  await page.click("#practice");
+  assert.equal(await page.textContent("#question"), first);
+  assert.equal(await page.textContent("#score"), "");
+  assert.deepEqual(violations, { asking: [], verdict: [] });
+  await close();
+});
