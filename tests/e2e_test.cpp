@@ -154,7 +154,9 @@ Result run(const Fixture& f) {
         if (f.out == Out::DevFull) out = ::open("/dev/full", O_WRONLY);
         if (f.out == Out::ReaderLeaves) out = outPipe[1];
         if (f.out == Out::SizeLimited) {
-            std::signal(SIGXFSZ, SIG_IGN);
+            // As a shell leaves it: a program must make a write past the
+            // limit fail in place of being killed by the signal.
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit = {outputLimit, outputLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
@@ -605,6 +607,12 @@ std::vector<Fixture> fixtures() {
         brokenStream("stdout_closed", In::File, Out::Closed, "hashchain: write error: Bad file descriptor\n"),
         brokenStream("output_full_mid_listing", In::Endless, Out::SizeLimited,
                      "hashchain: write error: File too large\n"),
+        {.name = "compare_output_past_the_file_size_limit", .out = Out::SizeLimited,
+         .stderrText = "hashchain-compare: write error: File too large\n", .status = 1, .binary = COMPARE_BINARY,
+         .args = {"--csv", "-n", "1-1000", "compare_words.in"}},
+        {.name = "explain_output_past_the_file_size_limit", .out = Out::SizeLimited,
+         .stderrText = "hashchain-explain: write error: File too large\n", .status = 1, .binary = EXPLAIN_BINARY,
+         .args = {"-n", "1-1000", "cat"}},
         {.name = "reader_leaves", .in = In::Endless, .out = Out::ReaderLeaves, .status = 128 + SIGPIPE},
         {.name = "reader_leaves_sigpipe_ignored", .in = In::Endless, .out = Out::ReaderLeaves,
          .stderrText = "hashchain: write error: Broken pipe\n", .status = 1, .ignoreSigpipe = true},

@@ -124,6 +124,7 @@ int compare(Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::failWritesPastTheFileSizeLimit();
     Options options;
     if (const int status = parseOptions(argc, argv, options); status >= 0) {
         return status;

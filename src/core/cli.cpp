@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <signal.h>
 #include <unistd.h>
 
 #include "core/io.h"
@@ -13,6 +14,10 @@ namespace cli {
 
 void nameInMessages(char** argv, const char* program) {
     argv[0] = const_cast<char*>(program);
+}
+
+void failWritesPastTheFileSizeLimit() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void complain(OutputSink& diagnostics, std::string_view program, std::string_view message) {

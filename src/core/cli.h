@@ -24,6 +24,12 @@ constexpr int usageStatus = 2;
 // path the program was started by.
 void nameInMessages(char** argv, const char* program);
 
+// Has a write past the limit on file sizes (ulimit -f) fail with EFBIG, to
+// be reported as any failed write is, where SIGXFSZ would end the program
+// without a word and leave what it was writing half done. Every program
+// calls it first.
+void failWritesPastTheFileSizeLimit();
+
 // Writes the line "program: message" to diagnostics: the one place where
 // every program's diagnostic lines are made.
 void complain(OutputSink& diagnostics, std::string_view program, std::string_view message);

@@ -136,6 +136,7 @@ int explainAll(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::failWritesPastTheFileSizeLimit();
     Options options;
     if (const int status = parseOptions(argc, argv, options); status >= 0) {
         return status;

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         {"version", no_argument, nullptr, versionOption},
         {nullptr, 0, nullptr, 0},
     };
+    cli::failWritesPastTheFileSizeLimit();
     cli::nameInMessages(argv, program);
     Hash hash = Hash::myHash;
     for (int option; (option = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
