@@ -10,8 +10,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +44,14 @@ const EndlessInput wordsForever = {"3\n", [] {
     return {std::move(first), std::string(65536, '\0')};
 }
 
+// A file a row's folder of its own holds beside the copies of its fixtures:
+// a symbolic link to target, or, when target is empty, an empty file of mode.
+struct Placed {
+    std::string name;
+    std::string target = {};
+    mode_t mode = 0644;
+};
+
 struct Fixture {
     std::string name = {};
     std::string input = "empty_input";  // for In::File: the file input.in
@@ -61,7 +71,31 @@ struct Fixture {
     std::string binary = HASHCHAIN_BINARY;
     std::vector<std::string> args = {};
     std::string columns = {};  // COLUMNS in the environment; unset when empty
+    // Run in a folder of the row's own, which holds a copy of its input and of
+    // each fixture its arguments name, and what placed adds: for rows that
+    // write beside their input, or that need files of their own.
+    bool ownFolder = false;
+    std::vector<Placed> placed = {};
+    // Run as the unprivileged user when the harness is root, to whom the
+    // permissions of files apply as to any user.
+    bool unprivileged = false;
 };
+
+// The user a row runs as when it must be unprivileged and the harness is root.
+constexpr uid_t nobody = 65534;
+
+// Whether a row runs as nobody when the harness is root.
+bool runsUnprivileged(const Fixture& f) {
+    return f.unprivileged || f.processLimit != RLIM_INFINITY;
+}
+
+// Whether a row runs in a folder of its own: always when it runs as nobody,
+// who may not reach the program, its fixtures or any folder above them (a
+// checkout of mode 0700, one under /root), so that the folder holds a copy
+// of the program too.
+bool runsInOwnFolder(const Fixture& f) {
+    return f.ownFolder || !f.placed.empty() || runsUnprivileged(f);
+}
 
 void PrintTo(const Fixture& f, std::ostream* os) {
     *os << f.name;
@@ -124,15 +158,93 @@ struct Result {
     int status;
 };
 
-// The user a row with a process limit runs as, when the harness is root.
-constexpr uid_t nobody = 65534;
-// The status of a row with a process limit that could not be run so: the
-// user could not be changed, or could not reach the program.
-constexpr int cannotRunLimited = 125;
+// The status of an unprivileged row that could not be run so: the user
+// could not be changed, or could not run the program's copy (as in a /tmp
+// mounted noexec). The child says why on standard error.
+constexpr int cannotRunUnprivileged = 125;
+
+[[noreturn]] void cannotRun(const char* what) {
+    const std::string why = std::string(what) + ": " + std::strerror(errno);
+    ::write(2, why.data(), why.size());
+    ::_exit(cannotRunUnprivileged);
+}
+
+// Copies the file from to the new file to, with mode; false when it cannot.
+bool copyFile(const std::string& from, const std::string& to, mode_t mode) {
+    const int in = ::open(from.c_str(), O_RDONLY);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+    bool copied = in >= 0 && out >= 0 && ::fchmod(out, mode) == 0;
+    char chunk[65536];
+    for (ssize_t got; copied && (got = ::read(in, chunk, sizeof chunk)) > 0;) {
+        copied = ::write(out, chunk, static_cast<std::size_t>(got)) == got;
+    }
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    return copied;
+}
+
+bool isFixture(const std::string& name) {
+    struct stat info;
+    return !name.empty() && name.find('/') == std::string::npos && ::stat(fixturePath(name).c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+// Where a row runs: the fixture folder, or a folder of its own in /tmp,
+// which every user may enter and write, removed with all it holds once
+// the row has run.
+class RowFolder {
+public:
+    explicit RowFolder(const Fixture& f) : path_(FIXTURE_DIR), binary_(f.binary) {
+        if (!runsInOwnFolder(f)) return;
+        char made[] = "/tmp/hashchain-e2e-row-XXXXXX";
+        EXPECT_NE(::mkdtemp(made), nullptr);
+        path_ = made;
+        ::chmod(made, 0777);
+        if (runsUnprivileged(f)) {
+            binary_ = path_ + "/" + f.binary.substr(f.binary.rfind('/') + 1);
+            EXPECT_TRUE(copyFile(f.binary, binary_, 0755)) << f.binary;
+        }
+        std::set<std::string> fixtures(f.args.begin(), f.args.end());
+        fixtures.insert(f.input + ".in");
+        for (const std::string& name : fixtures) {
+            if (isFixture(name)) {
+                EXPECT_TRUE(copyFile(fixturePath(name), path(name), 0644)) << name;
+            }
+        }
+        for (const Placed& p : f.placed) {
+            if (p.target.empty()) {
+                EXPECT_TRUE(copyFile("/dev/null", path(p.name), p.mode)) << p.name;
+            } else {
+                EXPECT_EQ(::symlink(p.target.c_str(), path(p.name).c_str()), 0) << p.name;
+            }
+        }
+    }
+    ~RowFolder() {
+        if (path_ == FIXTURE_DIR) return;
+        if (DIR* dir = ::opendir(path_.c_str())) {
+            while (const dirent* entry = ::readdir(dir)) ::unlink(path(entry->d_name).c_str());
+            ::closedir(dir);
+        }
+        ::rmdir(path_.c_str());
+    }
+    RowFolder(const RowFolder&) = delete;
+    RowFolder& operator=(const RowFolder&) = delete;
+
+    // A file of the folder.
+    std::string path(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+    // The program to run: the row's, or its copy here.
+    const std::string& binary() const { return binary_; }
+
+private:
+    std::string path_;
+    std::string binary_;
+};
 
 Result run(const Fixture& f) {
     std::signal(SIGPIPE, SIG_IGN);  // so that this harness survives a reader or writer leaving
     const int outFile = temporaryFile(), errFile = temporaryFile();
+    const RowFolder folder(f);
     int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
     if (f.in == In::Endless) ::pipe(inPipe);
     if (f.out == Out::ReaderLeaves) ::pipe(outPipe);
@@ -144,7 +256,7 @@ Result run(const Fixture& f) {
         if (outPipe[0] >= 0) ::close(outPipe[0]);  // the pipes would never lose a peer
         int in = -1;
         switch (f.in) {
-        case In::File: in = ::open(fixturePath(f.input + ".in").c_str(), O_RDONLY); break;
+        case In::File: in = ::open(folder.path(f.input + ".in").c_str(), O_RDONLY); break;
         case In::Directory: in = ::open("/", O_RDONLY | O_DIRECTORY); break;
         case In::WriteOnly: in = ::open("/dev/null", O_WRONLY); break;
         case In::Endless: in = inPipe[0]; break;
@@ -171,20 +283,22 @@ Result run(const Fixture& f) {
         if (f.processLimit != RLIM_INFINITY) {
             const rlimit limit = {f.processLimit, f.processLimit};
             ::setrlimit(RLIMIT_NPROC, &limit);
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
-                ::_exit(cannotRunLimited);
-            }
         }
         in >= 0 ? ::dup2(in, 0) : ::close(0);
         f.out == Out::Closed ? ::close(1) : ::dup2(out, 1);
         ::dup2(errFile, 2);
+        if (runsUnprivileged(f) && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            cannotRun("setuid");
+        }
         f.columns.empty() ? ::unsetenv("COLUMNS") : ::setenv("COLUMNS", f.columns.c_str(), 1);
-        if (::chdir(FIXTURE_DIR) != 0) ::_exit(126);
-        std::vector<char*> argv = {const_cast<char*>(f.binary.c_str())};
+        if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
+        const std::string& binary = folder.binary();
+        std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
         for (const std::string& arg : f.args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        ::execv(f.binary.c_str(), argv.data());
-        ::_exit(f.processLimit != RLIM_INFINITY ? cannotRunLimited : 127);
+        ::execv(binary.c_str(), argv.data());
+        runsUnprivileged(f) ? cannotRun(binary.c_str()) : ::_exit(127);
     }
     std::vector<std::thread> helpers;
     if (f.in == In::Endless) {
@@ -283,6 +397,7 @@ const std::string& manyKeysFile() {
         std::string words;
         for (int k = 1; k <= 20000; ++k) words.append("k").append(std::to_string(k)).append("\n");
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::fchmod(fd, 0644);  // whatever the umask: rows that run unprivileged read it
         ::write(fd, words.data(), words.size());
         ::close(fd);
         std::atexit([] { ::unlink(manyKeysFile().c_str()); });
@@ -674,8 +789,8 @@ void writeGolden(const std::string& file, const std::string& bytes) {
 TEST_P(EndToEnd, wholeTranscript) {
     const Fixture& f = GetParam();
     const Result result = run(f);
-    if (f.processLimit != RLIM_INFINITY && result.status == cannotRunLimited) {
-        GTEST_SKIP() << "cannot run the program as an unprivileged user from here";
+    if (runsUnprivileged(f) && result.status == cannotRunUnprivileged) {
+        GTEST_SKIP() << "cannot run the program as an unprivileged user here: " << result.err;
     }
     if (f.out == Out::Captured && !f.stdoutFile.empty() && updatingGolden()) {
         writeGolden(f.stdoutFile, result.out);
