@@ -391,18 +391,24 @@ const std::string longSizeList = [] {
 
 // 20,000 distinct words, enough keys that a list of 300 sizes is measured
 // on several threads: written once, to a file of its own.
+// Writes the distinct words k1 to kcount, one a line, to a new file in /tmp
+// that every user may read, whatever the umask, for rows that run
+// unprivileged; returns its name.
+std::string writtenKeys(const std::string& what, int count) {
+    std::string name = "/tmp/hashchain-e2e-" + what + "-" + std::to_string(::getpid()) + ".in";
+    std::string words;
+    for (int k = 1; k <= count; ++k) words.append("k").append(std::to_string(k)).append("\n");
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::fchmod(fd, 0644);
+    ::write(fd, words.data(), words.size());
+    ::close(fd);
+    return name;
+}
+
 const std::string& manyKeysFile() {
-    static const std::string path = [] {
-        std::string name = "/tmp/hashchain-e2e-many-keys-" + std::to_string(::getpid()) + ".in";
-        std::string words;
-        for (int k = 1; k <= 20000; ++k) words.append("k").append(std::to_string(k)).append("\n");
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::fchmod(fd, 0644);  // whatever the umask: rows that run unprivileged read it
-        ::write(fd, words.data(), words.size());
-        ::close(fd);
-        std::atexit([] { ::unlink(manyKeysFile().c_str()); });
-        return name;
-    }();
+    static const std::string path = writtenKeys("many-keys", 20000);
+    // Registered once the name is made, so that it runs before the name is destroyed.
+    [[maybe_unused]] static const int removedAtExit = std::atexit([] { ::unlink(manyKeysFile().c_str()); });
     return path;
 }
 
