@@ -76,6 +76,7 @@ struct Fixture {
     // write beside their input, or that need files of their own.
     bool ownFolder = false;
     std::vector<Placed> placed = {};
+    mode_t folderMode = 0777;  // the folder's own, once its files are in it
     // Run as the unprivileged user when the harness is root, to whom the
     // permissions of files apply as to any user.
     bool unprivileged = false;
@@ -199,7 +200,6 @@ public:
         char made[] = "/tmp/hashchain-e2e-row-XXXXXX";
         EXPECT_NE(::mkdtemp(made), nullptr);
         path_ = made;
-        ::chmod(made, 0777);
         if (runsUnprivileged(f)) {
             binary_ = path_ + "/" + f.binary.substr(f.binary.rfind('/') + 1);
             EXPECT_TRUE(copyFile(f.binary, binary_, 0755)) << f.binary;
@@ -218,9 +218,11 @@ public:
                 EXPECT_EQ(::symlink(p.target.c_str(), path(p.name).c_str()), 0) << p.name;
             }
         }
+        ::chmod(made, f.folderMode);
     }
     ~RowFolder() {
         if (path_ == FIXTURE_DIR) return;
+        ::chmod(path_.c_str(), 0700);  // so that what it holds can be removed
         if (DIR* dir = ::opendir(path_.c_str())) {
             while (const dirent* entry = ::readdir(dir)) ::unlink(path(entry->d_name).c_str());
             ::closedir(dir);
@@ -569,6 +571,32 @@ std::vector<Fixture> commandLines() {
          .binary = COMPARE_BINARY, .args = {"--csv", "-n", "3,7", "--svg", ".", "compare_part1.in", "compare_part2.in"}},
         usageError("compare_svg_is_an_input", COMPARE_BINARY, {"--svg", "compare_part2.in", "compare_part1.in",
                    "compare_part2.in"}, "hashchain-compare: --svg would overwrite the input file compare_part2.in\n"),
+        // Standard input is an input too, and so is any other name of an input's file.
+        {.name = "compare_svg_is_standard_input", .input = "compare_words",
+         .stderrText = "hashchain-compare: --svg would overwrite the input file compare_words.in\n" + tryCompare,
+         .status = 2, .binary = COMPARE_BINARY, .args = {"--svg", "compare_words.in"}, .ownFolder = true},
+        {.name = "compare_svg_is_a_link_to_standard_input", .input = "compare_words",
+         .stderrText = "hashchain-compare: --svg would overwrite the input file words.svg\n" + tryCompare,
+         .status = 2, .binary = COMPARE_BINARY, .args = {"--svg", "words.svg", "-"},
+         .placed = {{.name = "words.svg", .target = "compare_words.in"}}},
+        usageError("compare_svg_empty_name", COMPARE_BINARY, {"--svg", "", "compare_words.in"},
+                   "hashchain-compare: --svg needs a file name, or - for standard output\n"),
+        // A name as long as a name may be, whose picture is written beside it first.
+        {.name = "compare_svg_longest_name", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
+         .args = {"-n", "97,98", "--svg", std::string(251, 'p') + ".svg", "compare_words.in"}, .ownFolder = true},
+        // A file the user may not write, as > would say, before a word is read.
+        {.name = "compare_svg_write_protected", .stderrText = "hashchain-compare: picture.svg: Permission denied\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {"--svg", "picture.svg", "compare_words.in"},
+         .placed = {{.name = "picture.svg", .mode = 0444}}, .unprivileged = true},
+        // Where no file can be made, whoever runs it, with the reason the system gives.
+        {.name = "compare_svg_where_no_file_can_be_made",
+         .stderrText = "hashchain-compare: /proc/picture.svg: No such file or directory\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"--svg", "/proc/picture.svg", "compare_words.in"}},
+        // A file the user may write in a folder that takes no new file: it cannot be replaced.
+        {.name = "compare_svg_in_a_folder_that_takes_no_file",
+         .stderrText = "hashchain-compare: picture.svg: cannot make a file beside it: Permission denied\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {"--svg", "picture.svg", "compare_words.in"},
+         .placed = {{.name = "picture.svg", .mode = 0666}}, .folderMode = 0555, .unprivileged = true},
         {.name = "compare_svg_to_standard_output", .stdoutFile = "compare_svg_to_standard_output.out",
          .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg", "-", "compare_words.in"}},
         {.name = "compare_svg_says_what_is_left_out", .stdoutFile = "compare_svg_negative.out",
