@@ -882,6 +882,44 @@ TEST(comparePicture, writtenWholeOrNotAtAll) {
     ::rmdir(folder);
 }
 
+#ifndef HASHCHAIN_SANITIZED  // the sanitizers reserve far more address space than any limit here
+// 400,000 distinct words, so many that a size's chain lengths take megabytes:
+// written once, to a file of its own.
+const std::string& fillingKeysFile() {
+    static const std::string path = writtenKeys("filling-keys", 400000);
+    // Registered once the name is made, so that it runs before the name is destroyed.
+    [[maybe_unused]] static const int removedAtExit = std::atexit([] { ::unlink(fillingKeysFile().c_str()); });
+    return path;
+}
+
+// A sweep on every processor under a limit on the address space, where the
+// threads that start run out of memory as they measure: from the least
+// space in which one thread measures it to past the room for another
+// thread's stack and counters, each run writes what one thread writes.
+TEST(compareUnderAMemoryLimit, aThreadedSweepWritesWhatOneThreadWrites) {
+    constexpr rlim_t mebibyte = rlim_t{1} << 20;
+    Fixture oneThread = {.stackSize = 8 * mebibyte,  // each thread's, whatever the harness has
+                         .binary = COMPARE_BINARY,
+                         .args = {"-j", "1", "-n", "1-300", fillingKeysFile()}};
+    const std::string expected = run(oneThread).out;
+    ASSERT_FALSE(expected.empty());
+    rlim_t tooLittle = 16 * mebibyte, enough = 512 * mebibyte;
+    while (enough - tooLittle > mebibyte / 2) {
+        oneThread.addressSpace = (tooLittle + enough) / 2;
+        (run(oneThread).status == 0 ? enough : tooLittle) = oneThread.addressSpace;
+    }
+    Fixture everyProcessor = oneThread;
+    everyProcessor.args[1] = "1024";
+    for (rlim_t more = 0; more <= 8 * mebibyte; more += mebibyte) {
+        everyProcessor.addressSpace = enough + more;
+        const Result result = run(everyProcessor);
+        EXPECT_EQ(result.out, expected) << "with " << more / mebibyte << " MiB more than one thread needs";
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+    }
+}
+#endif
+
 // At a terminal: standard input is a pseudo-terminal in canonical mode, where
 // Ctrl-D after a partial line hands that partial line over, and Ctrl-D at the
 // start of a line makes read(2) return 0. Standard output is captured.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <new>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,11 +78,28 @@ void Sweep::keep(std::size_t place, Spread spread) {
     if (onMeasured_) onMeasured_();
 }
 
-void Sweep::work(SpreadScratch& scratch) {
-    for (std::size_t place; !abandoned_.load(std::memory_order_relaxed) &&
-                            (place = next_.fetch_add(1, std::memory_order_relaxed)) < measured_.size();) {
-        if (claim(place)) measurePlace(place, scratch);
+bool Sweep::work(SpreadScratch& scratch) {
+    try {
+        for (std::size_t place; !abandoned_.load(std::memory_order_relaxed) &&
+                                (place = next_.fetch_add(1, std::memory_order_relaxed)) < measured_.size();) {
+            if (claim(place)) measurePlace(place, scratch);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        scratch = SpreadScratch();  // for the threads left
+        return false;
     }
+}
+
+bool Sweep::reopenUnmeasured() {
+    bool any = false;
+    for (std::size_t place = 0; place < measured_.size(); ++place) {
+        if (measured_[place]) continue;
+        claimed_[place].store(false, std::memory_order_relaxed);
+        any = true;
+    }
+    next_.store(0, std::memory_order_relaxed);
+    return any;
 }
 
 void Sweep::measurePlace(std::size_t place, SpreadScratch& scratch) {
@@ -114,9 +135,18 @@ std::vector<std::vector<Spread>> Sweep::measure(unsigned threads, SizesMeasured*
     threads = static_cast<unsigned>(std::clamp<std::uint64_t>(work / workPerThread, 1, std::max(threads, 1u)));
     threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, measured_.size()));
     std::vector<SpreadScratch> scratch(std::max(threads, 1u));  // one set of counters per thread
-    runOnThreads(
-        static_cast<unsigned>(scratch.size()), [&](unsigned t) { this->work(scratch[t]); },
-        [&] { abandoned_.store(true, std::memory_order_relaxed); });
+    // Rounds, each on the threads that did not run out of memory in the one
+    // before, one at least, until every place is measured or the last
+    // thread runs out too.
+    for (auto running = static_cast<unsigned>(scratch.size());;) {
+        std::atomic<unsigned> ranOut{0};
+        runOnThreads(
+            running, [&](unsigned t) { ranOut.fetch_add(this->work(scratch[t]) ? 0 : 1, std::memory_order_relaxed); },
+            [&] { abandoned_.store(true, std::memory_order_relaxed); });
+        if (!reopenUnmeasured()) break;
+        if (running == 1) throw std::bad_alloc();
+        running = std::max(running - ranOut.load(std::memory_order_relaxed), 1u);
+    }
     std::vector<std::vector<Spread>> spreads(hashes_.size());
     for (std::size_t h = 0; h < spreads.size(); ++h) {
         spreads[h].reserve(sizes_.size());
@@ -125,10 +155,72 @@ std::vector<std::vector<Spread>> Sweep::measure(unsigned threads, SizesMeasured*
     return spreads;
 }
 
+namespace {
+
+// The size of a thread's stack: the C library's default for a new thread,
+// which follows the limit on the stack (ulimit -s).
+std::size_t defaultStackSize() {
+    pthread_attr_t attributes;
+    std::size_t size = 0;
+    if (::pthread_getattr_default_np(&attributes) == 0) {
+        ::pthread_attr_getstacksize(&attributes, &size);
+        ::pthread_attr_destroy(&attributes);
+    }
+    return std::max(size, static_cast<std::size_t>(PTHREAD_STACK_MIN));
+}
+
+// A thread on a stack of its own making, unmapped once the thread is joined.
+// The C library keeps the stack of a thread it made for the next one, out of
+// reach of the memory the measuring asks for: under a limit on the address
+// space, the threads left after one ran out, down to the calling one, must
+// have the room that thread had.
+class Helper {
+public:
+    // Starts run(t) on a new thread with a stack of size bytes and a guard
+    // page below it; started() tells whether it could be.
+    Helper(const std::function<void(unsigned)>& run, unsigned t, std::size_t size) : run_(run), t_(t) {
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        mapped_ = (size + page - 1) / page * page + page;
+        void* memory = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (memory == MAP_FAILED) return;
+        stack_ = memory;
+        ::mprotect(stack_, page, PROT_NONE);
+        pthread_attr_t attributes;
+        ::pthread_attr_init(&attributes);
+        ::pthread_attr_setstack(&attributes, static_cast<char*>(stack_) + page, mapped_ - page);
+        started_ = ::pthread_create(&thread_, &attributes, &Helper::start, this) == 0;
+        ::pthread_attr_destroy(&attributes);
+    }
+    ~Helper() {
+        if (started_) ::pthread_join(thread_, nullptr);
+        if (stack_ != nullptr) ::munmap(stack_, mapped_);
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+    bool started() const { return started_; }
+
+private:
+    static void* start(void* helper) {
+        const auto* self = static_cast<const Helper*>(helper);
+        self->run_(self->t_);
+        return nullptr;
+    }
+
+    const std::function<void(unsigned)>& run_;
+    unsigned t_;
+    std::size_t mapped_ = 0;
+    void* stack_ = nullptr;
+    pthread_t thread_{};
+    bool started_ = false;
+};
+
+}  // namespace
+
 void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work, const std::function<void()>& abandon) {
     std::mutex failure;
     std::exception_ptr thrown;
-    const auto guarded = [&](unsigned t) {
+    const std::function<void(unsigned)> guarded = [&](unsigned t) {
         try {
             work(t);
         } catch (...) {
@@ -137,16 +229,20 @@ void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work, c
             if (!thrown) thrown = std::current_exception();
         }
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads);
-    for (unsigned t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(guarded, t);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: those running share the rest
+    // A thread that cannot be started leaves the rest to those running:
+    // there may be no more threads to be had, no room for another stack, or
+    // no memory for its state.
+    std::vector<std::unique_ptr<Helper>> helpers;
+    try {
+        helpers.reserve(threads);
+        const std::size_t stackSize = defaultStackSize();
+        for (unsigned t = 1; t < threads; ++t) {
+            helpers.push_back(std::make_unique<Helper>(guarded, t, stackSize));
+            if (!helpers.back()->started()) break;
         }
+    } catch (const std::bad_alloc&) {
     }
     guarded(0);
-    for (std::thread& helper : helpers) helper.join();
+    helpers.clear();  // joins them
     if (thrown) std::rethrow_exception(thrown);
 }
