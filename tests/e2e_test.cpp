@@ -4,6 +4,7 @@
 // status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <grp.h>
 #include <set>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1028,10 +1030,15 @@ INSTANTIATE_TEST_SUITE_P(typed, AtTerminal, testing::ValuesIn(typings),
 // as a person runs it, standard output captured.
 class CompareAtTerminal {
 public:
-    explicit CompareAtTerminal(const std::vector<std::string>& args) : outFile_(temporaryFile()) {
+    // A terminal of columns columns; of none it tells when 0, as a bare
+    // pseudo-terminal is.
+    explicit CompareAtTerminal(const std::vector<std::string>& args, unsigned short columns = 0)
+        : outFile_(temporaryFile()) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         ::grantpt(master_);
         ::unlockpt(master_);
+        const winsize size = {.ws_row = 24, .ws_col = columns, .ws_xpixel = 0, .ws_ypixel = 0};
+        ::ioctl(master_, TIOCSWINSZ, &size);
         const std::string terminal = ::ptsname(master_);
         child_ = ::fork();
         if (child_ == 0) {
@@ -1115,6 +1122,30 @@ TEST(compareAtTerminal, anInterruptClearsTheProgressLine) {
     EXPECT_EQ(run.status(shown), 128 + SIGINT);
     EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
     EXPECT_EQ(run.out(), "");
+}
+
+// At a terminal narrower than the progress line, with COLUMNS unset as an
+// interactive shell leaves it, the line is cut to the terminal's own width,
+// so that it never wraps onto lines it cannot take back.
+TEST(compareAtTerminal, theProgressLineFitsTheTerminal) {
+    constexpr unsigned short columns = 40;
+    CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()}, columns);
+    std::string shown;
+    for (int tick = 0; tick < 500 && std::count(shown.begin(), shown.end(), '\r') < 3; ++tick) {
+        ::usleep(10000);
+        shown += run.shown();
+    }
+    run.type("\x03");  // Ctrl-C
+    EXPECT_EQ(run.status(shown), 128 + SIGINT);
+    ASSERT_NE(shown.find("measuring"), std::string::npos) << shown;
+    std::size_t lines = 0;
+    for (std::size_t start = shown.find('\r'); start != std::string::npos; start = shown.find('\r', start + 1)) {
+        const std::size_t end = shown.find_first_of("\r\x1b", start + 1);
+        const std::string line = shown.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+        EXPECT_LT(line.size(), columns) << line;
+        lines += line.starts_with("hashchain-compare: ");
+    }
+    EXPECT_GT(lines, 0u) << shown;
 }
 
 }  // namespace
