@@ -625,6 +625,9 @@ std::vector<Fixture> commandLines() {
                    "hashchain-compare: hash 'myHash2' named twice in 'myHash2,poly31,myHash2'\n"),
         usageError("compare_hash_empty", COMPARE_BINARY, {"--hash=", "compare_words.in"},
                    "hashchain-compare: invalid hash '': expected myHash, myHash2, poly31 or fnv1a\n"),
+        // An empty name is told by the list it stands in.
+        usageError("compare_hash_empty_in_a_list", COMPARE_BINARY, {"--hash=poly31,", "compare_words.in"},
+                   "hashchain-compare: invalid hash '' in 'poly31,': expected myHash, myHash2, poly31 or fnv1a\n"),
         // The number of threads changes nothing but the time; no progress on a file.
         {.name = "compare_jobs_1", .stdoutFile = "compare_sweep.out", .binary = COMPARE_BINARY,
          .args = {"-j", "1", "--sizes=1-12,97", "compare_words.in"}},
@@ -694,6 +697,8 @@ std::vector<Fixture> hashesExplained() {
                    "hashchain-explain: invalid hash 'md5': expected myHash, myHash2, poly31 or fnv1a\n"),
         usageError("explain_hash_twice", EXPLAIN_BINARY, {"--hash=fnv1a,poly31,fnv1a", "cat"},
                    "hashchain-explain: hash 'fnv1a' named twice in 'fnv1a,poly31,fnv1a'\n"),
+        usageError("explain_hash_empty_in_a_list", EXPLAIN_BINARY, {"--hash=myHash,,fnv1a", "cat"},
+                   "hashchain-explain: invalid hash '' in 'myHash,,fnv1a': expected myHash, myHash2, poly31 or fnv1a\n"),
         {.name = "explain_empty_word", .stdoutFile = "explain_empty_word.out", .binary = EXPLAIN_BINARY, .args = {""}},
         {.name = "explain_high_bytes_from_standard_input", .input = "explain_high_bytes",
          .stdoutFile = "explain_high_bytes.out", .binary = EXPLAIN_BINARY},

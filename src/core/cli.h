@@ -58,6 +58,17 @@ std::string quoted(std::string_view text);
 // printable ASCII, else as quoted() quotes it.
 std::string quotedName(std::string_view name);
 
+// The hash named name, one of hashNames, as the option --hash gives it
+// alone or in list; nothing, with why set to the reason, when no hash has
+// that name. The reason quotes the name, and list too when the name is
+// empty and list is more than it: an empty name quoted alone would not say
+// where it stood.
+std::optional<Hash> parseHashName(std::string_view name, std::string_view list, std::string& why);
+
+// parseHashName's hash of a --hash option that names one; nothing, once the
+// usage error is said (the program then exits with usageStatus).
+std::optional<Hash> hashArgument(std::string_view program, std::string_view name);
+
 // The hashes of a --hash option's list, names separated by commas, in list
 // order, each named once; nothing, with why set to the reason, when it is
 // not such a list.

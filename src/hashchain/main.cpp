@@ -75,15 +75,9 @@ int main(int argc, char** argv) {
     Hash hash = Hash::myHash;
     for (int option; (option = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (option) {
-        case hashOption: {
-            const std::optional<Hash> named = hashNamed(optarg);
-            if (!named) {
-                return cli::usageError(program,
-                                       "invalid hash " + cli::quoted(optarg) + ": expected " + std::string(hashNames));
-            }
-            hash = *named;
+        case hashOption:
+            if (!cli::assign(cli::hashArgument(program, optarg), hash)) return cli::usageStatus;
             break;
-        }
         case helpOption: return cli::writeOut(program, usage);
         case versionOption: return cli::writeOut(program, cli::versionLine(program));
         default: return cli::usageError(program);
