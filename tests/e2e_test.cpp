@@ -601,6 +601,9 @@ std::vector<Fixture> commandLines() {
          .placed = {{.name = "picture.svg", .mode = 0666}}, .folderMode = 0555, .unprivileged = true},
         {.name = "compare_svg_to_standard_output", .stdoutFile = "compare_svg_to_standard_output.out",
          .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg", "-", "compare_words.in"}},
+        // A title too long for the picture is cut to fit above it, and whole in its <title>.
+        compare("compare_svg_title_of_many_files", {"-n", "97,98", "--svg=-", "compare_words.in", "compare_words.in",
+                                                    "compare_words.in", "compare_words.in", "compare_words.in"}),
         {.name = "compare_svg_says_what_is_left_out", .stdoutFile = "compare_svg_negative.out",
          .binary = COMPARE_BINARY, .args = {"-n", "10", "--svg", "-", "compare_negative.in"}},
         usageError("compare_svg_to_standard_output_with_csv", COMPARE_BINARY, {"--csv", "--svg=-", "compare_words.in"},
