@@ -1,5 +1,5 @@
 // hashchain-explain: one word's way to its bucket under myHash and myHash2,
-// step by step, at each of the given table sizes.
+// or the hashes named, step by step, at each of the given table sizes.
 #include <getopt.h>
 #include <unistd.h>
 
