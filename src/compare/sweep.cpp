@@ -157,12 +157,12 @@ std::vector<std::vector<Spread>> Sweep::measure(unsigned threads, SizesMeasured*
 
 namespace {
 
-// The size of a thread's stack: the C library's default for a new thread,
-// which follows the limit on the stack (ulimit -s).
+// The size of a thread's stack: that of new attributes, the C library's
+// default, which follows the limit on the stack (ulimit -s).
 std::size_t defaultStackSize() {
     pthread_attr_t attributes;
     std::size_t size = 0;
-    if (::pthread_getattr_default_np(&attributes) == 0) {
+    if (::pthread_attr_init(&attributes) == 0) {
         ::pthread_attr_getstacksize(&attributes, &size);
         ::pthread_attr_destroy(&attributes);
     }
