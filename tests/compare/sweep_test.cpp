@@ -16,6 +16,7 @@
 #include "compare/csv.h"
 #include "compare/helpers.h"
 #include "compare/sweep_report.h"
+#include "compare/threads.h"
 #include "core/io.h"
 
 #ifndef HASHCHAIN_SANITIZED  // the sanitizers bring an operator new of their own
