@@ -16,7 +16,7 @@ std::string resolved(const std::string& path) {
     return ::realpath(path.c_str(), real) != nullptr ? std::string(real) : path;
 }
 
-// The last part of path, the file's name in its directory.
+// The file's name in its directory: what follows the last slash of path.
 std::string nameOf(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
 }
@@ -27,7 +27,7 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// "." and "." and "XXXXXX": what the new file's name adds to the target's.
+// What the new file's name, ".NAME.XXXXXX", adds to the target's NAME.
 constexpr std::size_t temporaryAdds = 8;
 
 // The longest name a file may have in directory.
