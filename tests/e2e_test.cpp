@@ -4,14 +4,18 @@
 // status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <set>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +46,14 @@ const EndlessInput wordsForever = {"3\n", [] {
     return {std::move(first), std::string(65536, '\0')};
 }
 
+// A file a row's folder of its own holds beside the copies of its fixtures:
+// a symbolic link to target, or, when target is empty, an empty file of mode.
+struct Placed {
+    std::string name;
+    std::string target = {};
+    mode_t mode = 0644;
+};
+
 struct Fixture {
     std::string name = {};
     std::string input = "empty_input";  // for In::File: the file input.in
@@ -61,7 +73,32 @@ struct Fixture {
     std::string binary = HASHCHAIN_BINARY;
     std::vector<std::string> args = {};
     std::string columns = {};  // COLUMNS in the environment; unset when empty
+    // Run in a folder of the row's own, which holds a copy of its input and of
+    // each fixture its arguments name, and what placed adds: for rows that
+    // write beside their input, or that need files of their own.
+    bool ownFolder = false;
+    std::vector<Placed> placed = {};
+    mode_t folderMode = 0777;  // the folder's own, once its files are in it
+    // Run as the unprivileged user when the harness is root, to whom the
+    // permissions of files apply as to any user.
+    bool unprivileged = false;
 };
+
+// The user a row runs as when it must be unprivileged and the harness is root.
+constexpr uid_t nobody = 65534;
+
+// Whether a row runs as nobody when the harness is root.
+bool runsUnprivileged(const Fixture& f) {
+    return f.unprivileged || f.processLimit != RLIM_INFINITY;
+}
+
+// Whether a row runs in a folder of its own: always when it runs as nobody,
+// who may not reach the program, its fixtures or any folder above them (a
+// checkout of mode 0700, one under /root), so that the folder holds a copy
+// of the program too.
+bool runsInOwnFolder(const Fixture& f) {
+    return f.ownFolder || !f.placed.empty() || runsUnprivileged(f);
+}
 
 void PrintTo(const Fixture& f, std::ostream* os) {
     *os << f.name;
@@ -124,15 +161,94 @@ struct Result {
     int status;
 };
 
-// The user a row with a process limit runs as, when the harness is root.
-constexpr uid_t nobody = 65534;
-// The status of a row with a process limit that could not be run so: the
-// user could not be changed, or could not reach the program.
-constexpr int cannotRunLimited = 125;
+// The status of an unprivileged row that could not be run so: the user
+// could not be changed, or could not run the program's copy (as in a /tmp
+// mounted noexec). The child says why on standard error.
+constexpr int cannotRunUnprivileged = 125;
+
+[[noreturn]] void cannotRun(const char* what) {
+    const std::string why = std::string(what) + ": " + std::strerror(errno);
+    ::write(2, why.data(), why.size());
+    ::_exit(cannotRunUnprivileged);
+}
+
+// Copies the file from to the new file to, with mode; false when it cannot.
+bool copyFile(const std::string& from, const std::string& to, mode_t mode) {
+    const int in = ::open(from.c_str(), O_RDONLY);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+    bool copied = in >= 0 && out >= 0 && ::fchmod(out, mode) == 0;
+    char chunk[65536];
+    for (ssize_t got; copied && (got = ::read(in, chunk, sizeof chunk)) > 0;) {
+        copied = ::write(out, chunk, static_cast<std::size_t>(got)) == got;
+    }
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    return copied;
+}
+
+bool isFixture(const std::string& name) {
+    struct stat info;
+    return !name.empty() && name.find('/') == std::string::npos && ::stat(fixturePath(name).c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+// Where a row runs: the fixture folder, or a folder of its own in /tmp,
+// which every user may enter and write, removed with all it holds once
+// the row has run.
+class RowFolder {
+public:
+    explicit RowFolder(const Fixture& f) : path_(FIXTURE_DIR), binary_(f.binary) {
+        if (!runsInOwnFolder(f)) return;
+        char made[] = "/tmp/hashchain-e2e-row-XXXXXX";
+        EXPECT_NE(::mkdtemp(made), nullptr);
+        path_ = made;
+        if (runsUnprivileged(f)) {
+            binary_ = path_ + "/" + f.binary.substr(f.binary.rfind('/') + 1);
+            EXPECT_TRUE(copyFile(f.binary, binary_, 0755)) << f.binary;
+        }
+        std::set<std::string> fixtures(f.args.begin(), f.args.end());
+        fixtures.insert(f.input + ".in");
+        for (const std::string& name : fixtures) {
+            if (isFixture(name)) {
+                EXPECT_TRUE(copyFile(fixturePath(name), path(name), 0644)) << name;
+            }
+        }
+        for (const Placed& p : f.placed) {
+            if (p.target.empty()) {
+                EXPECT_TRUE(copyFile("/dev/null", path(p.name), p.mode)) << p.name;
+            } else {
+                EXPECT_EQ(::symlink(p.target.c_str(), path(p.name).c_str()), 0) << p.name;
+            }
+        }
+        ::chmod(made, f.folderMode);
+    }
+    ~RowFolder() {
+        if (path_ == FIXTURE_DIR) return;
+        ::chmod(path_.c_str(), 0700);  // so that what it holds can be removed
+        if (DIR* dir = ::opendir(path_.c_str())) {
+            while (const dirent* entry = ::readdir(dir)) ::unlink(path(entry->d_name).c_str());
+            ::closedir(dir);
+        }
+        ::rmdir(path_.c_str());
+    }
+    RowFolder(const RowFolder&) = delete;
+    RowFolder& operator=(const RowFolder&) = delete;
+
+    // A file of the folder.
+    std::string path(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+    // The program to run: the row's, or its copy here.
+    const std::string& binary() const { return binary_; }
+
+private:
+    std::string path_;
+    std::string binary_;
+};
 
 Result run(const Fixture& f) {
     std::signal(SIGPIPE, SIG_IGN);  // so that this harness survives a reader or writer leaving
     const int outFile = temporaryFile(), errFile = temporaryFile();
+    const RowFolder folder(f);
     int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
     if (f.in == In::Endless) ::pipe(inPipe);
     if (f.out == Out::ReaderLeaves) ::pipe(outPipe);
@@ -144,7 +260,7 @@ Result run(const Fixture& f) {
         if (outPipe[0] >= 0) ::close(outPipe[0]);  // the pipes would never lose a peer
         int in = -1;
         switch (f.in) {
-        case In::File: in = ::open(fixturePath(f.input + ".in").c_str(), O_RDONLY); break;
+        case In::File: in = ::open(folder.path(f.input + ".in").c_str(), O_RDONLY); break;
         case In::Directory: in = ::open("/", O_RDONLY | O_DIRECTORY); break;
         case In::WriteOnly: in = ::open("/dev/null", O_WRONLY); break;
         case In::Endless: in = inPipe[0]; break;
@@ -154,7 +270,9 @@ Result run(const Fixture& f) {
         if (f.out == Out::DevFull) out = ::open("/dev/full", O_WRONLY);
         if (f.out == Out::ReaderLeaves) out = outPipe[1];
         if (f.out == Out::SizeLimited) {
-            std::signal(SIGXFSZ, SIG_IGN);
+            // As a shell leaves it: a program must make a write past the
+            // limit fail in place of being killed by the signal.
+            std::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit = {outputLimit, outputLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
@@ -169,20 +287,22 @@ Result run(const Fixture& f) {
         if (f.processLimit != RLIM_INFINITY) {
             const rlimit limit = {f.processLimit, f.processLimit};
             ::setrlimit(RLIMIT_NPROC, &limit);
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
-                ::_exit(cannotRunLimited);
-            }
         }
         in >= 0 ? ::dup2(in, 0) : ::close(0);
         f.out == Out::Closed ? ::close(1) : ::dup2(out, 1);
         ::dup2(errFile, 2);
+        if (runsUnprivileged(f) && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            cannotRun("setuid");
+        }
         f.columns.empty() ? ::unsetenv("COLUMNS") : ::setenv("COLUMNS", f.columns.c_str(), 1);
-        if (::chdir(FIXTURE_DIR) != 0) ::_exit(126);
-        std::vector<char*> argv = {const_cast<char*>(f.binary.c_str())};
+        if (::chdir(folder.path().c_str()) != 0) ::_exit(126);
+        const std::string& binary = folder.binary();
+        std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
         for (const std::string& arg : f.args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        ::execv(f.binary.c_str(), argv.data());
-        ::_exit(f.processLimit != RLIM_INFINITY ? cannotRunLimited : 127);
+        ::execv(binary.c_str(), argv.data());
+        runsUnprivileged(f) ? cannotRun(binary.c_str()) : ::_exit(127);
     }
     std::vector<std::thread> helpers;
     if (f.in == In::Endless) {
@@ -275,17 +395,24 @@ const std::string longSizeList = [] {
 
 // 20,000 distinct words, enough keys that a list of 300 sizes is measured
 // on several threads: written once, to a file of its own.
+// Writes the distinct words k1 to kcount, one a line, to a new file in /tmp
+// that every user may read, whatever the umask, for rows that run
+// unprivileged; returns its name.
+std::string writtenKeys(const std::string& what, int count) {
+    std::string name = "/tmp/hashchain-e2e-" + what + "-" + std::to_string(::getpid()) + ".in";
+    std::string words;
+    for (int k = 1; k <= count; ++k) words.append("k").append(std::to_string(k)).append("\n");
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::fchmod(fd, 0644);
+    ::write(fd, words.data(), words.size());
+    ::close(fd);
+    return name;
+}
+
 const std::string& manyKeysFile() {
-    static const std::string path = [] {
-        std::string name = "/tmp/hashchain-e2e-many-keys-" + std::to_string(::getpid()) + ".in";
-        std::string words;
-        for (int k = 1; k <= 20000; ++k) words.append("k").append(std::to_string(k)).append("\n");
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::write(fd, words.data(), words.size());
-        ::close(fd);
-        std::atexit([] { ::unlink(manyKeysFile().c_str()); });
-        return name;
-    }();
+    static const std::string path = writtenKeys("many-keys", 20000);
+    // Registered once the name is made, so that it runs before the name is destroyed.
+    [[maybe_unused]] static const int removedAtExit = std::atexit([] { ::unlink(manyKeysFile().c_str()); });
     return path;
 }
 
@@ -446,8 +573,37 @@ std::vector<Fixture> commandLines() {
          .binary = COMPARE_BINARY, .args = {"--csv", "-n", "3,7", "--svg", ".", "compare_part1.in", "compare_part2.in"}},
         usageError("compare_svg_is_an_input", COMPARE_BINARY, {"--svg", "compare_part2.in", "compare_part1.in",
                    "compare_part2.in"}, "hashchain-compare: --svg would overwrite the input file compare_part2.in\n"),
+        // Standard input is an input too, and so is any other name of an input's file.
+        {.name = "compare_svg_is_standard_input", .input = "compare_words",
+         .stderrText = "hashchain-compare: --svg would overwrite the input file compare_words.in\n" + tryCompare,
+         .status = 2, .binary = COMPARE_BINARY, .args = {"--svg", "compare_words.in"}, .ownFolder = true},
+        {.name = "compare_svg_is_a_link_to_standard_input", .input = "compare_words",
+         .stderrText = "hashchain-compare: --svg would overwrite the input file words.svg\n" + tryCompare,
+         .status = 2, .binary = COMPARE_BINARY, .args = {"--svg", "words.svg", "-"},
+         .placed = {{.name = "words.svg", .target = "compare_words.in"}}},
+        usageError("compare_svg_empty_name", COMPARE_BINARY, {"--svg", "", "compare_words.in"},
+                   "hashchain-compare: --svg needs a file name, or - for standard output\n"),
+        // A name as long as a name may be, whose picture is written beside it first.
+        {.name = "compare_svg_longest_name", .stdoutFile = "compare_sweep_97_98.out", .binary = COMPARE_BINARY,
+         .args = {"-n", "97,98", "--svg", std::string(251, 'p') + ".svg", "compare_words.in"}, .ownFolder = true},
+        // A file the user may not write, as > would say, before a word is read.
+        {.name = "compare_svg_write_protected", .stderrText = "hashchain-compare: picture.svg: Permission denied\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {"--svg", "picture.svg", "compare_words.in"},
+         .placed = {{.name = "picture.svg", .mode = 0444}}, .unprivileged = true},
+        // Where no file can be made, whoever runs it, with the reason the system gives.
+        {.name = "compare_svg_where_no_file_can_be_made",
+         .stderrText = "hashchain-compare: /proc/picture.svg: No such file or directory\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"--svg", "/proc/picture.svg", "compare_words.in"}},
+        // A file the user may write in a folder that takes no new file: it cannot be replaced.
+        {.name = "compare_svg_in_a_folder_that_takes_no_file",
+         .stderrText = "hashchain-compare: picture.svg: cannot make a file beside it: Permission denied\n",
+         .status = 1, .binary = COMPARE_BINARY, .args = {"--svg", "picture.svg", "compare_words.in"},
+         .placed = {{.name = "picture.svg", .mode = 0666}}, .folderMode = 0555, .unprivileged = true},
         {.name = "compare_svg_to_standard_output", .stdoutFile = "compare_svg_to_standard_output.out",
          .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg", "-", "compare_words.in"}},
+        // A title too long for the picture is cut to fit above it, and whole in its <title>.
+        compare("compare_svg_title_of_many_files", {"-n", "97,98", "--svg=-", "compare_words.in", "compare_words.in",
+                                                    "compare_words.in", "compare_words.in", "compare_words.in"}),
         {.name = "compare_svg_says_what_is_left_out", .stdoutFile = "compare_svg_negative.out",
          .binary = COMPARE_BINARY, .args = {"-n", "10", "--svg", "-", "compare_negative.in"}},
         usageError("compare_svg_to_standard_output_with_csv", COMPARE_BINARY, {"--csv", "--svg=-", "compare_words.in"},
@@ -472,6 +628,9 @@ std::vector<Fixture> commandLines() {
                    "hashchain-compare: hash 'myHash2' named twice in 'myHash2,poly31,myHash2'\n"),
         usageError("compare_hash_empty", COMPARE_BINARY, {"--hash=", "compare_words.in"},
                    "hashchain-compare: invalid hash '': expected myHash, myHash2, poly31 or fnv1a\n"),
+        // An empty name is told by the list it stands in.
+        usageError("compare_hash_empty_in_a_list", COMPARE_BINARY, {"--hash=poly31,", "compare_words.in"},
+                   "hashchain-compare: invalid hash '' in 'poly31,': expected myHash, myHash2, poly31 or fnv1a\n"),
         // The number of threads changes nothing but the time; no progress on a file.
         {.name = "compare_jobs_1", .stdoutFile = "compare_sweep.out", .binary = COMPARE_BINARY,
          .args = {"-j", "1", "--sizes=1-12,97", "compare_words.in"}},
@@ -541,6 +700,8 @@ std::vector<Fixture> hashesExplained() {
                    "hashchain-explain: invalid hash 'md5': expected myHash, myHash2, poly31 or fnv1a\n"),
         usageError("explain_hash_twice", EXPLAIN_BINARY, {"--hash=fnv1a,poly31,fnv1a", "cat"},
                    "hashchain-explain: hash 'fnv1a' named twice in 'fnv1a,poly31,fnv1a'\n"),
+        usageError("explain_hash_empty_in_a_list", EXPLAIN_BINARY, {"--hash=myHash,,fnv1a", "cat"},
+                   "hashchain-explain: invalid hash '' in 'myHash,,fnv1a': expected myHash, myHash2, poly31 or fnv1a\n"),
         {.name = "explain_empty_word", .stdoutFile = "explain_empty_word.out", .binary = EXPLAIN_BINARY, .args = {""}},
         {.name = "explain_high_bytes_from_standard_input", .input = "explain_high_bytes",
          .stdoutFile = "explain_high_bytes.out", .binary = EXPLAIN_BINARY},
@@ -605,6 +766,12 @@ std::vector<Fixture> fixtures() {
         brokenStream("stdout_closed", In::File, Out::Closed, "hashchain: write error: Bad file descriptor\n"),
         brokenStream("output_full_mid_listing", In::Endless, Out::SizeLimited,
                      "hashchain: write error: File too large\n"),
+        {.name = "compare_output_past_the_file_size_limit", .out = Out::SizeLimited,
+         .stderrText = "hashchain-compare: write error: File too large\n", .status = 1, .binary = COMPARE_BINARY,
+         .args = {"--csv", "-n", "1-1000", "compare_words.in"}},
+        {.name = "explain_output_past_the_file_size_limit", .out = Out::SizeLimited,
+         .stderrText = "hashchain-explain: write error: File too large\n", .status = 1, .binary = EXPLAIN_BINARY,
+         .args = {"-n", "1-1000", "cat"}},
         {.name = "reader_leaves", .in = In::Endless, .out = Out::ReaderLeaves, .status = 128 + SIGPIPE},
         {.name = "reader_leaves_sigpipe_ignored", .in = In::Endless, .out = Out::ReaderLeaves,
          .stderrText = "hashchain: write error: Broken pipe\n", .status = 1, .ignoreSigpipe = true},
@@ -666,8 +833,8 @@ void writeGolden(const std::string& file, const std::string& bytes) {
 TEST_P(EndToEnd, wholeTranscript) {
     const Fixture& f = GetParam();
     const Result result = run(f);
-    if (f.processLimit != RLIM_INFINITY && result.status == cannotRunLimited) {
-        GTEST_SKIP() << "cannot run the program as an unprivileged user from here";
+    if (runsUnprivileged(f) && result.status == cannotRunUnprivileged) {
+        GTEST_SKIP() << "cannot run the program as an unprivileged user here: " << result.err;
     }
     if (f.out == Out::Captured && !f.stdoutFile.empty() && updatingGolden()) {
         writeGolden(f.stdoutFile, result.out);
@@ -724,6 +891,44 @@ TEST(comparePicture, writtenWholeOrNotAtAll) {
     ::unlink(picture.c_str());
     ::rmdir(folder);
 }
+
+#ifndef HASHCHAIN_SANITIZED  // the sanitizers reserve far more address space than any limit here
+// 400,000 distinct words, so many that a size's chain lengths take megabytes:
+// written once, to a file of its own.
+const std::string& fillingKeysFile() {
+    static const std::string path = writtenKeys("filling-keys", 400000);
+    // Registered once the name is made, so that it runs before the name is destroyed.
+    [[maybe_unused]] static const int removedAtExit = std::atexit([] { ::unlink(fillingKeysFile().c_str()); });
+    return path;
+}
+
+// A sweep on every processor under a limit on the address space, where the
+// threads that start run out of memory as they measure: from the least
+// space in which one thread measures it to past the room for another
+// thread's stack and counters, each run writes what one thread writes.
+TEST(compareUnderAMemoryLimit, aThreadedSweepWritesWhatOneThreadWrites) {
+    constexpr rlim_t mebibyte = rlim_t{1} << 20;
+    Fixture oneThread = {.stackSize = 8 * mebibyte,  // each thread's, whatever the harness has
+                         .binary = COMPARE_BINARY,
+                         .args = {"-j", "1", "-n", "1-300", fillingKeysFile()}};
+    const std::string expected = run(oneThread).out;
+    ASSERT_FALSE(expected.empty());
+    rlim_t tooLittle = 16 * mebibyte, enough = 512 * mebibyte;
+    while (enough - tooLittle > mebibyte / 2) {
+        oneThread.addressSpace = (tooLittle + enough) / 2;
+        (run(oneThread).status == 0 ? enough : tooLittle) = oneThread.addressSpace;
+    }
+    Fixture everyProcessor = oneThread;
+    everyProcessor.args[1] = "1024";
+    for (rlim_t more = 0; more <= 8 * mebibyte; more += mebibyte) {
+        everyProcessor.addressSpace = enough + more;
+        const Result result = run(everyProcessor);
+        EXPECT_EQ(result.out, expected) << "with " << more / mebibyte << " MiB more than one thread needs";
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+    }
+}
+#endif
 
 // At a terminal: standard input is a pseudo-terminal in canonical mode, where
 // Ctrl-D after a partial line hands that partial line over, and Ctrl-D at the
@@ -833,10 +1038,15 @@ INSTANTIATE_TEST_SUITE_P(typed, AtTerminal, testing::ValuesIn(typings),
 // as a person runs it, standard output captured.
 class CompareAtTerminal {
 public:
-    explicit CompareAtTerminal(const std::vector<std::string>& args) : outFile_(temporaryFile()) {
+    // A terminal of columns columns; of none it tells when 0, as a bare
+    // pseudo-terminal is.
+    explicit CompareAtTerminal(const std::vector<std::string>& args, unsigned short columns = 0)
+        : outFile_(temporaryFile()) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         ::grantpt(master_);
         ::unlockpt(master_);
+        const winsize size = {.ws_row = 24, .ws_col = columns, .ws_xpixel = 0, .ws_ypixel = 0};
+        ::ioctl(master_, TIOCSWINSZ, &size);
         const std::string terminal = ::ptsname(master_);
         child_ = ::fork();
         if (child_ == 0) {
@@ -920,6 +1130,30 @@ TEST(compareAtTerminal, anInterruptClearsTheProgressLine) {
     EXPECT_EQ(run.status(shown), 128 + SIGINT);
     EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
     EXPECT_EQ(run.out(), "");
+}
+
+// At a terminal narrower than the progress line, with COLUMNS unset as an
+// interactive shell leaves it, the line is cut to the terminal's own width,
+// so that it never wraps onto lines it cannot take back.
+TEST(compareAtTerminal, theProgressLineFitsTheTerminal) {
+    constexpr unsigned short columns = 40;
+    CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()}, columns);
+    std::string shown;
+    for (int tick = 0; tick < 500 && std::count(shown.begin(), shown.end(), '\r') < 3; ++tick) {
+        ::usleep(10000);
+        shown += run.shown();
+    }
+    run.type("\x03");  // Ctrl-C
+    EXPECT_EQ(run.status(shown), 128 + SIGINT);
+    ASSERT_NE(shown.find("measuring"), std::string::npos) << shown;
+    std::size_t lines = 0;
+    for (std::size_t start = shown.find('\r'); start != std::string::npos; start = shown.find('\r', start + 1)) {
+        const std::size_t end = shown.find_first_of("\r\x1b", start + 1);
+        const std::string line = shown.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+        EXPECT_LT(line.size(), columns) << line;
+        lines += line.starts_with("hashchain-compare: ");
+    }
+    EXPECT_GT(lines, 0u) << shown;
 }
 
 }  // namespace

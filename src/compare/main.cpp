@@ -52,16 +52,19 @@ std::size_t reportWidth() {
     return cli::reportWidth(std::getenv("COLUMNS"));
 }
 
+// Says why the picture cannot be written to the file path.
+void complainOfPicture(const std::string& path, const std::string& why) {
+    cli::complain(program, cli::quotedName(path) + ": " + why);
+}
+
 // Writes the picture to the file path, whole or not at all; says why and
 // returns false when it cannot.
 bool writePicture(const std::string& path, const Measures& m, const Options& options) {
     WholeFile file(path);
-    if (file.error() == 0) drawPicture(file.out(), m, options);
-    if (const int error = file.commit(); error != 0) {
-        cli::complain(program, cli::quotedName(path) + ": " + std::strerror(error));
-        return false;
-    }
-    return true;
+    if (!file.failed()) drawPicture(file.out(), m, options);
+    const std::string why = file.commit();
+    if (!why.empty()) complainOfPicture(path, why);
+    return why.empty();
 }
 
 // Reads the files, measures and writes the output; returns the exit status.
@@ -69,8 +72,8 @@ int compare(Options& options) {
     const bool pictureOut = options.pictureOut();
     if (options.svg && !pictureOut) {
         // Before a word is read: a sweep can take minutes.
-        if (const int error = WholeFile::checkWritable(*options.svg); error != 0) {
-            cli::complain(program, cli::quotedName(*options.svg) + ": " + std::strerror(error));
+        if (const std::string why = WholeFile::whyNotWritable(*options.svg); !why.empty()) {
+            complainOfPicture(*options.svg, why);
             return 1;
         }
     }
@@ -124,6 +127,7 @@ int compare(Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::failWritesPastTheFileSizeLimit();
     Options options;
     if (const int status = parseOptions(argc, argv, options); status >= 0) {
         return status;

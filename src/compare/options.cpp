@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/cli.h"
 #include "core/sizes.h"
@@ -70,14 +71,16 @@ std::optional<std::uint64_t> countFrom1To(std::string_view text, std::uint64_t m
     return value && *value >= 1 && *value <= most ? value : std::nullopt;
 }
 
-// Whether the picture would overwrite one of the input files.
+// Whether the picture would replace the file of one of the inputs, by any
+// of its names, standard input ("-") too: the same device and inode. Only
+// a regular file is replaced; any other is written in place.
 bool picturesAnInput(const std::string& path, const std::vector<std::string>& files) {
     struct stat target;
     if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
     return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
         struct stat input;
-        return file != "-" && ::stat(file.c_str(), &input) == 0 && input.st_dev == target.st_dev &&
-               input.st_ino == target.st_ino;
+        const int found = file == "-" ? ::fstat(STDIN_FILENO, &input) : ::stat(file.c_str(), &input);
+        return found == 0 && input.st_dev == target.st_dev && input.st_ino == target.st_ino;
     });
 }
 
@@ -140,6 +143,9 @@ int parseOptions(int argc, char** argv, Options& options) {
     }
     if (options.fullest && options.csv) {
         return cli::usageError(program, "--fullest does not go with --csv");
+    }
+    if (options.svg && options.svg->empty()) {
+        return cli::usageError(program, "--svg needs a file name, or - for standard output");
     }
     const bool pictureOut = options.pictureOut();
     if (pictureOut && options.csv) {

@@ -16,13 +16,15 @@ struct Options {
     std::vector<Hash> hashes{defaultHashes.begin(), defaultHashes.end()};  // measured in this order
     bool csv = false;
     std::optional<std::uint64_t> fullest;  // --fullest: how many buckets, each with every word
-    unsigned jobs;                         // threads for a list of sizes
-    std::optional<std::string> svg;        // --svg: where to draw the picture; "-" for standard output
-    bool progress = true;                  // on standard error, when it is a terminal
-    std::vector<std::string> files;        // at least one; "-" is standard input
+    unsigned jobs = 1;               // threads for a list of sizes; from the command line, every processor by default
+    std::optional<std::string> svg;  // --svg: where to draw the picture; "-" for standard output
+    bool progress = true;            // on standard error, when it is a terminal
+    std::vector<std::string> files;  // at least one; "-" is standard input
 
     // Whether the picture goes to standard output in place of the report.
     bool pictureOut() const { return svg == "-"; }
+
+    bool operator==(const Options&) const = default;
 };
 
 // Parses the command line into options; returns -1 to go on, else the exit

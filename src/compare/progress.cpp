@@ -1,11 +1,13 @@
 #include "compare/progress.h"
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -24,6 +26,13 @@ void writeAll(int fd, std::string_view text) {
         }
         text.remove_prefix(static_cast<std::size_t>(wrote));
     }
+}
+
+// The columns of the terminal fd, when it tells them.
+std::optional<std::size_t> terminalWidth(int fd) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
+    return size.ws_col;
 }
 
 std::string duration(double seconds) {
@@ -141,8 +150,10 @@ void Progress::drawLocked() {
         return;
     }
     std::string line = text();
-    if (line.size() >= width_) {
-        line.resize(width_ - 1);  // so that the terminal never wraps it, which \r could not undo
+    // Asked at every line, as the terminal may be resized while it runs.
+    const std::size_t width = terminalWidth(fd_).value_or(width_);
+    if (line.size() >= width) {
+        line.resize(width - 1);  // so that the terminal never wraps it, which \r could not undo
     }
     lineShownOn.store(-1);                  // a signal now must not clear half a line
     writeAll(fd_, "\r" + line + "\x1b[K");  // back to the start, the line, and erase what is left of an older one

@@ -23,8 +23,10 @@
 
 class Progress {
 public:
-    // Shows progress on fd, when enabled and fd is a terminal of width
-    // columns, once the run has taken longer than quiet (tests shorten it).
+    // Shows progress on fd, when enabled and fd is a terminal, once the run
+    // has taken longer than quiet (tests shorten it): a line that fits the
+    // terminal's width, or width columns when the terminal does not tell its
+    // own.
     Progress(int fd, bool enabled, std::size_t width, std::chrono::milliseconds quiet = std::chrono::seconds(1));
     ~Progress();
     Progress(const Progress&) = delete;

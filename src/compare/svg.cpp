@@ -37,6 +37,31 @@ std::uint64_t negativeOfMyHash2(std::span<const Spread> spreads) {
     return 0;
 }
 
+// The heading over the picture: its font size, and the most characters of
+// it that fit the canvas with a margin either side, at 0.62 of the font
+// size a character, the width of a sans-serif font's digits and more than
+// its average letter (DejaVu Sans, which rsvg-convert draws with).
+constexpr int headingSize = 15;
+constexpr double headingMargin = 12;
+constexpr auto headingCharacters = static_cast<std::size_t>((canvasWidth - 2 * headingMargin) / (0.62 * headingSize));
+
+// what the picture shows, then its input and keys: whole in the picture's
+// <title>; cut to fit above the picture, its input's names cut short.
+struct Heading {
+    std::string whole, shown;
+
+    Heading(std::string_view what, const PictureTitle& title) {
+        const std::string before = std::string(what) + ": ", after = ", " + counted(title.keys, "key", "keys");
+        whole = before + title.input + after;
+        shown = whole;
+        if (whole.size() > headingCharacters) {
+            constexpr std::string_view cut = "...";
+            const std::size_t over = std::min(whole.size() + cut.size() - headingCharacters, title.input.size());
+            shown = before + title.input.substr(0, title.input.size() - over) + std::string(cut) + after;
+        }
+    }
+};
+
 std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -117,14 +142,14 @@ public:
 
     void add(const std::string& element) { out_.addLine(element); }
 
-    void begin(const std::string& title) {
+    void begin(const Heading& heading) {
         add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         add("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + coordinate(canvasWidth) +
             "\" height=\"" + coordinate(canvasHeight) + "\" viewBox=\"0 0 " + coordinate(canvasWidth) + " " +
             coordinate(canvasHeight) + "\" font-family=\"sans-serif\" font-size=\"12\">");
-        add("<title>" + escaped(title) + "</title>");
+        add("<title>" + escaped(heading.whole) + "</title>");
         add("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>");
-        text(canvasWidth / 2, 24, title, "middle", "font-size=\"15\"");
+        text(canvasWidth / 2, 24, heading.shown, "middle", "font-size=\"" + std::to_string(headingSize) + "\"");
     }
 
     void end() { add("</svg>"); }
@@ -247,7 +272,7 @@ struct SweepAxes {
 
 void drawSweepFrame(Picture& picture, const PictureTitle& title, const SweepAxes& axes,
                     const std::vector<std::vector<Spread>>& spreads) {
-    picture.begin("Uniformity by table size: " + title.input + ", " + counted(title.keys, "key", "keys"));
+    picture.begin(Heading("Uniformity by table size", title));
     std::vector<std::pair<std::string, std::string>> legend;
     for (const std::vector<Spread>& hashSpreads : spreads) {
         const Hash hash = hashSpreads.front().hash;
@@ -355,8 +380,8 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, std::span<con
     const double bar = category * 0.8 / static_cast<double>(spreads.size() + 1);
 
     Picture picture(out);
-    picture.begin("Chain lengths at " + counted(static_cast<std::uint64_t>(first.size), "bucket", "buckets") + ": " +
-                  title.input + ", " + counted(title.keys, "key", "keys"));
+    picture.begin(
+        Heading("Chain lengths at " + counted(static_cast<std::uint64_t>(first.size), "bucket", "buckets"), title));
     std::vector<std::pair<std::string, std::string>> legend;
     for (const Spread& s : spreads) legend.emplace_back(boxSwatch(colourOf(s.hash)), std::string(hashName(s.hash)));
     legend.emplace_back(boxSwatch(randomColour), "uniform random (expected)");

@@ -25,7 +25,8 @@
 class OutputSink;
 
 // What a picture is titled with: the input it was made from, as it should
-// read, and how many keys it holds.
+// read, and how many keys it holds. The title over the picture is cut to fit
+// it, the input's names cut short; the picture's <title> holds it whole.
 struct PictureTitle {
     std::string input;
     std::uint64_t keys;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
+#include <new>
+
+#include "compare/threads.h"
 
 namespace {
 
@@ -74,11 +73,28 @@ void Sweep::keep(std::size_t place, Spread spread) {
     if (onMeasured_) onMeasured_();
 }
 
-void Sweep::work(SpreadScratch& scratch) {
-    for (std::size_t place; !abandoned_.load(std::memory_order_relaxed) &&
-                            (place = next_.fetch_add(1, std::memory_order_relaxed)) < measured_.size();) {
-        if (claim(place)) measurePlace(place, scratch);
+bool Sweep::work(SpreadScratch& scratch) {
+    try {
+        for (std::size_t place; !abandoned_.load(std::memory_order_relaxed) &&
+                                (place = next_.fetch_add(1, std::memory_order_relaxed)) < measured_.size();) {
+            if (claim(place)) measurePlace(place, scratch);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        scratch = SpreadScratch();  // for the threads left
+        return false;
     }
+}
+
+bool Sweep::reopenUnmeasured() {
+    bool any = false;
+    for (std::size_t place = 0; place < measured_.size(); ++place) {
+        if (measured_[place]) continue;
+        claimed_[place].store(false, std::memory_order_relaxed);
+        any = true;
+    }
+    next_.store(0, std::memory_order_relaxed);
+    return any;
 }
 
 void Sweep::measurePlace(std::size_t place, SpreadScratch& scratch) {
@@ -114,39 +130,22 @@ std::vector<std::vector<Spread>> Sweep::measure(unsigned threads, SizesMeasured*
     threads = static_cast<unsigned>(std::clamp<std::uint64_t>(work / workPerThread, 1, std::max(threads, 1u)));
     threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, measured_.size()));
     std::vector<SpreadScratch> scratch(std::max(threads, 1u));  // one set of counters per thread
-    runOnThreads(
-        static_cast<unsigned>(scratch.size()), [&](unsigned t) { this->work(scratch[t]); },
-        [&] { abandoned_.store(true, std::memory_order_relaxed); });
+    // Rounds, each on the threads that did not run out of memory in the one
+    // before, one at least, until every place is measured or the last
+    // thread runs out too.
+    for (auto running = static_cast<unsigned>(scratch.size());;) {
+        std::atomic<unsigned> ranOut{0};
+        runOnThreads(
+            running, [&](unsigned t) { ranOut.fetch_add(this->work(scratch[t]) ? 0 : 1, std::memory_order_relaxed); },
+            [&] { abandoned_.store(true, std::memory_order_relaxed); });
+        if (!reopenUnmeasured()) break;
+        if (running == 1) throw std::bad_alloc();
+        running = std::max(running - ranOut.load(std::memory_order_relaxed), 1u);
+    }
     std::vector<std::vector<Spread>> spreads(hashes_.size());
     for (std::size_t h = 0; h < spreads.size(); ++h) {
         spreads[h].reserve(sizes_.size());
         for (const std::int32_t n : sizes_) spreads[h].push_back(*measured_[placeOf(positionOf(n), h)]);
     }
     return spreads;
-}
-
-void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work, const std::function<void()>& abandon) {
-    std::mutex failure;
-    std::exception_ptr thrown;
-    const auto guarded = [&](unsigned t) {
-        try {
-            work(t);
-        } catch (...) {
-            abandon();
-            const std::lock_guard lock(failure);
-            if (!thrown) thrown = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads);
-    for (unsigned t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(guarded, t);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: those running share the rest
-        }
-    }
-    guarded(0);
-    for (std::thread& helper : helpers) helper.join();
-    if (thrown) std::rethrow_exception(thrown);
 }

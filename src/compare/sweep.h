@@ -18,9 +18,14 @@
 //
 // Threads. Below about a millisecond of reductions a thread costs more than
 // it saves, so a short list runs on fewer threads, one at least. A thread
-// that cannot be started leaves its share to those that run; what any of
-// them throws stops the others at their next size and is thrown again to
-// the caller (runOnThreads).
+// that cannot be started leaves its share to those that run. So does one
+// whose memory runs out, as under an address-space limit, where each thread
+// that runs has one more stack and set of counters: it stops, what it
+// claimed and did not keep is measured again in a round on the threads
+// that did not run out, down to the calling one, and only when that one
+// runs out too is the sweep out of memory. What else any of them throws
+// stops the others at their next size and is thrown again to the caller
+// (runOnThreads).
 //
 // Memory. Each thread has one scratch space, sized by the keys; a list keeps
 // no chain lengths, only the figures of each spread.
@@ -61,7 +66,14 @@ public:
                                              std::function<void()> onMeasured = {});
 
 private:
-    void work(SpreadScratch& scratch);
+    // Measures the places of the queue with scratch until none is left or
+    // the sweep is abandoned; returns false when memory ran out first, what
+    // scratch held then released for the threads left.
+    bool work(SpreadScratch& scratch);
+    // Leaves every place that is not measured, one that a thread claimed
+    // before its memory ran out, to be claimed again, and starts the queue
+    // over; returns whether there was one.
+    bool reopenUnmeasured();
     void measurePlace(std::size_t place, SpreadScratch& scratch);
     bool claim(std::size_t place);
     void keep(std::size_t place, Spread spread);
@@ -81,12 +93,3 @@ private:
     SizesMeasured* progress_ = nullptr;
     std::function<void()> onMeasured_;
 };
-
-// Runs work(0) on this thread and work(1) to work(threads - 1) on threads of
-// their own. A thread that cannot be started, as when the process may have
-// no more threads or no room for another stack, is not: work must share
-// what is to be done among those that run, so that work(0) alone does it
-// all. What any work throws, running out of memory above all, calls abandon,
-// which must make the others return soon, and is thrown again here once all
-// have returned: an exception that left a thread would abort the program.
-void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work, const std::function<void()>& abandon);

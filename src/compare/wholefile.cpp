@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,10 +16,52 @@ std::string resolved(const std::string& path) {
     return ::realpath(path.c_str(), real) != nullptr ? std::string(real) : path;
 }
 
+// The file's name in its directory: what follows the last slash of path.
+std::string nameOf(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// What the new file's name, ".NAME.XXXXXX", adds to the target's NAME.
+constexpr std::size_t temporaryAdds = 8;
+
+// The longest name a file may have in directory.
+std::size_t longestName(const std::string& directory) {
+    const long longest = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+}
+
+// The template for mkstemp(3) of the new file beside target,
+// ".NAME.XXXXXX", with NAME cut short where the whole would be longer than
+// a name may be: it fits wherever the target's own name does.
+std::string temporaryFor(const std::string& target) {
+    std::string name = nameOf(target);
+    const std::size_t longest = longestName(directoryOf(target));
+    if (name.size() + temporaryAdds > longest) name.resize(longest > temporaryAdds ? longest - temporaryAdds : 0);
+    return target.substr(0, target.size() - nameOf(target).size()) + "." + name + ".XXXXXX";
+}
+
+// 0 when a file can be made by the template pattern, which is removed at
+// once; else the errno value that says why not.
+int errorMaking(std::string pattern) {
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    return 0;
+}
+
+// Why a picture cannot be written, as a message gives it after the file's
+// name: the system's reason for error, said to be that of making the new
+// file when it was made beside a target that exists, which the name alone
+// would not explain.
+std::string reason(int error, bool beside = false) {
+    return (beside ? "cannot make a file beside it: " : "") + std::string(std::strerror(error));
 }
 
 // The mode a new file gets: the old one's, or what open(2) would give.
@@ -31,14 +74,19 @@ mode_t modeFor(const struct stat* old) {
 
 }  // namespace
 
-int WholeFile::checkWritable(const std::string& path) {
+std::string WholeFile::whyNotWritable(const std::string& path) {
     const std::string target = resolved(path);
     struct stat info;
-    if (::stat(target.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return EISDIR;
-        if (!S_ISREG(info.st_mode)) return ::access(target.c_str(), W_OK) == 0 ? 0 : errno;
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (exists) {
+        if (S_ISDIR(info.st_mode)) return reason(EISDIR);
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return reason(errno);
+        if (!S_ISREG(info.st_mode)) return {};
+    } else if (nameOf(target).size() > longestName(directoryOf(target))) {
+        return reason(ENAMETOOLONG);
     }
-    return ::access(directoryOf(target).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+    const int error = errorMaking(temporaryFor(target));
+    return error == 0 ? std::string() : reason(error, exists);
 }
 
 WholeFile::WholeFile(const std::string& path) : target_(resolved(path)) {
@@ -47,9 +95,9 @@ WholeFile::WholeFile(const std::string& path) : target_(resolved(path)) {
     if (exists && !S_ISREG(info.st_mode)) {
         fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     } else {
-        const std::size_t slash = target_.find_last_of('/');
-        temporary_ = target_.substr(0, slash + 1) + "." + target_.substr(slash + 1) + ".XXXXXX";
+        temporary_ = temporaryFor(target_);
         fd_ = ::mkstemp(temporary_.data());
+        beside_ = exists && fd_ < 0;
         if (fd_ >= 0 && ::fchmod(fd_, modeFor(exists ? &info : nullptr)) != 0) error_ = errno;
     }
     if (fd_ < 0) {
@@ -65,7 +113,7 @@ WholeFile::~WholeFile() {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
-int WholeFile::commit() {
+std::string WholeFile::commit() {
     if (error_ == 0) {
         out_->flush();
         if (out_->failed()) error_ = out_->error();
@@ -75,5 +123,5 @@ int WholeFile::commit() {
     if (fd >= 0 && ::close(fd) != 0 && error_ == 0) error_ = errno;
     if (error_ == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = errno;
     if (error_ == 0) temporary_.clear();  // in place now: nothing to remove
-    return error_;
+    return error_ == 0 ? std::string() : reason(error_, beside_);
 }

@@ -3,7 +3,9 @@
 // is renamed into place once it is written and closed, so that a failure
 // leaves no partial file and an older one intact. A target that exists and
 // is no regular file (a terminal, a pipe, /dev/null) cannot be replaced and
-// is written in place; a link is followed to the file it names.
+// is written in place; a link is followed to the file it names. A file
+// replaced is replaced as a whole: another hard link to it keeps what it
+// held.
 #pragma once
 
 #include <optional>
@@ -13,31 +15,35 @@
 
 class WholeFile {
 public:
-    // 0 when path can be written as far as can be told before writing it:
-    // it is no directory, and the directory it goes in exists and may be
-    // written. Else the errno value that says why not.
-    static int checkWritable(const std::string& path);
+    // Why path cannot be written, as far as can be told before writing it,
+    // as a message gives the reason after the file's name; empty when it
+    // can. It cannot when it is a directory, when it exists and the user may
+    // not write it, as > would say, and when no new file can be made beside
+    // it (one is made and removed at once).
+    static std::string whyNotWritable(const std::string& path);
 
-    // Starts the file; error() then tells whether it could be.
+    // Starts the file; failed() then tells whether it could be.
     explicit WholeFile(const std::string& path);
     ~WholeFile();
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
-    // 0, or the errno value of what failed so far.
-    int error() const { return error_; }
+    // Whether anything failed so far.
+    bool failed() const { return error_ != 0; }
 
-    // Where the bytes go, while error() is 0.
+    // Where the bytes go, while nothing failed.
     OutputSink& out() { return *out_; }
 
-    // Writes out what is pending and puts the file in place; returns 0 or
-    // the errno value of what failed, in which case nothing is left behind.
-    int commit();
+    // Writes out what is pending and puts the file in place; returns empty,
+    // or why it failed as whyNotWritable says it, in which case nothing is
+    // left behind.
+    std::string commit();
 
 private:
     std::string target_;
     std::string temporary_;  // empty when written in place
     int fd_ = -1;
-    int error_ = 0;
+    int error_ = 0;        // the errno value of what failed first
+    bool beside_ = false;  // whether that was making the new file beside a target that exists
     std::optional<OutputSink> out_;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <signal.h>
 #include <unistd.h>
 
 #include "core/io.h"
@@ -13,6 +14,10 @@ namespace cli {
 
 void nameInMessages(char** argv, std::string_view program) {
     argv[0] = const_cast<char*>(program.data());
+}
+
+void failWritesPastTheFileSizeLimit() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void complain(OutputSink& diagnostics, std::string_view program, std::string_view message) {
@@ -106,16 +111,29 @@ std::string quoted(std::string_view text) {
     return quotedText;
 }
 
+std::optional<Hash> parseHashName(std::string_view name, std::string_view list, std::string& why) {
+    const std::optional<Hash> hash = hashNamed(name);
+    if (!hash) {
+        const std::string where = name.empty() && list != name ? " in " + quoted(list) : "";
+        why = "invalid hash " + quoted(name) + where + ": expected " + hashNames();
+    }
+    return hash;
+}
+
+std::optional<Hash> hashArgument(std::string_view program, std::string_view name) {
+    std::string why;
+    const std::optional<Hash> hash = parseHashName(name, name, why);
+    if (!hash) usageError(program, why);
+    return hash;
+}
+
 std::optional<std::vector<Hash>> parseHashList(std::string_view list, std::string& why) {
     std::vector<Hash> hashes;
     for (std::size_t start = 0;;) {
         const std::size_t comma = list.find(',', start);
         const std::string_view name = list.substr(start, comma - start);
-        const std::optional<Hash> hash = hashNamed(name);
-        if (!hash) {
-            why = "invalid hash " + quoted(name) + ": expected " + hashNames();
-            return std::nullopt;
-        }
+        const std::optional<Hash> hash = parseHashName(name, list, why);
+        if (!hash) return std::nullopt;
         if (std::find(hashes.begin(), hashes.end(), *hash) != hashes.end()) {
             why = "hash " + quoted(name) + " named twice in " + quoted(list);
             return std::nullopt;

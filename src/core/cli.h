@@ -30,6 +30,12 @@ constexpr std::string_view explainName = "hashchain-explain";
 // path the program was started by; program is one of the names above.
 void nameInMessages(char** argv, std::string_view program);
 
+// Has a write past the limit on file sizes (ulimit -f) fail with EFBIG, to
+// be reported as any failed write is, where SIGXFSZ would end the program
+// without a word and leave what it was writing half done. Every program
+// calls it first.
+void failWritesPastTheFileSizeLimit();
+
 // Writes the line "program: message" to diagnostics: the one place where
 // every program's diagnostic lines are made.
 void complain(OutputSink& diagnostics, std::string_view program, std::string_view message);
@@ -57,6 +63,17 @@ std::string quoted(std::string_view text);
 // bare unless it is empty or holds a space, a quote or a byte outside
 // printable ASCII, else as quoted() quotes it.
 std::string quotedName(std::string_view name);
+
+// The hash named name, one of hashNames, as the option --hash gives it
+// alone or in list; nothing, with why set to the reason, when no hash has
+// that name. The reason quotes the name, and list too when the name is
+// empty and list is more than it: an empty name quoted alone would not say
+// where it stood.
+std::optional<Hash> parseHashName(std::string_view name, std::string_view list, std::string& why);
+
+// parseHashName's hash of a --hash option that names one; nothing, once the
+// usage error is said (the program then exits with usageStatus).
+std::optional<Hash> hashArgument(std::string_view program, std::string_view name);
 
 // The hashes of a --hash option's list, names separated by commas, in list
 // order, each named once; nothing, with why set to the reason, when it is

@@ -1,5 +1,5 @@
 // hashchain-explain: one word's way to its bucket under myHash and myHash2,
-// step by step, at each of the given table sizes.
+// or the hashes named, step by step, at each of the given table sizes.
 #include <getopt.h>
 #include <unistd.h>
 
@@ -135,6 +135,7 @@ int explainAll(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::failWritesPastTheFileSizeLimit();
     Options options;
     if (const int status = parseOptions(argc, argv, options); status >= 0) {
         return status;

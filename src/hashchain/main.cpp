@@ -70,18 +70,14 @@ int main(int argc, char** argv) {
         {"version", no_argument, nullptr, versionOption},
         {nullptr, 0, nullptr, 0},
     };
+    cli::failWritesPastTheFileSizeLimit();
     cli::nameInMessages(argv, program);
     Hash hash = dialogue::defaultHash;
     for (int option; (option = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (option) {
-        case hashOption: {
-            const std::optional<Hash> named = hashNamed(optarg);
-            if (!named) {
-                return cli::usageError(program, "invalid hash " + cli::quoted(optarg) + ": expected " + hashNames());
-            }
-            hash = *named;
+        case hashOption:
+            if (!cli::assign(cli::hashArgument(program, optarg), hash)) return cli::usageStatus;
             break;
-        }
         case helpOption: return cli::writeOut(program, usage);
         case versionOption: return cli::writeOut(program, cli::versionLine(program));
         default: return cli::usageError(program);

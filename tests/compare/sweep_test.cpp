@@ -4,7 +4,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <new>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -14,7 +16,64 @@
 #include "compare/csv.h"
 #include "compare/helpers.h"
 #include "compare/sweep_report.h"
+#include "compare/threads.h"
 #include "core/io.h"
+
+#ifndef HASHCHAIN_SANITIZED  // the sanitizers bring an operator new of their own
+// Every allocation of this test program goes through here, so that a test
+// can make memory run out on the threads it chooses.
+namespace {
+
+struct FailingAllocations {
+    std::atomic<bool> armed{false};
+    std::atomic<std::uint64_t> made{0};
+    std::uint64_t period = 1;  // one allocation in period fails
+    std::optional<std::thread::id> spared;
+};
+
+FailingAllocations allocations;
+
+bool allocationFails() {
+    if (!allocations.armed.load(std::memory_order_relaxed)) return false;
+    if (allocations.spared && std::this_thread::get_id() == *allocations.spared) return false;
+    return allocations.made.fetch_add(1, std::memory_order_relaxed) % allocations.period == allocations.period - 1;
+}
+
+// While it lives, one allocation in period fails, on every thread but the
+// one that made it when spareThisThread.
+class MemoryRunsOut {
+public:
+    MemoryRunsOut(std::uint64_t period, bool spareThisThread) {
+        allocations.period = period;
+        allocations.made = 0;
+        allocations.spared = spareThisThread ? std::optional(std::this_thread::get_id()) : std::nullopt;
+        allocations.armed = true;
+    }
+    ~MemoryRunsOut() { allocations.armed = false; }
+    MemoryRunsOut(const MemoryRunsOut&) = delete;
+    MemoryRunsOut& operator=(const MemoryRunsOut&) = delete;
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (!allocationFails()) {
+        if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    }
+    throw std::bad_alloc();
+}
+
+// Never inlined into a caller, where the compiler would take the free of
+// what operator new returned for a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+#endif
 
 namespace {
 
@@ -88,6 +147,53 @@ TEST(threads, theSameBytesOnAnyNumberOfThreads) {
     EXPECT_EQ(reportsOn(2, values, sizes), alone);
     EXPECT_EQ(reportsOn(8, values, sizes), alone);
 }
+
+#ifndef HASHCHAIN_SANITIZED
+// Memory that runs out on threads that have started, at any allocation, is
+// as a thread that cannot start: what each held is measured again on the
+// threads left, down to the calling one, with the same spreads.
+TEST(threads, memoryThatRunsOutInAThreadLeavesItsSizesToTheOthers) {
+    std::mt19937 random(29);
+    std::set<std::string> distinct;
+    while (distinct.size() < 20000) distinct.insert(std::to_string(random()).append("k"));
+    const KeyValues values = valuesOf(distinct, distinct.size());
+    std::vector<std::int32_t> sizes;
+    for (std::int32_t n = 1; n <= 300; ++n) sizes.push_back(n);
+    sizes.push_back(2147483647);
+    const std::vector<std::vector<Spread>> alone = Sweep(values, everyHash, sizes).measure(1);
+    for (const std::uint64_t period : {1u, 3u, 50u}) {
+        SCOPED_TRACE(period);
+        Sweep sweep(values, everyHash, sizes);
+        std::vector<std::vector<Spread>> spreads;
+        {
+            const MemoryRunsOut runsOut(period, true);
+            spreads = sweep.measure(8);
+        }
+        EXPECT_EQ(spreads, alone);
+    }
+}
+
+// Only when the calling thread runs out too is it thrown.
+TEST(threads, memoryThatRunsOutOnEveryThreadIsThrown) {
+    std::set<std::string> distinct;
+    for (int k = 0; k < 20000; ++k) distinct.insert(std::to_string(k));
+    const KeyValues values = valuesOf(distinct, distinct.size());
+    std::vector<std::int32_t> sizes;
+    for (std::int32_t n = 1; n <= 300; ++n) sizes.push_back(n);
+    Sweep sweep(values, everyHash, sizes);
+    bool thrown = false;
+    {
+        const MemoryRunsOut runsOut(3, false);
+        try {
+            sweep.measure(8);
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+    }
+    EXPECT_TRUE(thrown);
+}
+
+#endif
 
 TEST(threads, whatAThreadThrowsStopsTheOthersAndIsThrownToTheCaller) {
     for (const unsigned failing : {0u, 2u}) {
