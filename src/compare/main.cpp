@@ -61,14 +61,14 @@ void complainOfPicture(const std::string& path, const std::string& why) {
 // returns false when it cannot.
 bool writePicture(const std::string& path, const Measures& m, const Options& options) {
     WholeFile file(path);
-    if (!file.failed()) drawPicture(file.out(), m, options);
+    if (!file.failed()) drawPicture(file.out(), m, options.files);
     const std::string why = file.commit();
     if (!why.empty()) complainOfPicture(path, why);
     return why.empty();
 }
 
 // Reads the files, measures and writes the output; returns the exit status.
-int compare(Options& options) {
+int compare(const Options& options) {
     const bool pictureOut = options.pictureOut();
     if (options.svg && !pictureOut) {
         // Before a word is read: a sweep can take minutes.
@@ -89,30 +89,25 @@ int compare(Options& options) {
             status = 1;
         }
     }
-    if (keys.words() == 0) {
+    Plan plan = options.plan();
+    if (const std::optional<std::string> why = readyFor(plan, keys)) {
         progress.finish();
-        cli::complain(program, "no words read");
+        cli::complain(program, *why);
         return 1;
-    }
-    if (keys.keys() > UINT32_MAX) {
-        progress.finish();
-        cli::complain(program, "too many distinct words: at most 4294967295");
-        return 1;
-    }
-    if (options.sizes.empty()) {
-        options.sizes.push_back(static_cast<std::int32_t>(std::min<std::uint64_t>(keys.keys(), INT32_MAX)));
     }
     const Measures m = measure(
-        keys, options,
-        {.measuring = [&](std::uint64_t sizes) { return &progress.measuring(sizes, options.hashes.size() * sizes); },
+        keys, plan,
+        {.measuring = [&](std::uint64_t sizes) { return &progress.measuring(sizes, plan.hashes.size() * sizes); },
          .onMeasured = {}});
     progress.finish();
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
     if (pictureOut) {
-        drawPicture(out, m, options);
+        drawPicture(out, m, options.files);
         out.flush();
+    } else if (options.csv) {
+        writeCsv(out, m, plan);
     } else {
-        writeReport(out, m, options, reportWidth());
+        writeReport(out, m, plan, reportWidth());
     }
     if (out.failed()) {
         cli::complain(program, cli::writeError(out.error()));

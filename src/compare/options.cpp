@@ -7,51 +7,53 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "compare/csv.h"
 #include "core/cli.h"
+#include "core/format.h"
 #include "core/sizes.h"
 
 namespace {
 
-constexpr std::string_view usage =
-    "Usage: hashchain-compare [OPTION]... [FILE]...\n"
-    "Measure how myHash and myHash2, or the hashes named, spread the distinct\n"
-    "words of each FILE over tables of the given sizes, against a uniform random\n"
-    "hash.\n"
-    "\n"
-    "With no FILE, or when FILE is -, read standard input. A word is a run of\n"
-    "bytes other than space, tab, newline, vertical tab, form feed and carriage\n"
-    "return; the keys are the distinct words.\n"
-    "\n"
-    "  -n, --sizes=LIST  measure tables of these sizes: whole numbers from 1 to\n"
-    "                      2147483647 and ranges A-B, separated by commas, at\n"
-    "                      most 100000 sizes (default: as many as there are keys)\n"
-    "      --hash=LIST   measure the hashes of LIST, in its order, from myHash,\n"
-    "                      myHash2, poly31 and fnv1a, separated by commas\n"
-    "                      (default: myHash,myHash2)\n"
-    "      --csv         write CSV: size,hash,words,keys,load,used,empty,\n"
-    "                      expected_empty,longest,uniformity,negative,\n"
-    "                      uniformity_sd,lookup_cost,distinct_values,\n"
-    "                      expected_distinct,reachable,wrapped\n"
-    "      --fullest=K   list the K fullest buckets of each hash with every\n"
-    "                      word in them (one size only, not with --csv)\n"
-    "  -j, --jobs=N      measure a list of sizes on N threads (default, and at\n"
-    "                      most: as many as there are processors this may use)\n"
-    "      --svg=FILE    also draw the measures as an SVG picture in FILE:\n"
-    "                      uniformity by size for several sizes, the chain\n"
-    "                      lengths for one; with FILE -, on standard output\n"
-    "                      in place of the report\n"
-    "      --no-progress show no progress on standard error, even at a terminal\n"
-    "      --help        display this help and exit\n"
-    "      --version     output version information and exit\n"
-    "\n"
-    "Uniformity is 1 for a uniform random hash; larger is worse. The report for\n"
-    "people fits 80 columns, or COLUMNS when it is a whole number (40 to 1000).\n"
-    "\n"
-    "Exit status:\n"
-    " 0  all went well\n"
-    " 1  a FILE could not be read, no word was read, memory ran out, or output\n"
-    "    failed\n"
-    " 2  a bad command-line argument\n";
+// The help, each rule in it drawn from where it is defined: the sizes a
+// list takes, the CSV's columns.
+std::string usage() {
+    std::string columns;
+    for (const CsvColumn& column : csvColumns()) columns.append(columns.empty() ? "" : ",").append(column.name);
+    return "Usage: hashchain-compare [OPTION]... [FILE]...\n"
+           "Measure how myHash and myHash2, or the hashes named, spread the distinct\n"
+           "words of each FILE over tables of the given sizes, against a uniform random\n"
+           "hash.\n"
+           "\n"
+           "With no FILE, or when FILE is -, read standard input. A word is a run of\n"
+           "bytes other than space, tab, newline, vertical tab, form feed and carriage\n"
+           "return; the keys are the distinct words.\n"
+           "\n" +
+           sizesHelp("measure", "as many as there are keys") +
+           "      --hash=LIST   measure the hashes of LIST, in its order, from myHash,\n"
+           "                      myHash2, poly31 and fnv1a, separated by commas\n"
+           "                      (default: myHash,myHash2)\n" +
+           cli::optionHelp("      --csv", "write CSV: " + columns) +
+           "      --fullest=K   list the K fullest buckets of each hash with every\n"
+           "                      word in them (one size only, not with --csv)\n"
+           "  -j, --jobs=N      measure a list of sizes on N threads (default, and at\n"
+           "                      most: as many as there are processors this may use)\n"
+           "      --svg=FILE    also draw the measures as an SVG picture in FILE:\n"
+           "                      uniformity by size for several sizes, the chain\n"
+           "                      lengths for one; with FILE -, on standard output\n"
+           "                      in place of the report\n"
+           "      --no-progress show no progress on standard error, even at a terminal\n"
+           "      --help        display this help and exit\n"
+           "      --version     output version information and exit\n"
+           "\n"
+           "Uniformity is 1 for a uniform random hash; larger is worse. The report for\n"
+           "people fits 80 columns, or COLUMNS when it is a whole number (40 to 1000).\n"
+           "\n"
+           "Exit status:\n"
+           " 0  all went well\n"
+           " 1  a FILE could not be read, no word was read, memory ran out, or output\n"
+           "    failed\n"
+           " 2  a bad command-line argument\n";
+}
 
 // The most threads -j takes: more than any machine this runs on has.
 constexpr std::uint64_t maxJobs = 1024;
@@ -117,7 +119,7 @@ int parseOptions(int argc, char** argv, Options& options) {
             const std::optional<std::uint64_t> jobs = countFrom1To(optarg, maxJobs);
             if (!jobs) {
                 return cli::usageError(program, "invalid number of jobs " + cli::quoted(optarg) +
-                                                    ": expected a whole number from 1 to " + std::to_string(maxJobs));
+                                                    ": expected a whole number from 1 to " + decimal(maxJobs));
             }
             // More threads than processors would only cost memory: each
             // has counters of its own.
@@ -125,15 +127,16 @@ int parseOptions(int argc, char** argv, Options& options) {
             break;
         }
         case fullestOption: {
-            const std::optional<std::uint64_t> count = countFrom1To(optarg, INT32_MAX);
+            // No more buckets than a table can have.
+            const std::optional<std::uint64_t> count = countFrom1To(optarg, largestTableSize);
             if (!count) {
                 return cli::usageError(program, "invalid count " + cli::quoted(optarg) +
-                                                    " for --fullest: expected a whole number from 1 to 2147483647");
+                                                    " for --fullest: expected a whole number " + tableSizeRange());
             }
             options.fullest = count;
             break;
         }
-        case helpOption: return cli::writeOut(program, usage);
+        case helpOption: return cli::writeOut(program, usage());
         case versionOption: return cli::writeOut(program, cli::versionLine(program));
         default: return cli::usageError(program);
         }

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compare/measure.h"
+#include "compare/plan.h"
+#include "core/cli.h"
 #include "core/hashing.h"
 
-inline constexpr const char* program = "hashchain-compare";
+inline constexpr std::string_view program = cli::compareName;
 
 struct Options {
     std::vector<std::int32_t> sizes;                                       // empty: one size, the number of keys
@@ -23,6 +26,16 @@ struct Options {
 
     // Whether the picture goes to standard output in place of the report.
     bool pictureOut() const { return svg == "-"; }
+
+    // What the run measures and keeps for the outputs asked for.
+    Plan plan() const {
+        return {.sizes = sizes,
+                .hashes = hashes,
+                .report = !csv && !pictureOut(),
+                .picture = svg.has_value(),
+                .fullest = fullest,
+                .threads = jobs};
+    }
 
     bool operator==(const Options&) const = default;
 };

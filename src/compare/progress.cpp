@@ -10,6 +10,8 @@
 #include <optional>
 #include <system_error>
 
+#include "core/format.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -37,9 +39,9 @@ std::optional<std::size_t> terminalWidth(int fd) {
 
 std::string duration(double seconds) {
     const auto whole = static_cast<long long>(std::ceil(seconds));
-    if (whole < 60) return std::to_string(whole) + " s";
-    if (whole < 3600) return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
-    return std::to_string(whole / 3600) + " h " + std::to_string(whole % 3600 / 60) + " min";
+    if (whole < 60) return decimal(whole) + " s";
+    if (whole < 3600) return decimal(whole / 60) + " min " + decimal(whole % 60) + " s";
+    return decimal(whole / 3600) + " h " + decimal(whole % 3600 / 60) + " min";
 }
 
 // What a signal that ends the program clears: the terminal with a line on
@@ -131,12 +133,12 @@ void Progress::run() {
 
 std::string Progress::text() const {
     if (phase_.load(std::memory_order_relaxed) == Phase::reading) {
-        return "hashchain-compare: reading, " + std::to_string(keys_.load(std::memory_order_relaxed)) + " keys so far";
+        return "hashchain-compare: reading, " + decimal(keys_.load(std::memory_order_relaxed)) + " keys so far";
     }
     const std::uint64_t done = measured_.load(std::memory_order_relaxed);
     const std::uint64_t total = total_.load(std::memory_order_relaxed);
-    std::string text = "hashchain-compare: measuring " + std::to_string(sizes_.load(std::memory_order_relaxed)) +
-                       " sizes, " + std::to_string(total == 0 ? 100 : 100 * done / total) + "% done";
+    std::string text = "hashchain-compare: measuring " + decimal(sizes_.load(std::memory_order_relaxed)) + " sizes, " +
+                       decimal(total == 0 ? 100 : 100 * done / total) + "% done";
     if (done > 0 && done < total) {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - measuringSince_;
         text += ", about " + duration(spent.count() * static_cast<double>(total - done) / static_cast<double>(done)) +

@@ -10,7 +10,7 @@
 
 #include "compare/keyset.h"
 #include "compare/measure.h"
-#include "compare/options.h"
+#include "compare/plan.h"
 #include "compare/size_report.h"
 #include "compare/sweep.h"
 #include "compare/values.h"
@@ -22,7 +22,7 @@
 // in the same count.
 struct Measures {
     KeyValues values;
-    std::vector<std::vector<Spread>> spreads;  // spreads[h][i]: options' h-th hash at its i-th size
+    std::vector<std::vector<Spread>> spreads;  // spreads[h][i]: the plan's h-th hash at its i-th size
     FullestShown fullest;
     bool oneSize;  // measured as one size, chain lengths kept
 
@@ -40,12 +40,16 @@ struct MeasureWatch {
     std::function<void()> onMeasured;
 };
 
-// Measures the keys at options' sizes (at least one), as the outputs
-// options asks for need them.
-Measures measure(const KeySet& keys, const Options& options, const MeasureWatch& watch = {});
+// Measures the keys at the plan's sizes (at least one: a plan readied for
+// the keys), as the outputs it asks for need them.
+Measures measure(const KeySet& keys, const Plan& plan, const MeasureWatch& watch = {});
 
-// The report for people, width columns wide, or the CSV.
-void writeReport(OutputSink& out, const Measures& m, const Options& options, std::size_t width);
+// The report for people, width columns wide.
+void writeReport(OutputSink& out, const Measures& m, const Plan& plan, std::size_t width);
 
-// The picture of the measures, titled with the input files.
-void drawPicture(OutputSink& out, const Measures& m, const Options& options);
+// The CSV: its header, then a row for each size and hash.
+void writeCsv(OutputSink& out, const Measures& m, const Plan& plan);
+
+// The picture of the measures, titled with the input files ("-" standing
+// for standard input).
+void drawPicture(OutputSink& out, const Measures& m, const std::vector<std::string>& files);

@@ -149,7 +149,7 @@ public:
             coordinate(canvasHeight) + "\" font-family=\"sans-serif\" font-size=\"12\">");
         add("<title>" + escaped(heading.whole) + "</title>");
         add("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>");
-        text(canvasWidth / 2, 24, heading.shown, "middle", "font-size=\"" + std::to_string(headingSize) + "\"");
+        text(canvasWidth / 2, 24, heading.shown, "middle", "font-size=\"" + decimal(headingSize) + "\"");
     }
 
     void end() { add("</svg>"); }

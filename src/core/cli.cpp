@@ -175,6 +175,33 @@ std::size_t reportWidth(const char* columns) {
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(*width, minWidth, maxWidth));
 }
 
+std::string optionHelp(std::string_view flags, std::string_view text) {
+    constexpr std::size_t textColumn = 20, continued = 22, width = 76;
+    std::string help(flags);
+    help.resize(std::max(help.size() + 1, textColumn), ' ');
+    std::size_t lineStart = 0;  // where the line being filled starts in help
+    bool first = true;          // whether no piece is on the line yet
+    for (std::size_t at = 0; at < text.size();) {
+        // The next piece: up to a space, which is dropped, or up to and with a comma.
+        std::size_t end = text.find_first_of(" ,", at);
+        end = end == std::string_view::npos ? text.size() : end + (text[end] == ',' ? 1 : 0);
+        const std::string_view piece = text.substr(at, end - at);
+        const bool afterSpace = at > 0 && text[at - 1] == ' ';
+        const std::size_t joined = first || !afterSpace ? 0 : 1;
+        if (!first && help.size() - lineStart + joined + piece.size() > width) {
+            help += '\n';
+            lineStart = help.size();
+            help.append(continued, ' ');
+        } else if (joined == 1) {
+            help += ' ';
+        }
+        help += piece;
+        first = false;
+        at = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    }
+    return help + "\n";
+}
+
 std::string versionLine(std::string_view program) {
     return std::string(program) + " " HASHCHAIN_VERSION "\n";
 }

@@ -123,6 +123,11 @@ int stoppedByLackOfMemory(std::string_view program, Work&& work) {
     }
 }
 
+// An option's lines in a --help text: its flags, then its text from the
+// 21st column, wrapped to 76 columns with each line after the first from
+// the 23rd, broken at a space or after a comma, as GNU tools lay them out.
+std::string optionHelp(std::string_view flags, std::string_view text);
+
 // "program X.Y.Z", with the one version the build is given.
 std::string versionLine(std::string_view program);
 

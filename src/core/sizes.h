@@ -32,6 +32,11 @@ std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, st
 // that a long list does not bury the reason.
 std::string invalidSizeList(std::string_view list, std::string_view why);
 
+// The help of the -n option that takes the list, for a program that does
+// what with the tables ("measure", "explain at"), and what it takes
+// without one.
+std::string sizesHelp(std::string_view what, std::string_view byDefault);
+
 // The sizes of an -n option's list, for program's command line; nothing,
 // once the usage error is said (the program then exits with cli::usageStatus).
 std::optional<std::vector<std::int32_t>> sizesArgument(std::string_view program, std::string_view list);

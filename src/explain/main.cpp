@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/cli.h"
+#include "core/format.h"
 #include "core/io.h"
 #include "core/sizes.h"
 #include "core/wordtext.h"
@@ -22,31 +23,31 @@ namespace {
 
 constexpr std::string_view program = cli::explainName;
 
-constexpr std::string_view usage =
-    "Usage: hashchain-explain [OPTION]... [WORD]...\n"
-    "Show, step by step, how myHash and myHash2, or the hashes named, take each\n"
-    "WORD to its bucket.\n"
-    "\n"
-    "Each WORD is one word exactly as given; \"\" is the empty word. With no\n"
-    "WORD, the words of standard input are explained, split as hashchain splits\n"
-    "them: runs of bytes other than space, tab, newline, vertical tab, form feed\n"
-    "and carriage return, NUL and bytes 0x80 to 0xFF included.\n"
-    "\n"
-    "  -n, --sizes=LIST  explain at tables of these sizes: whole numbers from 1\n"
-    "                      to 2147483647 and ranges A-B, separated by commas, at\n"
-    "                      most 100000 sizes (default: 10)\n"
-    "      --hash=LIST   explain the hashes of LIST, in its order, from myHash,\n"
-    "                      myHash2, poly31 and fnv1a, separated by commas\n"
-    "                      (default: myHash,myHash2)\n"
-    "      --help        display this help and exit\n"
-    "      --version     output version information and exit\n"
-    "\n"
-    "Exit status:\n"
-    " 0  all went well\n"
-    " 1  no word was read, reading failed, memory ran out, or output failed\n"
-    " 2  a bad command-line argument\n";
-
 constexpr std::int32_t defaultSize = 10;
+
+// The help, the sizes a list takes drawn from where they are defined.
+std::string usage() {
+    return "Usage: hashchain-explain [OPTION]... [WORD]...\n"
+           "Show, step by step, how myHash and myHash2, or the hashes named, take each\n"
+           "WORD to its bucket.\n"
+           "\n"
+           "Each WORD is one word exactly as given; \"\" is the empty word. With no\n"
+           "WORD, the words of standard input are explained, split as hashchain splits\n"
+           "them: runs of bytes other than space, tab, newline, vertical tab, form feed\n"
+           "and carriage return, NUL and bytes 0x80 to 0xFF included.\n"
+           "\n" +
+           sizesHelp("explain at", decimal(defaultSize)) +
+           "      --hash=LIST   explain the hashes of LIST, in its order, from myHash,\n"
+           "                      myHash2, poly31 and fnv1a, separated by commas\n"
+           "                      (default: myHash,myHash2)\n"
+           "      --help        display this help and exit\n"
+           "      --version     output version information and exit\n"
+           "\n"
+           "Exit status:\n"
+           " 0  all went well\n"
+           " 1  no word was read, reading failed, memory ran out, or output failed\n"
+           " 2  a bad command-line argument\n";
+}
 
 struct Options {
     std::vector<std::int32_t> sizes = {defaultSize};
@@ -73,7 +74,7 @@ int parseOptions(int argc, char** argv, Options& options) {
         case hashOption:
             if (!cli::assign(cli::hashesArgument(program, optarg), options.hashes)) return cli::usageStatus;
             break;
-        case helpOption: return cli::writeOut(program, usage);
+        case helpOption: return cli::writeOut(program, usage());
         case versionOption: return cli::writeOut(program, cli::versionLine(program));
         default: return cli::usageError(program);
         }

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "compare/keyset.h"
-#include "compare/options.h"
 #include "compare/run.h"
 #include "core/cli.h"
 #include "core/sizes.h"
@@ -87,21 +86,15 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
     std::string why;
     std::optional<std::vector<Hash>> named = cli::parseHashList(hashes, why);
     if (!named) return {lineOf(why), {}, {}, {}};
-    if (keys_->words() == 0) return {lineOf("no words read"), {}, {}, {}};
-    if (keys_->keys() > UINT32_MAX) return {lineOf("too many distinct words: at most 4294967295"), {}, {}, {}};
-    Options options;
-    options.jobs = 1;  // a page from a file has no threads
-    options.svg = "picture";
-    options.files = files_;
-    options.hashes = std::move(*named);
-    if (!list.empty()) options.sizes = *parseSizeList(list, why);
-    if (options.sizes.empty()) {
-        options.sizes.push_back(static_cast<std::int32_t>(std::min<std::uint64_t>(keys_->keys(), INT32_MAX)));
-    }
+    // The report, the CSV and the picture, all from one measuring, on the
+    // one thread a page from a file has.
+    Plan plan{.sizes = {}, .hashes = std::move(*named), .report = true, .picture = true, .fullest = {}, .threads = 1};
+    if (!list.empty()) plan.sizes = *parseSizeList(list, why);
+    if (const std::optional<std::string> problem = readyFor(plan, *keys_)) return {lineOf(*problem), {}, {}, {}};
     std::uint64_t total = 0, done = 0;
-    const Measures m = ::measure(*keys_, options,
+    const Measures m = ::measure(*keys_, plan,
                                  {.measuring = [&](std::uint64_t sizes) -> SizesMeasured* {
-                                      total = options.hashes.size() * sizes;
+                                      total = plan.hashes.size() * sizes;
                                       return nullptr;
                                   },
                                   .onMeasured =
@@ -109,11 +102,9 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
                                           if (progress && (++done % 16 == 0 || done == total)) progress(done, total);
                                       }});
     Measured measured;
-    measured.report = written([&](OutputSink& out) { writeReport(out, m, options, width); });
-    Options csv = options;
-    csv.csv = true;
-    measured.csv = written([&](OutputSink& out) { writeReport(out, m, csv, 0); });
-    measured.svg = written([&](OutputSink& out) { drawPicture(out, m, options); });
+    measured.report = written([&](OutputSink& out) { writeReport(out, m, plan, width); });
+    measured.csv = written([&](OutputSink& out) { writeCsv(out, m, plan); });
+    measured.svg = written([&](OutputSink& out) { drawPicture(out, m, files_); });
     return measured;
 }
 

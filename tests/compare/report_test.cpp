@@ -63,18 +63,15 @@ TEST(report, csvOfTheOtherHashesIsTheirDirectCount) {
     KeySet keys;
     for (const std::string& word : distinct) keys.add(word);
     keys.add("cat");
-    Options options;
-    options.hashes = {Hash::fnv1a, Hash::poly31};
-    options.sizes = {2, 7, 16, 2147483647};
-    options.csv = true;
+    const Plan plan{.sizes = {2, 7, 16, 2147483647}, .hashes = {Hash::fnv1a, Hash::poly31}, .report = false};
     std::string text;
     OutputSink out = OutputSink::toMemory(text);
-    writeReport(out, measure(keys, options), options, 80);
+    writeCsv(out, measure(keys, plan), plan);
     std::istringstream lines(text);
     std::string line;
     std::getline(lines, line);  // the header
-    for (const std::int32_t n : options.sizes) {
-        for (const Hash hash : options.hashes) {
+    for (const std::int32_t n : plan.sizes) {
+        for (const Hash hash : plan.hashes) {
             const DirectSpread direct = countDirectly(distinct, hash, n);
             std::ostringstream expected;
             expected << n << "," << hashName(hash) << ",11,10,";
@@ -93,6 +90,20 @@ TEST(report, csvOfTheOtherHashesIsTheirDirectCount) {
         }
     }
     EXPECT_FALSE(std::getline(lines, line));
+}
+
+// A plan readied for the keys read: none, or a size of as many buckets as
+// keys when none is named.
+TEST(report, aPlanIsReadiedForTheKeysRead) {
+    KeySet keys;
+    Plan plan;
+    EXPECT_EQ(readyFor(plan, keys), "no words read");
+    for (const char* word : {"cat", "dog", "cat"}) keys.add(word);
+    EXPECT_EQ(readyFor(plan, keys), std::nullopt);
+    EXPECT_EQ(plan.sizes, std::vector<std::int32_t>{2});
+    Plan named{.sizes = {97, 98}};
+    EXPECT_EQ(readyFor(named, keys), std::nullopt);
+    EXPECT_EQ(named.sizes, (std::vector<std::int32_t>{97, 98}));
 }
 
 }  // namespace
