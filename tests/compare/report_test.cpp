@@ -63,7 +63,10 @@ TEST(report, csvOfTheOtherHashesIsTheirDirectCount) {
     KeySet keys;
     for (const std::string& word : distinct) keys.add(word);
     keys.add("cat");
-    const Plan plan{.sizes = {2, 7, 16, 2147483647}, .hashes = {Hash::fnv1a, Hash::poly31}, .report = false};
+    Plan plan;
+    plan.sizes = {2, 7, 16, 2147483647};
+    plan.hashes = {Hash::fnv1a, Hash::poly31};
+    plan.report = false;
     std::string text;
     OutputSink out = OutputSink::toMemory(text);
     writeCsv(out, measure(keys, plan), plan);
@@ -101,7 +104,8 @@ TEST(report, aPlanIsReadiedForTheKeysRead) {
     for (const char* word : {"cat", "dog", "cat"}) keys.add(word);
     EXPECT_EQ(readyFor(plan, keys), std::nullopt);
     EXPECT_EQ(plan.sizes, std::vector<std::int32_t>{2});
-    Plan named{.sizes = {97, 98}};
+    Plan named;
+    named.sizes = {97, 98};
     EXPECT_EQ(readyFor(named, keys), std::nullopt);
     EXPECT_EQ(named.sizes, (std::vector<std::int32_t>{97, 98}));
 }
