@@ -1,8 +1,11 @@
 // The page's speed in headless Chromium: how soon it can be used after it
 // opens, how long filing one word and redrawing a table of 1,000 buckets
-// takes, and how long 2,000 words pasted at once into 1,000 buckets take to
-// be filed and drawn, against the native hashchain writing the same
-// transcript to a file. Run after `make all web`: node bench/page.mjs [RUNS]
+// takes, and one step of a word played; how long 2,000 words pasted at once
+// into 1,000 buckets, and 100 words of 100 KB into 10, take to be filed and
+// drawn, against the native hashchain writing the same transcript to a
+// file, with the longest task the page ran meanwhile; and the comparison
+// against hashchain-compare -j 1. Run after `make all web`:
+// node bench/page.mjs [RUNS]
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, openSync, closeSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -23,11 +26,43 @@ for (let i = 0, x = 12345; i < 2000; ++i) {
   words.push("w" + (x % 1500));
 }
 
+// 10,000 distinct words, for a table of 100,000 buckets drawn sparsely, and
+// 100 words of 100 KB, for ten buckets.
+const sparseWords = Array.from({ length: 10000 }, (_, i) => "s" + i);
+const longWordsText = Array.from({ length: 100 }, (_, i) => String(i).padStart(100 * 1024, "x")).join(" ");
+
 const browser = await chromium.launch({
   executablePath,
   args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
 });
-const opened = [], perWord = [], pasted = [];
+const opened = [], perWord = [], perStep = [], pasted = [], longest = { small: [], sparse: [], long: [] }, longWords = [];
+
+// Pastes words into the table and waits until every one is filed: the time
+// from Enter, and the longest task the page ran meanwhile.
+async function paste(page, text, count) {
+  return page.evaluate(([text, count]) => new Promise((resolve) => {
+    let longestTask = 0;
+    const tasks = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) longestTask = Math.max(longestTask, entry.duration);
+    });
+    tasks.observe({ type: "longtask" });
+    const form = document.getElementById("word-form"), field = document.getElementById("word");
+    const before = performance.now();
+    const watch = new MutationObserver(() => {
+      if (form.getAttribute("aria-busy") === "false" && document.getElementById("filed").textContent === String(count)) {
+        watch.disconnect();
+        setTimeout(() => {
+          tasks.disconnect();
+          resolve({ time: performance.now() - before, longestTask });
+        }, 50);
+      }
+    });
+    watch.observe(form, { attributes: true, subtree: true, childList: true, characterData: true });
+    field.value = text;
+    form.requestSubmit();
+  }), [text, count]);
+}
+
 for (let run = 0; run < runs; ++run) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
   const start = Date.now();
@@ -49,13 +84,36 @@ for (let run = 0; run < runs; ++run) {
     }
     return times.sort((a, b) => a - b)[100];
   }));
-  await page.click("#new-table");
-  const before = Date.now();
-  await page.fill("#word", words.join(" "));
+  // One step of a word played, at 1,000 buckets: drawn and laid out.
+  await page.fill("#speed", "0");
+  await page.dispatchEvent("#speed", "input");
+  await page.fill("#word", "stepped");
   await page.press("#word", "Enter");
-  await page.waitForFunction(() => document.getElementById("filed").textContent === "2000" &&
-                                   document.getElementById("filing-progress").hidden);
-  pasted.push(Date.now() - before);
+  await page.click("#play");
+  perStep.push(await page.evaluate(() => {
+    const times = [];
+    for (let i = 0; i < 60; ++i) {
+      const before = performance.now();
+      document.getElementById(i % 20 < 10 ? "step-forward" : "step-back").click();
+      void document.body.offsetHeight;
+      times.push(performance.now() - before);
+    }
+    return times.sort((a, b) => a - b)[30];
+  }));
+  await page.fill("#speed", "10");
+  await page.dispatchEvent("#speed", "input");
+  await page.click("#new-table");
+  const small = await paste(page, words.join(" "), 2000);
+  pasted.push(small.time);
+  longest.small.push(small.longestTask);
+  await page.fill("#size", "100000");
+  await page.click("#new-table");
+  longest.sparse.push((await paste(page, sparseWords.join(" "), sparseWords.length)).longestTask);
+  await page.fill("#size", "10");
+  await page.click("#new-table");
+  const long = await paste(page, longWordsText, 100);
+  longWords.push(long.time);
+  longest.long.push(long.longestTask);
   await page.close();
 }
 // The comparison on the Debian dictionary, from the click to the report, on
@@ -124,7 +182,23 @@ for (let run = 0; run < runs; ++run) {
 }
 console.log(`page usable after opening: ${median(opened)} ms (median of ${runs})`);
 console.log(`one word filed and 1,000 buckets redrawn: ${median(perWord).toFixed(2)} ms`);
-console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted)} ms; native hashchain to a file: ${median(native).toFixed(0)} ms`);
+console.log(`one step of a word played at 1,000 buckets, drawn: ${median(perStep).toFixed(2)} ms`);
+console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted).toFixed(0)} ms; native hashchain to a file: ${median(native).toFixed(0)} ms`);
+console.log(`longest task while a paste is filed: ${median(longest.small).toFixed(0)} ms (2,000 words, 1,000 buckets), ` +
+            `${median(longest.sparse).toFixed(0)} ms (10,000 words, 100,000 buckets), ` +
+            `${median(longest.long).toFixed(0)} ms (100 words of 100 KB, 10 buckets)`);
+const longInput = path.join(work, "long.in");
+writeFileSync(longInput, "10\n" + longWordsText.split(" ").join("\n") + "\n");
+const nativeLong = [];
+for (let run = 0; run < runs; ++run) {
+  const out = openSync(path.join(work, "long.txt"), "w");
+  const before = process.hrtime.bigint();
+  spawnSync(path.join(root, "build/hashchain"), [], { stdio: [openSync(longInput, "r"), out, "inherit"] });
+  nativeLong.push(Number(process.hrtime.bigint() - before) / 1e6);
+  closeSync(out);
+}
+console.log(`100 words of 100 KB into 10 buckets: ${median(longWords).toFixed(0)} ms on the page, ` +
+            `${median(nativeLong).toFixed(0)} ms for native hashchain to a file`);
 const one = nativeCompare(""), sweep = nativeCompare("1-1000");
 console.log(`the dictionary at one size: ${median(comparing.one).toFixed(0)} ms on the page, ${one.time.toFixed(0)} ms for hashchain-compare -j 1`);
 console.log(`the dictionary at -n 1-1000: ${median(comparing.sweep).toFixed(0)} ms on the page with its words held, ` +

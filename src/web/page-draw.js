@@ -41,9 +41,28 @@ function bucketLabel(bucket, entries) {
     (entries === 0 ? ", empty" : ", " + entries + (entries === 1 ? " entry" : " entries"));
 }
 
+// The table's drawing. A table of up to 1,000 buckets has every bucket's row
+// on the page. A larger one is drawn sparsely, its rows the buckets that
+// hold words and a gap for each run of empty ones between them; those rows
+// are kept here as numbers, and only the ones its box shows, and a few
+// about them, are on the page, each of one height, between two spacers that
+// stand for the rest: a table of tens of thousands of rows then costs what
+// its box shows. Each bucket's row on the page is found without a search.
+const drawing = {
+  table: null,
+  sparse: false,
+  rows: [],  // when sparse: {gap, first, last} for every row, in order
+  start: 0,  // when sparse: the rows on the page, from start to end
+  end: 0,
+  rowHeight: 0,  // in pixels, once measured
+  onShown: null,  // called once rows come on the page, to mark them as the page has them marked
+};
+const rowOfBucket = new Map();
+
 // A bucket's row: its number and its chain from the head.
 function bucketElement(bucket) {
   const row = element("div", "bucket");
+  rowOfBucket.set(bucket.bucket, row);
   row.setAttribute("role", "listitem");
   row.dataset.bucket = String(bucket.bucket);
   row.append(element("span", "number"), element("span", "chain"));
@@ -94,45 +113,133 @@ function gapElement(first, last) {
   return gap;
 }
 
+// The rows a sparse drawing shows beyond its box, either side.
+const rowsBeyondSight = 20;
+
+function rowElement(row, buckets) {
+  return row.gap ? gapElement(row.first, row.last) : bucketElement(buckets.get(row.first));
+}
+
+function bucketsOf(rows) {
+  const list = rows.filter((row) => !row.gap).map((row) => row.first);
+  return new Map(drawing.table.buckets(list).map((bucket) => [bucket.bucket, bucket]));
+}
+
 // The whole drawing, from the rows the module gives.
 function drawTable(table) {
-  const rows = table.drawing();
-  const buckets = new Map(table.buckets(rows.filter((row) => !row.gap).map((row) => row.first))
-                               .map((bucket) => [bucket.bucket, bucket]));
-  $("table").replaceChildren(...rows.map((row) => row.gap ? gapElement(row.first, row.last)
-                                                          : bucketElement(buckets.get(row.first))));
-}
-
-// The row of bucket b, or null when it is drawn in a gap.
-function bucketRow(b) {
-  return $("table").querySelector('[data-bucket="' + b + '"]');
-}
-
-// Draws bucket b's first word where a sparse drawing has it in a gap: the
-// gap splits in two around the bucket's new row.
-function splitGap(bucket) {
-  const rows = $("table").children;
-  let low = 0, high = rows.length - 1;
-  while (low < high) {  // the last row that starts at or before the bucket
-    const middle = Math.ceil((low + high) / 2);
-    const first = Number(rows[middle].dataset.first ?? rows[middle].dataset.bucket);
-    if (first <= bucket.bucket) low = middle; else high = middle - 1;
-  }
-  const gap = rows[low];
-  const first = Number(gap.dataset.first), last = Number(gap.dataset.last);
-  const parts = [];
-  if (first < bucket.bucket) parts.push(gapElement(first, bucket.bucket - 1));
-  parts.push(bucketElement(bucket));
-  if (bucket.bucket < last) parts.push(gapElement(bucket.bucket + 1, last));
-  gap.replaceWith(...parts);
-}
-
-// Scrolls the table's own box, never the page, so that row is in sight.
-function scrollRowIntoTable(row) {
+  rowOfBucket.clear();
+  Object.assign(drawing, { table, sparse: !table.drawnFully(), rows: table.drawing(), start: 0, end: 0 });
   const box = $("table");
-  const top = row.offsetTop - box.offsetTop, bottom = top + row.offsetHeight;
-  if (top < box.scrollTop) box.scrollTop = top;
-  else if (bottom > box.scrollTop + box.clientHeight) box.scrollTop = bottom - box.clientHeight;
+  box.classList.toggle("sparse", drawing.sparse);
+  if (!drawing.sparse) {
+    const buckets = bucketsOf(drawing.rows);
+    box.replaceChildren(...drawing.rows.map((row) => rowElement(row, buckets)));
+    return;
+  }
+  box.replaceChildren(element("div", "spacer"), element("div", "spacer"));
+  box.scrollTop = 0;
+  drawRowsInSight(true);
+}
+
+// Puts on the page the rows of a sparse drawing that its box shows.
+function drawRowsInSight(again = false) {
+  if (!drawing.sparse) return;
+  const box = $("table");
+  if (drawing.rowHeight === 0) {  // the rows' height, in rem, in pixels
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    drawing.rowHeight = parseFloat(getComputedStyle(box).getPropertyValue("--row-height")) * rem;
+  }
+  const height = drawing.rowHeight;
+  const start = Math.max(0, Math.floor(box.scrollTop / height) - rowsBeyondSight);
+  const end = Math.min(drawing.rows.length, Math.ceil((box.scrollTop + box.clientHeight) / height) + rowsBeyondSight);
+  if (!again && start === drawing.start && end === drawing.end) return;
+  drawing.start = start;
+  drawing.end = end;
+  for (const b of [...rowOfBucket.keys()]) rowOfBucket.delete(b);
+  const shown = drawing.rows.slice(start, end);
+  const buckets = bucketsOf(shown);
+  const [before, after] = [element("div", "spacer"), element("div", "spacer")];
+  before.style.height = start * height + "px";
+  after.style.height = (drawing.rows.length - end) * height + "px";
+  box.replaceChildren(before, ...shown.map((row) => rowElement(row, buckets)), after);
+  drawing.onShown?.();
+}
+
+// Draws the rows in sight again once the frame's changes are in.
+let rowsToDraw = false;
+function drawRowsSoon() {
+  if (rowsToDraw) return;
+  rowsToDraw = true;
+  requestAnimationFrame(() => {
+    rowsToDraw = false;
+    drawRowsInSight(true);
+  });
+}
+
+// The row of bucket b on the page, or null when it is not: in a gap, or
+// out of sight.
+function bucketRow(b) {
+  return rowOfBucket.get(b) ?? null;
+}
+
+// Where the row that holds bucket b stands among a sparse drawing's rows:
+// the last that starts at or before it.
+function rowIndexOf(b) {
+  let low = 0, high = drawing.rows.length - 1;
+  while (low < high) {
+    const middle = Math.ceil((low + high) / 2);
+    if (drawing.rows[middle].first <= b) low = middle; else high = middle - 1;
+  }
+  return low;
+}
+
+// A sparse drawing's first word in a bucket: the gap that holds it splits
+// in two around the bucket's new row.
+function splitGap(b) {
+  const at = rowIndexOf(b);
+  const { first, last } = drawing.rows[at];
+  const parts = [];
+  if (first < b) parts.push({ gap: true, first, last: b - 1 });
+  parts.push({ gap: false, first: b, last: b });
+  if (b < last) parts.push({ gap: true, first: b + 1, last });
+  drawing.rows.splice(at, 1, ...parts);
+  if (at < drawing.end) drawRowsSoon();  // rows in sight moved
+}
+
+// Scrolls the table's box so that bucket b's row is in sight.
+function scrollToBucket(b) {
+  if (!drawing.sparse) {
+    const row = bucketRow(b);
+    if (row !== null) scrollIntoBox($("table"), row);
+    return;
+  }
+  const box = $("table"), height = drawing.rowHeight;
+  const top = rowIndexOf(b) * height;
+  if (top < box.scrollTop || top + height > box.scrollTop + box.clientHeight) {
+    box.scrollTop = Math.max(0, top - box.clientHeight / 2);
+  }
+  drawRowsInSight();
+}
+
+// The elements each box is to scroll to, once the frame's drawing is done:
+// reading where an element is lays the page out, which done once a frame
+// costs one layout, and done after every change, one each.
+const scrollTargets = new Map();
+
+// Scrolls box, never the page, so that target is in sight, by the frame's end.
+function scrollIntoBox(box, target) {
+  if (scrollTargets.size === 0) requestAnimationFrame(scrollToTargets);
+  scrollTargets.set(box, target);
+}
+
+function scrollToTargets() {
+  for (const [box, target] of scrollTargets) {
+    if (!target.isConnected) continue;
+    const top = target.offsetTop - box.offsetTop, bottom = top + target.offsetHeight;
+    if (top < box.scrollTop) box.scrollTop = top;
+    else if (bottom > box.scrollTop + box.clientHeight) box.scrollTop = bottom - box.clientHeight;
+  }
+  scrollTargets.clear();
 }
 
 // ---- the explanation --------------------------------------------------------

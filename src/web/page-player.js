@@ -88,11 +88,7 @@ function markCodeLine(step) {
   if (line === null) return;
   line.setAttribute("data-current", "");
   line.querySelector(".gutter").textContent = "\u25B6";
-  const box = $("code");
-  const top = line.offsetTop - box.offsetTop;
-  if (top < box.scrollTop || top + line.offsetHeight > box.scrollTop + box.clientHeight) {
-    box.scrollTop = top - box.clientHeight / 3;
-  }
+  scrollIntoBox($("code"), line);
 }
 
 function stepSentence() {
@@ -102,33 +98,39 @@ function stepSentence() {
   return played.steps[at].sentence;
 }
 
+// The played bucket's chain as the current step leaves it, and the step's
+// marks, on the rows that are on the page.
+function drawStepMarks() {
+  const { played, lookup } = playerState;
+  if (played === null || played.bucket < 0) return;
+  const step = currentStep();
+  const row = bucketRow(played.bucket);
+  const entries = step?.filed ? played.after : played.before;
+  if (row !== null && !lookup) fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
+  for (const old of $("table").querySelectorAll(".computing, .compared, .found, .linked")) {
+    old.classList.remove("computing", "compared", "found", "linked");
+  }
+  const marked = step !== null && step.bucket >= 0 ? bucketRow(step.bucket) : null;
+  if (marked === null) return;
+  if (!atEnd()) marked.classList.add("computing");  // at the end, the bucket is marked where it landed
+  // Every key compared so far, the one that is the word told apart.
+  const entryElements = marked.querySelectorAll(".entry");
+  for (const taken of played.steps.slice(0, playerState.at + 1)) {
+    if (taken.compared >= 0 && taken.compared < entryElements.length) {
+      entryElements[taken.compared].classList.add(taken.matched ? "found" : "compared");
+    }
+  }
+  if (step.linked) entryElements[0]?.classList.add("linked");
+}
+
 // The table, the transcript, the counts and the word's lines as the
 // current step leaves them.
 function drawStepState() {
   const { played, lookup } = playerState;
   const step = currentStep();
   const table = tableState.table;
-  if (played.bucket >= 0) {
-    const row = bucketRow(played.bucket);
-    const entries = step?.filed ? played.after : played.before;
-    if (row !== null && !lookup) fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
-    for (const old of $("table").querySelectorAll(".computing, .compared, .found, .linked")) {
-      old.classList.remove("computing", "compared", "found", "linked");
-    }
-    const marked = step !== null && step.bucket >= 0 ? bucketRow(step.bucket) : null;
-    if (marked !== null) {
-      if (!atEnd()) marked.classList.add("computing");  // at the end, the bucket is marked where it landed
-      scrollRowIntoTable(marked);
-      // Every key compared so far, the one that is the word told apart.
-      const entryElements = marked.querySelectorAll(".entry");
-      for (const taken of played.steps.slice(0, playerState.at + 1)) {
-        if (taken.compared >= 0 && taken.compared < entryElements.length) {
-          entryElements[taken.compared].classList.add(taken.matched ? "found" : "compared");
-        }
-      }
-      if (step.linked) entryElements[0]?.classList.add("linked");
-    }
-  }
+  if (step !== null && step.bucket >= 0) scrollToBucket(step.bucket);
+  drawStepMarks();
   if (!lookup) {
     const end = step?.transcriptEnd ?? played.transcriptBefore;
     if (step?.filed) drawCounts(played.filedAfter, played.notFiledAfter);

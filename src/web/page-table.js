@@ -16,6 +16,7 @@ const tableState = {
   problem: "",  // why the size field is no table size
   filing: null,  // while words wait: {table, total, started}
   last: null,  // the last word's filing, as the module answered it
+  landed: -1,  // the bucket it landed in, marked
   lookup: null,  // the last lookup's answer
 };
 
@@ -46,13 +47,17 @@ function drawTurn() {
   $("turn").textContent = tableState.last?.lines ?? "";
 }
 
+// Marks the bucket the last word landed in, and brings it into the
+// table's sight; -1, none.
 function markLanded(bucket) {
+  tableState.landed = bucket;
+  if (bucket >= 0) scrollToBucket(bucket);
+  drawLandedMark();
+}
+
+function drawLandedMark() {
   for (const old of $("table").querySelectorAll(".landed")) old.classList.remove("landed");
-  const row = bucket >= 0 ? bucketRow(bucket) : null;
-  if (row !== null) {
-    row.classList.add("landed");
-    scrollRowIntoTable(row);
-  }
+  bucketRow(tableState.landed)?.classList.add("landed");
 }
 
 // Draws what filing one word did to the table's drawing.
@@ -60,7 +65,7 @@ function drawFiled(filed) {
   if (filed.outcome === "noBucket") return;
   const row = bucketRow(filed.bucket);
   if (row !== null) drawFiling(row, filed);
-  else splitGap(tableState.table.bucket(filed.bucket));
+  else if (drawing.sparse && filed.outcome === "newChain") splitGap(filed.bucket);
 }
 
 function transcriptNote(table, bytes) {
@@ -203,7 +208,9 @@ function fileSlice() {
   } while (performance.now() < sliceEnd && (filing.asIs || !mustAsk(table)));
   drawCounts();
   drawTurn();
-  markLanded(tableState.last.bucket);
+  // While a long paste lands, the drawing is not scrolled to each slice's
+  // last word: finding where it is would lay the whole table out.
+  if (table.waiting() === 0 || filing.total === 1) markLanded(tableState.last.bucket);
   drawTranscript();
   drawFilingProgress();
   if (table.waiting() > 0) {
@@ -307,14 +314,9 @@ function lookUp(text) {
   for (const old of $("table").querySelectorAll(".compared, .found")) old.classList.remove("compared", "found");
   $("find-result").textContent = lookup.line;
   const played = table.stepsOfLookup(text);
+  // At instant, its last step, which marks every key compared.
   showSteps(played, { lookup: true, play: playerState.speed !== instant,
                       at: playerState.speed === instant ? played.steps.length - 1 : -1 });
-  if (lookup.outcome !== "walked" || playerState.speed !== instant) return;
-  const row = bucketRow(lookup.bucket);
-  if (row === null) return;
-  scrollRowIntoTable(row);
-  const entries = [...row.querySelectorAll(".entry")].slice(0, lookup.compared);
-  entries.forEach((entry, i) => entry.classList.add(lookup.found && i === entries.length - 1 ? "found" : "compared"));
 }
 
 // Takes the last word back, as though it had never been typed: the table,

@@ -38,6 +38,11 @@ function listenToTheTable() {
     fileText(text);
   });
   $("stop-filing").addEventListener("click", stopFiling);
+  $("table").addEventListener("scroll", () => requestAnimationFrame(() => drawRowsInSight()), { passive: true });
+  drawing.onShown = () => {
+    drawLandedMark();
+    drawStepMarks();
+  };
   $("find-form").addEventListener("submit", (event) => {
     event.preventDefault();
     findWord($("find").value);

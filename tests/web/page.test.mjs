@@ -156,7 +156,8 @@ test("words typed while a paste is filed are filed after it, in order; Stop and 
   await filed(page);
   const kept = Number(await page.textContent("#filed"));
   assert.ok(kept > 0 && kept < 50000, String(kept));
-  assert.equal(await page.$$eval("#table .entry", (entries) => entries.length), kept);
+  await page.waitForTimeout(300);
+  assert.equal(Number(await page.textContent("#filed")), kept);  // no word filed since
   // A new table mid-paste: the paste ends with the old table, and the new one files what is typed next.
   await page.fill("#word", paste);
   await page.press("#word", "Enter");
@@ -174,6 +175,25 @@ test("the focus ring stands out at 3:1 or more against the page", async () => {
   const [ring, ground] = await page.evaluate(() => [getComputedStyle(document.activeElement).outlineColor,
                                                     getComputedStyle(document.body).backgroundColor]);
   assert.ok(contrast(ring, ground) >= 3, ring + " on " + ground);
+  await close();
+});
+
+test("a large table is drawn sparsely, only the rows in sight on the page, and a find brings its bucket into sight",
+     async () => {
+  const { page, close } = await openPage(browser);
+  await newTable(page, "100000");
+  await type(page, [Array.from({ length: 5000 }, (_, i) => "s" + i).join(" ")]);
+  const rows = () => page.$$eval("#table .bucket, #table .gap", (found) => found.map((row) =>
+    row.dataset.bucket !== undefined ? [Number(row.dataset.bucket), Number(row.dataset.bucket)]
+                                     : [Number(row.dataset.first), Number(row.dataset.last)]));
+  const shown = await rows();
+  assert.ok(shown.length > 10 && shown.length < 200, String(shown.length));
+  shown.slice(1).forEach(([first], i) => assert.equal(first, shown[i][1] + 1));  // in order, none left out
+  await page.fill("#find", "s4999");
+  await page.press("#find", "Enter");
+  assert.match(await page.textContent("#find-result"), /^s4999: found after comparing \d+ keys?$/);
+  assert.equal(await page.$$eval("#table .found", (found) => found.map((entry) => entry.dataset.key)).then((k) => k.at(-1)),
+               "s4999");
   await close();
 });
 
