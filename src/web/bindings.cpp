@@ -80,6 +80,7 @@ struct StepView {
     bool matched, filed, linked;
     int lane;
     double transcriptEnd;
+    int linesWritten;
 };
 
 struct PlayedView {
@@ -386,7 +387,7 @@ private:
         return {filed.word,
                 outcomeName(filed.kind),
                 filed.bucket,
-                filed.lines,
+                filed.shownLines,
                 static_cast<double>(session_.filed()),
                 static_cast<double>(session_.notFiled())};
     }
@@ -403,7 +404,7 @@ private:
                         static_cast<double>(played.notFiledAfter)};
         for (const web::Step& s : played.steps) {
             view.steps.push_back({s.sentence, s.code, s.bucket, s.compared, s.matched, s.filed, s.linked, s.lane,
-                                  static_cast<double>(s.transcriptEnd)});
+                                  static_cast<double>(s.transcriptEnd), s.linesWritten});
         }
         return view;
     }
@@ -540,7 +541,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("filed", &StepView::filed)
         .field("linked", &StepView::linked)
         .field("lane", &StepView::lane)
-        .field("transcriptEnd", &StepView::transcriptEnd);
+        .field("transcriptEnd", &StepView::transcriptEnd)
+        .field("linesWritten", &StepView::linesWritten);
     value_object<PlayedView>("Played")
         .field("word", &PlayedView::word)
         .field("steps", &PlayedView::steps)

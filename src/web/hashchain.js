@@ -90,7 +90,9 @@
     dropQueue() { this.module.dropQueue(); }
     // The next word waiting, filed: {word, outcome, bucket, lines, filed,
     // notFiled}, outcome one of newChain, duplicate, collision and
-    // noBucket (bucket is then the negative index); null when none waits.
+    // noBucket (bucket is then the negative index), lines the turn's lines
+    // as the page shows them, a word of more than 64 bytes cut; null when
+    // none waits.
     fileNext() {
       const filed = plain(this.module.fileNext());
       return filed.outcome === "" ? null : filed;

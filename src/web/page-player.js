@@ -136,10 +136,8 @@ function drawStepState() {
     if (step?.filed) drawCounts(played.filedAfter, played.notFiledAfter);
     else drawCounts(played.filedBefore, played.notFiledBefore);
     drawTranscript(end);
-    const last = table.last();
-    const written = end - played.transcriptBefore;
-    const lines = new TextEncoder().encode(last?.lines ?? "");
-    $("turn").textContent = new TextDecoder().decode(lines.subarray(0, Math.min(lines.length, written)));
+    const lines = (table.last()?.lines ?? "").split("\n");
+    $("turn").textContent = lines.slice(0, step?.linesWritten ?? 0).map((line) => line + "\n").join("");
   }
 }
 

@@ -40,6 +40,28 @@ std::string turnLines(std::string_view word, const Filing& filing) {
     return lines;
 }
 
+// A word as a turn's lines show it: cut to shownWordInLines bytes, its
+// length said, when it is longer.
+std::string shownInLines(std::string_view word) {
+    if (word.size() <= shownWordInLines) return std::string(word);
+    return std::string(word.substr(0, shownWordInLines)) + "... (" + counted(word.size(), "byte", "bytes") + ")";
+}
+
+// What filing word did, as the page shows it: its lines written again by
+// the dialogue's own writers, of the words as the lines show them.
+FiledWord filedWord(std::string_view word, const Filing& filing, std::string lines) {
+    const bool collision = filing.kind == Filing::Kind::collision;
+    Node other(shownInLines(collision ? std::string_view(filing.head->next->key) : ""), 1);
+    Node head(shownInLines(word), 1);
+    head.next = &other;
+    std::string shown;
+    OutputSink out = OutputSink::toMemory(shown);
+    dialogue::writeHashedLine(out, filing.bucketId);
+    writeFiling(out, head.key, {filing.kind, filing.bucketId, &head});
+    out.flush();
+    return {std::string(word), filing.kind, filing.bucketId, std::move(lines), std::move(shown)};
+}
+
 }  // namespace
 
 std::optional<std::string> sizeProblem(std::string_view text) {
@@ -105,12 +127,11 @@ void Session::dropQueue() {
 }
 
 FiledWord Session::file(std::string_view word) {
-    FiledWord filed{std::string(word), Filing::Kind::newChain, 0, {}};
-    OutputSink lines = OutputSink::toMemory(filed.lines);
+    std::string written;
+    OutputSink lines = OutputSink::toMemory(written);
     const Filing filing = dialogue::writeTurn(lines, *table_, word, n_, hash_, false);
     lines.flush();
-    filed.kind = filing.kind;
-    filed.bucket = filing.bucketId;
+    const FiledWord filed = filedWord(word, filing, std::move(written));
     filed_ += filing.kind == Filing::Kind::noBucket ? 0 : 1;
     words_.emplace_back(word);
     transcriptBefore_.push_back(transcriptBytes_);
@@ -141,7 +162,7 @@ bool Session::undo() {
     for (const std::string& word : words_) {
         const Filing filing = table_->file(word, bucketOf(hash_, word, n_));
         filed_ += filing.kind == Filing::Kind::noBucket ? 0 : 1;
-        if (&word == &words_.back()) last_ = FiledWord{word, filing.kind, filing.bucketId, turnLines(word, filing)};
+        if (&word == &words_.back()) last_ = filedWord(word, filing, turnLines(word, filing));
     }
     return true;
 }

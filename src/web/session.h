@@ -42,9 +42,15 @@ std::optional<std::string> sizeProblem(std::string_view text);
 struct FiledWord {
     std::string word;
     Filing::Kind kind;
-    std::int32_t bucket;  // the bucket, or for noBucket the negative index
-    std::string lines;    // the turn's lines but for the listing
+    std::int32_t bucket;     // the bucket, or for noBucket the negative index
+    std::string lines;       // the turn's lines but for the listing
+    std::string shownLines;  // the same with every word of more than shownWordInLines bytes cut
 };
+
+// The most bytes of a word the page shows in a turn's lines: a longer word
+// is cut there to as many, and its length said, so that a word of 100 KB
+// does not make a line of 100 KB.
+constexpr std::size_t shownWordInLines = 64;
 
 // One bucket as the page draws it: its chain from the head, key and count.
 struct DrawnBucket {

@@ -38,15 +38,15 @@ std::string byteStepOf(Hash hash) {
 }
 
 // The steps of one word as they are made, each taking up the transcript to
-// where it has written.
+// where it has written, and the turn's lines to those it has written.
 class Steps {
 public:
     Steps(std::vector<Step>& steps, std::uint64_t transcript) : steps_(steps), transcript_(transcript) {}
 
-    // Adds a step that writes nothing; bucket, compared and filed as the
-    // last step had them.
+    // Adds a step that writes nothing; bucket and filed as the last step
+    // had them.
     Step& add(std::string sentence, std::string code) {
-        Step step{std::move(sentence), std::move(code), -1, -1, false, false, false, -1, transcript_};
+        Step step{std::move(sentence), std::move(code), -1, -1, false, false, false, -1, transcript_, lines_};
         if (!steps_.empty()) {
             step.bucket = steps_.back().bucket;
             step.filed = steps_.back().filed;
@@ -55,17 +55,18 @@ public:
         return steps_.back();
     }
 
-    // Adds a step that writes bytes bytes of the transcript.
-    Step& writes(std::string sentence, std::string code, std::uint64_t bytes) {
+    // Adds a step that writes bytes bytes of the transcript, lines of them
+    // the turn's lines.
+    Step& writes(std::string sentence, std::string code, std::uint64_t bytes, int lines = 1) {
         transcript_ += bytes;
-        Step& step = add(std::move(sentence), std::move(code));
-        step.transcriptEnd = transcript_;
-        return step;
+        lines_ += lines;
+        return add(std::move(sentence), std::move(code));
     }
 
 private:
     std::vector<Step>& steps_;
     std::uint64_t transcript_;
+    int lines_ = 0;
 };
 
 // The hash taking in the word's bytes, byte by byte or, for fold and a long
@@ -230,7 +231,7 @@ Played stepsOfLastFiling(const Session& session) {
     steps
         .writes("The table is listed, a line for each of its " + decimal(session.size()) +
                     " buckets, and the prompt for the next word is written.",
-                "listing", rest)
+                "listing", rest, 0)
         .bucket = played.bucket < 0 ? -1 : played.bucket;
     return played;
 }

@@ -31,6 +31,7 @@ struct Step {
     bool linked;                  // whether the head drawn is the word's new entry, just linked
     int lane;                     // the lane of the byte or bytes taken in, or -1
     std::uint64_t transcriptEnd;  // the transcript's bytes once the step is taken
+    int linesWritten;             // the turn's lines written once it is taken, the listing not among them
 };
 
 // A word's steps, and the two states of its bucket they move between.
