@@ -38,12 +38,16 @@ const browser = await chromium.launch({
 const opened = [], perWord = [], perStep = [], pasted = [], longest = { small: [], sparse: [], long: [] }, longWords = [];
 
 // Pastes words into the table and waits until every one is filed: the time
-// from Enter, and the longest task the page ran meanwhile.
+// from Enter, and the longest task the page ran while they were filed, once
+// the paste itself was taken in (putting 10 MB into a field is the
+// browser's own task).
 async function paste(page, text, count) {
   return page.evaluate(([text, count]) => new Promise((resolve) => {
-    let longestTask = 0;
+    let longestTask = 0, pasted = Infinity;
     const tasks = new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) longestTask = Math.max(longestTask, entry.duration);
+      for (const entry of list.getEntries()) {
+        if (entry.startTime >= pasted) longestTask = Math.max(longestTask, entry.duration);
+      }
     });
     tasks.observe({ type: "longtask" });
     const form = document.getElementById("word-form"), field = document.getElementById("word");
@@ -60,6 +64,7 @@ async function paste(page, text, count) {
     watch.observe(form, { attributes: true, subtree: true, childList: true, characterData: true });
     field.value = text;
     form.requestSubmit();
+    pasted = performance.now();
   }), [text, count]);
 }
 

@@ -260,10 +260,17 @@ public:
     }
     int waiting() const { return static_cast<int>(session_.waiting()); }
     void dropQueue() { session_.dropQueue(); }
-    // The next word filed, or a view whose outcome is empty when none waits.
+    // The next word filed, or a view whose outcome is empty when none waits,
+    // or "outOfMemory" when memory ran out in filing it, the words waiting
+    // then dropped and the table to be made anew.
     FiledView fileNext() {
-        const std::optional<web::FiledWord> filed = session_.fileNext();
-        return filed ? viewOf(*filed) : FiledView{};
+        try {
+            const std::optional<web::FiledWord> filed = session_.fileNext();
+            return filed ? viewOf(*filed) : FiledView{};
+        } catch (const std::bad_alloc&) {
+            session_.dropQueue();
+            return {{}, "outOfMemory", 0, std::string(cli::hashchainName) + ": out of memory", 0, 0};
+        }
     }
     FiledView file(const std::string& word) { return viewOf(session_.file(word)); }
     bool undo() { return session_.undo(); }
@@ -366,11 +373,16 @@ public:
 
     bool transcriptKept() const { return session_.transcriptKept(); }
     double transcriptBytes() const { return static_cast<double>(session_.transcriptBytes()); }
-    // The transcript kept, as a view of the module's memory: valid until the
-    // next call that files, takes back or grows the memory.
+    // The transcript kept, in chunks, each as a view of the module's
+    // memory: valid until the next call that files, takes back or grows
+    // the memory.
     val transcript() const {
-        const std::string_view text = session_.transcript();
-        return val(emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
+        val chunks = val::array();
+        for (const std::string_view chunk : session_.transcript()) {
+            chunks.call<void>("push", val(emscripten::typed_memory_view(
+                                          chunk.size(), reinterpret_cast<const unsigned char*>(chunk.data()))));
+        }
+        return chunks;
     }
     // The command that writes the whole transcript, and what it reads.
     std::string commandLine(const std::string& inputFile) const { return session_.commandLine(inputFile); }

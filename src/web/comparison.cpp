@@ -1,6 +1,7 @@
 #include "web/comparison.h"
 
 #include <cerrno>
+#include <new>
 
 #include "compare/keyset.h"
 #include "compare/run.h"
@@ -47,8 +48,24 @@ std::string Comparison::sizesProblem(std::string_view list) {
     return list.empty() || parseSizeList(list, why) ? "" : invalidSizeList(list, why);
 }
 
+template <typename Read>
+bool Comparison::reading(Read&& read) {
+    if (outOfMemory_) return false;
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        keys_ = std::make_unique<KeySet>();  // what was read goes, so that the page goes on
+        outOfMemory_ = true;
+        return false;
+    }
+}
+
 bool Comparison::readFile(std::string_view name, const Reader& read) {
     files_.emplace_back(name);
+    return reading([&] { return readFileWords(name, read); });
+}
+
+bool Comparison::readFileWords(std::string_view name, const Reader& read) {
     struct Reading {
         const Reader& read;
         std::string why;
@@ -69,8 +86,10 @@ bool Comparison::readFile(std::string_view name, const Reader& read) {
 
 void Comparison::readText(std::string_view text) {
     files_.emplace_back("-");
-    InputSource in = InputSource::fromBytes(text);
-    scan(in, *keys_);
+    reading([&] {
+        InputSource in = InputSource::fromBytes(text);
+        return scan(in, *keys_);
+    });
 }
 
 std::uint64_t Comparison::words() const {
@@ -86,6 +105,7 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
     std::string why;
     std::optional<std::vector<Hash>> named = cli::parseHashList(hashes, why);
     if (!named) return {lineOf(why), {}, {}, {}};
+    if (outOfMemory_) return {lineOf("out of memory"), {}, {}, {}};
     // The report, the CSV and the picture, all from one measuring, on the
     // one thread a page from a file has.
     Plan plan{.sizes = {}, .hashes = std::move(*named), .report = true, .picture = true, .fullest = {}, .threads = 1};

@@ -49,6 +49,7 @@ public:
     std::uint64_t keys() const;
 
     // A line for each file that could not be read.
+    // (Memory that runs out in reading is said by measure, once.)
     const std::string& messages() const { return messages_; }
 
     // Measures the words read under the hashes of a --hash list at the sizes
@@ -58,7 +59,14 @@ public:
     Measured measure(std::string_view list, std::string_view hashes, std::size_t width, const Progress& progress = {});
 
 private:
+    // Reads into the keys with read; memory that runs out lets the keys go,
+    // and the measuring then says so, as the program would.
+    template <typename Read>
+    bool reading(Read&& read);
+    bool readFileWords(std::string_view name, const Reader& read);
+
     std::unique_ptr<KeySet> keys_;
+    bool outOfMemory_ = false;
     std::vector<std::string> files_;  // as the picture's title names them; "-" for the pasted text
     std::string messages_;
 };

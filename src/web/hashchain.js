@@ -92,7 +92,8 @@
     // notFiled}, outcome one of newChain, duplicate, collision and
     // noBucket (bucket is then the negative index), lines the turn's lines
     // as the page shows them, a word of more than 64 bytes cut; null when
-    // none waits.
+    // none waits. When memory runs out, outcome is outOfMemory and lines
+    // the line that says so; the words waiting are then dropped.
     fileNext() {
       const filed = plain(this.module.fileNext());
       return filed.outcome === "" ? null : filed;
@@ -142,10 +143,22 @@
     reachLine() { return textOf(this.module.reachLine()); }
 
     // The transcript: whether it is kept, its size kept or not, and its
-    // bytes as a view of the module's memory, to be read at once.
+    // bytes from from to to, a copy; the whole of it by default.
     transcriptKept() { return this.module.transcriptKept(); }
     transcriptBytes() { return this.module.transcriptBytes(); }
-    transcript() { return this.module.transcript(); }
+    transcript(from = 0, to = Infinity) {
+      const chunks = this.module.transcript();  // views of the module's memory, read before any other call
+      const size = chunks.reduce((sum, chunk) => sum + chunk.length, 0);
+      const [start, end] = [Math.min(from, size), Math.min(to, size)];
+      const bytes = new Uint8Array(Math.max(0, end - start));
+      let at = 0;
+      for (const chunk of chunks) {
+        const [first, last] = [Math.max(start - at, 0), Math.min(end - at, chunk.length)];
+        if (first < last) bytes.set(chunk.subarray(first, last), at + first - start);
+        at += chunk.length;
+      }
+      return bytes;
+    }
     // What hashchain reads to write the whole transcript, as bytes, and the
     // command that has it read them from inputFile.
     input() {

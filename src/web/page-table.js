@@ -68,29 +68,30 @@ function drawFiled(filed) {
   else if (drawing.sparse && filed.outcome === "newChain") splitGap(filed.bucket);
 }
 
-function transcriptNote(table, bytes) {
+function transcriptNote(table, size) {
   if (!table.transcriptKept()) {
     return table.program() + " lists all " + table.size() + " buckets after every word, so the transcript is now " +
       table.transcriptBytes().toLocaleString("en") + " bytes, more than this page can keep. " + table.program() +
       " itself writes it: download hashchain-input.txt, the size and the words, and run " +
       table.commandLine("hashchain-input.txt");
   }
-  if (bytes.length <= shownTranscriptBytes) {
+  if (size <= shownTranscriptBytes) {
     return "What " + table.program() + " writes for this size and these words, up to the prompt for the next word.";
   }
-  return "The transcript is " + bytes.length.toLocaleString("en") +
+  return "The transcript is " + size.toLocaleString("en") +
     " bytes: shown here is its latest part, up to the prompt, and the download is whole.";
 }
 
-// The transcript, or as much of it as is written up to the byte end.
+// The transcript, or as much of it as is written up to the byte end: its
+// latest part.
 function drawTranscript(end = Infinity) {
   const table = tableState.table;
   const kept = table.transcriptKept();
-  const whole = kept ? table.transcript() : new Uint8Array(0);
-  const bytes = whole.subarray(0, Math.min(end, whole.length));
+  const size = Math.min(end, table.transcriptBytes());
+  const bytes = kept ? table.transcript(Math.max(0, size - shownTranscriptBytes - 1), size) : new Uint8Array(0);
   $("download-transcript").disabled = !kept;
   $("download-input").hidden = kept;
-  $("transcript-note").textContent = transcriptNote(table, bytes);
+  $("transcript-note").textContent = transcriptNote(table, size);
   // From a line start within the last bytes: the latest turns.
   let from = Math.max(0, bytes.length - shownTranscriptBytes);
   while (from > 0 && from < bytes.length && bytes[from - 1] !== 10) ++from;
@@ -202,6 +203,10 @@ function fileSlice() {
   do {
     const filed = table.fileNext();
     if (filed === null) break;
+    if (filed.outcome === "outOfMemory") {
+      outOfMemory(filed.lines);
+      return;
+    }
     predictState.judged = false;
     tableState.last = filed;
     drawFiled(filed);
@@ -233,6 +238,14 @@ function endFiling(filing) {
   }
 }
 
+// Memory ran out in filing a word: the table is to be made anew.
+function outOfMemory(line) {
+  tableState.filing = null;
+  tableState.problem = line + " in filing the next word: make a new table to go on.";
+  drawFields();
+  drawFilingProgress();
+}
+
 // Files the next word waiting and plays its steps; the word after it waits
 // for the last of them.
 function fileAndPlay(filing) {
@@ -240,6 +253,10 @@ function fileAndPlay(filing) {
   const filed = table.fileNext();
   if (filed === null) {
     endFiling(filing);
+    return;
+  }
+  if (filed.outcome === "outOfMemory") {
+    outOfMemory(filed.lines);
     return;
   }
   predictState.judged = false;
@@ -336,7 +353,7 @@ function undoWord() {
 
 function downloadTranscript() {
   // What hashchain writes when the input ends here: the prompt line ended.
-  download("hashchain-transcript.txt", [tableState.table.transcript().slice(), "\n"], "text/plain");
+  download("hashchain-transcript.txt", [tableState.table.transcript(), "\n"], "text/plain");
 }
 
 function downloadInput() {

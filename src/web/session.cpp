@@ -75,6 +75,29 @@ std::optional<std::string> sizeProblem(std::string_view text) {
     return std::nullopt;
 }
 
+std::string& ChunkedText::roomFor(std::size_t more) {
+    if (chunks_.empty() || chunks_.back().size() + more > chunks_.back().capacity()) {
+        chunks_.emplace_back().reserve(std::max(chunkBytes, more));
+    }
+    size_ += more;
+    return chunks_.back();
+}
+
+void ChunkedText::cut(std::size_t size) {
+    while (!chunks_.empty() && size_ - chunks_.back().size() >= size) {
+        size_ -= chunks_.back().size();
+        chunks_.pop_back();
+    }
+    if (!chunks_.empty()) {
+        chunks_.back().resize(chunks_.back().size() - (size_ - size));
+        size_ = size;
+    }
+}
+
+std::vector<std::string_view> ChunkedText::chunks() const {
+    return {chunks_.begin(), chunks_.end()};
+}
+
 Session::Session(std::int32_t n, Hash hash)
     : n_(n), hash_(hash), table_(std::make_unique<ChainedTable>(n)), prompt_(dialogueText(dialogue::writeWordPrompt)) {
     std::string start = dialogueText(dialogue::writeStart);
@@ -82,7 +105,8 @@ Session::Session(std::int32_t n, Hash hash)
     dialogue::writeRange(out, n);
     dialogue::writeWordPrompt(out);
     transcriptBytes_ = start.size();
-    transcript_ = std::make_unique<std::string>(std::move(start));
+    transcript_ = std::make_unique<ChunkedText>();
+    transcript_->roomFor(start.size()) += start;
     if (reachesOnlySquares(hash)) squares_ = reachableBuckets(n);
 }
 
@@ -135,9 +159,10 @@ FiledWord Session::file(std::string_view word) {
     filed_ += filing.kind == Filing::Kind::noBucket ? 0 : 1;
     words_.emplace_back(word);
     transcriptBefore_.push_back(transcriptBytes_);
-    keepOrDrop(filed.lines.size() + table_->listingBytes() + prompt_.size());
+    const std::uint64_t turnBytes = filed.lines.size() + table_->listingBytes() + prompt_.size();
+    keepOrDrop(turnBytes);
     if (transcript_) {
-        OutputSink out = OutputSink::toMemory(*transcript_);
+        OutputSink out = OutputSink::toMemory(transcript_->roomFor(static_cast<std::size_t>(turnBytes)));
         out.put(filed.lines);
         out.flush();
         table_->printTable(out);
@@ -155,7 +180,7 @@ bool Session::undo() {
     transcriptBefore_.pop_back();
     // A transcript dropped for its size stays dropped while it would pass
     // the limit; cut back below it, it is all there again only if it was kept.
-    if (transcript_) transcript_->resize(static_cast<std::size_t>(transcriptBytes_));
+    if (transcript_) transcript_->cut(static_cast<std::size_t>(transcriptBytes_));
     table_ = std::make_unique<ChainedTable>(n_);
     filed_ = 0;
     last_.reset();

@@ -33,6 +33,26 @@ namespace web {
 // The most bytes of transcript a session keeps.
 constexpr std::uint64_t transcriptLimit = std::uint64_t{256} << 20;
 
+// Text kept in chunks, each given its room whole when it is begun, so that
+// the text grows with no copy of what it holds: one string copies all its
+// bytes at every doubling, 128 MiB at once on its way to 256, which holds a
+// page up for a good part of a second.
+class ChunkedText {
+public:
+    static constexpr std::size_t chunkBytes = std::size_t{16} << 20;
+
+    // The chunk the next more bytes are to be appended to whole: the last,
+    // or a new one when it has no room for them.
+    std::string& roomFor(std::size_t more);
+    // Keeps the first size bytes.
+    void cut(std::size_t size);
+    std::vector<std::string_view> chunks() const;
+
+private:
+    std::vector<std::string> chunks_;
+    std::size_t size_ = 0;
+};
+
 // Why the text of a size field is no table size, in the dialogue's words;
 // nothing for a whole number from 1 to 2147483647 and nothing else but
 // whitespace around it.
@@ -137,9 +157,11 @@ public:
     const FiledWord* last() const { return last_ ? &*last_ : nullptr; }
     std::uint64_t transcriptBeforeLast() const { return transcriptBefore_.empty() ? 0 : transcriptBefore_.back(); }
 
-    // The transcript so far, while it is kept.
+    // The transcript so far, in order, while it is kept.
     bool transcriptKept() const { return transcript_ != nullptr; }
-    std::string_view transcript() const { return transcript_ ? std::string_view(*transcript_) : std::string_view(); }
+    std::vector<std::string_view> transcript() const {
+        return transcript_ ? transcript_->chunks() : std::vector<std::string_view>();
+    }
     // The bytes the whole transcript has now, kept or not.
     std::uint64_t transcriptBytes() const { return transcriptBytes_; }
 
@@ -174,7 +196,7 @@ private:
     std::uint64_t filed_ = 0;
     std::string prompt_;  // the word prompt, as the dialogue writes it
     std::uint64_t transcriptBytes_ = 0;
-    std::unique_ptr<std::string> transcript_;
+    std::unique_ptr<ChunkedText> transcript_;
     std::vector<std::uint32_t> squares_;  // for a hash that reaches only squares: the buckets it reaches, ascending
     std::vector<std::string> words_;      // every word filed, in order
     // Where the transcript stood before each word, so that undo can cut it back.
