@@ -42,7 +42,7 @@ Figures figuresOf(const Session& session) {
     const std::optional<double> sd = s.uniformitySd();
     Figures figures;
     figures.figures = {
-        figure(s, "load", "load", significant(s.load()) + " keys per bucket", ""),
+        figure(s, "load", "load", fixed(s.load(), 2) + " keys per bucket", ""),
         figure(s, "used", "used buckets", decimal(s.used), plusOrMinus(s.size - emptyExpected, emptySpread)),
         figure(s, "empty", "empty buckets", decimal(s.empty()), plusOrMinus(emptyExpected, emptySpread)),
         figure(s, "expected_empty", "empty, for a random hash", fixed(emptyExpected, 1), ""),

@@ -226,7 +226,8 @@ function scrollToBucket(b) {
 // costs one layout, and done after every change, one each.
 const scrollTargets = new Map();
 
-// Scrolls box, never the page, so that target is in sight, by the frame's end.
+// Scrolls box, never the page, so that target is in sight, by the frame's
+// end; a target out of sight comes to the middle of the box.
 function scrollIntoBox(box, target) {
   if (scrollTargets.size === 0) requestAnimationFrame(scrollToTargets);
   scrollTargets.set(box, target);
@@ -236,8 +237,9 @@ function scrollToTargets() {
   for (const [box, target] of scrollTargets) {
     if (!target.isConnected) continue;
     const top = target.offsetTop - box.offsetTop, bottom = top + target.offsetHeight;
-    if (top < box.scrollTop) box.scrollTop = top;
-    else if (bottom > box.scrollTop + box.clientHeight) box.scrollTop = bottom - box.clientHeight;
+    if (top < box.scrollTop || bottom > box.scrollTop + box.clientHeight) {
+      box.scrollTop = Math.max(0, top - (box.clientHeight - target.offsetHeight) / 2);
+    }
   }
   scrollTargets.clear();
 }

@@ -241,11 +241,11 @@ test("the README's pictures of a word mid-play", { skip: !process.env.UPDATE_GOL
   for (const [width, file] of [[1280, "page-play.png"], [375, "page-play-375.png"]]) {
     const { page, close } = await openPage(browser, width);
     await newTable(page, "10");
-    await fileWord(page, "cat dog act");
+    await fileWord(page, "cat dog");
     await slowest(page);
-    await fileWord(page, "tac");
+    await fileWord(page, "act");  // to collide with cat in bucket 7
     await page.click("#play");
-    for (let i = 0; i < 7; ++i) await page.click("#step-forward");
+    for (let i = 0; i < 7; ++i) await page.click("#step-forward");  // the head compared
     await page.evaluate(() => document.querySelector(".player").scrollIntoView());
     await page.screenshot({ path: path.join(root, "doc", file), fullPage: false });
     await close();
