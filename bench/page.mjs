@@ -177,14 +177,19 @@ const nativeCompare = (sizes) => {
 const work = mkdtempSync(path.join(tmpdir(), "hashchain-page-bench-"));
 const input = path.join(work, "words.in");
 writeFileSync(input, "1000\n" + words.join("\n") + "\n");
-const native = [];
-for (let run = 0; run < runs; ++run) {
-  const out = openSync(path.join(work, "transcript.txt"), "w");
-  const before = process.hrtime.bigint();
-  spawnSync(path.join(root, "build/hashchain"), [], { stdio: [openSync(input, "r"), out, "inherit"] });
-  native.push(Number(process.hrtime.bigint() - before) / 1e6);
-  closeSync(out);
-}
+// The native hashchain's times to write the transcript of input to a file.
+const nativeTimes = (input) => {
+  const times = [];
+  for (let run = 0; run < runs; ++run) {
+    const out = openSync(path.join(work, "transcript.txt"), "w");
+    const before = process.hrtime.bigint();
+    spawnSync(path.join(root, "build/hashchain"), [], { stdio: [openSync(input, "r"), out, "inherit"] });
+    times.push(Number(process.hrtime.bigint() - before) / 1e6);
+    closeSync(out);
+  }
+  return times;
+};
+const native = nativeTimes(input);
 console.log(`page usable after opening: ${median(opened)} ms (median of ${runs})`);
 console.log(`one word filed and 1,000 buckets redrawn: ${median(perWord).toFixed(2)} ms`);
 console.log(`one step of a word played at 1,000 buckets, drawn: ${median(perStep).toFixed(2)} ms`);
@@ -194,14 +199,7 @@ console.log(`longest task while a paste is filed: ${median(longest.small).toFixe
             `${median(longest.long).toFixed(0)} ms (100 words of 100 KB, 10 buckets)`);
 const longInput = path.join(work, "long.in");
 writeFileSync(longInput, "10\n" + longWordsText.split(" ").join("\n") + "\n");
-const nativeLong = [];
-for (let run = 0; run < runs; ++run) {
-  const out = openSync(path.join(work, "long.txt"), "w");
-  const before = process.hrtime.bigint();
-  spawnSync(path.join(root, "build/hashchain"), [], { stdio: [openSync(longInput, "r"), out, "inherit"] });
-  nativeLong.push(Number(process.hrtime.bigint() - before) / 1e6);
-  closeSync(out);
-}
+const nativeLong = nativeTimes(longInput);
 console.log(`100 words of 100 KB into 10 buckets: ${median(longWords).toFixed(0)} ms on the page, ` +
             `${median(nativeLong).toFixed(0)} ms for native hashchain to a file`);
 const one = nativeCompare(""), sweep = nativeCompare("1-1000");

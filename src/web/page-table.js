@@ -201,15 +201,10 @@ function fileSlice() {
   }
   const sliceEnd = performance.now() + sliceMilliseconds;
   do {
-    const filed = table.fileNext();
-    if (filed === null) break;
-    if (filed.outcome === "outOfMemory") {
-      outOfMemory(filed.lines);
-      return;
+    if (fileOne(table) === null) {
+      if (tableState.filing === null) return;  // memory ran out
+      break;
     }
-    predictState.judged = false;
-    tableState.last = filed;
-    drawFiled(filed);
   } while (performance.now() < sliceEnd && (filing.asIs || !mustAsk(table)));
   drawCounts();
   drawTurn();
@@ -238,6 +233,21 @@ function endFiling(filing) {
   }
 }
 
+// Files the next word waiting and draws what it did; null when none waits,
+// or when memory ran out, which ends the filing and says so.
+function fileOne(table) {
+  const filed = table.fileNext();
+  if (filed === null) return null;
+  if (filed.outcome === "outOfMemory") {
+    outOfMemory(filed.lines);
+    return null;
+  }
+  predictState.judged = false;
+  tableState.last = filed;
+  drawFiled(filed);
+  return filed;
+}
+
 // Memory ran out in filing a word: the table is to be made anew.
 function outOfMemory(line) {
   tableState.filing = null;
@@ -250,18 +260,11 @@ function outOfMemory(line) {
 // for the last of them.
 function fileAndPlay(filing) {
   const table = filing.table;
-  const filed = table.fileNext();
+  const filed = fileOne(table);
   if (filed === null) {
-    endFiling(filing);
+    if (tableState.filing !== null) endFiling(filing);
     return;
   }
-  if (filed.outcome === "outOfMemory") {
-    outOfMemory(filed.lines);
-    return;
-  }
-  predictState.judged = false;
-  tableState.last = filed;
-  drawFiled(filed);
   drawFilingProgress();
   markLanded(-1);
   drawLastWord();

@@ -7,14 +7,10 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { compareNatively, contrast, downloaded, launchChromium, openPage, pageUrl, root } from "./support.mjs";
+import { browserForTests, compareNatively, contrast, downloaded, openPage, pageUrl, root } from "./support.mjs";
 
 const dictionary = "/usr/share/dict/american-english-insane";
-let browser;
-before(async () => {
-  browser = await launchChromium();
-});
-after(async () => browser?.close());
+const browser = browserForTests(before, after);
 
 async function measure(page, sizes) {
   await page.fill("#sizes", sizes);
@@ -32,7 +28,7 @@ async function downloadedText(page, button) {
 for (const { sizes, hashes } of [{ sizes: "", hashes: null }, { sizes: "97-103,128,1000,1024", hashes: ["poly31", "fnv1a"] }]) {
   test(`the dictionary at ${sizes || "one size"}: report, CSV and picture are hashchain-compare's own`,
        { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
-    const { page, seen, close } = await openPage(browser);
+    const { page, seen, close } = await openPage(browser());
     await page.setInputFiles("#words-file", [dictionary]);
     for (const hash of hashes ?? []) await page.check(`input[name=compare-hash][value=${hash}]`);
     await measure(page, sizes);
@@ -58,7 +54,7 @@ for (const { sizes, hashes } of [{ sizes: "", hashes: null }, { sizes: "97-103,1
 }
 
 test("a bad size list measures nothing, and an empty paste gets the program's message", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await page.fill("#words-text", "cat dog");
   await measure(page, "3");
   const report = await page.textContent("#report");
@@ -74,7 +70,7 @@ test("a bad size list measures nothing, and an empty paste gets the program's me
 });
 
 test("the hashes ticked are measured in the program's order, and none ticked measures nothing", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   const words = "cat dog act tac cat cat Aa BB hello a foobar";
   await page.fill("#words-text", words);
   await page.uncheck("input[name=compare-hash][value=myHash]");
@@ -95,7 +91,7 @@ test("the hashes ticked are measured in the program's order, and none ticked mea
 });
 
 test("measuring again measures the words held, and words changed since are read again", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await page.fill("#words-text", "cat dog act tac");
   await measure(page, "3");
   await measure(page, "5,7");  // the same words, held by the worker
@@ -110,7 +106,7 @@ test("measuring again measures the words held, and words changed since are read 
 
 test("a long sweep shows its progress and stops when cancelled, the last result kept",
      { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await page.fill("#words-text", "cat dog act");
   await measure(page, "3");
   const report = await page.textContent("#report");
@@ -130,7 +126,7 @@ test("a long sweep shows its progress and stops when cancelled, the last result 
 });
 
 test("a word list gone or changed since it was picked is named with its reason, and the others are measured", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   const folder = mkdtempSync(path.join(tmpdir(), "hashchain-page-"));
   const [gone, changed, kept] = ["gone.txt", "changed.txt", "kept.txt"].map((name) => path.join(folder, name));
   for (const file of [gone, changed, kept]) writeFileSync(file, "cat dog act\n");
@@ -149,7 +145,7 @@ test("a word list gone or changed since it was picked is named with its reason, 
 
 test("Measure and Cancel keep the focus, Escape cancels, and a drop leaves the picker naming no file",
      { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await page.setInputFiles("#words-file", [dictionary]);
   await page.fill("#sizes", "1-100000");
   await page.focus("#measure");
@@ -173,7 +169,7 @@ test("Measure and Cancel keep the focus, Escape cancels, and a drop leaves the p
 
 test("the picture's series differ by more than colour, each line at 3:1 or more against white; at 375 px the "
      + "report fits its box and the picture's text stays readable", async () => {
-  const { page, close } = await openPage(browser, 375);
+  const { page, close } = await openPage(browser(), 375);
   await page.fill("#words-text", "cat dog act tac hello world Aa BB foo bar baz");
   for (const hash of ["poly31", "fnv1a"]) await page.check(`input[name=compare-hash][value=${hash}]`);
   await measure(page, "1-40");

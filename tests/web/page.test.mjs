@@ -6,33 +6,15 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { contrast, downloaded, explainNatively, lastListing, launchChromium, openPage, pageUrl, root, runNatively,
-         wordsOf } from "./support.mjs";
+import { browserForTests, contrast, downloaded, explainNatively, fileWords, filed, lastListing, newTable, openPage,
+         pageUrl, root, runNatively, wordsOf } from "./support.mjs";
 
-let browser;
-before(async () => {
-  browser = await launchChromium();
-});
-after(async () => browser?.close());
-
-async function newTable(page, size, hash = "myHash") {
-  await page.fill("#size", size);
-  await page.selectOption("#hash", hash);
-  await page.click("#new-table");
-}
-
-// Every word of the table is filed.
-async function filed(page) {
-  await page.waitForFunction(() => document.getElementById("word-form").getAttribute("aria-busy") === "false");
-}
+const browser = browserForTests(before, after);
 
 // Types each line into the word field and presses Enter, then waits until
 // every word is filed.
 async function type(page, lines) {
-  for (const line of lines) {
-    await page.fill("#word", line);
-    await page.press("#word", "Enter");
-  }
+  for (const line of lines) await fileWords(page, line);
   await filed(page);
 }
 
@@ -43,7 +25,7 @@ function drawnChains(page) {
 }
 
 test("a session typed as a student types it: transcript, download, chains and explanation are the programs' own", async () => {
-  const { page, seen, close } = await openPage(browser);
+  const { page, seen, close } = await openPage(browser());
   const lines = ["cat dog act", "tac cat cat", "café"];
   await newTable(page, "3");
   await type(page, lines);
@@ -64,7 +46,7 @@ test("a session typed as a student types it: transcript, download, chains and ex
 
 test("myHash2: the transcript of --hash=myHash2, a word with no bucket counted apart, and the buckets no square reaches",
      async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   const lines = ["cat act", "z".repeat(400)];
   await newTable(page, "10", "myHash2");
   await type(page, lines);
@@ -82,7 +64,7 @@ test("myHash2: the transcript of --hash=myHash2, a word with no bucket counted a
 });
 
 test("find takes one word by the word rule and walks the bucket's chain from the head", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "3");
   await type(page, ["cat dog act tac"]);
   const transcript = await page.textContent("#transcript");
@@ -100,7 +82,7 @@ test("find takes one word by the word rule and walks the bucket's chain from the
 });
 
 test("a bad size gets the dialogue's reason beside the field, and the table stays as it was", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "5");
   await type(page, ["cat"]);
   const before = await page.innerHTML("#table");
@@ -117,7 +99,7 @@ test("a bad size gets the dialogue's reason beside the field, and the table stay
 
 test("the fields and the table agree, or the change is shown as pending; Enter in an unchanged size keeps the table",
      async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "10");
   await type(page, ["cat dog"]);
   assert.equal(await page.isHidden("#pending"), true);
@@ -137,7 +119,7 @@ test("the fields and the table agree, or the change is shown as pending; Enter i
 
 test("words typed while a paste is filed are filed after it, in order; Stop and New table end a paste cleanly",
      async () => {
-  const { page, seen, close } = await openPage(browser);
+  const { page, seen, close } = await openPage(browser());
   const paste = Array.from({ length: 3000 }, (_, i) => "w" + (i % 1700)).join(" ");
   await newTable(page, "1000");
   await page.fill("#word", paste);
@@ -169,7 +151,7 @@ test("words typed while a paste is filed are filed after it, in order; Stop and 
 });
 
 test("the focus ring stands out at 3:1 or more against the page", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await page.focus("#size");
   await page.keyboard.press("Tab");
   const [ring, ground] = await page.evaluate(() => [getComputedStyle(document.activeElement).outlineColor,
@@ -180,7 +162,7 @@ test("the focus ring stands out at 3:1 or more against the page", async () => {
 
 test("a large table is drawn sparsely, only the rows in sight on the page, and a find brings its bucket into sight",
      async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "100000");
   await type(page, [Array.from({ length: 5000 }, (_, i) => "s" + i).join(" ")]);
   const rows = () => page.$$eval("#table .bucket, #table .gap", (found) => found.map((row) =>
@@ -199,7 +181,7 @@ test("a large table is drawn sparsely, only the rows in sight on the page, and a
 
 test("filing never scrolls the page, at 1280 and 375 px, and the table's box is one tab stop", async () => {
   for (const width of [1280, 375]) {
-    const { page, close } = await openPage(browser, width);
+    const { page, close } = await openPage(browser(), width);
     await newTable(page, "1000");
     await page.evaluate(() => window.scrollTo(0, 0));
     await type(page, [Array.from({ length: 200 }, (_, i) => "word" + i).join(" "), "last"]);
@@ -211,7 +193,7 @@ test("filing never scrolls the page, at 1280 and 375 px, and the table's box is 
 });
 
 test("the explanation's rows are tinted by the lanes it says, 0 to 3, under every hash", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   for (const hash of ["myHash", "myHash2", "poly31", "fnv1a"]) {
     await newTable(page, "10", hash);
     await type(page, ["a-word-of-22-bytes-too"]);
@@ -233,7 +215,7 @@ test("the explanation's rows are tinted by the lanes it says, 0 to 3, under ever
 
 test("a transcript too big to keep is written by a short command over a file of the words, offered byte for byte",
      async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "2147483647");
   await type(page, ["cat d\u00f8g"]);
   assert.match(await page.textContent("#transcript-note"),
@@ -245,7 +227,7 @@ test("a transcript too big to keep is written by a short command over a file of 
 });
 
 test("a word that looks like markup is shown as itself and runs nothing; no request leaves the page", async () => {
-  const { page, seen, close } = await openPage(browser);
+  const { page, seen, close } = await openPage(browser());
   const words = ["<img src=x onerror=alert(1)>", "<script>alert(2)</script>", "&amp;"];
   await newTable(page, "4");
   await type(page, [words.join(" ")]);
@@ -261,7 +243,7 @@ test("a word that looks like markup is shown as itself and runs nothing; no requ
 });
 
 test("at 375 px nothing is wider than the screen, long words and chains scroll in their own boxes", async () => {
-  const { page, close } = await openPage(browser, 375);
+  const { page, close } = await openPage(browser(), 375);
   await newTable(page, "2");
   await type(page, ["w".repeat(300) + " a b c d e f g h i j k l m n o p"]);
   const widest = await page.evaluate(() => document.documentElement.scrollWidth);
@@ -271,7 +253,7 @@ test("at 375 px nothing is wider than the screen, long words and chains scroll i
 });
 
 test("the README's picture of the page", { skip: !process.env.UPDATE_GOLDEN }, async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "10", "myHash2");
   await type(page, ["cat act tac dog god", "hello world"]);
   await page.fill("#find", "tac");

@@ -6,30 +6,15 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, explainNatively, lastListing, launchChromium, openPage, root,
+import { accessibilityViolations, browserForTests, explainNatively, fileWords, lastListing, newTable, openPage, root,
          runNatively } from "./support.mjs";
 
-let browser;
-before(async () => {
-  browser = await launchChromium();
-});
-after(async () => browser?.close());
+const browser = browserForTests(before, after);
 
 // The slowest speed, so that nothing moves on while a test looks.
 async function slowest(page) {
   await page.fill("#speed", "0");
   await page.dispatchEvent("#speed", "input");
-}
-
-async function newTable(page, size, hash = "myHash") {
-  await page.fill("#size", size);
-  await page.selectOption("#hash", hash);
-  await page.click("#new-table");
-}
-
-async function fileWord(page, word) {
-  await page.fill("#word", word);
-  await page.press("#word", "Enter");
 }
 
 // Steps forward from where the player stands to the last step, each step's
@@ -71,11 +56,11 @@ const played = [
 
 for (const row of played) {
   test(`the steps of filing ${row.word.slice(0, 24)} under ${row.hash} give hashchain-explain's figures`, async () => {
-    const { page, close } = await openPage(browser);
+    const { page, close } = await openPage(browser());
     await newTable(page, String(row.size), row.hash);
-    for (const word of row.before) await fileWord(page, word);
+    for (const word of row.before) await fileWords(page, word);
     await slowest(page);
-    await fileWord(page, row.word);
+    await fileWords(page, row.word);
     await page.click("#play");  // pause, before the first step
     const sentences = (await stepThrough(page)).map((step) => step.sentence);
     const explained = explainNatively(row.size, row.word, row.hash, true);
@@ -99,9 +84,9 @@ for (const row of played) {
 }
 
 test("a find's steps walk the chain to the line the page gives", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "3");
-  await fileWord(page, "cat dog act tac");
+  await fileWords(page, "cat dog act tac");
   await slowest(page);
   await page.fill("#find", "act");
   await page.press("#find", "Enter");
@@ -118,11 +103,11 @@ test("a find's steps walk the chain to the line the page gives", async () => {
 });
 
 test("the code's current line moves through the filing in order, one line a step", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "10");
-  await fileWord(page, "cat");
+  await fileWords(page, "cat");
   await slowest(page);
-  await fileWord(page, "act");  // a collision with cat in bucket 7
+  await fileWords(page, "act");  // a collision with cat in bucket 7
   await page.click("#play");
   const marked = (await stepThrough(page)).map((step) => step.marked);
   assert.ok(marked.every((lines) => lines.length === 1), JSON.stringify(marked));
@@ -133,14 +118,14 @@ test("the code's current line moves through the filing in order, one line a step
 
 test("a step back to before the word, and Undo, give the earlier table, transcript and count byte for byte",
      async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "3");
-  await fileWord(page, "cat dog act");
+  await fileWords(page, "cat dog act");
   const earlier = await state(page);
   assert.deepEqual(earlier.chains, lastListing(runNatively("3", ["cat dog act"], "myHash").stdout)
     .map((chain) => chain.map(([key, count]) => key + ":" + count)));
   await slowest(page);
-  await fileWord(page, "tac");
+  await fileWords(page, "tac");
   await page.click("#play");
   await page.click("#step-forward");
   await page.click("#step-forward");
@@ -150,7 +135,7 @@ test("a step back to before the word, and Undo, give the earlier table, transcri
   assert.equal(await page.getAttribute("#step", "data-step"), "0");
   await page.click("#undo");
   assert.deepEqual(await state(page), earlier);
-  await fileWord(page, "tac");
+  await fileWords(page, "tac");
   await page.click("#play");
   await stepThrough(page);
   assert.equal((await page.textContent("#transcript")) + "\n", runNatively("3", ["cat dog act", "tac"], "myHash").stdout);
@@ -159,13 +144,13 @@ test("a step back to before the word, and Undo, give the earlier table, transcri
 
 test("a paste plays word after word at the speed chosen, which a reload keeps; a fresh page opens at instant",
      async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   assert.equal(await page.inputValue("#speed"), "10");
   assert.equal(await page.textContent("#speed-text"), "instant");
   await newTable(page, "3");
   await page.fill("#speed", "9");
   await page.dispatchEvent("#speed", "input");
-  await fileWord(page, "cat dog act");
+  await fileWords(page, "cat dog act");
   assert.equal(await page.textContent("#filed"), "0");  // the first word is still being played
   await page.waitForFunction(() => document.getElementById("filed").textContent === "3" &&
                                    document.getElementById("stop-filing").hidden, null, { timeout: 20000 });
@@ -178,8 +163,8 @@ test("a paste plays word after word at the speed chosen, which a reload keeps; a
 
 test("nothing in the explanation scrolls sideways at 1280 px; at 375 px only the byte table may", async () => {
   for (const [width, mayScroll] of [[1280, []], [375, ["table-box"]]]) {
-    const { page, close } = await openPage(browser, width);
-    await fileWord(page, "caf\u00e9-au-lait abc");
+    const { page, close } = await openPage(browser(), width);
+    await fileWords(page, "caf\u00e9-au-lait abc");
     const scrolling = await page.$$eval("#explanation, #explanation *", (all) =>
       all.filter((e) => e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== "visible")
          .map((e) => e.className || e.id));
@@ -190,9 +175,9 @@ test("nothing in the explanation scrolls sideways at 1280 px; at 375 px only the
 });
 
 test("every step's sentence goes to a polite live region; reduced motion stills every movement", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   assert.equal(await page.getAttribute("#step", "aria-live"), "polite");
-  await fileWord(page, "cat");
+  await fileWords(page, "cat");
   const moving = () => page.$$eval("body *", (all) => all.filter((e) => {
     const style = getComputedStyle(e);
     return parseFloat(style.transitionDuration) > 0 || style.animationName !== "none";
@@ -205,13 +190,13 @@ test("every step's sentence goes to a polite live region; reduced motion stills 
 
 test("the page passes axe-core's WCAG 2.1 AA rules fresh, after words, while a word plays, after a find, with a "
      + "bad size and with the comparison's report shown", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   const states = {
     fresh: async () => {},
-    "after words": () => fileWord(page, "cat dog act caf\u00e9"),
+    "after words": () => fileWords(page, "cat dog act caf\u00e9"),
     "while a word plays": async () => {
       await slowest(page);
-      await fileWord(page, "tac");
+      await fileWords(page, "tac");
       await page.click("#step-forward");
       await page.click("#step-forward");
     },
@@ -239,11 +224,11 @@ test("the page passes axe-core's WCAG 2.1 AA rules fresh, after words, while a w
 
 test("the README's pictures of a word mid-play", { skip: !process.env.UPDATE_GOLDEN }, async () => {
   for (const [width, file] of [[1280, "page-play.png"], [375, "page-play-375.png"]]) {
-    const { page, close } = await openPage(browser, width);
+    const { page, close } = await openPage(browser(), width);
     await newTable(page, "10");
-    await fileWord(page, "cat dog");
+    await fileWords(page, "cat dog");
     await slowest(page);
-    await fileWord(page, "act");  // to collide with cat in bucket 7
+    await fileWords(page, "act");  // to collide with cat in bucket 7
     await page.click("#play");
     for (let i = 0; i < 7; ++i) await page.click("#step-forward");  // the head compared
     await page.evaluate(() => document.querySelector(".player").scrollIntoView());

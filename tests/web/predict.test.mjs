@@ -7,30 +7,10 @@ import { readFileSync } from "node:fs";
 import http from "node:http";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, compareNatively, downloaded, launchChromium, openPage, pagePath, pageUrl,
-         runNatively } from "./support.mjs";
+import { accessibilityViolations, browserForTests, compareNatively, downloaded, fileWords, filed, newTable, openPage,
+         pagePath, pageUrl, runNatively } from "./support.mjs";
 
-let browser;
-before(async () => {
-  browser = await launchChromium();
-});
-after(async () => browser?.close());
-
-async function newTable(page, size, hash = "myHash") {
-  await page.fill("#size", size);
-  await page.selectOption("#hash", hash);
-  await page.click("#new-table");
-}
-
-async function fileWords(page, text) {
-  await page.fill("#word", text);
-  await page.press("#word", "Enter");
-}
-
-async function filed(page) {
-  await page.waitForFunction(() => document.getElementById("word-form").getAttribute("aria-busy") === "false" &&
-                                   document.getElementById("asking").hidden);
-}
+const browser = browserForTests(before, after);
 
 // Each row's slip alone gives its wrong answer for the word at that size.
 const slips = [
@@ -50,7 +30,7 @@ const slips = [
 
 test("a wrong prediction names the slip that gives it; a right one, and no bucket for myHash2, are right; the score counts",
      async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await page.check("#predict");
   let asked = 0, right = 0;
   for (const row of [...slips, { word: "cat", size: 10, hash: "myHash", answer: "7", right: true },
@@ -75,7 +55,7 @@ test("a wrong prediction names the slip that gives it; a right one, and no bucke
 });
 
 test("a find can be predicted too: how many keys it compares", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "3");
   await fileWords(page, "cat dog act tac");
   await filed(page);
@@ -103,7 +83,7 @@ async function expectFiguresOfCompare(page, size, hash, words) {
 }
 
 test("the table's figures after a few words, and after a paste, are hashchain-compare's own", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await newTable(page, "10", "myHash2");
   await fileWords(page, "cat act dog " + "z".repeat(400));
   await filed(page);
@@ -130,27 +110,27 @@ async function transcriptBytes(page) {
 test("a link carries the table byte for byte, from file:// and over http, and the page's own link is the same",
      async () => {
   const native = runNatively("5", carried, "myHash", true).stdout;
-  const fromFile = await openPage(browser, 1280, pageUrl + fragment);
+  const fromFile = await openPage(browser(), 1280, pageUrl + fragment);
   assert.deepEqual(await transcriptBytes(fromFile.page), native);
   await fromFile.page.click("#copy-link");
   const href = await fromFile.page.getAttribute("#link", "href");
   assert.equal(href.slice(href.indexOf("#")), fragment.replace(/%([0-9A-F]{2})/g, (all, hex) =>
     /[A-Za-z0-9\-._~]/.test(String.fromCharCode(parseInt(hex, 16))) ? String.fromCharCode(parseInt(hex, 16)) : all));
-  const again = await openPage(browser, 1280, href);
+  const again = await openPage(browser(), 1280, href);
   assert.deepEqual(await transcriptBytes(again.page), native);
   const server = http.createServer((request, response) => {
     response.writeHead(200, { "content-type": "text/html" });
     response.end(readFileSync(pagePath));
   });
   await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
-  const overHttp = await openPage(browser, 1280, `http://127.0.0.1:${server.address().port}/hashchain.html${fragment}`);
+  const overHttp = await openPage(browser(), 1280, `http://127.0.0.1:${server.address().port}/hashchain.html${fragment}`);
   assert.deepEqual(await transcriptBytes(overHttp.page), native);
   for (const opened of [fromFile, again, overHttp]) await opened.close();
   server.close();
 });
 
 test("a link too long for an address bar is refused in #link, which then holds no link", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await fileWords(page, Array.from({ length: 40 }, (_, i) => String(i).padStart(1000, "x")).join(" "));
   await filed(page);
   await page.click("#copy-link");
@@ -160,7 +140,7 @@ test("a link too long for an address bar is refused in #link, which then holds n
 });
 
 test("a prepared table shows its lesson: the anagrams in one bucket under myHash2", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   await page.selectOption("#samples", { label: "Anagrams under myHash2" });
   await filed(page);
   assert.match(await page.textContent("#sample-lesson"), /every anagram lands in one bucket/);
@@ -174,7 +154,7 @@ test("a prepared table shows its lesson: the anagrams in one bucket under myHash
 
 test("practice asks of made-up words one at a time, the same for the same seed; axe-core finds nothing in the "
      + "predict states", async () => {
-  const { page, close } = await openPage(browser);
+  const { page, close } = await openPage(browser());
   const violations = {};
   await page.fill("#seed", "2026");
   await page.click("#practice");

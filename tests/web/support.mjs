@@ -161,3 +161,33 @@ export async function accessibilityViolations(page) {
     window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } }));
   return results.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "));
 }
+
+// Chromium for a test file: launched before its tests, closed after; the
+// browser, once launched.
+export function browserForTests(before, after) {
+  let browser;
+  before(async () => {
+    browser = await launchChromium();
+  });
+  after(async () => browser?.close());
+  return () => browser;
+}
+
+// A new table of size buckets under hash, through the page's own fields.
+export async function newTable(page, size, hash = "myHash") {
+  await page.fill("#size", String(size));
+  await page.selectOption("#hash", hash);
+  await page.click("#new-table");
+}
+
+// Types a line of words into the word field and presses Enter.
+export async function fileWords(page, line) {
+  await page.fill("#word", line);
+  await page.press("#word", "Enter");
+}
+
+// Waits until no word waits to be filed nor for its prediction.
+export async function filed(page) {
+  await page.waitForFunction(() => document.getElementById("word-form").getAttribute("aria-busy") === "false" &&
+                                   document.getElementById("asking").hidden);
+}
