@@ -113,6 +113,21 @@ function gapElement(first, last) {
   return gap;
 }
 
+// The elements marked with a class, each class's, so that a mark moves
+// without a search of the whole drawing for where it was.
+const marked = new Map();
+
+// Marks elements, and them alone of the drawing, with className.
+function markOnly(className, elements) {
+  for (const old of marked.get(className) ?? []) old.classList.remove(className);
+  const now = elements.filter((e) => e !== null && e !== undefined);
+  for (const e of now) e.classList.add(className);
+  marked.set(className, now);
+}
+
+// A number as the page writes one for people: 1,234,567.
+const numberFormat = new Intl.NumberFormat("en");
+
 // The rows a sparse drawing shows beyond its box, either side.
 const rowsBeyondSight = 20;
 

@@ -56,13 +56,18 @@ function currentStep() {
   return played !== null && at >= 0 ? played.steps[at] : null;
 }
 
-// The functions the steps take, each line marked with the step it takes.
+// The functions the steps take, each line marked with the step it takes;
+// drawn again only when the steps take other functions.
+let codeDrawn = "";
 function drawCode() {
   const played = playerState.played;
   const codes = new Set(played?.steps.map((step) => step.code) ?? []);
+  const functions = shownCode.filter((shown) => shown.lines.some((line) => codes.has(line.step)));
+  const drawn = functions.map((shown) => shown.name).join(" ");
+  if (drawn === codeDrawn) return;
+  codeDrawn = drawn;
   const parts = [];
-  for (const shown of shownCode) {
-    if (!shown.lines.some((line) => codes.has(line.step))) continue;
+  for (const shown of functions) {
     const block = element("div", "function");
     block.append(element("div", "file", shown.file));
     const code = element("code");
@@ -102,25 +107,23 @@ function stepSentence() {
 // marks, on the rows that are on the page.
 function drawStepMarks() {
   const { played, lookup } = playerState;
-  if (played === null || played.bucket < 0) return;
   const step = currentStep();
-  const row = bucketRow(played.bucket);
-  const entries = step?.filed ? played.after : played.before;
-  if (row !== null && !lookup) fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
-  for (const old of $("table").querySelectorAll(".computing, .compared, .found, .linked")) {
-    old.classList.remove("computing", "compared", "found", "linked");
+  const row = played !== null && played.bucket >= 0 ? bucketRow(played.bucket) : null;
+  if (row !== null && !lookup) {
+    const entries = step?.filed ? played.after : played.before;
+    fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
   }
-  const marked = step !== null && step.bucket >= 0 ? bucketRow(step.bucket) : null;
-  if (marked === null) return;
-  if (!atEnd()) marked.classList.add("computing");  // at the end, the bucket is marked where it landed
+  const stepRow = step !== null && step.bucket >= 0 ? bucketRow(step.bucket) : null;
+  const entryElements = stepRow?.querySelectorAll(".entry") ?? [];
   // Every key compared so far, the one that is the word told apart.
-  const entryElements = marked.querySelectorAll(".entry");
-  for (const taken of played.steps.slice(0, playerState.at + 1)) {
-    if (taken.compared >= 0 && taken.compared < entryElements.length) {
-      entryElements[taken.compared].classList.add(taken.matched ? "found" : "compared");
-    }
+  const compared = [], found = [];
+  for (const taken of played?.steps.slice(0, playerState.at + 1) ?? []) {
+    if (taken.compared >= 0) (taken.matched ? found : compared).push(entryElements[taken.compared]);
   }
-  if (step.linked) entryElements[0]?.classList.add("linked");
+  markOnly("computing", [atEnd() ? null : stepRow]);  // at the end, the bucket is marked where it landed
+  markOnly("compared", compared);
+  markOnly("found", found);
+  markOnly("linked", [step?.linked ? entryElements[0] : null]);
 }
 
 // The table, the transcript, the counts and the word's lines as the

@@ -56,8 +56,7 @@ function markLanded(bucket) {
 }
 
 function drawLandedMark() {
-  for (const old of $("table").querySelectorAll(".landed")) old.classList.remove("landed");
-  bucketRow(tableState.landed)?.classList.add("landed");
+  markOnly("landed", [bucketRow(tableState.landed)]);
 }
 
 // Draws what filing one word did to the table's drawing.
@@ -71,14 +70,14 @@ function drawFiled(filed) {
 function transcriptNote(table, size) {
   if (!table.transcriptKept()) {
     return table.program() + " lists all " + table.size() + " buckets after every word, so the transcript is now " +
-      table.transcriptBytes().toLocaleString("en") + " bytes, more than this page can keep. " + table.program() +
+      numberFormat.format(table.transcriptBytes()) + " bytes, more than this page can keep. " + table.program() +
       " itself writes it: download hashchain-input.txt, the size and the words, and run " +
       table.commandLine("hashchain-input.txt");
   }
   if (size <= shownTranscriptBytes) {
     return "What " + table.program() + " writes for this size and these words, up to the prompt for the next word.";
   }
-  return "The transcript is " + size.toLocaleString("en") +
+  return "The transcript is " + numberFormat.format(size) +
     " bytes: shown here is its latest part, up to the prompt, and the download is whole.";
 }
 
@@ -331,7 +330,6 @@ function lookUp(text) {
   finishPlaying();
   const lookup = table.find(text);
   tableState.lookup = lookup;
-  for (const old of $("table").querySelectorAll(".compared, .found")) old.classList.remove("compared", "found");
   $("find-result").textContent = lookup.line;
   const played = table.stepsOfLookup(text);
   // At instant, its last step, which marks every key compared.
