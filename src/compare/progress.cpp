@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/cli.h"
 #include "core/format.h"
 
 namespace {
@@ -133,11 +134,13 @@ void Progress::run() {
 
 std::string Progress::text() const {
     if (phase_.load(std::memory_order_relaxed) == Phase::reading) {
-        return "hashchain-compare: reading, " + decimal(keys_.load(std::memory_order_relaxed)) + " keys so far";
+        return std::string(cli::compareName) + ": reading, " + decimal(keys_.load(std::memory_order_relaxed)) +
+               " keys so far";
     }
     const std::uint64_t done = measured_.load(std::memory_order_relaxed);
     const std::uint64_t total = total_.load(std::memory_order_relaxed);
-    std::string text = "hashchain-compare: measuring " + decimal(sizes_.load(std::memory_order_relaxed)) + " sizes, " +
+    std::string text = std::string(cli::compareName) + ": measuring " +
+                       decimal(sizes_.load(std::memory_order_relaxed)) + " sizes, " +
                        decimal(total == 0 ? 100 : 100 * done / total) + "% done";
     if (done > 0 && done < total) {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - measuringSince_;
