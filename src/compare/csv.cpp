@@ -9,6 +9,12 @@
 
 namespace {
 
+// A column of the CSV: its name, and its cell for a spread.
+struct CsvColumn {
+    std::string_view name;
+    std::string (*cell)(const Spread& spread);
+};
+
 // An undefined figure is empty in CSV.
 std::string shortestOrEmpty(const std::optional<double>& x) {
     return x ? shortest(*x) : "";
@@ -36,10 +42,6 @@ constexpr std::array<CsvColumn, 17> columns = {{
 
 }  // namespace
 
-std::span<const CsvColumn> csvColumns() {
-    return columns;
-}
-
 std::optional<std::string> csvCell(const Spread& spread, std::string_view column) {
     for (const CsvColumn& c : columns) {
         if (c.name == column) return c.cell(spread);
@@ -47,10 +49,14 @@ std::optional<std::string> csvCell(const Spread& spread, std::string_view column
     return std::nullopt;
 }
 
-void writeCsvHeader(OutputSink& out) {
+std::string csvHeader() {
     std::string header;
     for (const CsvColumn& c : columns) header.append(header.empty() ? "" : ",").append(c.name);
-    addReportLine(out, header);
+    return header;
+}
+
+void writeCsvHeader(OutputSink& out) {
+    addReportLine(out, csvHeader());
 }
 
 void writeCsvRow(OutputSink& out, const Spread& s) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,18 +13,12 @@
 
 class OutputSink;
 
-// A column of the CSV: its name, and its cell for a spread.
-struct CsvColumn {
-    std::string_view name;
-    std::string (*cell)(const Spread& spread);
-};
-
-// The columns, in their order.
-std::span<const CsvColumn> csvColumns();
-
 // The cell of the column of that name for spread, as a row has it; nothing
 // when there is no such column.
 std::optional<std::string> csvCell(const Spread& spread, std::string_view column);
+
+// The header: the columns' names, separated by commas.
+std::string csvHeader();
 
 void writeCsvHeader(OutputSink& out);
 void writeCsvRow(OutputSink& out, const Spread& spread);

@@ -17,8 +17,6 @@ namespace {
 // The help, each rule in it drawn from where it is defined: the sizes a
 // list takes, the CSV's columns.
 std::string usage() {
-    std::string columns;
-    for (const CsvColumn& column : csvColumns()) columns.append(columns.empty() ? "" : ",").append(column.name);
     return "Usage: hashchain-compare [OPTION]... [FILE]...\n"
            "Measure how myHash and myHash2, or the hashes named, spread the distinct\n"
            "words of each FILE over tables of the given sizes, against a uniform random\n"
@@ -32,7 +30,7 @@ std::string usage() {
            "      --hash=LIST   measure the hashes of LIST, in its order, from myHash,\n"
            "                      myHash2, poly31 and fnv1a, separated by commas\n"
            "                      (default: myHash,myHash2)\n" +
-           cli::optionHelp("      --csv", "write CSV: " + columns) +
+           cli::optionHelp("      --csv", "write CSV: " + csvHeader()) +
            "      --fullest=K   list the K fullest buckets of each hash with every\n"
            "                      word in them (one size only, not with --csv)\n"
            "  -j, --jobs=N      measure a list of sizes on N threads (default, and at\n"
