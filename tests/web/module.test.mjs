@@ -100,6 +100,34 @@ test("words with no bucket are counted apart from those filed", () => {
   table.dispose();
 });
 
+// A table of the words typed, each line queued and filed.
+function tableOf(size, hash, words) {
+  const table = new hashchain.Table(size, hash);
+  table.queue(words.join(" "));
+  while (table.fileNext() !== null);
+  return table;
+}
+
+test("taking the last word back leaves the table as though it had never been typed", () => {
+  for (const row of sessions) {
+    const words = wordsOf(row.lines.join(" "));
+    const size = Number(row.size.trim());
+    const undone = tableOf(size, row.hash, words);
+    assert.equal(undone.undo(), true);
+    const typed = tableOf(size, row.hash, words.slice(0, -1));
+    for (const what of ["last", "filed", "notFiled", "explanation"]) {
+      assert.deepEqual(undone[what](), typed[what](), `${row.name}: ${what}`);
+    }
+    assert.equal(transcriptOf(undone), transcriptOf(typed), row.name);
+    assert.deepEqual(chainsOf(undone), chainsOf(typed), row.name);
+    undone.dispose();
+    typed.dispose();
+  }
+  const empty = new hashchain.Table(3, "myHash");
+  assert.equal(empty.undo(), false);
+  empty.dispose();
+});
+
 test("a table of 2147483647 buckets files words but keeps no transcript, and says how to write it", () => {
   const table = new hashchain.Table(2147483647, "myHash");
   assert.equal(table.transcriptKept(), true);
