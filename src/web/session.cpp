@@ -30,16 +30,6 @@ std::optional<std::string> oneWordOf(std::string_view text, bool& notOneWord) {
     return word;
 }
 
-// The lines of a turn but for the listing, as the dialogue writes them.
-std::string turnLines(std::string_view word, const Filing& filing) {
-    std::string lines;
-    OutputSink out = OutputSink::toMemory(lines);
-    dialogue::writeHashedLine(out, filing.bucketId);
-    writeFiling(out, word, filing);
-    out.flush();
-    return lines;
-}
-
 // A word as a turn's lines show it: cut to shownWordInLines bytes, its
 // length said, when it is longer.
 std::string shownInLines(std::string_view word) {
@@ -60,6 +50,22 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
     writeFiling(out, head.key, {filing.kind, filing.bucketId, &head});
     out.flush();
     return {std::string(word), filing.kind, filing.bucketId, std::move(lines), std::move(shown)};
+}
+
+// Whether a filing of this kind filed its word: all but a word with no
+// bucket do.
+bool filesItsWord(Filing::Kind kind) {
+    return kind != Filing::Kind::noBucket;
+}
+
+// Files word as a dialogue turn does, keeping the turn's lines but for
+// the listing.
+FiledWord fileTurn(ChainedTable& table, std::string_view word, std::int32_t n, Hash hash) {
+    std::string written;
+    OutputSink lines = OutputSink::toMemory(written);
+    const Filing filing = dialogue::writeTurn(lines, table, word, n, hash, false);
+    lines.flush();
+    return filedWord(word, filing, std::move(written));
 }
 
 }  // namespace
@@ -151,12 +157,8 @@ void Session::dropQueue() {
 }
 
 FiledWord Session::file(std::string_view word) {
-    std::string written;
-    OutputSink lines = OutputSink::toMemory(written);
-    const Filing filing = dialogue::writeTurn(lines, *table_, word, n_, hash_, false);
-    lines.flush();
-    const FiledWord filed = filedWord(word, filing, std::move(written));
-    filed_ += filing.kind == Filing::Kind::noBucket ? 0 : 1;
+    const FiledWord filed = fileTurn(*table_, word, n_, hash_);
+    filed_ += filesItsWord(filed.kind) ? 1 : 0;
     words_.emplace_back(word);
     transcriptBefore_.push_back(transcriptBytes_);
     const std::uint64_t turnBytes = filed.lines.size() + table_->listingBytes() + prompt_.size();
@@ -185,9 +187,9 @@ bool Session::undo() {
     filed_ = 0;
     last_.reset();
     for (const std::string& word : words_) {
-        const Filing filing = table_->file(word, bucketOf(hash_, word, n_));
-        filed_ += filing.kind == Filing::Kind::noBucket ? 0 : 1;
-        if (&word == &words_.back()) last_ = filedWord(word, filing, turnLines(word, filing));
+        const Filing::Kind kind = &word == &words_.back() ? last_.emplace(fileTurn(*table_, word, n_, hash_)).kind
+                                                          : table_->file(word, bucketOf(hash_, word, n_)).kind;
+        filed_ += filesItsWord(kind) ? 1 : 0;
     }
     return true;
 }
