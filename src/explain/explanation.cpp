@@ -235,8 +235,7 @@ void explainMyHash2(Parts& parts, const WordSteps& steps, std::span<const std::i
     } else {
         parts.prose("sum = " + decimal(steps.sum), 2);
     }
-    std::string square = "(";  // appended to, not concatenated: GCC 12 warns falsely of "(" + ...
-    square.append(decimal(steps.sum)).append(" + 3)^2 = ").append(decimal(steps.square));
+    const std::string square = squareFormula(steps);
     if (steps.squareWraps()) {
         parts.prose(square + ", past 2147483647: it wraps, modulo 2^32, to " + decimal(steps.dividend), 2);
     } else {
@@ -285,20 +284,10 @@ void explainFnv1a(Parts& parts, const WordSteps& steps) {
 // The lines for scripts of one hash: its value, and its bucket at each size.
 void resultsOf(Parts& parts, Hash hash, const std::string& shown, const WordSteps& steps,
                std::span<const std::int32_t> sizes) {
-    const std::string name(hashName(hash));
-    const std::uint32_t value = steps.valueOf(hash);
-    if (hash == Hash::myHash2) {
-        for (const std::int32_t n : sizes) {
-            parts.result(name + "(" + shown + ", " + decimal(n) + ") = " + decimal(steps.dividend) + " rem " +
-                         decimal(n) + " = " + decimal(steps.bucketAt(hash, n)));
-        }
-        return;
-    }
-    parts.result((hash == Hash::myHash ? std::string("fold") : name) + "(" + shown + ") = " + hex32(value) + " = " +
-                 decimal(value));
+    if (hash != Hash::myHash2) parts.result(valueFormula(hash, steps, shown));
     for (const std::int32_t n : sizes) {
-        parts.result(name + "(" + shown + ", " + decimal(n) + ") = " + decimal(value) + " mod " + decimal(n) + " = " +
-                     decimal(steps.bucketAt(hash, n)));
+        parts.result(std::string(hashName(hash)) + "(" + shown + ", " + decimal(n) +
+                     ") = " + reductionFormula(hash, steps, n));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "explain/steps.h"
 
+#include "core/format.h"
+
 namespace {
 
 std::uint32_t shiftedIntoLane(std::uint32_t value, int lane) {
@@ -76,4 +78,20 @@ bool onlyLaneZeroDecides(std::int32_t n) {
 std::int64_t laneZeroModulo(const WordSteps& steps, std::int32_t n) {
     const std::int64_t remainder = steps.lanes[0].sum % n;
     return remainder < 0 ? remainder + n : remainder;
+}
+
+std::string valueFormula(Hash hash, const WordSteps& steps, std::string_view shown) {
+    const std::uint32_t value = steps.valueOf(hash);
+    return std::string(hash == Hash::myHash ? "fold" : hashName(hash)) + "(" + std::string(shown) +
+           ") = " + hex32(value) + " = " + decimal(value);
+}
+
+std::string squareFormula(const WordSteps& steps) {
+    std::string formula = "(";  // appended to, not concatenated: GCC 12 warns falsely of "(" + ...
+    return formula.append(decimal(steps.sum)).append(" + 3)^2 = ").append(decimal(steps.square));
+}
+
+std::string reductionFormula(Hash hash, const WordSteps& steps, std::int32_t n) {
+    const std::string value = reducesSigned(hash) ? decimal(steps.dividend) : decimal(steps.valueOf(hash));
+    return value + (reducesSigned(hash) ? " rem " : " mod ") + decimal(n) + " = " + decimal(steps.bucketAt(hash, n));
 }

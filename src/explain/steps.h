@@ -3,12 +3,13 @@
 // included, is explained in the same few steps. The numbers are computed
 // here, by each hash's own byte step (core/hashing.h), and explained in
 // words elsewhere: by hashchain-explain, and by the page as it plays a
-// filing a step at a time.
+// filing a step at a time. The formulas both state are written here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -83,3 +84,14 @@ WordSteps stepsOf(std::string_view word);
 // modulo n, which is the same bucket.
 bool onlyLaneZeroDecides(std::int32_t n);
 std::int64_t laneZeroModulo(const WordSteps& steps, std::int32_t n);
+
+// The value a hash other than myHash2 reduces, as a formula of the word as shown:
+// "fold(W) = 0xHHHHHHHH = D", or "poly31(W) = ..." and "fnv1a(W) = ...".
+std::string valueFormula(Hash hash, const WordSteps& steps, std::string_view shown);
+
+// myHash2's square of its sum plus 3, exactly: "(S + 3)^2 = Q".
+std::string squareFormula(const WordSteps& steps);
+
+// A hash's reduction at n: "D mod N = R", or "Q rem N = R" for a hash that
+// reducesSigned, with R the bucket, below 0 when the remainder is.
+std::string reductionFormula(Hash hash, const WordSteps& steps, std::int32_t n);

@@ -121,20 +121,15 @@ void takeBytes(Steps& steps, Hash hash, const WordSteps& word) {
 // The value the hash reduces, and its reduction at the session's size.
 void reduceValue(Steps& steps, Hash hash, const WordSteps& word, const std::string& shown, std::int32_t n) {
     if (hash == Hash::myHash2) {
-        std::string square = "(" + decimal(word.sum) + " + 3)^2 = " + decimal(word.square);
-        steps.add(square + (word.squareWraps() ? ", past 2147483647: it wraps to " + decimal(word.dividend) + "."
-                                               : ", within 2147483647: no wrap."),
-                  "square");
+        steps.add(
+            squareFormula(word) + (word.squareWraps() ? ", past 2147483647: it wraps to " + decimal(word.dividend) + "."
+                                                      : ", within 2147483647: no wrap."),
+            "square");
     } else {
-        const std::uint32_t value = word.valueOf(hash);
-        steps.add(std::string(hash == Hash::myHash ? "fold" : hashName(hash)) + "(" + shown + ") = " + hex32(value) +
-                      " = " + decimal(value) + ".",
-                  byteStepOf(hash));
+        steps.add(valueFormula(hash, word, shown) + ".", byteStepOf(hash));
     }
     const std::int32_t bucket = word.bucketAt(hash, n);
-    const std::string value = reducesSigned(hash) ? decimal(word.dividend) : decimal(word.valueOf(hash));
-    const std::string reduced =
-        value + (reducesSigned(hash) ? " rem " : " mod ") + decimal(n) + " = " + decimal(bucket);
+    const std::string reduced = reductionFormula(hash, word, n);
     Step& step = steps.add(bucket < 0 ? reduced + ": below 0, so no table has that bucket."
                                       : reduced + ": the word's bucket is " + decimal(bucket) + ".",
                            reducesSigned(hash) ? "reduce-signed" : "reduce");
