@@ -15,7 +15,7 @@
 namespace {
 
 // The help, each rule in it drawn from where it is defined: the sizes a
-// list takes, the CSV's columns.
+// list takes, the hashes, the CSV's columns.
 std::string usage() {
     return "Usage: hashchain-compare [OPTION]... [FILE]...\n"
            "Measure how myHash and myHash2, or the hashes named, spread the distinct\n"
@@ -26,10 +26,7 @@ std::string usage() {
            "bytes other than space, tab, newline, vertical tab, form feed and carriage\n"
            "return; the keys are the distinct words.\n"
            "\n" +
-           sizesHelp("measure", "as many as there are keys") +
-           "      --hash=LIST   measure the hashes of LIST, in its order, from myHash,\n"
-           "                      myHash2, poly31 and fnv1a, separated by commas\n"
-           "                      (default: myHash,myHash2)\n" +
+           sizesHelp("measure", "as many as there are keys") + cli::hashOptionHelp("measure") +
            cli::optionHelp("      --csv", "write CSV: " + csvHeader()) +
            "      --fullest=K   list the K fullest buckets of each hash with every\n"
            "                      word in them (one size only, not with --csv)\n"

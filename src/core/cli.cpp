@@ -202,6 +202,13 @@ std::string optionHelp(std::string_view flags, std::string_view text) {
     return help + "\n";
 }
 
+std::string hashOptionHelp(std::string_view verb) {
+    std::string defaults;
+    for (const Hash hash : ownHashes) defaults.append(defaults.empty() ? "" : ",").append(hashName(hash));
+    return optionHelp("      --hash=LIST", std::string(verb) + " the hashes of LIST, in its order, from " +
+                                               hashNames("and") + ", separated by commas (default: " + defaults + ")");
+}
+
 std::string versionLine(std::string_view program) {
     return std::string(program) + " " HASHCHAIN_VERSION "\n";
 }

@@ -128,6 +128,11 @@ int stoppedByLackOfMemory(std::string_view program, Work&& work) {
 // the 23rd, broken at a space or after a comma, as GNU tools lay them out.
 std::string optionHelp(std::string_view flags, std::string_view text);
 
+// The --hash=LIST option's lines in the help of a program that does verb
+// ("measure", "explain") to the hashes: the names it takes and its default,
+// the program's own hashes.
+std::string hashOptionHelp(std::string_view verb);
+
 // "program X.Y.Z", with the one version the build is given.
 std::string versionLine(std::string_view program);
 

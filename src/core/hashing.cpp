@@ -128,10 +128,11 @@ std::optional<Hash> hashNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string hashNames() {
+std::string hashNames(std::string_view conjunction) {
     std::string names;
     for (std::size_t h = 0; h < hashTraits.size(); ++h) {
-        names += h == 0 ? "" : h + 1 == hashTraits.size() ? " or " : ", ";
+        if (h > 0 && h + 1 < hashTraits.size()) names += ", ";
+        if (h > 0 && h + 1 == hashTraits.size()) names.append(" ").append(conjunction).append(" ");
         names += hashTraits[h].name;
     }
     return names;

@@ -25,7 +25,8 @@ constexpr std::string_view program = cli::explainName;
 
 constexpr std::int32_t defaultSize = 10;
 
-// The help, the sizes a list takes drawn from where they are defined.
+// The help, the sizes a list takes and the hashes drawn from where they are
+// defined.
 std::string usage() {
     return "Usage: hashchain-explain [OPTION]... [WORD]...\n"
            "Show, step by step, how myHash and myHash2, or the hashes named, take each\n"
@@ -36,10 +37,7 @@ std::string usage() {
            "them: runs of bytes other than space, tab, newline, vertical tab, form feed\n"
            "and carriage return, NUL and bytes 0x80 to 0xFF included.\n"
            "\n" +
-           sizesHelp("explain at", decimal(defaultSize)) +
-           "      --hash=LIST   explain the hashes of LIST, in its order, from myHash,\n"
-           "                      myHash2, poly31 and fnv1a, separated by commas\n"
-           "                      (default: myHash,myHash2)\n"
+           sizesHelp("explain at", decimal(defaultSize)) + cli::hashOptionHelp("explain") +
            "      --help        display this help and exit\n"
            "      --version     output version information and exit\n"
            "\n"
