@@ -206,7 +206,8 @@ std::string hashOptionHelp(std::string_view verb) {
     std::string defaults;
     for (const Hash hash : ownHashes) defaults.append(defaults.empty() ? "" : ",").append(hashName(hash));
     return optionHelp("      --hash=LIST", std::string(verb) + " the hashes of LIST, in its order, from " +
-                                               hashNames("and") + ", separated by commas (default: " + defaults + ")");
+                                               hashNames(" and ") + ", separated by commas (default: " + defaults +
+                                               ")");
 }
 
 std::string versionLine(std::string_view program) {

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "core/layout.h"
+
 namespace {
 
 // The four bytes at p as a little-endian number, each byte zero-extended.
@@ -128,14 +130,10 @@ std::optional<Hash> hashNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string hashNames(std::string_view conjunction) {
-    std::string names;
-    for (std::size_t h = 0; h < hashTraits.size(); ++h) {
-        if (h > 0 && h + 1 < hashTraits.size()) names += ", ";
-        if (h > 0 && h + 1 == hashTraits.size()) names.append(" ").append(conjunction).append(" ");
-        names += hashTraits[h].name;
-    }
-    return names;
+std::string hashNames(std::string_view last) {
+    std::array<std::string_view, hashTraits.size()> names;
+    std::transform(hashTraits.begin(), hashTraits.end(), names.begin(), [](const HashTraits& t) { return t.name; });
+    return listed(names, last);
 }
 
 // The page shows this function beside a filing's steps, as it shows the

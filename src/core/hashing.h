@@ -192,9 +192,9 @@ constexpr std::string_view hashName(Hash hash) {
 // The hash of that name, or nothing; names are case-sensitive.
 std::optional<Hash> hashNamed(std::string_view name);
 
-// "myHash, myHash2, poly31 or fnv1a", for messages; with conjunction
-// "and", "... poly31 and fnv1a".
-std::string hashNames(std::string_view conjunction = "or");
+// "myHash, myHash2, poly31 or fnv1a", for messages; with last " and ",
+// "... poly31 and fnv1a".
+std::string hashNames(std::string_view last = " or ");
 
 // What hash reduces to a bucket; programs that reduce one word at many
 // sizes keep it.

@@ -18,6 +18,21 @@ std::size_t displayWidth(std::string_view text);
 std::string padLeft(std::string text, std::size_t width);
 std::string padRight(std::string text, std::size_t width);
 
+// items, a sized range of text, listed in a sentence: "a", "a and b",
+// "a, b and c" with last " and ", each item after a comma but the last,
+// which follows last.
+template <typename Items>
+std::string listed(const Items& items, std::string_view last) {
+    std::string text;
+    std::size_t i = 0;
+    for (const auto& item : items) {
+        if (i > 0) text.append(i + 1 == std::size(items) ? last : std::string_view(", "));
+        text.append(item);
+        ++i;
+    }
+    return text;
+}
+
 // A bar of '#' for a fraction from 0 to 1 of width columns.
 std::string bar(double fraction, std::size_t width);
 

@@ -34,16 +34,6 @@ private:
     Explanation parts_;
 };
 
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == items.size() ? " and " : ", ";
-        text += items[i];
-    }
-    return text;
-}
-
 // The positions of one lane's bytes: "0, 4, 8, ..., 396".
 std::string lanePositions(int lane, std::uint64_t bytes) {
     if (bytes == 0) {
@@ -218,10 +208,11 @@ void explainMyHash(Parts& parts, std::string_view word, const WordSteps& steps, 
     if (powers.empty()) {
         return;
     }
-    parts.prose("At " + listed(powers) + (powers.size() == 1 ? ", a power of two" : ", powers of two") +
+    parts.prose("At " + listed(powers, " and ") + (powers.size() == 1 ? ", a power of two" : ", powers of two") +
                     " up to 256, only the bytes at positions 0, 4, 8, ... decide the bucket: every other lane adds a "
                     "multiple of 256. Here their signed bytes add up to " +
-                    decimal(steps.lanes[0].sum) + ", and " + listed(remainders) + ". " + laneZeroConsequence(word),
+                    decimal(steps.lanes[0].sum) + ", and " + listed(remainders, " and ") + ". " +
+                    laneZeroConsequence(word),
                 2);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/format.h"
+#include "core/layout.h"
 #include "core/wordtext.h"
 #include "explain/steps.h"
 
@@ -185,11 +186,9 @@ void nameTheSlip(Verdict& verdict, const std::vector<const Slip*>& slips, const 
         return;
     }
     verdict.slip = "ambiguous";
-    std::string either;
-    for (std::size_t i = 0; i < slips.size(); ++i) {
-        either += (i == 0 ? "" : i + 1 == slips.size() ? ", or " : ", ") + std::string(slips[i]->said);
-    }
-    verdict.sentence += " " + answer + " is what you get with more than one slip: " + either + ".";
+    std::vector<std::string_view> said;
+    for (const Slip* slip : slips) said.push_back(slip->said);
+    verdict.sentence += " " + answer + " is what you get with more than one slip: " + listed(said, ", or ") + ".";
 }
 
 }  // namespace
