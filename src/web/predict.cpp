@@ -22,11 +22,6 @@ struct SlipVariant {
         answers;
 };
 
-// A value reduced as hash reduces it, its sign kept for one that reducesSigned.
-std::int64_t reduced(Hash hash, std::uint32_t value, std::int32_t n) {
-    return reduce(hash, value, n);
-}
-
 // A whole number of any size, as few 32-bit limbs as it needs, least first:
 // for the values a hash would reach if its arithmetic never wrapped.
 class Whole {
@@ -72,16 +67,16 @@ std::vector<std::int64_t> forgotTheModulo(std::string_view, const WordSteps& ste
 }
 
 std::vector<std::int64_t> unsignedBytes(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n) {
-    if (hash == Hash::myHash) return {reduced(hash, steps.unsignedFold, n)};
+    if (hash == Hash::myHash) return {reduce(hash, steps.unsignedFold, n)};
     if (hash != Hash::myHash2) return {};  // the others take their bytes unsigned already
     std::uint32_t sum = 0;
     for (const char byte : word) sum += static_cast<unsigned char>(byte);
-    return {reduced(hash, squareStep(sum), n)};
+    return {reduce(hash, squareStep(sum), n)};
 }
 
 std::vector<std::int64_t> byteSum(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
     if (hash != Hash::myHash) return {};
-    return {reduced(hash, static_cast<std::uint32_t>(steps.sum), n)};
+    return {reduce(hash, static_cast<std::uint32_t>(steps.sum), n)};
 }
 
 std::vector<std::int64_t> noWrap(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n) {
@@ -123,7 +118,7 @@ std::vector<std::int64_t> fnv1Order(std::string_view word, const WordSteps&, Has
     if (hash != Hash::fnv1a) return {};
     std::uint32_t h = fnv1aStart;
     for (const char c : word) h = (h * 16777619u) ^ static_cast<unsigned char>(c);
-    return {reduced(hash, h, n)};
+    return {reduce(hash, h, n)};
 }
 
 std::vector<std::int64_t> offByOne(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
