@@ -18,7 +18,8 @@ std::string byteNamed(const ByteStep& b) {
     return "Byte " + decimal(b.position) + " is " + name;
 }
 
-// A line as a sentence quotes it: without its newline, cut as the page cuts words.
+// A line as a sentence quotes it: without its newline, and cut after 120
+// bytes, so that a long word's line does not fill the sentence.
 std::string quotedLine(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     constexpr std::size_t shown = 120;
