@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int64_t largestSize = largestTableSize;
 constexpr std::size_t shownListBytes = 60;
 
 struct Range {
@@ -21,7 +20,7 @@ struct Range {
 std::int64_t digitsValue(std::string_view digits) {
     std::int64_t value = 0;
     for (const char digit : digits) {
-        value = std::min(value * 10 + (digit - '0'), largestSize + 1);
+        value = std::min(value * 10 + (digit - '0'), std::int64_t{largestTableSize} + 1);
     }
     return value;
 }
@@ -45,7 +44,7 @@ std::optional<Range> parseItem(std::string_view item, std::string& why) {
     }
     const Range range{digitsValue(first), digitsValue(last)};
     for (const std::int64_t end : {range.first, range.last}) {
-        if (end < 1 || end > largestSize) {
+        if (!isTableSize(end)) {
             why = cli::quoted(end == range.first ? first : last) + " is not a size " + tableSizeRange();
             return std::nullopt;
         }

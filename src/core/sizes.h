@@ -1,17 +1,25 @@
 // The list of table sizes to measure: "97,100,128-131" and the like.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A table has from 1 to 2147483647 buckets: its size is a positive signed
 // 32-bit number.
 constexpr std::int32_t largestTableSize = std::numeric_limits<std::int32_t>::max();
+
+// Whether n, of any integer type, is a size a table may have.
+template <std::integral Integer>
+constexpr bool isTableSize(Integer n) {
+    return std::cmp_greater_equal(n, 1) && std::cmp_less_equal(n, largestTableSize);
+}
 
 // "from 1 to 2147483647": the range as every message and help text that
 // names it says it.

@@ -109,7 +109,7 @@ std::optional<std::string> sizeProblem(const InputSource::Integer& size) {
     if (!size.hasDigits) {
         return "table size is not a whole number" + accepted;
     }
-    if (size.negative || size.magnitude < 1 || size.magnitude > static_cast<std::uint64_t>(largestTableSize)) {
+    if (size.negative || !isTableSize(size.magnitude)) {
         return "table size out of range" + accepted;
     }
     return std::nullopt;

@@ -94,7 +94,7 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
     CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}};
     std::int64_t n = 0;
     const auto [end, error] = std::from_chars(size->data(), size->data() + size->size(), n);
-    if (error != std::errc() || end != size->data() + size->size() || n < 1 || n > largestTableSize) {
+    if (error != std::errc() || end != size->data() + size->size() || !isTableSize(n)) {
         why = "the link's size is not a whole number " + tableSizeRange();
         return std::nullopt;
     }
