@@ -76,6 +76,29 @@ test("a size with more than digits in its field is refused, as no whole number",
   assert.equal(hashchain.sizeProblem("12"), "");
 });
 
+// A link carries a table only when every field is sound; each row a
+// fragment and what the page says of it, or, for a sound one, its table.
+const links = [
+  { fragment: "#size=2147483647&hash=myHash&words=a", table: { size: 2147483647, hash: "myHash", predict: false, words: 1 } },
+  { fragment: "#size=3&hash=fnv1a&mode=predict&words=a,%C3%B8", table: { size: 3, hash: "fnv1a", predict: true, words: 2 } },
+  { fragment: "#size=0&hash=myHash&words=a", problem: "the link's size is not a whole number from 1 to 2147483647" },
+  { fragment: "#size=2147483648&hash=myHash&words=a", problem: "the link's size is not a whole number from 1 to 2147483647" },
+  { fragment: "#size=-1&hash=myHash&words=a", problem: "the link's size is not a whole number from 1 to 2147483647" },
+  { fragment: "#size=12abc&hash=myHash&words=a", problem: "the link's size is not a whole number from 1 to 2147483647" },
+  { fragment: "#size=3&hash=bad&words=a", problem: "the link's hash is not myHash, myHash2, poly31 or fnv1a" },
+  { fragment: "#size=3&hash=myHash", problem: "the link holds no table: it needs a size, a hash and words" },
+  { fragment: "#size=3&hash=myHash&words=a%2", problem: "the link's words are cut or garbled" },
+  { fragment: "#size=3&hash=myHash&words=a%20b", problem: "the link's words are cut or garbled" },
+];
+
+test("a link's table is taken only when its size, hash and words are sound", () => {
+  for (const { fragment, table, problem } of links) {
+    const carried = hashchain.carried(fragment);
+    if (table) assert.deepEqual(carried, { problem: "", ...table }, fragment);
+    else assert.equal(carried.problem, problem, fragment);
+  }
+});
+
 test("a lookup takes one word by the word rule and walks the chain from the head", () => {
   const table = new hashchain.Table(3, "myHash");
   table.queue("cat dog act tac");
