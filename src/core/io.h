@@ -155,3 +155,14 @@ private:
     bool atLineStart_ = true;  // whether the last byte written, if any, ended a line
     std::string pending_;
 };
+
+// What write(out) writes to an OutputSink out, as text: for a program that
+// shows the lines another writes, as the page shows the dialogue's.
+template <typename Write>
+std::string writtenText(Write&& write) {
+    std::string text;
+    OutputSink out = OutputSink::toMemory(text);
+    write(out);
+    out.flush();
+    return text;
+}

@@ -15,10 +15,7 @@ namespace {
 
 // "hashchain-compare: message\n", as the program says it.
 std::string lineOf(std::string_view message) {
-    std::string line;
-    OutputSink out = OutputSink::toMemory(line);
-    cli::complain(out, cli::compareName, message);
-    return line;
+    return writtenText([&](OutputSink& out) { cli::complain(out, cli::compareName, message); });
 }
 
 // The words of in, into keys; false after a read error.
@@ -26,15 +23,6 @@ bool scan(InputSource& in, KeySet& keys) {
     const InputSource::Status status =
         forEachWordBatch(in, [&](std::span<const std::string_view> words) { keys.addAll(words); });
     return status != InputSource::Status::Error;
-}
-
-template <typename Write>
-std::string written(Write&& write) {
-    std::string text;
-    OutputSink out = OutputSink::toMemory(text);
-    write(out);
-    out.flush();
-    return text;
 }
 
 }  // namespace
@@ -122,9 +110,9 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
                                           if (progress && (++done % 16 == 0 || done == total)) progress(done, total);
                                       }});
     Measured measured;
-    measured.report = written([&](OutputSink& out) { writeReport(out, m, plan, width); });
-    measured.csv = written([&](OutputSink& out) { writeCsv(out, m, plan); });
-    measured.svg = written([&](OutputSink& out) { drawPicture(out, m, files_); });
+    measured.report = writtenText([&](OutputSink& out) { writeReport(out, m, plan, width); });
+    measured.csv = writtenText([&](OutputSink& out) { writeCsv(out, m, plan); });
+    measured.svg = writtenText([&](OutputSink& out) { drawPicture(out, m, files_); });
     return measured;
 }
 

@@ -12,14 +12,6 @@ namespace web {
 
 namespace {
 
-std::string dialogueText(void (*write)(OutputSink&)) {
-    std::string text;
-    OutputSink out = OutputSink::toMemory(text);
-    write(out);
-    out.flush();
-    return text;
-}
-
 // The one word of text by the dialogue's word rule; nothing when text has
 // none, and notOneWord set when it has more.
 std::optional<std::string> oneWordOf(std::string_view text, bool& notOneWord) {
@@ -44,11 +36,10 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
     Node other(shownInLines(collision ? std::string_view(filing.head->next->key) : ""), 1);
     Node head(shownInLines(word), 1);
     head.next = &other;
-    std::string shown;
-    OutputSink out = OutputSink::toMemory(shown);
-    dialogue::writeHashedLine(out, filing.bucketId);
-    writeFiling(out, head.key, {filing.kind, filing.bucketId, &head});
-    out.flush();
+    std::string shown = writtenText([&](OutputSink& out) {
+        dialogue::writeHashedLine(out, filing.bucketId);
+        writeFiling(out, head.key, {filing.kind, filing.bucketId, &head});
+    });
     return {std::string(word), filing.kind, filing.bucketId, std::move(lines), std::move(shown)};
 }
 
@@ -105,11 +96,12 @@ std::vector<std::string_view> ChunkedText::chunks() const {
 }
 
 Session::Session(std::int32_t n, Hash hash)
-    : n_(n), hash_(hash), table_(std::make_unique<ChainedTable>(n)), prompt_(dialogueText(dialogue::writeWordPrompt)) {
-    std::string start = dialogueText(dialogue::writeStart);
-    OutputSink out = OutputSink::toMemory(start);
-    dialogue::writeRange(out, n);
-    dialogue::writeWordPrompt(out);
+    : n_(n), hash_(hash), table_(std::make_unique<ChainedTable>(n)), prompt_(writtenText(dialogue::writeWordPrompt)) {
+    const std::string start = writtenText([n](OutputSink& out) {
+        dialogue::writeStart(out);
+        dialogue::writeRange(out, n);
+        dialogue::writeWordPrompt(out);
+    });
     transcriptBytes_ = start.size();
     transcript_ = std::make_unique<ChunkedText>();
     transcript_->roomFor(start.size()) += start;
