@@ -387,12 +387,7 @@ public:
     // The command that writes the whole transcript, and what it reads.
     std::string commandLine(const std::string& inputFile) const { return session_.commandLine(inputFile); }
     std::string input() const { return session_.input(); }
-    // "hashchain" with the option that names the table's hash, unless it is the default.
-    std::string program() const {
-        std::string program(cli::hashchainName);
-        if (session_.hash() != dialogue::defaultHash) program += " --hash=" + std::string(hashName(session_.hash()));
-        return program;
-    }
+    std::string program() const { return session_.program(); }
 
 private:
     FiledView viewOf(const web::FiledWord& filed) const {

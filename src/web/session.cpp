@@ -254,10 +254,14 @@ std::string Session::input() const {
     return text;
 }
 
+std::string Session::program() const {
+    std::string program(cli::hashchainName);
+    if (hash_ != dialogue::defaultHash) program += " --hash=" + std::string(hashName(hash_));
+    return program;
+}
+
 std::string Session::commandLine(std::string_view inputFile) const {
-    std::string command(cli::hashchainName);
-    if (hash_ != dialogue::defaultHash) command += " --hash=" + std::string(hashName(hash_));
-    return command + " < " + cli::quotedName(inputFile) + " > hashchain-transcript.txt";
+    return program() + " < " + cli::quotedName(inputFile) + " > hashchain-transcript.txt";
 }
 
 }  // namespace web

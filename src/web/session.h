@@ -183,6 +183,9 @@ public:
     // What hashchain reads to write the whole transcript: the size, then
     // each word filed on a line of its own, byte for byte.
     std::string input() const;
+    // "hashchain", with the option that names the table's hash unless it
+    // is the default.
+    std::string program() const;
     // The command that writes the transcript from input() in the file
     // inputFile.
     std::string commandLine(std::string_view inputFile) const;
