@@ -21,6 +21,12 @@ function mustAsk(table) {
   return predictState.on && !predictState.judged && table.waiting() > 0;
 }
 
+// Whether a word may have no bucket under the table's hash: one that
+// reducesSigned.
+function mayHaveNoBucket(table) {
+  return tableState.hashchain.hashes.find((hash) => hash.name === table.hash()).reducesSigned;
+}
+
 function drawScore() {
   $("score").textContent = predictState.asked === 0 ? ""
     : "Right: " + predictState.right + " of " + predictState.asked;
@@ -30,7 +36,7 @@ function drawQuestion(question) {
   $("question").textContent = question;
   $("asking").hidden = question === "";
   $("no-bucket-choice").hidden = question === "" || predictState.lookup !== null ||
-    !tableState.hashchain.hashes.find((hash) => hash.name === tableState.table.hash()).reducesSigned;
+    !mayHaveNoBucket(tableState.table);
   if (question !== "") {
     $("prediction").value = "";
     $("no-bucket").checked = false;
@@ -50,8 +56,7 @@ function drawVerdict(verdict) {
 function askForBucket(table) {
   const last = table.size() - 1;
   drawQuestion("Where does " + table.nextWaiting() + " land? A bucket from 0 to " + last +
-               (tableState.hashchain.hashes.find((hash) => hash.name === table.hash()).reducesSigned
-                 ? ", or no bucket." : "."));
+               (mayHaveNoBucket(table) ? ", or no bucket." : "."));
 }
 
 function predictionTyped() {
