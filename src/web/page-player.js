@@ -166,14 +166,19 @@ function stopTimer() {
   playerState.timer = 0;
 }
 
+// Stops playing; the current step stays.
+function pause() {
+  playerState.playing = false;
+  stopTimer();
+}
+
 // Shows steps, at step at; playing them on, when play, at the speed chosen.
 function showSteps(played, { lookup = false, at = -1, play = false, whenDone = null } = {}) {
-  stopTimer();
+  pause();
   playerState.played = played.steps.length > 0 ? played : null;
   playerState.lookup = lookup;
   playerState.at = at;
   playerState.whenDone = whenDone;
-  playerState.playing = false;
   drawCode();
   drawStep();
   if (play && playerState.played !== null) startPlaying();
@@ -210,8 +215,7 @@ function startPlaying() {
 
 // The word's last step is taken: what was to follow it, a paste's next word.
 function finishWord() {
-  playerState.playing = false;
-  stopTimer();
+  pause();
   drawStep();
   const whenDone = playerState.whenDone;
   playerState.whenDone = null;
@@ -220,8 +224,7 @@ function finishWord() {
 
 function togglePlay() {
   if (playerState.playing) {
-    playerState.playing = false;
-    stopTimer();
+    pause();
     drawStep();
   } else {
     startPlaying();
@@ -230,8 +233,7 @@ function togglePlay() {
 
 function stepForward() {
   if (playerState.played === null) return;
-  playerState.playing = false;
-  stopTimer();
+  pause();
   if (atEnd()) {
     finishWord();
     return;
@@ -242,16 +244,14 @@ function stepForward() {
 
 function stepBack() {
   if (playerState.played === null || playerState.at < 0) return;
-  playerState.playing = false;
-  stopTimer();
+  pause();
   --playerState.at;
   drawStep();
 }
 
 function restart() {
   if (playerState.played === null) return;
-  playerState.playing = false;
-  stopTimer();
+  pause();
   playerState.at = 0;
   drawStep();
 }
@@ -269,8 +269,7 @@ function speedChosen(speed) {
 // Ends what is played at once, as it would end, before the table changes.
 function finishPlaying() {
   if (playerState.played === null) return;
-  stopTimer();
-  playerState.playing = false;
+  pause();
   playerState.at = playerState.played.steps.length - 1;
   drawStep();
 }
