@@ -348,7 +348,6 @@ function undoWord() {
   drawWholeTable();
   const played = table.stepsOfLast();
   showSteps(played, { at: played.steps.length - 1 });
-  drawTableFigures();
   $("announce").textContent = "The last word is taken back.";
 }
 
