@@ -170,7 +170,7 @@ function drawRowsInSight(again = false) {
   if (!again && start === drawing.start && end === drawing.end) return;
   drawing.start = start;
   drawing.end = end;
-  for (const b of [...rowOfBucket.keys()]) rowOfBucket.delete(b);
+  rowOfBucket.clear();
   const shown = drawing.rows.slice(start, end);
   const buckets = bucketsOf(shown);
   const [before, after] = [element("div", "spacer"), element("div", "spacer")];
@@ -299,11 +299,7 @@ function drawExplanation(parts) {
     if (part.kind !== "result") results = null;
     switch (part.kind) {
     case "title": made.push(element("h3", "explained-title", part.text)); break;
-    case "prose": {
-      const paragraph = element("p", part.indent > 0 ? "indented" : "", part.text);
-      made.push(paragraph);
-      break;
-    }
+    case "prose": made.push(element("p", part.indent > 0 ? "indented" : "", part.text)); break;
     case "table": made.push(explanationTable(part)); break;
     case "result":
       if (results === null) {
