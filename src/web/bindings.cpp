@@ -12,6 +12,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -155,6 +156,7 @@ struct SampleView {
 
 struct MeasuredView {
     std::string problem, report, csv, svg, messages;
+    double columns;
 };
 
 const char* outcomeName(Filing::Kind kind) {
@@ -462,11 +464,11 @@ public:
             };
         }
         try {
-            web::Measured m = comparison_.measure(sizes, hashes, static_cast<std::size_t>(width), told);
-            return {std::move(m.problem), std::move(m.report), std::move(m.csv), std::move(m.svg),
-                    comparison_.messages()};
+            web::Measured m = comparison_.measure(sizes, hashes, static_cast<std::size_t>(std::max(width, 0)), told);
+            return {std::move(m.problem), std::move(m.report),    std::move(m.csv),
+                    std::move(m.svg),     comparison_.messages(), static_cast<double>(m.columns)};
         } catch (const std::bad_alloc&) {
-            return {std::string(cli::compareName) + ": out of memory\n", {}, {}, {}, comparison_.messages()};
+            return {std::string(cli::compareName) + ": out of memory\n", {}, {}, {}, comparison_.messages(), 0};
         }
     }
 
@@ -610,7 +612,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("report", &MeasuredView::report)
         .field("csv", &MeasuredView::csv)
         .field("svg", &MeasuredView::svg)
-        .field("messages", &MeasuredView::messages);
+        .field("messages", &MeasuredView::messages)
+        .field("columns", &MeasuredView::columns);
 
     register_vector<HashView>("HashList");
     register_vector<EntryView>("EntryList");

@@ -1,5 +1,6 @@
 #include "web/comparison.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -110,7 +111,8 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
                                           if (progress && (++done % 16 == 0 || done == total)) progress(done, total);
                                       }});
     Measured measured;
-    measured.report = writtenText([&](OutputSink& out) { writeReport(out, m, plan, width); });
+    measured.columns = std::clamp(width, cli::minWidth, cli::maxWidth);
+    measured.report = writtenText([&](OutputSink& out) { writeReport(out, m, plan, measured.columns); });
     measured.csv = writtenText([&](OutputSink& out) { writeCsv(out, m, plan); });
     measured.svg = writtenText([&](OutputSink& out) { drawPicture(out, m, files_); });
     return measured;

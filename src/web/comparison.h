@@ -23,6 +23,7 @@ namespace web {
 struct Measured {
     std::string problem;  // "hashchain-compare: ..." with its newline, or empty
     std::string report, csv, svg;
+    std::size_t columns = 0;  // the width the report is laid out to
 };
 
 class Comparison {
@@ -54,7 +55,8 @@ public:
 
     // Measures the words read under the hashes of a --hash list at the sizes
     // of list (empty: as many buckets as keys), the report width columns
-    // wide. progress, when given, is told of each (size, hash) measured.
+    // wide, taken as COLUMNS is, from cli::minWidth to cli::maxWidth.
+    // progress, when given, is told of each (size, hash) measured.
     using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
     Measured measure(std::string_view list, std::string_view hashes, std::size_t width, const Progress& progress = {});
 

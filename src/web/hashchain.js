@@ -192,9 +192,10 @@
     words() { return this.module.words(); }
     keys() { return this.module.keys(); }
 
-    // {problem, report, csv, svg, messages}: the outputs for the sizes (a
-    // -n list) and hashes (a --hash list) at a report width of width
-    // columns, or in problem the program's line that says why there are
+    // {problem, report, csv, svg, messages, columns}: the outputs for the
+    // sizes (a -n list) and hashes (a --hash list) at a report width of
+    // width columns, taken as hashchain-compare takes COLUMNS, columns the
+    // width used; or in problem the program's line that says why there are
     // none; messages, a line for each file that could not be read.
     // progress(done, total), when given, is told as sizes are measured.
     measure(sizes, hashes, width, progress) {

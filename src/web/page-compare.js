@@ -13,7 +13,7 @@ const compareState = {
   started: 0,  // when the current run started
   progress: null,  // what the worker last said of the run
   message: "",  // the panel's message: the program's lines, or the page's own
-  result: null,  // the outputs of the last finished run: {report, csv, svg, columns}
+  result: null,  // the outputs of the last finished run: {report, csv, svg, columns, memory}
   dropped: null,  // files dropped on the panel, in place of those picked
   // The words the panel gives change with each file picked or dropped and
   // each edit of the paste; the worker holds those of wordsHeld, read by its
@@ -35,8 +35,8 @@ function newWorker() {
 
 // ---- drawing --------------------------------------------------------------
 
-// The report's width in characters: as many as the panel has room for, from
-// 40 to 1000, as COLUMNS would be.
+// The report's width in characters: as many as the panel has room for, which
+// the module takes as the program takes COLUMNS.
 function reportColumns() {
   const pre = $("report");
   const probe = element("span", "", "0".repeat(100));
@@ -45,7 +45,7 @@ function reportColumns() {
   probe.remove();
   const style = getComputedStyle(pre);
   const room = pre.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-  return Math.max(40, Math.min(1000, Math.floor(room / charWidth)));
+  return Math.floor(room / charWidth);
 }
 
 function drawPicture(svg) {
@@ -113,13 +113,12 @@ function measureWords() {
   const pasted = $("words-text").value;
   const text = pasted !== "" || files.length === 0 ? pasted : null;
   const reuse = compareState.wordsHeld === compareState.wordsVersion && compareState.phase === "idle";
-  compareState.columns = reportColumns();
   compareState.version = compareState.wordsVersion;
   compareState.phase = reuse ? "measuring" : "reading";
   compareState.started = performance.now();
   compareState.progress = null;
   compareState.worker ??= newWorker();
-  compareState.worker.postMessage({ run: { files, text, sizes, hashes, width: compareState.columns, reuse } });
+  compareState.worker.postMessage({ run: { files, text, sizes, hashes, width: reportColumns(), reuse } });
   drawRun();
 }
 
@@ -134,7 +133,7 @@ function runDone(done) {
   compareState.wordsHeld = compareState.version;
   compareState.message = (done.messages + done.problem).replace(/\n$/, "");
   if (done.problem === "") {
-    compareState.result = { ...done, columns: compareState.columns };
+    compareState.result = done;
     drawResult();
   }  // else the last result stays on the panel
   drawRun();
