@@ -33,6 +33,11 @@ function newWorker() {
   return worker;
 }
 
+// Whether a run is under way.
+function running() {
+  return compareState.phase === "reading" || compareState.phase === "measuring";
+}
+
 // ---- drawing --------------------------------------------------------------
 
 // The report's width in characters: as many as the panel has room for, which
@@ -57,13 +62,13 @@ function drawPicture(svg) {
 }
 
 function drawRun() {
-  const running = compareState.phase === "reading" || compareState.phase === "measuring";
-  $("report").setAttribute("aria-busy", running ? "true" : "false");
-  $("measure").setAttribute("aria-disabled", running ? "true" : "false");
-  $("cancel").hidden = !running;
+  const busy = running();
+  $("report").setAttribute("aria-busy", String(busy));
+  $("measure").setAttribute("aria-disabled", String(busy));
+  $("cancel").hidden = !busy;
   $("compare-message").textContent = compareState.message;
   const progress = compareState.progress;
-  const shown = running && progress !== null && performance.now() - compareState.started >= quietRunMilliseconds;
+  const shown = busy && progress !== null && performance.now() - compareState.started >= quietRunMilliseconds;
   const bar = $("progress");
   bar.hidden = !shown;
   $("progress-text").textContent = !shown ? ""
@@ -100,7 +105,7 @@ function hashOption(hashes) {
 }
 
 function measureWords() {
-  if (compareState.phase === "reading" || compareState.phase === "measuring") return;
+  if (running()) return;
   const hashes = chosenHashes();
   const sizes = $("sizes").value.trim();
   compareState.message = hashes === "" ? "Choose at least one hash to measure."
@@ -140,7 +145,7 @@ function runDone(done) {
 }
 
 function cancelMeasuring() {
-  if (compareState.phase !== "reading" && compareState.phase !== "measuring") return;
+  if (!running()) return;
   compareState.worker.terminate();
   compareState.worker = newWorker();
   compareState.phase = "cancelled";
