@@ -54,7 +54,8 @@ function warmUp() {
   }
   const warming = new hashchain.Comparison();
   warming.readText(words.join(" "));
-  for (const sizes of ["", "1-300,1000003"]) warming.measure(sizes, "myHash,myHash2,poly31,fnv1a", 80);
+  const everyHash = hashchain.hashes.map((hash) => hash.name).join(",");
+  for (const sizes of ["", "1-300,1000003"]) warming.measure(sizes, everyHash, 80);
   warming.dispose();
 }
 
