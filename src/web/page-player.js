@@ -153,7 +153,7 @@ function drawStep() {
   $("play").textContent = playerState.playing ? "Pause" : "Play";
   $("play").setAttribute("aria-pressed", String(playerState.playing));
   for (const id of ["play", "step-forward", "step-back", "restart"]) $(id).disabled = played === null;
-  $("undo").disabled = tableState.table === null || tableState.table.last() === null;
+  drawTableControls();
   if (played === null) return;
   drawStepState();
   markCodeLine(currentStep());
@@ -188,6 +188,16 @@ function atEnd() {
   return playerState.played !== null && playerState.at === playerState.played.steps.length - 1;
 }
 
+// Takes the next step. The last step of a word, or of a lookup, that no
+// word waits behind ends there and then, its filing with it, so that the
+// table is free for Undo and Find; a word waiting begins a step later, so
+// that the last step stays in sight until then.
+function advance() {
+  ++playerState.at;
+  drawStep();
+  if (atEnd() && tableState.table.waiting() === 0) finishWord();
+}
+
 function tick() {
   playerState.timer = 0;
   if (!playerState.playing) return;
@@ -195,9 +205,8 @@ function tick() {
     finishWord();
     return;
   }
-  ++playerState.at;
-  drawStep();
-  playerState.timer = setTimeout(tick, stepMilliseconds[playingSpeed()]);
+  advance();
+  if (playerState.playing) playerState.timer = setTimeout(tick, stepMilliseconds[playingSpeed()]);
 }
 
 function playingSpeed() {
@@ -238,8 +247,7 @@ function stepForward() {
     finishWord();
     return;
   }
-  ++playerState.at;
-  drawStep();
+  advance();
 }
 
 function stepBack() {

@@ -165,7 +165,16 @@ function newTable() {
   drawWholeTable();
 }
 
+// Undo and Find wait while words are being filed: they would act on a table
+// that is still changing.
+function drawTableControls() {
+  const table = tableState.table, filing = tableState.filing !== null;
+  $("undo").disabled = table === null || table.last() === null || filing;
+  $("find-word").disabled = table === null || filing;
+}
+
 function drawFilingProgress() {
+  drawTableControls();
   const filing = tableState.filing;
   $("word-form").setAttribute("aria-busy", String(filing !== null));
   const shown = filing !== null && performance.now() - filing.started > quietFilingMilliseconds;
@@ -287,6 +296,7 @@ function fileAndPlay(filing) {
 function startFiling(table, { asIs = false } = {}) {
   if (tableState.filing !== null || table.waiting() === 0) return;
   tableState.filing = { table, total: table.waiting(), started: performance.now(), asIs };
+  drawFilingProgress();
   fileSlice();
 }
 

@@ -133,6 +133,11 @@ test("a step back to before the word, and Undo, give the earlier table, transcri
   assert.deepEqual(await state(page), earlier);
   await page.keyboard.press("ArrowRight");  // the keys step too
   assert.equal(await page.getAttribute("#step", "data-step"), "0");
+  // Undo and Find wait while the word is being filed, which ends at its last step.
+  assert.deepEqual([await page.isDisabled("#undo"), await page.isDisabled("#find-word")], [true, true]);
+  await stepThrough(page);
+  assert.deepEqual([await page.isDisabled("#undo"), await page.isDisabled("#find-word")], [false, false]);
+  assert.notDeepEqual(await state(page), earlier);
   await page.click("#undo");
   assert.deepEqual(await state(page), earlier);
   await fileWords(page, "tac");
