@@ -261,6 +261,13 @@ function scrollToTargets() {
 
 // ---- the explanation --------------------------------------------------------
 
+// What each kind of table is, as a screen reader names its box.
+const tableLabels = {
+  bytes: "The word's bytes, one a row",
+  lanes: "The word's lanes, one a row",
+  running: "The running value, a byte a row",
+};
+
 // A table of bytes, lanes or a running value, each row tinted by its lane
 // and with the lane number in its cells.
 function explanationTable(part) {
@@ -285,7 +292,12 @@ function explanationTable(part) {
     }
     table.tBodies[0].append(line);
   }
+  // A box that scrolls on a narrow page, and so takes the focus, for the
+  // keys to scroll it.
   const box = element("div", "table-box");
+  box.tabIndex = 0;
+  box.setAttribute("role", "region");
+  box.setAttribute("aria-label", tableLabels[part.tableKind]);
   box.append(table);
   return box;
 }

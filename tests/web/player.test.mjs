@@ -194,8 +194,12 @@ test("every step's sentence goes to a polite live region; reduced motion stills 
 });
 
 test("the page passes axe-core's WCAG 2.1 AA rules fresh, after words, while a word plays, after a find, with a "
-     + "bad size and with the comparison's report shown", async () => {
-  const { page, close } = await openPage(browser());
+     + "bad size and with the comparison's report shown, at 1280 and 375 pixels wide", async () => {
+  for (const width of [1280, 375]) await passesAxeInEachState(width);
+});
+
+async function passesAxeInEachState(width) {
+  const { page, close } = await openPage(browser(), width);
   const states = {
     fresh: async () => {},
     "after words": () => fileWords(page, "cat dog act caf\u00e9"),
@@ -206,8 +210,10 @@ test("the page passes axe-core's WCAG 2.1 AA rules fresh, after words, while a w
       await page.click("#step-forward");
     },
     "a find": async () => {
+      await stepThrough(page);  // the word is filed, and the table free for a find
       await page.fill("#find", "act");
       await page.press("#find", "Enter");
+      await page.waitForFunction(() => document.getElementById("find-result").textContent !== "");
     },
     "a bad size": async () => {
       await page.fill("#size", "0");
@@ -222,10 +228,10 @@ test("the page passes axe-core's WCAG 2.1 AA rules fresh, after words, while a w
   };
   for (const [name, reach] of Object.entries(states)) {
     await reach();
-    assert.deepEqual(await accessibilityViolations(page), [], name);
+    assert.deepEqual(await accessibilityViolations(page), [], `${width} px: ${name}`);
   }
   await close();
-});
+}
 
 test("the README's pictures of a word mid-play", { skip: !process.env.UPDATE_GOLDEN }, async () => {
   for (const [width, file] of [[1280, "page-play.png"], [375, "page-play-375.png"]]) {
