@@ -51,11 +51,24 @@ function listenToTheTable() {
   $("download-input").addEventListener("click", downloadInput);
 }
 
+// Whether key scrolls box: an arrow across a box wider than its room, Space
+// or Home down one taller.
+function scrollsBy(box, key) {
+  if (key === "ArrowLeft" || key === "ArrowRight") return box.scrollWidth > box.clientWidth;
+  return box.scrollHeight > box.clientHeight;
+}
+
 // Whether a key typed at element belongs to it, not to the player: any key
-// in a field, and Space on a button, which presses it.
+// in a field, Space on a button, which presses it, and a key that scrolls a
+// box the focus is in, as the browser would scroll it.
 function keyOfTheFocused(element, key) {
-  return element.closest("input, textarea, select, [contenteditable]") !== null ||
-    (key === " " && element.closest("button") !== null);
+  if (element.closest("input, textarea, select, [contenteditable]") !== null) return true;
+  if (key === " " && element.closest("button") !== null) return true;
+  const boxes = "[tabindex='0']";
+  for (let box = element.closest(boxes); box !== null; box = box.parentElement?.closest(boxes) ?? null) {
+    if (scrollsBy(box, key)) return true;
+  }
+  return false;
 }
 
 function listenToThePlayer() {

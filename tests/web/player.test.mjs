@@ -102,6 +102,21 @@ test("a find's steps walk the chain to the line the page gives", async () => {
   await close();
 });
 
+test("an arrow key scrolls a focused box that is wider than its room, and steps everywhere else", async () => {
+  const { page, close } = await openPage(browser(), 375);
+  await newTable(page, "3");
+  await fileWords(page, "x".repeat(150));  // fold's table of lanes, wider than a phone
+  await page.click("#restart");
+  await page.focus("#explanation .table-box");
+  await page.keyboard.press("ArrowRight");
+  await page.waitForFunction(() => document.querySelector("#explanation .table-box").scrollLeft > 0);
+  assert.equal(await page.getAttribute("#step", "data-step"), "0");
+  await page.focus("#play");
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await page.getAttribute("#step", "data-step"), "1");
+  await close();
+});
+
 test("the code's current line moves through the filing in order, one line a step", async () => {
   const { page, close } = await openPage(browser());
   await newTable(page, "10");
