@@ -37,6 +37,13 @@ std::int32_t squareOfSum(std::string_view s);
 // square wraps: its dividend is no longer a square, and may be negative.
 constexpr std::int64_t largestUnwrappedRoot = 46340;
 
+// Whether a bucket index names a bucket: a hash that reducesSigned
+// (myHash2) gives a negative index to a word whose value is negative, and
+// no table has such a bucket.
+constexpr bool hasBucket(std::int32_t index) {
+    return index >= 0;
+}
+
 // Whether (sum + 3)^2 passes 2147483647 and wraps.
 constexpr bool squareWraps(std::int32_t sum) {
     const std::int64_t root = std::int64_t{sum} + 3;

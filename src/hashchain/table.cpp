@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/format.h"
+#include "core/hashing.h"
 #include "core/io.h"
 #include "core/memory.h"
 #include "hashchain/table_listing.h"
@@ -49,7 +50,7 @@ std::size_t entryLength(std::string_view key, std::int64_t val) {
     return key.size() + 1 + static_cast<std::size_t>(end - digits) + entrySeparator.size();
 }
 
-BucketLine::BucketLine(std::int32_t bucketId, std::string_view key) {
+BucketLine::BucketLine(std::int32_t bucketId, std::string_view key, std::int64_t val) {
     char text[32];
     std::memcpy(text, linePrefix.data(), linePrefix.size());
     char* end = writeDecimal(text + linePrefix.size(), bucketId);
@@ -58,11 +59,11 @@ BucketLine::BucketLine(std::int32_t bucketId, std::string_view key) {
     prefixLength = static_cast<std::size_t>(end - text);
     *end++ = '\n';
     const auto length = static_cast<std::size_t>(end - text);
-    capacity = length + 2 * entryLength(key, 1);
+    capacity = length + 2 * entryLength(key, val);
     buffer = uninitializedBytes(capacity);
     begin = capacity - length;
     std::memcpy(buffer.get() + begin, text, length);
-    replaceHead(0, key, 1);
+    replaceHead(0, key, val);
 }
 
 std::size_t BucketLine::replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val) {
@@ -131,6 +132,15 @@ void Listing::write(OutputSink& out) const {
     }
 }
 
+void Listing::redraw(std::int32_t bucketId, const Node* head) {
+    std::vector<const Node*> chain;
+    for (const Node* node = head; node != nullptr; node = node->next) chain.push_back(node);
+    release(bucketId);
+    startChain(bucketId, chain.back()->key, chain.back()->val);
+    for (auto node = chain.rbegin() + 1; node != chain.rend(); ++node)
+        replaceHead(bucketId, 0, (*node)->key, (*node)->val);
+}
+
 ChainedTable::ChainedTable(std::int32_t buckets)
     : n(buckets), hashTable(buckets), counts(buckets), listing(std::make_unique<Listing>(buckets)) {
     assert(buckets >= 1);
@@ -149,31 +159,113 @@ bool ChainedTable::allocated() const {
     return hashTable.allocated() && counts.allocated() && listing->allocated();
 }
 
+void ChainedTable::startChain(std::int32_t bucketId, Node* node) {
+    hashTable.at(bucketId) = node;
+    counts.at(bucketId) = 1;
+    listing->startChain(bucketId, node->key, node->val);
+    occupied_.push_back(bucketId);
+}
+
+void ChainedTable::endChain(std::int32_t bucketId) {
+    hashTable.at(bucketId) = nullptr;
+    counts.at(bucketId) = 0;
+    listing->release(bucketId);
+    // From the back, where a growth ends every chain, each at once.
+    occupied_.erase(std::find(occupied_.rbegin(), occupied_.rend(), bucketId).base() - 1);
+}
+
+void ChainedTable::linkAtHead(std::int32_t bucketId, Node* node) {
+    ++nodes_;
+    if (empty(bucketId)) {
+        startChain(bucketId, node);
+        return;
+    }
+    Node*& head = hashTable.at(bucketId);
+    node->next = head;
+    head = node;
+    listing->replaceHead(bucketId, 0, node->key, node->val);
+}
+
 // The page shows this function beside a filing's steps, each taken by the
 // line marked with its name.
 Filing ChainedTable::file(std::string_view word, std::int32_t bucketId) {
-    if (bucketId < 0) {  // step: no-bucket
+    if (!hasBucket(bucketId)) {  // step: no-bucket
         return {Filing::Kind::noBucket, bucketId, nullptr};
     }
-    Node*& head = hashTable.at(bucketId);
-    if (counts[bucketId] == 0) {                // step: empty
-        head = new Node(std::string(word), 1);  // step: new-chain
-        counts.at(bucketId) = 1;
-        listing->startChain(bucketId, word);
-        occupied_.push_back(bucketId);
-        return {Filing::Kind::newChain, bucketId, head};
+    if (empty(bucketId)) {                                     // step: empty
+        linkAtHead(bucketId, new Node(std::string(word), 1));  // step: new-chain
+        return {Filing::Kind::newChain, bucketId, head(bucketId)};
     }
+    Node* head = hashTable[bucketId];
     if (head->key == word) {  // step: compare
         const std::size_t oldLength = entryLength(head->key, head->val);
         head->val += 1;  // step: count
         listing->replaceHead(bucketId, oldLength, head->key, head->val);
         return {Filing::Kind::duplicate, bucketId, head};
     }
-    Node* entry = new Node(std::string(word), 1);
-    entry->next = head;
-    head = entry;  // step: new-head
-    listing->replaceHead(bucketId, 0, word, 1);
-    return {Filing::Kind::collision, bucketId, head};
+    linkAtHead(bucketId, new Node(std::string(word), 1));  // step: new-head
+    return {Filing::Kind::collision, bucketId, hashTable[bucketId]};
+}
+
+// The page shows this function beside a delete's steps, each taken by the
+// line marked with its name.
+Removal ChainedTable::remove(std::string_view word, std::int32_t bucketId) {
+    Removal removal{Removal::Kind::absent, bucketId, 0, false};
+    if (!hasBucket(bucketId)) {  // step: delete-no-bucket
+        removal.kind = Removal::Kind::noBucket;
+        return removal;
+    }
+    Node* before = nullptr;
+    Node* node = hashTable[bucketId];               // step: delete-walk
+    while (node != nullptr && node->key != word) {  // step: delete-compare
+        ++removal.compared;
+        before = std::exchange(node, node->next);
+    }
+    if (node == nullptr) return removal;  // step: delete-absent
+    ++removal.compared;
+    for (const Node* later = node->next; later != nullptr; later = later->next) {
+        removal.sameWordFurtherDown = removal.sameWordFurtherDown || later->key == word;
+    }
+    if (--node->val > 0) {  // step: delete-lower
+        removal.kind = Removal::Kind::lowered;
+    } else {
+        removal.kind = Removal::Kind::unlinked;
+        (before == nullptr ? hashTable.at(bucketId) : before->next) = node->next;  // step: delete-unlink
+        --nodes_;
+        delete node;
+    }
+    if (hashTable[bucketId] == nullptr) {
+        endChain(bucketId);
+    } else {
+        listing->redraw(bucketId, hashTable[bucketId]);
+    }
+    return removal;
+}
+
+// The page shows this function beside a growth's steps, each taken by the
+// line marked with its name.
+std::vector<Move> ChainedTable::moveInto(ChainedTable& into,
+                                         const std::function<std::int32_t(std::string_view)>& newBucket) {
+    std::vector<std::int32_t> buckets = occupied_;
+    std::sort(buckets.begin(), buckets.end());  // step: grow-buckets
+    std::vector<Move> moves;
+    moves.reserve(nodes_);
+    for (const std::int32_t from : buckets) {
+        for (Node* node = hashTable[from]; node != nullptr;) {  // step: grow-walk
+            Node* next = std::exchange(node->next, nullptr);
+            const std::int32_t to = newBucket(node->key);  // step: grow-rehash
+            moves.push_back({node->key, node->val, from, to});
+            if (hasBucket(to)) {
+                into.linkAtHead(to, node);  // step: grow-link
+            } else {
+                delete node;
+            }
+            node = next;
+        }
+    }
+    while (!occupied_.empty()) endChain(occupied_.back());
+    nodes_ = 0;
+    return moves;
 }
 
 void ChainedTable::insertWord(std::string_view word, std::int32_t bucketId, OutputSink& out) {

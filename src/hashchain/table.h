@@ -8,12 +8,26 @@
 // hashTable and counts are the table's record of the words. Beside them the
 // table keeps each occupied bucket's listing line rendered (a Listing, in
 // table_listing.h), so that printTable writes ready-made lines: a listing
-// after every word then costs little more than its own writes. Only a
-// chain's head ever changes, so keeping a line up to date costs the length
-// of the head entry alone.
+// after every word then costs little more than its own writes. Filing only
+// ever changes a chain's head, so keeping a line up to date costs the
+// length of the head entry alone.
+//
+// A bucket is empty exactly when its head links no node. counts[b], the
+// dialogue's occupancy mark, is 1 exactly then not, and the bucket's listing
+// line and its place in the occupied list come and go with it: one pair of
+// functions, startChain and endChain, changes all four, and no other code
+// does.
+//
+// The dialogue only files. The page's table also removes a word (a count
+// lowered, or its node unlinked from wherever it stands in the chain) and
+// grows: every node moved, with its count, into a larger table, as a classic
+// rehash moves them (old buckets from 0 up, each chain from its head, each
+// node linked at the head of its new bucket's chain).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -49,6 +63,30 @@ struct Filing {
     const Node* head;  // the bucket's head after filing; nothing for noBucket
 };
 
+// What removing one count of a word did.
+struct Removal {
+    enum class Kind {
+        lowered,   // the first node equal to the word counts one less
+        unlinked,  // its count reached 0: the node is unlinked and freed
+        absent,    // no node of the chain is the word: nothing changed
+        noBucket,  // a negative index: nothing compared
+    };
+    Kind kind;
+    std::int32_t bucketId;
+    std::uint64_t compared;    // the keys compared, from the head
+    bool sameWordFurtherDown;  // another node of the word stays further down the chain
+};
+
+// One node a growth moved: its word and count, and its bucket before and
+// after; to is negative when the word has no bucket at the new size (a
+// wrapped square of myHash2 that the old size divided), and the node then
+// leaves the table.
+struct Move {
+    std::string key;
+    std::int64_t val;
+    std::int32_t from, to;
+};
+
 class ChainedTable {
 public:
     // A table of buckets empty buckets (at least 1). The arrays are zeroed
@@ -67,6 +105,20 @@ public:
     // negative bucketId files nothing.
     Filing file(std::string_view word, std::int32_t bucketId);
 
+    // Removes one count of word from bucket bucketId (bucketId < n): the
+    // chain is walked from the head, and the first node equal to the word
+    // counts one less; a count that reaches 0 unlinks the node, and a chain
+    // left empty leaves its bucket empty. A negative bucketId removes
+    // nothing.
+    Removal remove(std::string_view word, std::int32_t bucketId);
+
+    // Moves every node into into, a table with no node: the buckets from 0
+    // up, each chain from its head to its tail, each node linked at the head
+    // of the chain of newBucket(key) in into, with its count. A node whose
+    // new bucket is negative is freed. Leaves this table empty; returns the
+    // moves in the order they were made.
+    std::vector<Move> moveInto(ChainedTable& into, const std::function<std::int32_t(std::string_view)>& newBucket);
+
     // Files word as file() does and writes what happened to out.
     void insertWord(std::string_view word, std::int32_t bucketId, OutputSink& out);
 
@@ -83,14 +135,27 @@ public:
     void setHeadCountForTesting(std::int32_t bucketId, std::int64_t val);
 
     std::int32_t size() const { return n; }
+    // The nodes the table holds, each once whatever its count.
+    std::uint64_t nodes() const { return nodes_; }
+    // Whether bucketId's chain holds no node.
+    bool empty(std::int32_t bucketId) const { return counts[bucketId] == 0; }
     // The head of bucketId's chain, or nothing while it is empty; each entry
     // links to the next toward the oldest.
     const Node* head(std::int32_t bucketId) const { return hashTable[bucketId]; }
-    // The buckets that hold a word, in the order each got its first.
+    // The buckets that hold a word, in the order each got its first since
+    // it was last empty.
     std::span<const std::int32_t> occupied() const { return occupied_; }
 
 private:
+    // Makes node the first of bucketId's chain, which was empty.
+    void startChain(std::int32_t bucketId, Node* node);
+    // Marks bucketId empty, its last node unlinked.
+    void endChain(std::int32_t bucketId);
+    // Links node at the head of bucketId's chain, empty or not.
+    void linkAtHead(std::int32_t bucketId, Node* node);
+
     std::int32_t n;
+    std::uint64_t nodes_ = 0;
     ZeroedArray<Node*> hashTable;
     ZeroedArray<std::int32_t> counts;  // 1 once the bucket holds a word: occupancy, not length
     std::unique_ptr<Listing> listing;

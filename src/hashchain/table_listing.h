@@ -15,12 +15,16 @@
 #include "core/zeroed.h"
 
 class OutputSink;
+struct Node;
 
 class BucketLine {
 public:
-    BucketLine(std::int32_t bucketId, std::string_view key);
+    // The line of a chain of one entry, key:val.
+    BucketLine(std::int32_t bucketId, std::string_view key, std::int64_t val);
 
     std::string_view text() const { return {buffer.get() + begin, capacity - begin}; }
+    // The bytes of its entries, the prefix and the newline not counted.
+    std::size_t entriesLength() const { return capacity - begin - prefixLength - 1; }
 
     // Puts the entry key:val in place of the first oldLength bytes of the
     // entries: 0 for a new head, the old head entry's length for a recount.
@@ -54,16 +58,24 @@ public:
     // The bytes write() writes.
     std::uint64_t bytes() const { return bytes_; }
 
-    void startChain(std::int32_t bucketId, std::string_view key) {
-        lines.at(bucketId) = new BucketLine(bucketId, key);
-        bytes_ += entryLength(key, 1);
+    void startChain(std::int32_t bucketId, std::string_view key, std::int64_t val) {
+        lines.at(bucketId) = new BucketLine(bucketId, key, val);
+        bytes_ += entryLength(key, val);
     }
-    // Frees the line of a bucket that holds words; the table knows which do,
-    // so that no sweep of all n is needed.
-    void release(std::int32_t bucketId) { delete lines.at(bucketId); }
+    // Frees the line of a bucket that holds words, which lists as empty
+    // again; the table knows which do, so that no sweep of all n is needed.
+    void release(std::int32_t bucketId) {
+        BucketLine*& line = lines.at(bucketId);
+        bytes_ -= line->entriesLength();
+        delete line;
+        line = nullptr;
+    }
     void replaceHead(std::int32_t bucketId, std::size_t oldLength, std::string_view key, std::int64_t val) {
         bytes_ += lines.at(bucketId)->replaceHead(oldLength, key, val) - oldLength;
     }
+    // Renders bucketId's line again from its chain, whose head is head: for
+    // a change away from the head, which filing never makes.
+    void redraw(std::int32_t bucketId, const Node* head);
 
     void write(OutputSink& out) const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -194,6 +196,193 @@ TEST(table, headCountGoesOnPastTheLargest32BitCount) {
         table.insertWord("w", 1, out);
     }
     EXPECT_EQ(table.head(1)->val, 2147483649);
+}
+
+// A bucket's chain, head first, as "key:val key:val".
+std::string chainOf(const ChainedTable& table, std::int32_t bucketId) {
+    std::string chain;
+    for (const Node* node = table.head(bucketId); node != nullptr; node = node->next) {
+        chain += (chain.empty() ? "" : " ") + node->key + ":" + std::to_string(node->val);
+    }
+    return chain;
+}
+
+// Files each word of words in bucket 0 of table, the last first, so that
+// the chain reads as words does, head first.
+void fileChain(ChainedTable& table, const std::vector<std::string>& words) {
+    for (auto word = words.rbegin(); word != words.rend(); ++word) table.file(*word, 0);
+}
+
+// What removing returns, and the chain it leaves, from a chain of one
+// bucket: the first node equal to the word loses a count, or is unlinked
+// at the head, in the middle or at the tail.
+TEST(table, removalSaysWhatItDid) {
+    using Kind = Removal::Kind;
+    struct Row {
+        const char* name;
+        std::vector<std::string> chain;  // filed into bucket 0, to read head first
+        std::string word;
+        std::int32_t bucketId;
+        Kind kind;
+        std::uint64_t compared;
+        bool sameWordFurtherDown;
+        std::string after;
+    };
+    const std::vector<Row> rows = {
+        {"a count lowered at the head", {"cat", "cat", "dog"}, "cat", 0, Kind::lowered, 1, false, "cat:1 dog:1"},
+        {"the head unlinked", {"cat", "dog", "act"}, "cat", 0, Kind::unlinked, 1, false, "dog:1 act:1"},
+        {"a middle node unlinked", {"cat", "dog", "act"}, "dog", 0, Kind::unlinked, 2, false, "cat:1 act:1"},
+        {"the tail unlinked", {"cat", "dog", "act"}, "act", 0, Kind::unlinked, 3, false, "cat:1 dog:1"},
+        {"the first of two nodes of a word", {"a", "b", "a"}, "a", 0, Kind::unlinked, 1, true, "b:1 a:1"},
+        {"absent: every key compared", {"cat", "dog"}, "act", 0, Kind::absent, 2, false, "cat:1 dog:1"},
+        {"case matters", {"cat"}, "Cat", 0, Kind::absent, 1, false, "cat:1"},
+        {"an empty bucket compares nothing", {}, "cat", 0, Kind::absent, 0, false, ""},
+        {"no bucket compares nothing", {"cat"}, "cat", -7, Kind::noBucket, 0, false, "cat:1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChainedTable table(1);
+        fileChain(table, row.chain);
+        const std::uint64_t nodes = table.nodes();
+        const Removal removal = table.remove(row.word, row.bucketId);
+        EXPECT_EQ(removal.kind, row.kind);
+        EXPECT_EQ(removal.bucketId, row.bucketId);
+        EXPECT_EQ(removal.compared, row.compared);
+        EXPECT_EQ(removal.sameWordFurtherDown, row.sameWordFurtherDown);
+        EXPECT_EQ(chainOf(table, 0), row.after);
+        EXPECT_EQ(table.nodes(), nodes - (row.kind == Kind::unlinked ? 1 : 0));
+        std::string written;
+        OutputSink out = OutputSink::toMemory(written);
+        table.printTable(out);
+        EXPECT_EQ(written, walkLine(table, 0));
+        EXPECT_EQ(table.listingBytes(), written.size());
+    }
+}
+
+// A chain that removals empty leaves its bucket as a new table has it:
+// empty, listed empty, out of the occupied list, and the next word there
+// starts a chain again, writing nothing.
+TEST(table, anEmptiedChainIsEmptyAgain) {
+    ChainedTable table(3);
+    table.file("dog", 2);
+    table.file("cat", 1);
+    table.file("cat", 1);
+    EXPECT_EQ(table.remove("cat", 1).kind, Removal::Kind::lowered);
+    EXPECT_FALSE(table.empty(1));
+    EXPECT_EQ(table.remove("cat", 1).kind, Removal::Kind::unlinked);
+    EXPECT_TRUE(table.empty(1));
+    EXPECT_EQ(table.head(1), nullptr);
+    EXPECT_EQ(std::vector<std::int32_t>(table.occupied().begin(), table.occupied().end()),
+              std::vector<std::int32_t>{2});
+    std::string written;
+    OutputSink out = OutputSink::toMemory(written);
+    table.printTable(out);
+    EXPECT_EQ(written, "Bucket #0| \nBucket #1| \nBucket #2| dog:1, \n");
+    EXPECT_EQ(table.listingBytes(), written.size());
+    written.clear();
+    table.insertWord("act", 1, out);
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(chainOf(table, 1), "act:1");
+    EXPECT_EQ(std::vector<std::int32_t>(table.occupied().begin(), table.occupied().end()),
+              (std::vector<std::int32_t>{2, 1}));
+}
+
+// A growth moves the old buckets from 0 up, each chain from its head, each
+// node with its count to the head of its new bucket: two nodes that meet
+// again turn round, and a node with no bucket at the new size leaves.
+TEST(table, growthMovesEachNodeToTheHeadOfItsNewBucket) {
+    ChainedTable table(2);
+    fileChain(table, {"b", "a"});  // bucket 0: b, then a
+    table.file("c", 1);
+    table.file("c", 1);
+    table.file("gone", 1);
+    const std::map<std::string, std::int32_t> newBuckets = {{"a", 3}, {"b", 3}, {"c", 0}, {"gone", -2}};
+    ChainedTable bigger(4);
+    const std::vector<Move> moves =
+        table.moveInto(bigger, [&](std::string_view key) { return newBuckets.at(std::string(key)); });
+    std::vector<std::string> made;
+    for (const Move& m : moves) {
+        made.push_back(m.key + ":" + std::to_string(m.val) + " " + std::to_string(m.from) + "->" +
+                       std::to_string(m.to));
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{"b:1 0->3", "a:1 0->3", "gone:1 1->-2", "c:2 1->0"}));
+    EXPECT_EQ(chainOf(bigger, 3), "a:1 b:1");
+    EXPECT_EQ(chainOf(bigger, 0), "c:2");
+    EXPECT_EQ(bigger.nodes(), 3u);
+    EXPECT_EQ(table.nodes(), 0u);
+    EXPECT_TRUE(table.empty(0) && table.empty(1) && table.occupied().empty());
+    std::string written;
+    OutputSink out = OutputSink::toMemory(written);
+    bigger.printTable(out);
+    EXPECT_EQ(written, "Bucket #0| c:2, \nBucket #1| \nBucket #2| \nBucket #3| a:1, b:1, \n");
+    EXPECT_EQ(bigger.listingBytes(), written.size());
+}
+
+// Filings, removals and growths in a random order, held after each against
+// a plain model: a vector of chains, head first.
+TEST(table, operationsAgreeWithAPlainModel) {
+    using Chain = std::vector<std::pair<std::string, std::int64_t>>;
+    std::mt19937 random(7);
+    const std::vector<std::string> words = {"a", "b", "c", "ab", "ba", std::string(70, 'x'), std::string(1, '\0')};
+    const auto bucketAt = [](std::string_view word, std::int32_t n) {
+        return static_cast<std::int32_t>((word.size() * 7 + static_cast<unsigned char>(word[0])) %
+                                         static_cast<std::size_t>(n));
+    };
+    auto table = std::make_unique<ChainedTable>(1);
+    std::vector<Chain> model(1);
+    for (int step = 0; step < 4000; ++step) {
+        const std::string& word = words[random() % words.size()];
+        const auto n = table->size();
+        const std::int32_t b = bucketAt(word, n);
+        const auto what = random() % 10;
+        if (what < 5) {
+            table->file(word, b);
+            Chain& chain = model[static_cast<std::size_t>(b)];
+            if (!chain.empty() && chain.front().first == word) {
+                ++chain.front().second;
+            } else {
+                chain.insert(chain.begin(), {word, 1});
+            }
+        } else if (what < 9) {
+            table->remove(word, b);
+            Chain& chain = model[static_cast<std::size_t>(b)];
+            const auto node = std::find_if(chain.begin(), chain.end(), [&](const auto& e) { return e.first == word; });
+            if (node != chain.end() && --node->second == 0) chain.erase(node);
+        } else if (n < 64) {
+            const std::int32_t grown = 2 * n + 1;
+            auto bigger = std::make_unique<ChainedTable>(grown);
+            table->moveInto(*bigger, [&](std::string_view key) { return bucketAt(key, grown); });
+            table = std::move(bigger);
+            std::vector<Chain> moved(static_cast<std::size_t>(grown));
+            for (const Chain& chain : model) {
+                for (const auto& entry : chain) {
+                    Chain& to = moved[static_cast<std::size_t>(bucketAt(entry.first, grown))];
+                    to.insert(to.begin(), entry);
+                }
+            }
+            model = std::move(moved);
+        }
+        std::string written, modelled;
+        OutputSink out = OutputSink::toMemory(written);
+        table->printTable(out);
+        std::uint64_t nodes = 0;
+        std::vector<std::int32_t> occupied;
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            const auto bucketId = static_cast<std::int32_t>(i);
+            modelled += "Bucket #" + std::to_string(i) + "| ";
+            for (const auto& [key, val] : model[i]) modelled += key + ":" + std::to_string(val) + ", ";
+            modelled += "\n";
+            nodes += model[i].size();
+            if (!model[i].empty()) occupied.push_back(bucketId);
+            ASSERT_EQ(table->empty(bucketId), model[i].empty()) << "step " << step << ", bucket " << i;
+        }
+        ASSERT_EQ(written, modelled) << "step " << step;
+        ASSERT_EQ(table->listingBytes(), written.size()) << "step " << step;
+        ASSERT_EQ(table->nodes(), nodes) << "step " << step;
+        std::vector<std::int32_t> listed(table->occupied().begin(), table->occupied().end());
+        std::sort(listed.begin(), listed.end());
+        ASSERT_EQ(listed, occupied) << "step " << step;
+    }
 }
 
 }  // namespace
