@@ -249,7 +249,7 @@ std::vector<Move> ChainedTable::moveInto(ChainedTable& into,
     std::vector<std::int32_t> buckets = occupied_;
     std::sort(buckets.begin(), buckets.end());  // step: grow-buckets
     std::vector<Move> moves;
-    moves.reserve(nodes_);
+    moves.reserve(static_cast<std::size_t>(nodes_));
     for (const std::int32_t from : buckets) {
         for (Node* node = hashTable[from]; node != nullptr;) {  // step: grow-walk
             Node* next = std::exchange(node->next, nullptr);

@@ -12,10 +12,11 @@ namespace {
 
 // A byte as a sentence names it: 'c' when it is printable, else its hex.
 std::string byteNamed(const ByteStep& b) {
-    std::string name = isPrintableAscii(static_cast<char>(b.byte)) && b.byte != '\''
-                           ? "'" + std::string(1, static_cast<char>(b.byte)) + "', 0x" + hex(b.byte, 2)
-                           : "0x" + hex(b.byte, 2);
-    return "Byte " + decimal(b.position) + " is " + name;
+    std::string name = "Byte " + decimal(b.position) + " is ";
+    if (isPrintableAscii(static_cast<char>(b.byte)) && b.byte != '\'') {
+        name.append(1, '\'').append(1, static_cast<char>(b.byte)).append("', ");
+    }
+    return name + "0x" + hex(b.byte, 2);
 }
 
 // A line as a sentence quotes it: without its newline, and cut after 120
@@ -23,7 +24,8 @@ std::string byteNamed(const ByteStep& b) {
 std::string quotedLine(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     constexpr std::size_t shown = 120;
-    return "\"" + std::string(line.substr(0, shown)) + (line.size() > shown ? "...\"" : "\"");
+    std::string quoted(1, '"');
+    return quoted.append(line.substr(0, shown)).append(line.size() > shown ? "...\"" : "\"");
 }
 
 // The name of the line that takes a byte into hash's value, as the
