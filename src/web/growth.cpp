@@ -1,0 +1,84 @@
+#include "web/growth.h"
+
+#include <cstddef>
+
+#include "core/format.h"
+#include "core/sizes.h"
+#include "core/uint128.h"
+
+namespace web {
+
+std::optional<GrowthRule> growthRuleNamed(std::string_view name) {
+    for (const GrowthRuleTraits& traits : growthRules) {
+        if (traits.name == name) return traits.rule;
+    }
+    return std::nullopt;
+}
+
+bool isPrime(std::int64_t n) {
+    if (n < 2) return false;
+    for (std::int64_t d = 2; d * d <= n; ++d) {
+        if (n % d == 0) return false;
+    }
+    return true;
+}
+
+std::optional<std::int32_t> grownSize(GrowthRule rule, std::int32_t n) {
+    if (n >= largestTableSize) return std::nullopt;
+    std::int64_t size = 2 * std::int64_t{n};
+    switch (rule) {
+    case GrowthRule::doubling: break;
+    case GrowthRule::doublingPlusOne: ++size; break;
+    case GrowthRule::prime:
+        // 2147483647 is prime itself, so that the search ends at the cap.
+        while (size < largestTableSize && !isPrime(size)) ++size;
+        break;
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(size, largestTableSize));
+}
+
+std::optional<LoadFactor> loadFactorOf(std::string_view text, std::string& why) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    text = first == std::string_view::npos ? std::string_view()
+                                           : text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto allDigits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    constexpr std::size_t mostDecimals = 6, mostWholeDigits = 4;
+    LoadFactor factor{0, 1};
+    const bool wellFormed = !whole.empty() && whole.size() <= mostWholeDigits && allDigits(whole) &&
+                            (point == std::string_view::npos ||
+                             (!fraction.empty() && fraction.size() <= mostDecimals && allDigits(fraction)));
+    if (wellFormed) {
+        for (const char c : whole) factor.numerator = 10 * factor.numerator + static_cast<std::uint64_t>(c - '0');
+        for (const char c : fraction) {
+            factor.numerator = 10 * factor.numerator + static_cast<std::uint64_t>(c - '0');
+            factor.denominator *= 10;
+        }
+    }
+    if (!wellFormed || factor.numerator == 0 || factor.numerator > 1000 * factor.denominator) {
+        why = "The load factor is " + std::string(loadFactorRange) + ".";
+        return std::nullopt;
+    }
+    return factor;
+}
+
+std::string loadFactorText(const LoadFactor& factor) {
+    std::string text = decimal(factor.numerator / factor.denominator);
+    if (factor.denominator == 1) return text;
+    std::string fraction = decimal(factor.numerator % factor.denominator + factor.denominator);
+    return text + "." + fraction.substr(1);
+}
+
+bool loadAbove(std::uint64_t nodes, std::int32_t n, const LoadFactor& factor) {
+    return multiplyWide(nodes, factor.denominator) > multiplyWide(factor.numerator, static_cast<std::uint64_t>(n));
+}
+
+std::string loadText(std::uint64_t nodes, std::int32_t n) {
+    return fixed(static_cast<double>(nodes) / static_cast<double>(n), 2);
+}
+
+}  // namespace web
