@@ -247,8 +247,8 @@ public:
         std::string why;
         std::optional<web::CarriedTable> carried = web::carriedBy(fragment, why);
         if (!carried) return 0;
-        const int count = static_cast<int>(carried->words.size());
-        session_.queueWords(std::move(carried->words));
+        const int count = static_cast<int>(carried->history.size());
+        session_.queueOperations(std::move(carried->history));
         return count;
     }
     // Queues count made-up words of the seed, for practice.
@@ -267,8 +267,8 @@ public:
     // then dropped and the table to be made anew.
     FiledView fileNext() {
         try {
-            const std::optional<web::FiledWord> filed = session_.fileNext();
-            return filed ? viewOf(*filed) : FiledView{};
+            if (!session_.applyNext()) return FiledView{};
+            return session_.lastFiling() ? viewOf(*session_.lastFiling()) : FiledView{};
         } catch (const std::bad_alloc&) {
             session_.dropQueue();
             return {{}, "outOfMemory", 0, std::string(cli::hashchainName) + ": out of memory", 0, 0};
@@ -276,7 +276,7 @@ public:
     }
     FiledView file(const std::string& word) { return viewOf(session_.file(word)); }
     bool undo() { return session_.undo(); }
-    FiledView last() const { return session_.last() ? viewOf(*session_.last()) : FiledView{}; }
+    FiledView last() const { return session_.lastFiling() ? viewOf(*session_.lastFiling()) : FiledView{}; }
 
     BucketView bucket(int b) const {
         const web::DrawnBucket drawn = session_.bucket(b);
@@ -334,19 +334,19 @@ public:
 
     // A link to base, the page's address, that carries the table; or why not.
     LinkView link(const std::string& base, bool predict) const {
-        const std::string href = base + web::fragmentOf({session_.size(), session_.hash(), predict, session_.words()});
+        const std::string href = base + web::fragmentOf(web::carriedOf(session_, predict));
         if (const std::optional<std::string> problem = web::linkProblem(href.size())) return {{}, *problem};
         return {href, {}};
     }
 
-    PlayedView stepsOfLast() const { return viewOf(web::stepsOfLastFiling(session_)); }
+    PlayedView stepsOfLast() const { return viewOf(web::stepsOfLast(session_)); }
     PlayedView stepsOfLookup(const std::string& text) const { return viewOf(web::stepsOfLookup(session_, text)); }
 
     // What hashchain-explain -n N writes of the last word, N the table's
     // size: under the table's hash alone when it is not one of the
     // program's own, else under those, with myHash2's reach.
     std::vector<PartView> explanation() const {
-        const web::FiledWord* last = session_.last();
+        const web::FiledWord* last = session_.lastFiling();
         if (last == nullptr) return {};
         const std::int32_t sizes[] = {session_.size()};
         const Hash hash = session_.hash();
@@ -403,7 +403,7 @@ private:
     static PlayedView viewOf(const web::Played& played) {
         PlayedView view{played.word,
                         {},
-                        played.bucket,
+                        played.bucket.value_or(-1),
                         entriesOf(played.before),
                         entriesOf(played.after),
                         static_cast<double>(played.transcriptBefore),
@@ -412,8 +412,8 @@ private:
                         static_cast<double>(played.notFiledBefore),
                         static_cast<double>(played.notFiledAfter)};
         for (const web::Step& s : played.steps) {
-            view.steps.push_back({s.sentence, s.code, s.bucket, s.compared, s.matched, s.filed, s.linked, s.lane,
-                                  static_cast<double>(s.transcriptEnd), s.linesWritten});
+            view.steps.push_back({s.sentence, s.code, s.bucket.value_or(-1), s.compared, s.matched, s.applied, s.linked,
+                                  s.lane, static_cast<double>(s.transcriptEnd), s.linesWritten});
         }
         return view;
     }
@@ -480,7 +480,8 @@ CarriedView carried(const std::string& fragment) {
     std::string why;
     const std::optional<web::CarriedTable> table = web::carriedBy(fragment, why);
     if (!table) return {why, 0, {}, false, 0};
-    return {{}, table->size, std::string(hashName(table->hash)), table->predict, static_cast<int>(table->words.size())};
+    return {
+        {}, table->size, std::string(hashName(table->hash)), table->predict, static_cast<int>(table->history.size())};
 }
 
 std::vector<SampleView> samples() {

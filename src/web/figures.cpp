@@ -27,7 +27,13 @@ std::string orDash(const std::optional<double>& x) {
 
 Spread spreadOfWords(const Session& session) {
     KeySet keys;
-    for (const std::string& word : session.words()) keys.add(word);
+    const ChainedTable& table = session.table();
+    for (const std::int32_t b : table.occupied()) {
+        for (const Node* node = table.head(b); node != nullptr; node = node->next) {
+            for (std::int64_t count = 0; count < node->val; ++count) keys.add(node->key);
+        }
+    }
+    for (const std::string& word : session.unfiled()) keys.add(word);
     const Hash hashes[] = {session.hash()};
     SpreadScratch scratch;
     return measureSpread(keyValues(keys, hashes), session.hash(), session.size(), scratch);

@@ -30,8 +30,9 @@ struct Figures {
     std::vector<ChainRow> chains;  // the chain lengths beside the binomial's
 };
 
-// The measures of the session's words, every word typed (those with no
-// bucket among them) and its keys the distinct ones, at the table's size.
+// The measures of the session's words, at the table's size: the words the
+// table holds, each as often as its count, and those filed that have no
+// bucket; its keys the distinct ones.
 Spread spreadOfWords(const Session& session);
 
 Figures figuresOf(const Session& session);

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/io.h"
 #include "core/sizes.h"
+#include "web/growth.h"
 
 namespace web {
 
@@ -76,43 +77,123 @@ std::uint64_t nextOf(std::uint64_t& state) {
 
 }  // namespace
 
+CarriedTable carriedOf(const Session& session, bool predict) {
+    return {session.firstSize(), session.hash(), predict, session.history(), session.growing()};
+}
+
+CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words) {
+    CarriedTable table{size, hash, false, {}, {}};
+    for (std::string& word : words) table.history.push_back({Operation::Kind::file, std::move(word)});
+    return table;
+}
+
+namespace {
+
+// The prefixes of the items of ops= that are no filing.
+constexpr std::string_view deletePrefix = "delete:", growPrefix = "grow:", grewPrefix = "grew:";
+
+bool filingsAlone(const CarriedTable& table) {
+    return !table.growing.at && std::all_of(table.history.begin(), table.history.end(),
+                                            [](const Operation& op) { return op.kind == Operation::Kind::file; });
+}
+
+std::string itemOf(const Operation& op) {
+    switch (op.kind) {
+    case Operation::Kind::file: return percentEncoded(op.word);
+    case Operation::Kind::remove: return std::string(deletePrefix) + percentEncoded(op.word);
+    case Operation::Kind::grow:
+        return std::string(op.automatic ? grewPrefix : growPrefix) + std::string(traitsOf(op.rule).name);
+    }
+    return {};
+}
+
+// The operation an item of ops= or words= stands for; nothing when it is cut
+// or garbled.
+std::optional<Operation> operationOf(std::string_view item, bool opsItem) {
+    const auto word = [](std::string_view text) -> std::optional<std::string> {
+        std::optional<std::string> decoded = percentDecoded(text);
+        if (!decoded || decoded->empty() || std::any_of(decoded->begin(), decoded->end(), isWordSeparator)) {
+            return std::nullopt;
+        }
+        return decoded;
+    };
+    const auto startsWith = [&](std::string_view prefix) { return item.substr(0, prefix.size()) == prefix; };
+    if (opsItem && (startsWith(growPrefix) || startsWith(grewPrefix))) {
+        const bool automatic = startsWith(grewPrefix);
+        const std::optional<GrowthRule> rule =
+            growthRuleNamed(item.substr(automatic ? grewPrefix.size() : growPrefix.size()));
+        if (!rule) return std::nullopt;
+        return Operation{Operation::Kind::grow, {}, *rule, automatic};
+    }
+    if (opsItem && startsWith(deletePrefix)) {
+        std::optional<std::string> deleted = word(item.substr(deletePrefix.size()));
+        if (!deleted) return std::nullopt;
+        return Operation{Operation::Kind::remove, std::move(*deleted)};
+    }
+    std::optional<std::string> filed = word(item);
+    if (!filed) return std::nullopt;
+    return Operation{Operation::Kind::file, std::move(*filed)};
+}
+
+}  // namespace
+
 std::string fragmentOf(const CarriedTable& table) {
-    std::string words;
-    for (const std::string& word : table.words) words.append(words.empty() ? "" : ",").append(percentEncoded(word));
-    return "#size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash)) +
-           "&mode=" + (table.predict ? "predict" : "watch") + "&words=" + words;
+    const bool words = filingsAlone(table);
+    std::string items;
+    for (const Operation& op : table.history) items.append(items.empty() ? "" : ",").append(itemOf(op));
+    std::string fragment = "#size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash)) +
+                           "&mode=" + (table.predict ? "predict" : "watch");
+    if (words) return fragment + "&words=" + items;
+    if (table.growing.at) {
+        fragment += "&grow-at=" + loadFactorText(*table.growing.at) +
+                    "&grow-rule=" + percentEncoded(traitsOf(table.growing.rule).name);
+    }
+    return fragment + "&ops=" + items;
 }
 
 std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why) {
     if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
-    const std::optional<std::string_view> size = field(fragment, "size"), hash = field(fragment, "hash"),
-                                          mode = field(fragment, "mode"), words = field(fragment, "words");
-    if (!size || !hash || !words) {
-        why = "the link holds no table: it needs a size, a hash and words";
+    const auto refused = [&](const std::string& reason) -> std::optional<CarriedTable> {
+        why = "This link holds no table: " + reason + ".";
         return std::nullopt;
+    };
+    const std::optional<std::string_view> size = field(fragment, "size"), hash = field(fragment, "hash"),
+                                          mode = field(fragment, "mode"), words = field(fragment, "words"),
+                                          ops = field(fragment, "ops"), growAt = field(fragment, "grow-at"),
+                                          growRule = field(fragment, "grow-rule");
+    if (!size || !hash || (!words && !ops)) {
+        return refused("it needs a size, a hash and words");
     }
-    CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}};
+    CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}, {}};
     std::int64_t n = 0;
     const auto [end, error] = std::from_chars(size->data(), size->data() + size->size(), n);
     if (error != std::errc() || end != size->data() + size->size() || !isTableSize(n)) {
-        why = "the link's size is not a whole number " + tableSizeRange();
-        return std::nullopt;
+        return refused("its size is not a whole number " + tableSizeRange());
     }
     table.size = static_cast<std::int32_t>(n);
     const std::optional<Hash> named = hashNamed(*hash);
     if (!named) {
-        why = "the link's hash is not " + hashNames();
-        return std::nullopt;
+        return refused("its hash is not " + hashNames());
     }
     table.hash = *named;
-    for (std::size_t start = 0; !words->empty() && start <= words->size();) {
-        const std::size_t stop = std::min(words->find(',', start), words->size());
-        std::optional<std::string> word = percentDecoded(words->substr(start, stop - start));
-        if (!word || word->empty() || std::any_of(word->begin(), word->end(), isWordSeparator)) {
-            why = "the link's words are cut or garbled";
-            return std::nullopt;
+    if (growAt) {
+        std::string ignored;
+        table.growing.at = loadFactorOf(*growAt, ignored);
+        const std::optional<std::string> ruleName = growRule ? percentDecoded(*growRule) : std::nullopt;
+        const std::optional<GrowthRule> rule = ruleName ? growthRuleNamed(*ruleName) : std::nullopt;
+        if (!table.growing.at || !rule) {
+            return refused("its growth is not a load factor and a rule");
         }
-        table.words.push_back(std::move(*word));
+        table.growing.rule = *rule;
+    }
+    const std::string_view items = ops ? *ops : *words;
+    for (std::size_t start = 0; !items.empty() && start <= items.size();) {
+        const std::size_t stop = std::min(items.find(',', start), items.size());
+        std::optional<Operation> op = operationOf(items.substr(start, stop - start), ops.has_value());
+        if (!op) {
+            return refused(ops ? "its operations are cut or garbled" : "its words are cut or garbled");
+        }
+        table.history.push_back(std::move(*op));
         start = stop + 1;
     }
     return table;
@@ -128,23 +209,23 @@ std::vector<Sample> samples() {
     return {
         {"Anagrams under myHash2",
          "myHash2 adds the bytes, so the order of the letters does not matter: every anagram lands in one bucket.",
-         {10, Hash::myHash2, false, {"cat", "act", "tac", "listen", "silent", "enlist", "tinsel", "dog", "god"}}},
+         filingsOf(10, Hash::myHash2, {"cat", "act", "tac", "listen", "silent", "enlist", "tinsel", "dog", "god"})},
         {"myHash at 16: only every fourth byte decides",
          "At 16 buckets, a power of two, only the bytes at positions 0, 4, 8, ... decide the bucket: words that "
          "agree on those bytes share one, however the rest differ.",
-         {16, Hash::myHash, false, {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"}}},
+         filingsOf(16, Hash::myHash, {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"})},
         {"Aa and BB under poly31",
          "Under poly31, two bytes c d add 31 c + d, as c+1 d-31 do: Aa and BB, and every word made of them, "
          "collide at every size.",
-         {13, Hash::poly31, false, {"Aa", "BB", "AaAa", "AaBB", "BBAa", "BBBB", "hello"}}},
+         filingsOf(13, Hash::poly31, {"Aa", "BB", "AaAa", "AaBB", "BBAa", "BBBB", "hello"})},
         {"poly31 at 31: the last letter decides",
          "h = 31 h + b, so at 31 buckets a short word's bucket is its last byte modulo 31: words that end alike "
          "share a bucket.",
-         {31, Hash::poly31, false, {"cats", "dogs", "bees", "hats", "cat", "dot", "hut", "pen", "ten", "hen"}}},
+         filingsOf(31, Hash::poly31, {"cats", "dogs", "bees", "hats", "cat", "dot", "hut", "pen", "ten", "hen"})},
         {"The README's worked example",
          "Three buckets: act and tac collide with cat, cat then collides with tac, and the last cat is a "
          "duplicate of the head.",
-         {3, Hash::myHash, false, {"cat", "dog", "act", "tac", "cat", "cat"}}},
+         filingsOf(3, Hash::myHash, {"cat", "dog", "act", "tac", "cat", "cat"})},
     };
 }
 

@@ -1,9 +1,17 @@
 // A link that carries a table: the page's address with a fragment that
-// holds the size, the hash, the mode and the words, each word's bytes
-// percent-encoded, so that any word, NUL and invalid UTF-8 included, comes
-// back exactly. A fragment never leaves the browser. And the prepared
+// holds the size, the hash, the mode and the table's history, each word's
+// bytes percent-encoded, so that any word, NUL and invalid UTF-8 included,
+// comes back exactly. A fragment never leaves the browser. And the prepared
 // tables the page offers, and the words it makes up for practice, each a
 // table of the same kind.
+//
+// A history of filings alone is carried as words=, a word filed for each
+// item, as links have always carried it. Any other is carried as ops=, each
+// item a word filed, "delete:WORD", "grow:RULE" or "grew:RULE" (a growth
+// the load asked for after the filing before it), with the load factor and
+// the rule the table grows by from then on as grow-at= and grow-rule=. No
+// word's encoding holds a ":", which is percent-encoded, so that an item
+// with one is never a word.
 #pragma once
 
 #include <cstddef>
@@ -14,21 +22,27 @@
 #include <vector>
 
 #include "core/hashing.h"
+#include "web/session.h"
 
 namespace web {
 
 // What a link carries.
 struct CarriedTable {
-    std::int32_t size;
+    std::int32_t size;  // the size the table was made with
     Hash hash;
     bool predict;  // the page asks before each word lands
-    std::vector<std::string> words;
+    std::vector<Operation> history;
+    Growing growing;
 };
+
+// The table a session holds, as a link carries it.
+CarriedTable carriedOf(const Session& session, bool predict);
 
 // The fragment, "#" and all: #size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g
 std::string fragmentOf(const CarriedTable& table);
 
-// The table a fragment carries; nothing, with why set, when it carries none.
+// The table a fragment carries; nothing, with why set to the sentence that
+// says so, when it carries none.
 std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why);
 
 // The longest link the page gives: about what an address bar takes.
@@ -43,6 +57,9 @@ struct Sample {
     std::string lesson;
     CarriedTable table;
 };
+
+// A table of filings alone, as the prepared tables are.
+CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words);
 std::vector<Sample> samples();
 
 // count made-up words of a few syllables for a practice table, the same

@@ -40,36 +40,45 @@ std::string byteStepOf(Hash hash) {
     return "";
 }
 
-// The steps of one word as they are made, each taking up the transcript to
-// where it has written, and the turn's lines to those it has written.
+// The steps of one operation as they are made, each taking up the
+// transcript to where it has written, and the turn's lines to those it has
+// written; a step marks the bucket, and draws the table applied and grown,
+// as the step before it did.
 class Steps {
 public:
     Steps(std::vector<Step>& steps, std::uint64_t transcript) : steps_(steps), transcript_(transcript) {}
 
-    // Adds a step that writes nothing; bucket and filed as the last step
-    // had them.
+    // Adds a step that writes nothing.
     Step& add(std::string sentence, std::string code) {
-        Step step{std::move(sentence), std::move(code), -1, -1, false, false, false, -1, transcript_, lines_};
+        Step step{std::move(sentence), std::move(code), {},    -1, false, false, false, -1, -1,
+                  transcript_,         lines_,          false, 0};
         if (!steps_.empty()) {
-            step.bucket = steps_.back().bucket;
-            step.filed = steps_.back().filed;
+            const Step& last = steps_.back();
+            step.bucket = last.bucket;
+            step.applied = last.applied;
+            step.grown = last.grown;
+            step.moved = last.moved;
         }
         steps_.push_back(std::move(step));
         return steps_.back();
     }
 
-    // Adds a step that writes bytes bytes of the transcript, lines of them
-    // the turn's lines.
+    // Adds a step that writes a line of the turn, bytes bytes of the
+    // transcript when the transcript keeps the turn.
     Step& writes(std::string sentence, std::string code, std::uint64_t bytes, int lines = 1) {
-        transcript_ += bytes;
+        transcript_ += kept_ ? bytes : 0;
         lines_ += lines;
         return add(std::move(sentence), std::move(code));
     }
+
+    // The turn is not the transcript's: its lines are written, the transcript not.
+    void notKept() { kept_ = false; }
 
 private:
     std::vector<Step>& steps_;
     std::uint64_t transcript_;
     int lines_ = 0;
+    bool kept_ = true;
 };
 
 // The hash taking in the word's bytes, byte by byte or, for fold and a long
@@ -133,10 +142,10 @@ void reduceValue(Steps& steps, Hash hash, const WordSteps& word, const std::stri
     }
     const std::int32_t bucket = word.bucketAt(hash, n);
     const std::string reduced = reductionFormula(hash, word, n);
-    Step& step = steps.add(bucket < 0 ? reduced + ": below 0, so no table has that bucket."
-                                      : reduced + ": the word's bucket is " + decimal(bucket) + ".",
+    Step& step = steps.add(!hasBucket(bucket) ? reduced + ": below 0, so no table has that bucket."
+                                              : reduced + ": the word's bucket is " + decimal(bucket) + ".",
                            reducesSigned(hash) ? "reduce-signed" : "reduce");
-    step.bucket = bucket < 0 ? -1 : bucket;
+    if (hasBucket(bucket)) step.bucket = bucket;
 }
 
 std::vector<std::string_view> linesOf(std::string_view text) {
@@ -149,6 +158,11 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
+// The sentence for a new head of a word that the chain holds further down.
+std::string furtherDownSentence(const std::string& shown) {
+    return "Another node of " + shown + " stays further down the chain: a filing compares the head alone.";
+}
+
 // The walk of the bucket's chain as the filing made it, and its lines.
 void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, const Played& played) {
     const std::vector<std::string_view> lines = linesOf(filed.lines);  // the hashed line, then the filing's
@@ -159,13 +173,13 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
         Step& none = steps.writes(
             "There is no bucket " + bucket + ": the word is not filed, and " + quotedLine(lines[1]) + " is written.",
             "no-bucket", lines[1].size());
-        none.filed = true;
+        none.applied = true;
         return;
     }
     case Filing::Kind::newChain: {
         steps.add("Bucket " + bucket + " is empty.", "empty");
         Step& linked = steps.add(shown + " starts its chain, with the count 1; nothing is written.", "new-chain");
-        linked.filed = linked.linked = true;
+        linked.applied = linked.linked = true;
         return;
     }
     case Filing::Kind::duplicate: {
@@ -178,7 +192,7 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
             "count", lines[1].size());
         count.compared = 0;
         count.matched = true;
-        count.filed = true;
+        count.applied = true;
         return;
     }
     case Filing::Kind::collision: {
@@ -188,63 +202,281 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
             "compare", lines[1].size());
         compare.compared = 0;
         Step& linked = steps.writes(shown + " becomes the head of bucket " + bucket + ", before " + head + ": " +
-                                        quotedLine(lines[2]) + " is written.",
+                                        quotedLine(lines[2]) + " is written." +
+                                        (filed.furtherDown ? " " + furtherDownSentence(shown) : ""),
                                     "new-head", lines[2].size());
-        linked.filed = linked.linked = true;
+        linked.applied = linked.linked = true;
         return;
     }
     }
 }
 
-}  // namespace
-
-Played stepsOfLastFiling(const Session& session) {
-    const FiledWord* filed = session.last();
+// A Played of kind, its counts and the transcript as the session has them
+// now, at its size.
+Played playedAt(const Session& session, Played::Kind kind) {
     Played played{};
-    if (filed == nullptr) return played;
-    const std::string shown = showWord(filed->word);
+    played.kind = kind;
+    played.transcriptBefore = session.transcriptBytes();
+    played.filedBefore = played.filedAfter = session.filed();
+    played.notFiledBefore = played.notFiledAfter = session.notFiled();
+    played.sizeBefore = played.sizeAfter = session.size();
+    return played;
+}
+
+// The chain bucket b of a table held before a growth moved its nodes: the
+// moves from b, in order, head first.
+std::vector<DrawnBucket::Entry> chainBefore(const std::vector<Move>& moves, std::int32_t b) {
+    std::vector<DrawnBucket::Entry> chain;
+    for (const Move& move : moves) {
+        if (move.from == b) chain.push_back({move.key, move.val});
+    }
+    return chain;
+}
+
+// "2 x 7 = 14", and the like: the size a rule gives, worked out.
+std::string sizeWorkedOut(GrowthRule rule, std::int32_t from, std::int32_t to) {
+    const std::string twice = "2 \u00D7 " + decimal(from);
+    const std::int64_t exact = 2 * std::int64_t{from} + (rule == GrowthRule::doublingPlusOne ? 1 : 0);
+    std::string worked;
+    switch (rule) {
+    case GrowthRule::doubling: worked = twice + " = " + decimal(exact); break;
+    case GrowthRule::doublingPlusOne: worked = twice + " + 1 = " + decimal(exact); break;
+    case GrowthRule::prime:
+        worked = "the least prime at or above " + twice + " = " + decimal(exact) + ", which is " + decimal(to);
+        break;
+    }
+    if (exact > to && rule != GrowthRule::prime) {
+        worked += ", past the largest size, so " + decimal(to);
+    }
+    return worked;
+}
+
+// The name of the code line that takes a rule's size.
+std::string ruleStepOf(GrowthRule rule) {
+    switch (rule) {
+    case GrowthRule::doubling: return "grow-doubling";
+    case GrowthRule::doublingPlusOne: return "grow-doubling-plus-one";
+    case GrowthRule::prime: return "grow-prime";
+    }
+    return {};
+}
+
+// A growth's steps: the load against the load factor (or the asking), the
+// new size, each node moved, and the table it leaves.
+void growthSteps(Steps& steps, Played& played, const Grown& grown, Hash hash) {
+    played.sizeBefore = grown.from;
+    played.sizeAfter = grown.to;
+    played.moves = grown.moves;
+    const std::string holds = counted(grown.nodes, "node", "nodes") + " in " + decimal(grown.from) + " buckets";
+    const std::string load = loadText(grown.nodes, grown.from);
+    if (grown.automatic) {
+        steps.add("The table holds " + holds + ": its load, " + load + ", is above the load factor " +
+                      loadFactorText(*grown.at) + ", so the table grows.",
+                  "grow-load");
+    } else {
+        steps.add("Grow now: the table grows, whatever its load (" + holds + ", a load of " + load + ").", "grow-now");
+    }
+    Step& sized = steps.add("By the rule " + std::string(traitsOf(grown.rule).name) + ", the new size is " +
+                                sizeWorkedOut(grown.rule, grown.from, grown.to) + ": " + decimal(grown.to) +
+                                " empty buckets, and every node moves to the bucket its word hashes to at " +
+                                decimal(grown.to) + ", the old buckets from 0 up, each chain from its head.",
+                            ruleStepOf(grown.rule));
+    sized.bucket.reset();
+    sized.grown = true;
+    const std::size_t shown = std::min(grown.moves.size(), movesPlayed);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const Move& move = grown.moves[i];
+        const std::string key = showWord(move.key);
+        const std::string from = "bucket " + decimal(move.from);
+        if (!hasBucket(move.to)) {
+            Step& left = steps.add(key + " (from " + from + ") has no bucket at " + decimal(grown.to) + ": " +
+                                       std::string(hashName(hash)) + " gives it " + decimal(move.to) +
+                                       ", below 0, so it leaves the table, not filed.",
+                                   "grow-rehash");
+            left.bucket.reset();
+            left.moved = i + 1;
+            continue;
+        }
+        // The node it lands before, if any: the last one moved to its bucket.
+        const Move* under = nullptr;
+        for (std::size_t j = i; j > 0; --j) {
+            if (grown.moves[j - 1].to == move.to) {
+                under = &grown.moves[j - 1];
+                break;
+            }
+        }
+        std::string sentence = key + " (count " + decimal(move.val) + ") moves from " + from +
+                               " to the head of bucket " + decimal(move.to);
+        if (under == nullptr) {
+            sentence += ", the first there.";
+        } else if (under->from == move.from) {
+            sentence += ", before " + showWord(under->key) + ", which stood before it in " + from +
+                        ": their order turns round.";
+        } else {
+            sentence += ", before " + showWord(under->key) + ".";
+        }
+        Step& moved = steps.add(std::move(sentence), "grow-link");
+        moved.bucket = move.to;
+        moved.moved = i + 1;
+    }
+    if (grown.moves.size() > shown) {
+        Step& rest = steps.add("The other " + counted(grown.moves.size() - shown, "node", "nodes") +
+                                   " move the same way, each to the head of its new bucket's chain.",
+                               "grow-link");
+        rest.bucket.reset();
+        rest.moved = grown.moves.size();
+    }
+    const std::uint64_t nodes =
+        grown.nodes -
+        (grown.moves.size() - static_cast<std::size_t>(std::count_if(grown.moves.begin(), grown.moves.end(),
+                                                                     [](const Move& m) { return hasBucket(m.to); })));
+    Step& end = steps.add("Every node has moved: the table holds " + counted(nodes, "node", "nodes") + " in " +
+                              decimal(grown.to) + " buckets, a load of " + loadText(nodes, grown.to) + ".",
+                          "grow-end");
+    end.bucket.reset();
+    end.applied = true;
+    end.moved = grown.moves.size();
+}
+
+// A filing's steps, and a growth's after them when the load asked for one.
+Played stepsOfFiling(const Session& session, const FiledWord& filed) {
+    Played played = playedAt(session, Played::Kind::filing);
+    const std::string shown = showWord(filed.word);
     played.word = shown;
-    played.bucket = filed->bucket;
-    played.transcriptBefore = session.transcriptBeforeLast();
-    const bool noBucket = filed->kind == Filing::Kind::noBucket;
-    played.filedAfter = session.filed();
-    played.filedBefore = session.filed() - (noBucket ? 0 : 1);
-    played.notFiledAfter = session.notFiled();
-    played.notFiledBefore = session.notFiled() - (noBucket ? 1 : 0);
-    if (filed->bucket >= 0) {
-        played.after = session.bucket(filed->bucket).entries;
+    const bool noBucket = !hasBucket(filed.bucket);
+    if (!noBucket) played.bucket = filed.bucket;
+    const std::uint64_t left = filed.grown ? filed.grown->left : 0;
+    played.filedBefore = session.filed() + left - (noBucket ? 0 : 1);
+    played.notFiledBefore = session.notFiled() - left - (noBucket ? 1 : 0);
+    if (filed.inTranscript) played.transcriptBefore = session.transcriptBeforeLast();
+    const std::int32_t size = filed.grown ? filed.grown->from : session.size();
+    played.sizeBefore = played.sizeAfter = size;
+    if (!noBucket) {
+        played.after =
+            filed.grown ? chainBefore(filed.grown->moves, filed.bucket) : session.bucket(filed.bucket).entries;
         played.before = played.after;
-        if (filed->kind == Filing::Kind::duplicate) {
+        if (filed.kind == Filing::Kind::duplicate) {
             --played.before[0].count;
         } else {
             played.before.erase(played.before.begin());
         }
     }
     Steps steps(played.steps, played.transcriptBefore);
-    const WordSteps word = stepsOf(filed->word);
+    if (!filed.inTranscript) steps.notKept();
+    const WordSteps word = stepsOf(filed.word);
+    takeBytes(steps, session.hash(), word);
+    reduceValue(steps, session.hash(), word, shown, size);
+    walkFiling(steps, filed, shown, played);
+    const std::uint64_t rest =
+        filed.inTranscript ? session.transcriptBytes() - played.transcriptBefore - filed.lines.size() : 0;
+    Step& listed = steps.writes("The table is listed, a line for each of its " + decimal(size) +
+                                    " buckets, and the prompt for the next word is written" +
+                                    (filed.inTranscript ? "."
+                                                        : "; the transcript, the dialogue's own, stopped at the first "
+                                                          "delete or growth, which the dialogue does not make."),
+                                "listing", rest, 0);
+    listed.bucket = played.bucket;
+    if (filed.grown) growthSteps(steps, played, *filed.grown, session.hash());
+    return played;
+}
+
+// A deletion's steps: the hash and the reduction, each key compared down the
+// chain, the count lowered or the node unlinked, and what the page says of it.
+Played stepsOfRemoval(const Session& session, const RemovedWord& removed) {
+    Played played = playedAt(session, Played::Kind::removal);
+    const Removal& r = removed.removal;
+    const std::string shown = showWord(removed.word);
+    played.word = shown;
+    const bool found = r.kind == Removal::Kind::lowered || r.kind == Removal::Kind::unlinked;
+    if (found) ++played.filedBefore;
+    if (hasBucket(r.bucketId)) {
+        played.bucket = r.bucketId;
+        played.after = session.bucket(r.bucketId).entries;
+        played.before = played.after;
+        const auto at = static_cast<std::ptrdiff_t>(r.compared) - 1;
+        if (r.kind == Removal::Kind::lowered) ++played.before[static_cast<std::size_t>(at)].count;
+        if (r.kind == Removal::Kind::unlinked) played.before.insert(played.before.begin() + at, {removed.word, 1});
+    }
+    Steps steps(played.steps, played.transcriptBefore);
+    const WordSteps word = stepsOf(removed.word);
     takeBytes(steps, session.hash(), word);
     reduceValue(steps, session.hash(), word, shown, session.size());
-    walkFiling(steps, *filed, shown, played);
-    const std::uint64_t rest = session.transcriptBytes() - played.transcriptBefore - filed->lines.size();
-    steps
-        .writes("The table is listed, a line for each of its " + decimal(session.size()) +
-                    " buckets, and the prompt for the next word is written.",
-                "listing", rest, 0)
-        .bucket = played.bucket < 0 ? -1 : played.bucket;
+    const std::string bucket = decimal(r.bucketId);
+    if (r.kind == Removal::Kind::noBucket) {
+        steps.add("There is no bucket " + bucket + ": no chain holds the word, and nothing is deleted.",
+                  "delete-no-bucket");
+        return played;
+    }
+    if (played.before.empty()) steps.add("Bucket " + bucket + " is empty.", "delete-walk");
+    for (std::uint64_t k = 0; k < r.compared; ++k) {
+        const auto entry = static_cast<std::size_t>(k);
+        const bool equal = found && k + 1 == r.compared;
+        Step& compare = steps.add("Key " + decimal(k + 1) + " of the chain is " + showWord(played.before[entry].key) +
+                                      (equal ? ", the word." : ", not the word."),
+                                  "delete-compare");
+        compare.compared = static_cast<int>(k);
+        compare.matched = equal;
+    }
+    const int at = static_cast<int>(r.compared) - 1;
+    switch (r.kind) {
+    case Removal::Kind::noBucket: break;
+    case Removal::Kind::absent:
+        steps.add("No key of bucket " + bucket + " is the word: nothing is deleted.", "delete-absent");
+        break;
+    case Removal::Kind::lowered: {
+        const std::int64_t count = played.after[static_cast<std::size_t>(at)].count;
+        Step& lowered = steps.add(
+            "Its count falls from " + decimal(count + 1) + " to " + decimal(count) + ": the node stays where it is.",
+            "delete-lower");
+        lowered.compared = at;
+        lowered.matched = lowered.applied = true;
+        break;
+    }
+    case Removal::Kind::unlinked: {
+        const auto index = static_cast<std::size_t>(at);
+        const std::string next =
+            index + 1 < played.before.size() ? showWord(played.before[index + 1].key) : std::string("nothing");
+        std::string sentence = "Its count falls to 0, so its node is unlinked: ";
+        if (index > 0) {
+            sentence += showWord(played.before[index - 1].key) + " now links past it, to " + next + ".";
+        } else if (played.after.empty()) {
+            sentence += "the bucket's head now links nothing, and the bucket is empty again.";
+        } else {
+            sentence += "the bucket's head now links " + next + ".";
+        }
+        Step& unlinked = steps.add(std::move(sentence), "delete-unlink");
+        unlinked.unlinked = at;
+        break;
+    }
+    }
+    steps.add(removed.line, "delete-end").applied = true;
     return played;
+}
+
+}  // namespace
+
+Played stepsOfLast(const Session& session) {
+    if (const FiledWord* filed = session.lastFiling()) return stepsOfFiling(session, *filed);
+    if (const RemovedWord* removed = session.lastRemoval()) return stepsOfRemoval(session, *removed);
+    if (const Grown* grown = session.lastGrowth()) {
+        Played played = playedAt(session, Played::Kind::growth);
+        Steps steps(played.steps, played.transcriptBefore);
+        growthSteps(steps, played, *grown, session.hash());
+        return played;
+    }
+    return Played{};
 }
 
 Played stepsOfLookup(const Session& session, std::string_view text) {
     const Lookup lookup = session.find(text);
-    Played played{};
-    if (lookup.kind == Lookup::Kind::none || lookup.kind == Lookup::Kind::notOneWord) return played;
+    if (lookup.kind == Lookup::Kind::none || lookup.kind == Lookup::Kind::notOneWord) return Played{};
+    Played played = playedAt(session, Played::Kind::lookup);
     const std::string shown = showWord(lookup.word);
     played.word = shown;
-    played.bucket = lookup.bucket;
-    played.transcriptBefore = session.transcriptBytes();
-    played.filedBefore = played.filedAfter = session.filed();
-    played.notFiledBefore = played.notFiledAfter = session.notFiled();
-    if (lookup.bucket >= 0) played.before = played.after = session.bucket(lookup.bucket).entries;
+    if (hasBucket(lookup.bucket)) {
+        played.bucket = lookup.bucket;
+        played.before = played.after = session.bucket(lookup.bucket).entries;
+    }
     Steps steps(played.steps, played.transcriptBefore);
     const WordSteps word = stepsOf(lookup.word);
     takeBytes(steps, session.hash(), word);
