@@ -146,7 +146,7 @@ std::string fragmentOf(const CarriedTable& table) {
     if (words) return fragment + "&words=" + items;
     if (table.growing.at) {
         fragment += "&grow-at=" + loadFactorText(*table.growing.at) +
-                    "&grow-rule=" + percentEncoded(traitsOf(table.growing.rule).name);
+                    "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
     }
     return fragment + "&ops=" + items;
 }
@@ -179,8 +179,7 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
     if (growAt) {
         std::string ignored;
         table.growing.at = loadFactorOf(*growAt, ignored);
-        const std::optional<std::string> ruleName = growRule ? percentDecoded(*growRule) : std::nullopt;
-        const std::optional<GrowthRule> rule = ruleName ? growthRuleNamed(*ruleName) : std::nullopt;
+        const std::optional<GrowthRule> rule = growRule ? growthRuleNamed(*growRule) : std::nullopt;
         if (!table.growing.at || !rule) {
             return refused("its growth is not a load factor and a rule");
         }

@@ -1,0 +1,114 @@
+#include "web/link.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using web::Operation;
+
+std::vector<Operation> filings(const std::vector<std::string>& words) {
+    std::vector<Operation> ops;
+    for (const std::string& word : words) ops.push_back({Operation::Kind::file, word});
+    return ops;
+}
+
+bool sameHistory(const std::vector<Operation>& a, const std::vector<Operation>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].kind != b[i].kind || a[i].word != b[i].word || a[i].automatic != b[i].automatic) return false;
+        if (a[i].kind == Operation::Kind::grow && a[i].rule != b[i].rule) return false;
+    }
+    return true;
+}
+
+// A link carries any history exactly: filings alone as words=, as links
+// always have, and every other as ops=, with the growth it goes on with.
+TEST(link, aHistoryComesBackExactly) {
+    std::string why;
+    const web::LoadFactor threeQuarters = *web::loadFactorOf("0.75", why);
+    struct Row {
+        web::CarriedTable table;
+        std::string fragment;
+    };
+    const std::vector<Row> rows = {
+        {{10, Hash::myHash2, true, filings({"cat", "d\xC3\xB8g"}), {}},
+         "#size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g"},
+        {{3, Hash::myHash, false, filings({std::string("a\0b", 3), "x,y", "a:b", "%"}), {}},
+         "#size=3&hash=myHash&mode=watch&words=a%00b,x%2Cy,a%3Ab,%25"},
+        {{7,
+          Hash::fnv1a,
+          false,
+          {{Operation::Kind::file, "cat"},
+           {Operation::Kind::grow, {}, web::GrowthRule::prime, true},
+           {Operation::Kind::remove, "cat"},
+           {Operation::Kind::grow, {}, web::GrowthRule::doublingPlusOne, false},
+           {Operation::Kind::file, "delete:x"}},
+          {threeQuarters, web::GrowthRule::doubling}},
+         "#size=7&hash=fnv1a&mode=watch&grow-at=0.75&grow-rule=double&ops=cat,grew:prime,delete:cat,grow:double+1,"
+         "delete%3Ax"},
+        {{1, Hash::myHash, false, {{Operation::Kind::remove, "a"}}, {}}, "#size=1&hash=myHash&mode=watch&ops=delete:a"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fragment);
+        EXPECT_EQ(web::fragmentOf(row.table), row.fragment);
+        const std::optional<web::CarriedTable> carried = web::carriedBy(row.fragment, why);
+        ASSERT_TRUE(carried) << why;
+        EXPECT_EQ(carried->size, row.table.size);
+        EXPECT_EQ(carried->hash, row.table.hash);
+        EXPECT_EQ(carried->predict, row.table.predict);
+        EXPECT_TRUE(sameHistory(carried->history, row.table.history));
+        EXPECT_EQ(carried->growing.at.has_value(), row.table.growing.at.has_value());
+        EXPECT_EQ(carried->growing.rule, row.table.growing.rule);
+    }
+}
+
+// A link's table is taken only when every field is sound; each refusal is
+// one sentence.
+TEST(link, aLinkThatHoldsNoTableSaysWhy) {
+    const std::string none = "This link holds no table: ";
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"#size=3&hash=myHash", "it needs a size, a hash and words."},
+        {"#hash=myHash&words=a", "it needs a size, a hash and words."},
+        {"", "it needs a size, a hash and words."},
+        {"#size=0&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
+        {"#size=2147483648&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
+        {"#size=-1&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
+        {"#size=12abc&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
+        {"#size=3&hash=bad&words=a", "its hash is not myHash, myHash2, poly31 or fnv1a."},
+        {"#size=3&hash=myHash&words=a%2", "its words are cut or garbled."},
+        {"#size=3&hash=myHash&words=a%20b", "its words are cut or garbled."},
+        {"#size=3&hash=myHash&words=a,,b", "its words are cut or garbled."},
+        {"#size=3&hash=myHash&ops=grow:triple", "its operations are cut or garbled."},
+        {"#size=3&hash=myHash&ops=delete:", "its operations are cut or garbled."},
+        {"#size=3&hash=myHash&grow-at=0&grow-rule=double&ops=a", "its growth is not a load factor and a rule."},
+        {"#size=3&hash=myHash&grow-at=1&grow-rule=half&ops=a", "its growth is not a load factor and a rule."},
+        {"#size=3&hash=myHash&grow-at=1&ops=a", "its growth is not a load factor and a rule."},
+    };
+    for (const auto& [fragment, reason] : rows) {
+        std::string why;
+        EXPECT_FALSE(web::carriedBy(fragment, why)) << fragment;
+        EXPECT_EQ(why, none + reason) << fragment;
+    }
+    std::string why;
+    EXPECT_TRUE(web::carriedBy("#size=2147483647&hash=myHash&words=a", why));
+    EXPECT_TRUE(web::carriedBy("size=3&hash=myHash&words=", why));  // no word, no "#"
+}
+
+TEST(link, aLinkLongerThanAnAddressBarTakesIsRefused) {
+    EXPECT_FALSE(web::linkProblem(web::longestLink));
+    EXPECT_EQ(web::linkProblem(web::longestLink + 1),
+              "This table's link would be 32769 characters long, more than an address bar takes (32768): file fewer or "
+              "shorter words, or share the words themselves.");
+}
+
+// The same seed gives the same words, on every machine.
+TEST(link, practiceWordsAreTheSeeds) {
+    EXPECT_EQ(web::practiceWords(42, 20), web::practiceWords(42, 20));
+    EXPECT_NE(web::practiceWords(42, 20), web::practiceWords(43, 20));
+    EXPECT_EQ(web::practiceWords(7, 3).size(), 3u);
+}
+
+}  // namespace
