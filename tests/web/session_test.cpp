@@ -43,8 +43,13 @@ struct State {
 };
 
 State stateOf(const Session& session) {
-    State state{session.size(), {}, session.filed(), session.notFiled(), session.transcriptBytes(),
-                transcriptOf(session), session.history().size()};
+    State state{session.size(),
+                {},
+                session.filed(),
+                session.notFiled(),
+                session.transcriptBytes(),
+                transcriptOf(session),
+                session.history().size()};
     for (std::int32_t b = 0; b < session.size(); ++b) {
         std::string chain;
         for (const auto& entry : session.bucket(b).entries) {
@@ -116,8 +121,15 @@ TEST(session, aDeleteSaysWhatItDid) {
     };
     const std::vector<Row> rows = {
         {{"cat", "cat"}, "cat", Kind::lowered, 1, "cat found after comparing 1 key: its count falls to 1."},
-        {{"cat", "dog"}, "cat", Kind::unlinked, 2, "cat found after comparing 2 keys: its count falls to 0, and its node is unlinked."},
-        {{"a", "b", "a"}, "a", Kind::unlinked, 1,
+        {{"cat", "dog"},
+         "cat",
+         Kind::unlinked,
+         2,
+         "cat found after comparing 2 keys: its count falls to 0, and its node is unlinked."},
+        {{"a", "b", "a"},
+         "a",
+         Kind::unlinked,
+         1,
          "a found after comparing 1 key: its count falls to 0, and its node is unlinked; another node of a stays "
          "further down the chain, filed there when it was not the head."},
         {{"cat"}, "dog", Kind::absent, 1, "dog is not in bucket 0: nothing deleted, after comparing 1 key."},

@@ -1,0 +1,117 @@
+#include "web/steps.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using web::Session;
+
+// The code lines an operation's steps take, in order, with repeats of one
+// line folded into one.
+std::vector<std::string> codeOf(const web::Played& played) {
+    std::vector<std::string> codes;
+    for (const web::Step& step : played.steps) {
+        if (codes.empty() || codes.back() != step.code) codes.push_back(step.code);
+    }
+    return codes;
+}
+
+std::unique_ptr<Session> sessionOf(std::int32_t n, Hash hash, const std::vector<std::string>& words) {
+    auto session = std::make_unique<Session>(n, hash);
+    for (const std::string& word : words) session->file(word);
+    return session;
+}
+
+// Each kind of operation takes the code lines of its own, from the bytes to
+// what it leaves; only the steps that change the table draw it changed.
+TEST(steps, eachOperationTakesItsCodeInOrder) {
+    {
+        const auto session = sessionOf(3, Hash::myHash, {"cat", "act"});
+        const web::Played played = web::stepsOfLast(*session);
+        EXPECT_EQ(codeOf(played),
+                  (std::vector<std::string>{"fold", "reduce", "hashed", "compare", "new-head", "listing"}));
+        EXPECT_EQ(played.kind, web::Played::Kind::filing);
+        EXPECT_EQ(played.before.size(), 1u);
+        EXPECT_EQ(played.after.size(), 2u);
+        EXPECT_FALSE(played.steps.front().applied);
+        EXPECT_TRUE(played.steps.back().applied);
+    }
+    {
+        const auto session = sessionOf(1, Hash::myHash, {"cat", "dog", "act"});
+        session->remove("dog");
+        const web::Played played = web::stepsOfLast(*session);
+        EXPECT_EQ(codeOf(played),
+                  (std::vector<std::string>{"fold", "reduce", "delete-compare", "delete-unlink", "delete-end"}));
+        EXPECT_EQ(played.before.size(), 3u);
+        EXPECT_EQ(played.after.size(), 2u);
+        const web::Step& unlink = played.steps[played.steps.size() - 2];
+        EXPECT_EQ(unlink.unlinked, 1);
+        EXPECT_EQ(unlink.sentence,
+                  "Its count falls to 0, so its node is unlinked: \"act\" now links past it, to \"cat\".");
+    }
+    {
+        const auto session = sessionOf(10, Hash::myHash2, {});
+        session->remove(std::string(400, 'z'));
+        EXPECT_EQ(codeOf(web::stepsOfLast(*session)),
+                  (std::vector<std::string>{"byteSum", "square", "reduce-signed", "delete-no-bucket"}));
+    }
+    {
+        const auto session = sessionOf(2, Hash::myHash, {"a", "b", "c"});
+        ASSERT_TRUE(session->grow());
+        const web::Played played = web::stepsOfLast(*session);
+        EXPECT_EQ(codeOf(played), (std::vector<std::string>{"grow-now", "grow-doubling", "grow-link", "grow-end"}));
+        EXPECT_EQ(played.sizeBefore, 2);
+        EXPECT_EQ(played.sizeAfter, 4);
+        EXPECT_EQ(played.moves.size(), 3u);
+        EXPECT_FALSE(played.steps[0].grown);
+        EXPECT_TRUE(played.steps[1].grown);
+        EXPECT_EQ(played.steps[1].moved, 0u);
+        EXPECT_EQ(played.steps.back().moved, 3u);
+    }
+}
+
+// A filing that asks the table to grow plays the filing at the old size,
+// then the growth; a lookup compares the keys down the chain.
+TEST(steps, aFilingThatGrowsTheTablePlaysBoth) {
+    std::string why;
+    Session session(2, Hash::myHash);
+    session.growAs({web::loadFactorOf("1", why), web::GrowthRule::doublingPlusOne});
+    for (const char* word : {"a", "b", "c"}) session.file(word);
+    ASSERT_EQ(session.size(), 5);
+    const web::Played played = web::stepsOfLast(session);
+    EXPECT_EQ(codeOf(played),
+              (std::vector<std::string>{"fold", "reduce", "hashed", "compare", "new-head", "listing", "grow-load",
+                                        "grow-doubling-plus-one", "grow-link", "grow-end"}));
+    EXPECT_EQ(played.sizeBefore, 2);
+    EXPECT_EQ(played.sizeAfter, 5);
+    // 'c' is 99: bucket 1 of 2, where 'a' (97) stood.
+    EXPECT_EQ(played.bucket, 1);
+    ASSERT_EQ(played.after.size(), 2u);
+    EXPECT_EQ(played.after[0].key, "c");
+    EXPECT_EQ(played.before.size(), 1u);
+    const web::Played lookup = web::stepsOfLookup(session, "a");
+    EXPECT_EQ(codeOf(lookup), (std::vector<std::string>{"fold", "reduce", "find-compare", "find-end"}));
+}
+
+// Two nodes of one chain that meet again in one bucket turn round, and the
+// step says so.
+TEST(steps, aChainTurnedRoundIsSaid) {
+    const auto session = sessionOf(1, Hash::myHash, {"a", "c"});  // c, then a: both odd, so both in bucket 1 of 2
+    ASSERT_TRUE(session->grow());
+    const web::Played played = web::stepsOfLast(*session);
+    std::vector<std::string> moves;
+    for (const web::Step& step : played.steps) {
+        if (step.code == "grow-link") moves.push_back(step.sentence);
+    }
+    EXPECT_EQ(moves,
+              (std::vector<std::string>{
+                  "\"c\" (count 1) moves from bucket 0 to the head of bucket 1, the first there.",
+                  "\"a\" (count 1) moves from bucket 0 to the head of bucket 1, before \"c\", which stood before "
+                  "it in bucket 0: their order turns round."}));
+}
+
+}  // namespace
