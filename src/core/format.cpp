@@ -162,3 +162,13 @@ std::string coordinate(double x) {
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
     return decimal(count).append(" ").append(count == 1 ? one : many);
 }
+
+std::string grouped(std::uint64_t value) {
+    const std::string digits = decimal(value);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}

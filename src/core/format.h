@@ -53,6 +53,10 @@ std::string hex32(std::uint32_t value);
 // A coordinate of a picture: one decimal, finer than any screen needs.
 std::string coordinate(double x);
 
+// value in decimal with a comma before each group of three digits, as
+// people read a large count: 1,234,567.
+std::string grouped(std::uint64_t value);
+
 // "1 key", "2 keys": count and the noun for one or for many.
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
 

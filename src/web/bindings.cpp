@@ -1,517 +1,73 @@
 // Everything the page's module gives JavaScript, declared here once: the
-// table (a Session), the comparison, and the values they answer with. The
-// page, its worker and the tests reach the module through hashchain.js,
+// table (web::PageTable), the comparison (web::Comparison), the free
+// answers, and every view they answer with (web/views.h), each field bound
+// by its name. Nothing here decides anything: the two adapters below turn
+// JavaScript's callbacks and the module's memory into what the C++ takes.
+// The page, its worker and the tests reach the module through hashchain.js,
 // which wraps these in documented objects, and never through anything else.
 //
-// Each answer is a value object of plain fields, made here from the C++
-// unit's own result: counts of 64 bits as doubles (exact to 2^53), each kind
-// as its name. Strings cross as bytes, one character a byte (the module is
-// built with EMBIND_STD_STRING_IS_UTF8=0), so that a word of any bytes, NUL
-// and invalid UTF-8 included, arrives whole; hashchain.js turns them into
-// text. The transcript is a view of the module's own memory.
+// Strings cross as bytes, one character a byte (the module is built with
+// EMBIND_STD_STRING_IS_UTF8=0), so that a word of any bytes, NUL and invalid
+// UTF-8 included, arrives whole; hashchain.js turns them into text.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/cli.h"
-#include "core/format.h"
-#include "core/hashing.h"
-#include "explain/explanation.h"
-#include "hashchain/dialogue.h"
 #include "web/comparison.h"
-#include "web/figures.h"
-#include "web/link.h"
-#include "web/predict.h"
-#include "web/session.h"
-#include "web/steps.h"
+#include "web/page_table.h"
+#include "web/views.h"
 
 namespace {
 
 using emscripten::val;
 
-// ---- the answers --------------------------------------------------------
-
-struct HashView {
-    std::string name, summary;
-    bool own, reducesSigned, reachesOnlySquares;
-};
-
-struct EntryView {
-    std::string key;
-    double count;
-};
-
-struct BucketView {
-    int bucket;
-    bool reachable;
-    std::vector<EntryView> entries;
-};
-
-struct RowView {
-    bool gap;
-    int first, last;
-};
-
-struct FiledView {
-    std::string word, outcome;
-    int bucket;  // or the negative index
-    std::string lines;
-    double filed, notFiled;
-};
-
-struct LookupView {
-    std::string outcome, word;
-    int bucket;
-    double compared;
-    bool found;
-    std::string line;
-};
-
-struct StepView {
-    std::string sentence, code;
-    int bucket, compared;
-    bool matched, filed, linked;
-    int lane;
-    double transcriptEnd;
-    int linesWritten;
-};
-
-struct PlayedView {
-    std::string word;
-    std::vector<StepView> steps;
-    int bucket;
-    std::vector<EntryView> before, after;
-    double transcriptBefore, filedBefore, filedAfter, notFiledBefore, notFiledAfter;
-};
-
-struct ColumnView {
-    std::string header;
-    bool leftAligned;
-};
-
-struct TableRowView {
-    std::vector<std::string> cells;
-    int lane;
-    std::string note;
-};
-
-struct PartView {
-    std::string kind, text;
-    int indent;
-    std::string tableKind;
-    std::vector<ColumnView> columns;
-    std::vector<TableRowView> rows;
-};
-
-struct VerdictView {
-    std::string problem;  // why the prediction could not be judged: it is no number
-    bool right;
-    int bucket;
-    std::string slip;
-    std::vector<std::string> slips;
-    std::string sentence;
-};
-
-struct SlipView {
-    std::string name, said;
-};
-
-struct FigureView {
-    std::string name, label, value, shown, random;
-};
-
-struct ChainView {
-    std::string length;
-    double buckets, expected;
-};
-
-struct FiguresView {
-    std::vector<FigureView> figures;
-    std::vector<ChainView> chains;
-};
-
-struct LinkView {
-    std::string href, problem;
-};
-
-struct CarriedView {
-    std::string problem;
-    int size;
-    std::string hash;
-    bool predict;
-    int words;
-};
-
-struct SampleView {
-    std::string name, lesson, fragment;
-};
-
-struct MeasuredView {
-    std::string problem, report, csv, svg, messages;
-    double columns;
-};
-
-const char* outcomeName(Filing::Kind kind) {
-    switch (kind) {
-    case Filing::Kind::newChain: return "newChain";
-    case Filing::Kind::duplicate: return "duplicate";
-    case Filing::Kind::collision: return "collision";
-    case Filing::Kind::noBucket: return "noBucket";
+// The transcript kept, in chunks, each as a view of the module's memory:
+// valid until the next call that files, takes back or grows the memory.
+val transcriptOf(const web::PageTable& table) {
+    val chunks = val::array();
+    for (const std::string_view chunk : table.session().transcript()) {
+        chunks.call<void>("push", val(emscripten::typed_memory_view(
+                                      chunk.size(), reinterpret_cast<const unsigned char*>(chunk.data()))));
     }
-    return "";
+    return chunks;
 }
 
-const char* lookupName(web::Lookup::Kind kind) {
-    switch (kind) {
-    case web::Lookup::Kind::none: return "none";
-    case web::Lookup::Kind::notOneWord: return "notOneWord";
-    case web::Lookup::Kind::noBucket: return "noBucket";
-    case web::Lookup::Kind::walked: return "walked";
-    }
-    return "";
+// Reads the file name a slice at a time through read(view), which fills the
+// Uint8Array view it is given and returns how many bytes it put there, 0 at
+// the end of the file; or, when it cannot read it, the name of the
+// DOMException that says why.
+bool readFile(web::Comparison& comparison, const std::string& name, val read) {
+    return comparison.readFile(name, [&](char* buffer, std::size_t capacity, std::string& why) {
+        const val view(emscripten::typed_memory_view(capacity, reinterpret_cast<unsigned char*>(buffer)));
+        const val got = read(view);
+        if (got.isNumber()) return static_cast<long>(got.as<double>());
+        why = web::readFailure(got.isString() ? got.as<std::string>() : "");
+        return -1L;
+    });
 }
 
-const char* partName(ExplainedPart::Kind kind) {
-    switch (kind) {
-    case ExplainedPart::Kind::title: return "title";
-    case ExplainedPart::Kind::prose: return "prose";
-    case ExplainedPart::Kind::table: return "table";
-    case ExplainedPart::Kind::result: return "result";
-    case ExplainedPart::Kind::blank: return "blank";
+// Measures, telling progress(done, total), when it is a function, as sizes
+// are measured.
+web::MeasuredView measure(web::Comparison& comparison, const std::string& sizes, const std::string& hashes, int width,
+                          val progress) {
+    web::Comparison::Progress told;
+    if (progress.typeOf().as<std::string>() == "function") {
+        told = [&](std::uint64_t done, std::uint64_t total) {
+            progress(static_cast<double>(done), static_cast<double>(total));
+        };
     }
-    return "";
-}
-
-const char* tableName(ExplainedTable::Kind kind) {
-    switch (kind) {
-    case ExplainedTable::Kind::bytes: return "bytes";
-    case ExplainedTable::Kind::lanes: return "lanes";
-    case ExplainedTable::Kind::running: return "running";
-    }
-    return "";
-}
-
-std::vector<EntryView> entriesOf(const std::vector<web::DrawnBucket::Entry>& entries) {
-    std::vector<EntryView> views;
-    views.reserve(entries.size());
-    for (const web::DrawnBucket::Entry& e : entries)
-        views.push_back({std::string(e.key), static_cast<double>(e.count)});
-    return views;
-}
-
-VerdictView verdictView(const web::Verdict& v) {
-    return {{}, v.right, v.bucket, v.slip, v.slips, v.sentence};
-}
-
-std::vector<PartView> partsOf(const Explanation& explanation) {
-    std::vector<PartView> parts;
-    for (const ExplainedPart& part : explanation) {
-        PartView view{partName(part.kind), part.text, static_cast<int>(part.indent), {}, {}, {}};
-        if (part.kind == ExplainedPart::Kind::table) {
-            view.tableKind = tableName(part.table.kind);
-            for (const ExplainedTable::Column& c : part.table.columns)
-                view.columns.push_back({c.header, c.leftAligned});
-            for (const ExplainedTable::Row& r : part.table.rows) view.rows.push_back({r.cells, r.lane, r.note});
-        }
-        parts.push_back(std::move(view));
-    }
-    return parts;
-}
-
-// ---- the table ----------------------------------------------------------
-
-// The page's table: a Session and the few calls that turn its results into
-// answers.
-class Table {
-public:
-    Table(int n, const std::string& hash) : session_(n, hashNamed(hash).value_or(dialogue::defaultHash)) {}
-
-    bool allocated() const { return session_.allocated(); }
-    std::string allocationProblem() const { return session_.allocationProblem(); }
-    int size() const { return session_.size(); }
-    std::string hash() const { return std::string(hashName(session_.hash())); }
-    double filed() const { return static_cast<double>(session_.filed()); }
-    double notFiled() const { return static_cast<double>(session_.notFiled()); }
-
-    int queue(const std::string& text) { return static_cast<int>(session_.queue(text)); }
-    // Queues the words a link's fragment carries, byte for byte; the count.
-    int queueCarried(const std::string& fragment) {
-        std::string why;
-        std::optional<web::CarriedTable> carried = web::carriedBy(fragment, why);
-        if (!carried) return 0;
-        const int count = static_cast<int>(carried->history.size());
-        session_.queueOperations(std::move(carried->history));
-        return count;
-    }
-    // Queues count made-up words of the seed, for practice.
-    void queuePractice(double seed, int count) {
-        session_.queueWords(web::practiceWords(static_cast<std::uint64_t>(seed), static_cast<std::size_t>(count)));
-    }
-    // The next word waiting, shown as hashchain-explain shows words; "" when none waits.
-    std::string nextWaiting() const {
-        const std::optional<std::string_view> next = session_.nextWaiting();
-        return next ? std::string(*next) : "";
-    }
-    int waiting() const { return static_cast<int>(session_.waiting()); }
-    void dropQueue() { session_.dropQueue(); }
-    // The next word filed, or a view whose outcome is empty when none waits,
-    // or "outOfMemory" when memory ran out in filing it, the words waiting
-    // then dropped and the table to be made anew.
-    FiledView fileNext() {
-        try {
-            if (!session_.applyNext()) return FiledView{};
-            return session_.lastFiling() ? viewOf(*session_.lastFiling()) : FiledView{};
-        } catch (const std::bad_alloc&) {
-            session_.dropQueue();
-            return {{}, "outOfMemory", 0, std::string(cli::hashchainName) + ": out of memory", 0, 0};
-        }
-    }
-    FiledView file(const std::string& word) { return viewOf(session_.file(word)); }
-    bool undo() { return session_.undo(); }
-    FiledView last() const { return session_.lastFiling() ? viewOf(*session_.lastFiling()) : FiledView{}; }
-
-    BucketView bucket(int b) const {
-        const web::DrawnBucket drawn = session_.bucket(b);
-        return {drawn.bucket, drawn.reachable, entriesOf(drawn.entries)};
-    }
-    bool drawnFully() const { return session_.drawnFully(); }
-    std::vector<RowView> drawing() const {
-        std::vector<RowView> rows;
-        for (const web::DrawnRow& row : session_.drawing()) rows.push_back({row.gap, row.first, row.last});
-        return rows;
-    }
-    std::vector<BucketView> buckets(const std::vector<int>& which) const {
-        std::vector<BucketView> views;
-        views.reserve(which.size());
-        for (const int b : which) views.push_back(bucket(b));
-        return views;
-    }
-
-    LookupView find(const std::string& text) const {
-        const web::Lookup lookup = session_.find(text);
-        return {lookupName(lookup.kind),
-                lookup.word,
-                lookup.bucket,
-                static_cast<double>(lookup.compared),
-                lookup.found,
-                lookup.line};
-    }
-
-    // Judges the prediction, as typed, of where the next word waiting lands.
-    VerdictView judgeNext(const std::string& typed) const {
-        const std::optional<std::string_view> next = session_.nextWaiting();
-        const std::optional<web::Prediction> prediction = web::predictionOf(typed);
-        if (!next) return {"No word waits to be filed.", false, 0, {}, {}, {}};
-        if (!prediction) return {"A bucket is a whole number, or \"no bucket\".", false, 0, {}, {}, {}};
-        return verdictView(web::judgeBucket(*next, session_.hash(), session_.size(), *prediction));
-    }
-    // Judges the prediction, as typed, of how many keys looking up text compares.
-    VerdictView judgeLookup(const std::string& text, const std::string& typed) const {
-        const web::Lookup lookup = session_.find(text);
-        const std::optional<web::Prediction> prediction = web::predictionOf(typed);
-        if (!prediction || prediction->noBucket) return {"A count is a whole number.", false, 0, {}, {}, {}};
-        return verdictView(web::judgeCompared(lookup.compared, prediction->bucket));
-    }
-
-    FiguresView figures() const {
-        const web::Figures figures = web::figuresOf(session_);
-        FiguresView view;
-        for (const web::Figure& f : figures.figures)
-            view.figures.push_back({f.name, f.label, f.value, f.shown, f.random});
-        for (const ChainRow& row : figures.chains) {
-            view.chains.push_back({rowLabel(row), row.gap ? 0 : static_cast<double>(row.buckets[0]), row.expected});
-        }
-        return view;
-    }
-
-    // A link to base, the page's address, that carries the table; or why not.
-    LinkView link(const std::string& base, bool predict) const {
-        const std::string href = base + web::fragmentOf(web::carriedOf(session_, predict));
-        if (const std::optional<std::string> problem = web::linkProblem(href.size())) return {{}, *problem};
-        return {href, {}};
-    }
-
-    PlayedView stepsOfLast() const { return viewOf(web::stepsOfLast(session_)); }
-    PlayedView stepsOfLookup(const std::string& text) const { return viewOf(web::stepsOfLookup(session_, text)); }
-
-    // What hashchain-explain -n N writes of the last word, N the table's
-    // size: under the table's hash alone when it is not one of the
-    // program's own, else under those, with myHash2's reach.
-    std::vector<PartView> explanation() const {
-        const web::FiledWord* last = session_.lastFiling();
-        if (last == nullptr) return {};
-        const std::int32_t sizes[] = {session_.size()};
-        const Hash hash = session_.hash();
-        if (!traitsOf(hash).own) {
-            const Hash explained[] = {hash};
-            return partsOf(explanationOf(last->word, sizes, explained));
-        }
-        Explanation parts = explanationOf(last->word, sizes);
-        parts.push_back({ExplainedPart::Kind::blank, {}, 0, {}});
-        for (ExplainedPart& part : reachOf(sizes)) parts.push_back(std::move(part));
-        return partsOf(parts);
-    }
-    // The command line that explanation() is the output of.
-    std::string explainCommand() const {
-        std::string command = std::string(cli::explainName) + " -n " + decimal(session_.size());
-        if (!traitsOf(session_.hash()).own) command += " --hash=" + std::string(hashName(session_.hash()));
-        return command + " WORD";
-    }
-    // hashchain-explain's line on myHash2's reach at the table's size;
-    // empty for a hash that reaches every bucket.
-    std::string reachLine() const {
-        if (!reachesOnlySquares(session_.hash())) return "";
-        const std::int32_t sizes[] = {session_.size()};
-        return reachOf(sizes).front().text;
-    }
-
-    bool transcriptKept() const { return session_.transcriptKept(); }
-    double transcriptBytes() const { return static_cast<double>(session_.transcriptBytes()); }
-    // The transcript kept, in chunks, each as a view of the module's
-    // memory: valid until the next call that files, takes back or grows
-    // the memory.
-    val transcript() const {
-        val chunks = val::array();
-        for (const std::string_view chunk : session_.transcript()) {
-            chunks.call<void>("push", val(emscripten::typed_memory_view(
-                                          chunk.size(), reinterpret_cast<const unsigned char*>(chunk.data()))));
-        }
-        return chunks;
-    }
-    // The command that writes the whole transcript, and what it reads.
-    std::string commandLine(const std::string& inputFile) const { return session_.commandLine(inputFile); }
-    std::string input() const { return session_.input(); }
-    std::string program() const { return session_.program(); }
-
-private:
-    FiledView viewOf(const web::FiledWord& filed) const {
-        return {filed.word,
-                outcomeName(filed.kind),
-                filed.bucket,
-                filed.shownLines,
-                static_cast<double>(session_.filed()),
-                static_cast<double>(session_.notFiled())};
-    }
-    static PlayedView viewOf(const web::Played& played) {
-        PlayedView view{played.word,
-                        {},
-                        played.bucket.value_or(-1),
-                        entriesOf(played.before),
-                        entriesOf(played.after),
-                        static_cast<double>(played.transcriptBefore),
-                        static_cast<double>(played.filedBefore),
-                        static_cast<double>(played.filedAfter),
-                        static_cast<double>(played.notFiledBefore),
-                        static_cast<double>(played.notFiledAfter)};
-        for (const web::Step& s : played.steps) {
-            view.steps.push_back({s.sentence, s.code, s.bucket.value_or(-1), s.compared, s.matched, s.applied, s.linked,
-                                  s.lane, static_cast<double>(s.transcriptEnd), s.linesWritten});
-        }
-        return view;
-    }
-
-    web::Session session_;
-};
-
-// ---- the comparison -----------------------------------------------------
-
-class Comparison {
-    // The reason a file could not be read, from the name of what the browser
-    // says went wrong: in the system's words where it has them, as the
-    // program would give it.
-    static std::string reasonOf(const val& exception) {
-        const std::string name = exception.isString() ? exception.as<std::string>() : "";
-        if (name == "NotFoundError") return std::strerror(ENOENT);
-        if (name == "SecurityError" || name == "NotAllowedError") return std::strerror(EACCES);
-        return "it changed or went away after it was picked: pick it again";
-    }
-
-public:
-    static std::string sizesProblem(const std::string& list) { return web::Comparison::sizesProblem(list); }
-
-    // Reads the file name a slice at a time through read(view), which fills
-    // the Uint8Array view it is given and returns how many bytes it put
-    // there, 0 at the end of the file; or, when it cannot read it, the name
-    // of the DOMException that says why.
-    bool readFile(const std::string& name, val read) {
-        return comparison_.readFile(name, [&](char* buffer, std::size_t capacity, std::string& why) {
-            const val view(emscripten::typed_memory_view(capacity, reinterpret_cast<unsigned char*>(buffer)));
-            const val got = read(view);
-            if (got.isNumber()) return static_cast<long>(got.as<double>());
-            why = reasonOf(got);
-            return -1L;
-        });
-    }
-    void readText(const std::string& text) { comparison_.readText(text); }
-    double words() const { return static_cast<double>(comparison_.words()); }
-    double keys() const { return static_cast<double>(comparison_.keys()); }
-
-    // Measures, telling progress(done, total), when it is a function, of
-    // each sixteenth (size, hash) measured.
-    MeasuredView measure(const std::string& sizes, const std::string& hashes, int width, val progress) {
-        web::Comparison::Progress told;
-        if (progress.typeOf().as<std::string>() == "function") {
-            told = [&](std::uint64_t done, std::uint64_t total) {
-                progress(static_cast<double>(done), static_cast<double>(total));
-            };
-        }
-        try {
-            web::Measured m = comparison_.measure(sizes, hashes, static_cast<std::size_t>(std::max(width, 0)), told);
-            return {std::move(m.problem), std::move(m.report),    std::move(m.csv),
-                    std::move(m.svg),     comparison_.messages(), static_cast<double>(m.columns)};
-        } catch (const std::bad_alloc&) {
-            return {std::string(cli::compareName) + ": out of memory\n", {}, {}, {}, comparison_.messages(), 0};
-        }
-    }
-
-private:
-    web::Comparison comparison_;
-};
-
-CarriedView carried(const std::string& fragment) {
-    std::string why;
-    const std::optional<web::CarriedTable> table = web::carriedBy(fragment, why);
-    if (!table) return {why, 0, {}, false, 0};
-    return {
-        {}, table->size, std::string(hashName(table->hash)), table->predict, static_cast<int>(table->history.size())};
-}
-
-std::vector<SampleView> samples() {
-    std::vector<SampleView> views;
-    for (const web::Sample& s : web::samples()) views.push_back({s.name, s.lesson, web::fragmentOf(s.table)});
-    return views;
-}
-
-std::vector<SlipView> slips() {
-    std::vector<SlipView> views;
-    for (const web::Slip& s : web::slipCatalogue()) views.push_back({std::string(s.name), std::string(s.said)});
-    return views;
-}
-
-std::vector<HashView> hashes() {
-    std::vector<HashView> views;
-    for (const HashTraits& t : hashTraits) {
-        views.push_back({std::string(t.name), std::string(t.summary), t.own, t.reducesSigned, t.reachesOnlySquares});
-    }
-    return views;
-}
-
-std::string sizeProblem(const std::string& text) {
-    return web::sizeProblem(text).value_or("");
+    return comparison.measured(sizes, hashes, width, told);
 }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(hashchain) {
     using namespace emscripten;
+    using namespace web;
 
     value_object<HashView>("Hash")
         .field("name", &HashView::name)
@@ -529,12 +85,33 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("first", &RowView::first)
         .field("last", &RowView::last);
     value_object<FiledView>("Filed")
+        .field("operation", &FiledView::operation)
         .field("word", &FiledView::word)
         .field("outcome", &FiledView::outcome)
         .field("bucket", &FiledView::bucket)
+        .field("hasBucket", &FiledView::hasBucket)
         .field("lines", &FiledView::lines)
+        .field("furtherDown", &FiledView::furtherDown)
+        .field("grew", &FiledView::grew)
+        .field("size", &FiledView::size)
         .field("filed", &FiledView::filed)
         .field("notFiled", &FiledView::notFiled);
+    value_object<RemovedView>("Removed")
+        .field("word", &RemovedView::word)
+        .field("outcome", &RemovedView::outcome)
+        .field("bucket", &RemovedView::bucket)
+        .field("compared", &RemovedView::compared)
+        .field("line", &RemovedView::line)
+        .field("filed", &RemovedView::filed)
+        .field("notFiled", &RemovedView::notFiled);
+    value_object<GrownView>("Grown")
+        .field("grew", &GrownView::grew)
+        .field("from", &GrownView::from)
+        .field("to", &GrownView::to)
+        .field("rule", &GrownView::rule)
+        .field("moved", &GrownView::moved)
+        .field("left", &GrownView::left)
+        .field("line", &GrownView::line);
     value_object<LookupView>("Lookup")
         .field("outcome", &LookupView::outcome)
         .field("word", &LookupView::word)
@@ -545,17 +122,28 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     value_object<StepView>("Step")
         .field("sentence", &StepView::sentence)
         .field("code", &StepView::code)
+        .field("marksBucket", &StepView::marksBucket)
         .field("bucket", &StepView::bucket)
         .field("compared", &StepView::compared)
         .field("matched", &StepView::matched)
-        .field("filed", &StepView::filed)
+        .field("applied", &StepView::applied)
         .field("linked", &StepView::linked)
+        .field("unlinked", &StepView::unlinked)
         .field("lane", &StepView::lane)
         .field("transcriptEnd", &StepView::transcriptEnd)
-        .field("linesWritten", &StepView::linesWritten);
+        .field("linesWritten", &StepView::linesWritten)
+        .field("grown", &StepView::grown)
+        .field("moved", &StepView::moved);
+    value_object<MoveView>("Move")
+        .field("key", &MoveView::key)
+        .field("count", &MoveView::count)
+        .field("from", &MoveView::from)
+        .field("to", &MoveView::to);
     value_object<PlayedView>("Played")
+        .field("kind", &PlayedView::kind)
         .field("word", &PlayedView::word)
         .field("steps", &PlayedView::steps)
+        .field("hasBucket", &PlayedView::hasBucket)
         .field("bucket", &PlayedView::bucket)
         .field("before", &PlayedView::before)
         .field("after", &PlayedView::after)
@@ -563,7 +151,10 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("filedBefore", &PlayedView::filedBefore)
         .field("filedAfter", &PlayedView::filedAfter)
         .field("notFiledBefore", &PlayedView::notFiledBefore)
-        .field("notFiledAfter", &PlayedView::notFiledAfter);
+        .field("notFiledAfter", &PlayedView::notFiledAfter)
+        .field("sizeBefore", &PlayedView::sizeBefore)
+        .field("sizeAfter", &PlayedView::sizeAfter)
+        .field("moves", &PlayedView::moves);
     value_object<ColumnView>("Column")
         .field("header", &ColumnView::header)
         .field("leftAligned", &ColumnView::leftAligned);
@@ -585,6 +176,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("slip", &VerdictView::slip)
         .field("slips", &VerdictView::slips)
         .field("sentence", &VerdictView::sentence);
+    value_object<QuestionView>("Question")
+        .field("question", &QuestionView::question)
+        .field("noBucketAnswers", &QuestionView::noBucketAnswers);
     value_object<SlipView>("Slip").field("name", &SlipView::name).field("said", &SlipView::said);
     value_object<FigureView>("Figure")
         .field("name", &FigureView::name)
@@ -603,11 +197,16 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("size", &CarriedView::size)
         .field("hash", &CarriedView::hash)
         .field("predict", &CarriedView::predict)
-        .field("words", &CarriedView::words);
+        .field("operations", &CarriedView::operations)
+        .field("growAt", &CarriedView::growAt)
+        .field("growRule", &CarriedView::growRule);
     value_object<SampleView>("Sample")
         .field("name", &SampleView::name)
         .field("lesson", &SampleView::lesson)
         .field("fragment", &SampleView::fragment);
+    value_object<GrowthRuleView>("GrowthRule")
+        .field("name", &GrowthRuleView::name)
+        .field("formula", &GrowthRuleView::formula);
     value_object<MeasuredView>("Measured")
         .field("problem", &MeasuredView::problem)
         .field("report", &MeasuredView::report)
@@ -621,6 +220,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<BucketView>("BucketList");
     register_vector<RowView>("RowList");
     register_vector<StepView>("StepList");
+    register_vector<MoveView>("MoveList");
     register_vector<ColumnView>("ColumnList");
     register_vector<TableRowView>("TableRowList");
     register_vector<PartView>("PartList");
@@ -630,58 +230,74 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<FigureView>("FigureList");
     register_vector<ChainView>("ChainList");
     register_vector<SampleView>("SampleList");
+    register_vector<GrowthRuleView>("GrowthRuleList");
 
-    function("hashes", &hashes);
-    function("sizeProblem", &sizeProblem);
-    function("carried", &carried);
-    function("samples", &samples);
-    function("slips", &slips);
+    function("hashes", &hashViews);
+    function("sizeProblem", &sizeProblemOf);
+    function("carried", &carriedView);
+    function("samples", &sampleViews);
+    function("slips", &slipViews);
+    function("growthRules", &growthRuleViews);
 
-    class_<Table>("Table")
+    class_<PageTable>("Table")
         .constructor<int, std::string>()
-        .function("allocated", &Table::allocated)
-        .function("allocationProblem", &Table::allocationProblem)
-        .function("size", &Table::size)
-        .function("hash", &Table::hash)
-        .function("filed", &Table::filed)
-        .function("notFiled", &Table::notFiled)
-        .function("queue", &Table::queue)
-        .function("queueCarried", &Table::queueCarried)
-        .function("queuePractice", &Table::queuePractice)
-        .function("nextWaiting", &Table::nextWaiting)
-        .function("judgeNext", &Table::judgeNext)
-        .function("judgeLookup", &Table::judgeLookup)
-        .function("figures", &Table::figures)
-        .function("link", &Table::link)
-        .function("waiting", &Table::waiting)
-        .function("dropQueue", &Table::dropQueue)
-        .function("fileNext", &Table::fileNext)
-        .function("file", &Table::file)
-        .function("undo", &Table::undo)
-        .function("last", &Table::last)
-        .function("bucket", &Table::bucket)
-        .function("buckets", &Table::buckets)
-        .function("drawnFully", &Table::drawnFully)
-        .function("drawing", &Table::drawing)
-        .function("find", &Table::find)
-        .function("stepsOfLast", &Table::stepsOfLast)
-        .function("stepsOfLookup", &Table::stepsOfLookup)
-        .function("explanation", &Table::explanation)
-        .function("explainCommand", &Table::explainCommand)
-        .function("reachLine", &Table::reachLine)
-        .function("transcriptKept", &Table::transcriptKept)
-        .function("transcriptBytes", &Table::transcriptBytes)
-        .function("transcript", &Table::transcript)
-        .function("commandLine", &Table::commandLine)
-        .function("input", &Table::input)
-        .function("program", &Table::program);
+        .function("allocated", &PageTable::allocated)
+        .function("allocationProblem", &PageTable::allocationProblem)
+        .function("size", &PageTable::size)
+        .function("hash", &PageTable::hash)
+        .function("filed", &PageTable::filed)
+        .function("notFiled", &PageTable::notFiled)
+        .function("queue", &PageTable::queue)
+        .function("queueCarried", &PageTable::queueCarried)
+        .function("queuePractice", &PageTable::queuePractice)
+        .function("nextWaiting", &PageTable::nextWaiting)
+        .function("waiting", &PageTable::waiting)
+        .function("dropQueue", &PageTable::dropQueue)
+        .function("fileNext", &PageTable::fileNext)
+        .function("file", &PageTable::file)
+        .function("last", &PageTable::last)
+        .function("lastOperation", &PageTable::lastOperation)
+        .function("remove", &PageTable::remove)
+        .function("grow", &PageTable::grow)
+        .function("growAs", &PageTable::growAs)
+        .function("growAt", &PageTable::growAt)
+        .function("growthRule", &PageTable::growthRule)
+        .function("undo", &PageTable::undo)
+        .function("bucket", &PageTable::bucket)
+        .function("buckets", &PageTable::buckets)
+        .function("drawnFully", &PageTable::drawnFully)
+        .function("drawing", &PageTable::drawing)
+        .function("find", &PageTable::find)
+        .function("questionForNext", &PageTable::questionForNext)
+        .function("questionForLookup", &PageTable::questionForLookup)
+        .function("questionForDelete", &PageTable::questionForDelete)
+        .function("questionForGrowth", &PageTable::questionForGrowth)
+        .function("judgeNext", &PageTable::judgeNext)
+        .function("judgeLookup", &PageTable::judgeLookup)
+        .function("judgeDelete", &PageTable::judgeDelete)
+        .function("judgeGrowth", &PageTable::judgeGrowth)
+        .function("figures", &PageTable::figures)
+        .function("link", &PageTable::link)
+        .function("stepsOfLast", &PageTable::stepsOfLast)
+        .function("stepsOfLookup", &PageTable::stepsOfLookup)
+        .function("explanation", &PageTable::explanation)
+        .function("explainCommand", &PageTable::explainCommand)
+        .function("reachLine", &PageTable::reachLine)
+        .function("transcriptKept", &PageTable::transcriptKept)
+        .function("transcriptBytes", &PageTable::transcriptBytes)
+        .function("dialogueAlone", &PageTable::dialogueAlone)
+        .function("transcriptNote", &PageTable::transcriptNote)
+        .function("transcript", &transcriptOf)
+        .function("commandLine", &PageTable::commandLine)
+        .function("input", &PageTable::input)
+        .function("program", &PageTable::program);
 
     class_<Comparison>("Comparison")
         .constructor<>()
         .class_function("sizesProblem", &Comparison::sizesProblem)
-        .function("readFile", &Comparison::readFile)
+        .function("readFile", &readFile)
         .function("readText", &Comparison::readText)
         .function("words", &Comparison::words)
         .function("keys", &Comparison::keys)
-        .function("measure", &Comparison::measure);
+        .function("measure", &measure);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "compare/keyset.h"
@@ -27,6 +28,12 @@ bool scan(InputSource& in, KeySet& keys) {
 }
 
 }  // namespace
+
+std::string readFailure(std::string_view exceptionName) {
+    if (exceptionName == "NotFoundError") return std::strerror(ENOENT);
+    if (exceptionName == "SecurityError" || exceptionName == "NotAllowedError") return std::strerror(EACCES);
+    return "it changed or went away after it was picked: pick it again";
+}
 
 Comparison::Comparison() : keys_(std::make_unique<KeySet>()) {}
 
@@ -98,7 +105,11 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
     // The report, the CSV and the picture, all from one measuring, on the
     // one thread a page from a file has.
     Plan plan{.sizes = {}, .hashes = std::move(*named), .report = true, .picture = true, .fullest = {}, .threads = 1};
-    if (!list.empty()) plan.sizes = *parseSizeList(list, why);
+    if (!list.empty()) {
+        std::optional<std::vector<std::int32_t>> sizes = parseSizeList(list, why);
+        if (!sizes) return {lineOf(invalidSizeList(list, why)), {}, {}, {}};
+        plan.sizes = std::move(*sizes);
+    }
     if (const std::optional<std::string> problem = readyFor(plan, *keys_)) return {lineOf(*problem), {}, {}, {}};
     std::uint64_t total = 0, done = 0;
     const Measures m = ::measure(*keys_, plan,
@@ -116,6 +127,25 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
     measured.csv = writtenText([&](OutputSink& out) { writeCsv(out, m, plan); });
     measured.svg = writtenText([&](OutputSink& out) { drawPicture(out, m, files_); });
     return measured;
+}
+
+MeasuredView Comparison::measured(std::string_view list, std::string_view hashes, int width, const Progress& progress) {
+    try {
+        Measured m = measure(list, hashes, static_cast<std::size_t>(std::max(width, 0)), progress);
+        return {.problem = std::move(m.problem),
+                .report = std::move(m.report),
+                .csv = std::move(m.csv),
+                .svg = std::move(m.svg),
+                .messages = messages_,
+                .columns = static_cast<double>(m.columns)};
+    } catch (const std::bad_alloc&) {
+        return {.problem = lineOf("out of memory"),
+                .report = {},
+                .csv = {},
+                .svg = {},
+                .messages = messages_,
+                .columns = 0};
+    }
 }
 
 }  // namespace web

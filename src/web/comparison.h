@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/io.h"
+#include "web/views.h"
 
 class KeySet;
 
@@ -25,6 +26,11 @@ struct Measured {
     std::string report, csv, svg;
     std::size_t columns = 0;  // the width the report is laid out to
 };
+
+// Why a file the page picked could not be read, from the name of the
+// DOMException the browser gave: in the system's words where it has them,
+// as the program would give it.
+std::string readFailure(std::string_view exceptionName);
 
 class Comparison {
 public:
@@ -59,6 +65,9 @@ public:
     // progress, when given, is told of each (size, hash) measured.
     using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
     Measured measure(std::string_view list, std::string_view hashes, std::size_t width, const Progress& progress = {});
+    // The same as the page takes it, memory that runs out said as the
+    // program says it.
+    MeasuredView measured(std::string_view list, std::string_view hashes, int width, const Progress& progress = {});
 
 private:
     // Reads into the keys with read; memory that runs out lets the keys go,

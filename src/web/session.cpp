@@ -366,6 +366,12 @@ bool Session::undo() {
     return true;
 }
 
+std::optional<std::string_view> Session::firstMoved() const {
+    const std::span<const std::int32_t> occupied = table_->occupied();
+    if (occupied.empty()) return std::nullopt;
+    return table_->head(*std::min_element(occupied.begin(), occupied.end()))->key;
+}
+
 std::optional<std::string_view> Session::lastWord() const {
     for (auto op = history_.rbegin(); op != history_.rend(); ++op) {
         if (op->kind != Operation::Kind::grow) return op->word;

@@ -240,6 +240,9 @@ public:
     const FiledWord* lastFiling() const { return lastFiled_ ? &*lastFiled_ : nullptr; }
     const RemovedWord* lastRemoval() const { return lastRemoved_ ? &*lastRemoved_ : nullptr; }
     const Grown* lastGrowth() const { return lastGrown_ ? &*lastGrown_ : nullptr; }
+    // The word of the first node a growth would move: the head of the
+    // lowest bucket that holds one; nothing when the table is empty.
+    std::optional<std::string_view> firstMoved() const;
     // The word of the last operation that has one, filed or deleted; nothing
     // while there is none.
     std::optional<std::string_view> lastWord() const;
