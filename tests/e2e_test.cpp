@@ -555,6 +555,9 @@ std::vector<Fixture> commandLines() {
          .binary = COMPARE_BINARY, .args = {"-n", "1", "compare_long_first_key.in"}, .columns = "40"},
         {.name = "compare_sweep_where_no_size_tells", .stdoutFile = "compare_sweep_one_bucket.out",
          .binary = COMPARE_BINARY, .args = {"-n", "1,1", "compare_words.in"}},
+        // A size that cannot tell hashes apart (1 bucket) is no size where the uniformity is the same.
+        compare("compare_sweep_one_size_tells", {"-n", "1,2", "--hash=myHash", "compare_two_keys.in"}),
+        compare("compare_sweep_alike_where_sizes_tell", {"-n", "1,2,2", "compare_two_keys.in"}),
         usageError("compare_fullest_with_a_list", COMPARE_BINARY, {"--fullest=3", "-n", "5,6", "compare_words.in"},
                    "hashchain-compare: --fullest takes one table size, not a list of them\n"),
         usageError("compare_fullest_with_csv", COMPARE_BINARY, {"--csv", "--fullest", "3", "compare_words.in"},
