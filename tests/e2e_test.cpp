@@ -422,6 +422,8 @@ const std::string& manyKeysFile() {
 const std::vector<std::string> sweep9798 = {"-n", "97,98", "compare_words.in"};
 const std::vector<std::string> sweepNearLargest = {"-n", "2147483600-2147483603,2147483647", "compare_negative.in",
                                                    "compare_words.in"};
+const std::vector<std::string> everyHashSweep = {"--hash=myHash,myHash2,poly31,fnv1a", "-n", "1-3,97",
+                                                 "compare_words.in"};
 const std::vector<std::string> oneSizeLargest = {"-n", "2147483647", "compare_negative.in", "compare_words.in"};
 
 std::vector<Fixture> commandLines() {
@@ -450,6 +452,11 @@ std::vector<Fixture> commandLines() {
          .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "80"},
         {.name = "compare_sweep_near_largest_100", .stdoutFile = "compare_sweep_near_largest_100.out",
          .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "100"},
+        // Stacked in bands, every header stands apart from the size column's.
+        {.name = "compare_every_hash_sweep_40", .stdoutFile = "compare_every_hash_sweep_40.out",
+         .binary = COMPARE_BINARY, .args = everyHashSweep, .columns = "40"},
+        {.name = "compare_every_hash_sweep_48", .stdoutFile = "compare_every_hash_sweep_48.out",
+         .binary = COMPARE_BINARY, .args = everyHashSweep, .columns = "48"},
         {.name = "compare_one_size_largest_40", .stdoutFile = "compare_one_size_largest_40.out",
          .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "40"},
         {.name = "compare_one_size_largest_60", .stdoutFile = "compare_one_size_largest_60.out",
