@@ -1044,18 +1044,23 @@ TEST_P(AtTerminal, endOfInputEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(typed, AtTerminal, testing::ValuesIn(typings),
                          [](const testing::TestParamInfo<Typing>& row) { return row.param.name; });
 
+// The terminal hashchain-compare runs at, and what else it finds there.
+struct Terminal {
+    unsigned short columns = 0;             // of none it tells when 0, as a bare pseudo-terminal is
+    bool outputThere = false;               // standard output on the terminal too, not captured
+    const char* columnsVariable = nullptr;  // COLUMNS; unset when null, as an interactive shell leaves it
+};
+
 // hashchain-compare with standard input and standard error on one terminal,
-// as a person runs it, standard output captured.
+// as a person runs it, standard output captured, in the fixture directory.
 class CompareAtTerminal {
 public:
-    // A terminal of columns columns; of none it tells when 0, as a bare
-    // pseudo-terminal is.
-    explicit CompareAtTerminal(const std::vector<std::string>& args, unsigned short columns = 0)
+    explicit CompareAtTerminal(const std::vector<std::string>& args, const Terminal& at = {})
         : outFile_(temporaryFile()) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         ::grantpt(master_);
         ::unlockpt(master_);
-        const winsize size = {.ws_row = 24, .ws_col = columns, .ws_xpixel = 0, .ws_ypixel = 0};
+        const winsize size = {.ws_row = 24, .ws_col = at.columns, .ws_xpixel = 0, .ws_ypixel = 0};
         ::ioctl(master_, TIOCSWINSZ, &size);
         const std::string terminal = ::ptsname(master_);
         child_ = ::fork();
@@ -1063,10 +1068,11 @@ public:
             ::setsid();
             const int slave = ::open(terminal.c_str(), O_RDWR);
             ::dup2(slave, 0);
-            ::dup2(outFile_, 1);
+            ::dup2(at.outputThere ? slave : outFile_, 1);
             ::dup2(slave, 2);
             ::close(master_);
-            ::unsetenv("COLUMNS");
+            at.columnsVariable == nullptr ? ::unsetenv("COLUMNS") : ::setenv("COLUMNS", at.columnsVariable, 1);
+            if (::chdir(FIXTURE_DIR) != 0) ::_exit(126);
             std::vector<char*> argv = {const_cast<char*>(COMPARE_BINARY)};
             for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
             argv.push_back(nullptr);
@@ -1147,7 +1153,7 @@ TEST(compareAtTerminal, anInterruptClearsTheProgressLine) {
 // so that it never wraps onto lines it cannot take back.
 TEST(compareAtTerminal, theProgressLineFitsTheTerminal) {
     constexpr unsigned short columns = 40;
-    CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()}, columns);
+    CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()}, {.columns = columns});
     std::string shown;
     for (int tick = 0; tick < 500 && std::count(shown.begin(), shown.end(), '\r') < 3; ++tick) {
         ::usleep(10000);
@@ -1164,6 +1170,32 @@ TEST(compareAtTerminal, theProgressLineFitsTheTerminal) {
         lines += line.starts_with("hashchain-compare: ");
     }
     EXPECT_GT(lines, 0u) << shown;
+}
+
+// The report takes the width of the terminal it is written to, when COLUMNS
+// is not a whole number, as ls does; COLUMNS that is one wins.
+TEST(compareAtTerminal, theReportTakesTheTerminalsWidth) {
+    struct Case {
+        std::vector<std::string> args;
+        Terminal at;
+        std::string stdoutFile;
+    };
+    const std::vector<std::string> words = {"compare_words.in"};
+    const std::vector<Case> cases = {
+        {words, {.columns = 60, .outputThere = true}, "compare_columns_60.out"},
+        {sweep9798, {.columns = 1000, .outputThere = true}, "compare_columns_1000.out"},
+        {sweep9798, {.columns = 1000, .outputThere = true, .columnsVariable = "abc"}, "compare_columns_1000.out"},
+        {sweep9798, {.columns = 1000, .outputThere = true, .columnsVariable = "80"}, "compare_sweep_97_98.out"},
+        {words, {.columns = 0, .outputThere = true}, "compare_one_size.out"},
+    };
+    for (const Case& c : cases) {
+        CompareAtTerminal run(c.args, c.at);
+        std::string shown;
+        EXPECT_EQ(run.status(shown), 0);
+        // The terminal ends each line with a carriage return and a line feed.
+        for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.erase(at, 1);
+        EXPECT_EQ(shown, slurp(fixturePath(c.stdoutFile))) << c.stdoutFile << " at " << c.at.columns << " columns";
+    }
 }
 
 }  // namespace

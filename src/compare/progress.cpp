@@ -1,13 +1,11 @@
 #include "compare/progress.h"
 
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cmath>
 #include <csignal>
-#include <optional>
 #include <system_error>
 
 #include "core/cli.h"
@@ -29,13 +27,6 @@ void writeAll(int fd, std::string_view text) {
         }
         text.remove_prefix(static_cast<std::size_t>(wrote));
     }
-}
-
-// The columns of the terminal fd, when it tells them.
-std::optional<std::size_t> terminalWidth(int fd) {
-    winsize size{};
-    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
-    return size.ws_col;
 }
 
 std::string duration(double seconds) {
@@ -156,7 +147,7 @@ void Progress::drawLocked() {
     }
     std::string line = text();
     // Asked at every line, as the terminal may be resized while it runs.
-    const std::size_t width = terminalWidth(fd_).value_or(width_);
+    const std::size_t width = cli::terminalWidth(fd_).value_or(width_);
     if (line.size() >= width) {
         line.resize(width - 1);  // so that the terminal never wraps it, which \r could not undo
     }
