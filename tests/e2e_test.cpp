@@ -1049,6 +1049,7 @@ struct Terminal {
     unsigned short columns = 0;             // of none it tells when 0, as a bare pseudo-terminal is
     bool outputThere = false;               // standard output on the terminal too, not captured
     const char* columnsVariable = nullptr;  // COLUMNS; unset when null, as an interactive shell leaves it
+    const char* term = "xterm";             // TERM, whatever the harness has
 };
 
 // hashchain-compare with standard input and standard error on one terminal,
@@ -1072,6 +1073,7 @@ public:
             ::dup2(slave, 2);
             ::close(master_);
             at.columnsVariable == nullptr ? ::unsetenv("COLUMNS") : ::setenv("COLUMNS", at.columnsVariable, 1);
+            ::setenv("TERM", at.term, 1);
             if (::chdir(FIXTURE_DIR) != 0) ::_exit(126);
             std::vector<char*> argv = {const_cast<char*>(COMPARE_BINARY)};
             for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -1133,19 +1135,29 @@ TEST(compareAtTerminal, progressNeverOverwritesWhatIsTyped) {
 }
 
 // An interrupt during a long sweep clears the progress line before the
-// program ends as an interrupt ends it.
+// program ends as an interrupt ends it: by erasing it, or, at a terminal
+// that cannot erase, covering it with spaces.
 TEST(compareAtTerminal, anInterruptClearsTheProgressLine) {
-    CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()});
-    std::string shown;
-    for (int tick = 0; tick < 500 && shown.find("measuring") == std::string::npos; ++tick) {
-        ::usleep(10000);
-        shown += run.shown();
+    for (const char* term : {"xterm", "dumb"}) {
+        CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()}, {.term = term});
+        std::string shown;
+        for (int tick = 0; tick < 500 && shown.find("measuring") == std::string::npos; ++tick) {
+            ::usleep(10000);
+            shown += run.shown();
+        }
+        ASSERT_NE(shown.find("measuring"), std::string::npos) << shown;
+        run.type("\x03");  // Ctrl-C
+        EXPECT_EQ(run.status(shown), 128 + SIGINT);
+        if (std::string_view(term) == "dumb") {
+            EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+            const std::size_t cleared = shown.rfind('\r', shown.size() - 2);  // "\r", spaces, "\r"
+            ASSERT_TRUE(shown.ends_with(" \r") && cleared != std::string::npos) << shown;
+            EXPECT_EQ(shown.find_first_not_of(' ', cleared + 1), shown.size() - 1) << shown;
+        } else {
+            EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
+        }
+        EXPECT_EQ(run.out(), "");
     }
-    ASSERT_NE(shown.find("measuring"), std::string::npos) << shown;
-    run.type("\x03");  // Ctrl-C
-    EXPECT_EQ(run.status(shown), 128 + SIGINT);
-    EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
-    EXPECT_EQ(run.out(), "");
 }
 
 // At a terminal narrower than the progress line, with COLUMNS unset as an

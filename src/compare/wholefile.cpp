@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "compare/signals.h"
+
 namespace {
 
 // The file a path names, links followed, when it exists; else the path.
@@ -49,10 +51,11 @@ std::string temporaryFor(const std::string& target) {
 // 0 when a file can be made by the template pattern, which is removed at
 // once; else the errno value that says why not.
 int errorMaking(std::string pattern) {
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = ending::makeTemporary(pattern);
     if (fd < 0) return errno;
     ::close(fd);
     ::unlink(pattern.c_str());
+    ending::temporaryGone();
     return 0;
 }
 
@@ -96,7 +99,7 @@ WholeFile::WholeFile(const std::string& path) : target_(resolved(path)) {
         fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     } else {
         temporary_ = temporaryFor(target_);
-        fd_ = ::mkstemp(temporary_.data());
+        fd_ = ending::makeTemporary(temporary_);
         beside_ = exists && fd_ < 0;
         if (fd_ >= 0 && ::fchmod(fd_, modeFor(exists ? &info : nullptr)) != 0) error_ = errno;
     }
@@ -110,7 +113,10 @@ WholeFile::WholeFile(const std::string& path) : target_(resolved(path)) {
 
 WholeFile::~WholeFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        ending::temporaryGone();
+    }
 }
 
 std::string WholeFile::commit() {
@@ -122,6 +128,9 @@ std::string WholeFile::commit() {
     fd_ = -1;
     if (fd >= 0 && ::close(fd) != 0 && error_ == 0) error_ = errno;
     if (error_ == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = errno;
-    if (error_ == 0) temporary_.clear();  // in place now: nothing to remove
+    if (error_ == 0 && !temporary_.empty()) {
+        temporary_.clear();  // in place now: nothing to remove
+        ending::temporaryGone();
+    }
     return error_ == 0 ? std::string() : reason(error_, beside_);
 }

@@ -5,7 +5,8 @@
 // is no regular file (a terminal, a pipe, /dev/null) cannot be replaced and
 // is written in place; a link is followed to the file it names. A file
 // replaced is replaced as a whole: another hard link to it keeps what it
-// held.
+// held. A signal that ends the program while the new file exists removes it
+// (signals.h).
 #pragma once
 
 #include <optional>
