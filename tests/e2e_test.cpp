@@ -591,6 +591,11 @@ std::vector<Fixture> commandLines() {
          .stderrText = "hashchain-compare: --svg would overwrite the input file words.svg\n" + tryCompare,
          .status = 2, .binary = COMPARE_BINARY, .args = {"--svg", "words.svg", "-"},
          .placed = {{.name = "words.svg", .target = "compare_words.in"}}},
+        // Nor is the file standard output or standard error is written to replaced, by any of its names.
+        usageError("compare_svg_is_standard_output", COMPARE_BINARY, {"--svg", "/dev/stdout", "compare_words.in"},
+                   "hashchain-compare: --svg would overwrite /dev/stdout, the file standard output is written to\n"),
+        usageError("compare_svg_is_standard_error", COMPARE_BINARY, {"--csv", "--svg=/proc/self/fd/2", "compare_words.in"},
+                   "hashchain-compare: --svg would overwrite /proc/self/fd/2, the file standard error is written to\n"),
         usageError("compare_svg_empty_name", COMPARE_BINARY, {"--svg", "", "compare_words.in"},
                    "hashchain-compare: --svg needs a file name, or - for standard output\n"),
         // A name as long as a name may be, whose picture is written beside it first.
