@@ -907,6 +907,68 @@ TEST(comparePicture, writtenWholeOrNotAtAll) {
     ::rmdir(folder);
 }
 
+// A symbolic link that names no file is followed as > follows it: the
+// picture is written where it leads, the new file made beside that, and the
+// link stays a link. A loop of links, or one into no folder, is refused
+// before a word is read, with the system's reason.
+TEST(comparePicture, aLinkThatNamesNoFileIsFollowed) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> links;  // name, and what it names
+        std::string written;                                     // the file made, "" for none
+        std::string why;                                         // why the picture cannot be written
+    };
+    const std::vector<Case> cases = {
+        {{{"picture.svg", "made.svg"}}, "made.svg", ""},
+        {{{"picture.svg", "sub/made.svg"}}, "sub/made.svg", ""},
+        {{{"picture.svg", "sub/link.svg"}, {"sub/link.svg", "../made.svg"}}, "made.svg", ""},
+        {{{"picture.svg", "@/sub/made.svg"}}, "sub/made.svg", ""},  // @ is the folder
+        {{{"picture.svg", "loop.svg"}, {"loop.svg", "picture.svg"}}, "", "Too many levels of symbolic links"},
+        {{{"picture.svg", "no/such/made.svg"}}, "", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        char made[] = "/tmp/hashchain-e2e-link-XXXXXX";
+        ASSERT_NE(::mkdtemp(made), nullptr);
+        const std::string folder = made;
+        ::mkdir((folder + "/sub").c_str(), 0755);
+        for (const auto& [name, to] : c.links) {
+            const std::string target = to.starts_with("@") ? folder + to.substr(1) : to;
+            ASSERT_EQ(::symlink(target.c_str(), (folder + "/" + name).c_str()), 0) << name;
+        }
+        const std::string picture = folder + "/picture.svg";
+        const Result result =
+            run({.binary = COMPARE_BINARY, .args = {"--csv", "-n", "3", "--svg", picture, "compare_words.in"}});
+        const std::string label = c.links.back().second;
+        EXPECT_EQ(result.err, c.why.empty() ? "" : "hashchain-compare: " + picture + ": " + c.why + "\n") << label;
+        EXPECT_EQ(result.status, c.why.empty() ? 0 : 1) << label;
+        std::set<std::string> names;  // every file but the links, with its folder
+        for (const std::string sub : {"", "sub/"}) {
+            if (DIR* dir = ::opendir((folder + "/" + sub).c_str())) {
+                while (const dirent* entry = ::readdir(dir)) {
+                    const std::string name = sub + entry->d_name;
+                    struct stat info;
+                    if (::lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+                        names.insert(name);
+                    }
+                }
+                ::closedir(dir);
+            }
+        }
+        EXPECT_EQ(names, c.written.empty() ? std::set<std::string>{} : std::set<std::string>{c.written}) << label;
+        if (!c.written.empty()) {
+            EXPECT_TRUE(slurp(folder + "/" + c.written).starts_with("<?xml")) << label;
+        }
+        for (const auto& [name, to] : c.links) {
+            char named[4096];
+            const ssize_t length = ::readlink((folder + "/" + name).c_str(), named, sizeof named);
+            EXPECT_GT(length, 0) << name << " is no longer a link";
+            ::unlink((folder + "/" + name).c_str());
+        }
+        if (!c.written.empty()) ::unlink((folder + "/" + c.written).c_str());
+        ::rmdir((folder + "/sub").c_str());
+        ::rmdir(made);
+    }
+}
+
 #ifndef HASHCHAIN_SANITIZED  // the sanitizers reserve far more address space than any limit here
 // 400,000 distinct words, so many that a size's chain lengths take megabytes:
 // written once, to a file of its own.
