@@ -23,8 +23,10 @@
 
 namespace {
 
-enum class In { File, Directory, Closed, WriteOnly, Endless };
-enum class Out { Captured, DevFull, Closed, SizeLimited, ReaderLeaves };
+// NonBlocking: a pipe left non-blocking, as a shared terminal can be left,
+// that the harness fills, or drains, only after a pause.
+enum class In { File, Directory, Closed, WriteOnly, Endless, NonBlocking };
+enum class Out { Captured, DevFull, Closed, SizeLimited, ReaderLeaves, NonBlocking };
 
 // What In::Endless writes: first, then body again and again, until the
 // reader goes away.
@@ -147,6 +149,31 @@ std::thread feedEndlessly(int fd, const EndlessInput& input) {
     });
 }
 
+// What a non-blocking pipe's other end waits before it takes or gives a
+// byte: long enough that the program finds it empty, or full, first.
+constexpr useconds_t pause = 100000;
+
+// Writes bytes after the pause, then closes fd.
+std::thread feedAfterAPause(int fd, std::string bytes) {
+    return std::thread([fd, bytes = std::move(bytes)] {
+        ::usleep(pause);
+        ::write(fd, bytes.data(), bytes.size());
+        ::close(fd);
+    });
+}
+
+// Reads everything into bytes after the pause, then closes fd.
+std::thread drainAfterAPause(int fd, std::string& bytes) {
+    return std::thread([fd, &bytes] {
+        ::usleep(pause);
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) {
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        }
+        ::close(fd);
+    });
+}
+
 // Reads a little of what arrives, then goes away.
 std::thread readThenLeave(int fd) {
     return std::thread([fd] {
@@ -250,8 +277,9 @@ Result run(const Fixture& f) {
     const int outFile = temporaryFile(), errFile = temporaryFile();
     const RowFolder folder(f);
     int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
-    if (f.in == In::Endless) ::pipe(inPipe);
-    if (f.out == Out::ReaderLeaves) ::pipe(outPipe);
+    if (f.in == In::Endless || f.in == In::NonBlocking) ::pipe(inPipe);
+    if (f.out == Out::ReaderLeaves || f.out == Out::NonBlocking) ::pipe(outPipe);
+    if (f.out == Out::NonBlocking) ::fcntl(outPipe[1], F_SETPIPE_SZ, 4096);  // a page: full after a few lines
 
     const pid_t child = ::fork();
     if (child == 0) {
@@ -264,11 +292,16 @@ Result run(const Fixture& f) {
         case In::Directory: in = ::open("/", O_RDONLY | O_DIRECTORY); break;
         case In::WriteOnly: in = ::open("/dev/null", O_WRONLY); break;
         case In::Endless: in = inPipe[0]; break;
+        case In::NonBlocking:
+            in = inPipe[0];
+            ::fcntl(in, F_SETFL, O_NONBLOCK);
+            break;
         case In::Closed: break;
         }
         int out = outFile;
         if (f.out == Out::DevFull) out = ::open("/dev/full", O_WRONLY);
-        if (f.out == Out::ReaderLeaves) out = outPipe[1];
+        if (f.out == Out::ReaderLeaves || f.out == Out::NonBlocking) out = outPipe[1];
+        if (f.out == Out::NonBlocking) ::fcntl(out, F_SETFL, O_NONBLOCK);
         if (f.out == Out::SizeLimited) {
             // As a shell leaves it: a program must make a write past the
             // limit fail in place of being killed by the signal.
@@ -305,18 +338,19 @@ Result run(const Fixture& f) {
         runsUnprivileged(f) ? cannotRun(binary.c_str()) : ::_exit(127);
     }
     std::vector<std::thread> helpers;
+    if (inPipe[0] >= 0) ::close(inPipe[0]);
+    if (outPipe[1] >= 0) ::close(outPipe[1]);
     if (f.in == In::Endless) {
-        ::close(inPipe[0]);
         helpers.push_back(feedEndlessly(inPipe[1], f.endless));  // stops on EPIPE once the child is gone
     }
-    if (f.out == Out::ReaderLeaves) {
-        ::close(outPipe[1]);
-        helpers.push_back(readThenLeave(outPipe[0]));
-    }
+    if (f.in == In::NonBlocking) helpers.push_back(feedAfterAPause(inPipe[1], slurp(folder.path(f.input + ".in"))));
+    if (f.out == Out::ReaderLeaves) helpers.push_back(readThenLeave(outPipe[0]));
+    std::string piped;
+    if (f.out == Out::NonBlocking) helpers.push_back(drainAfterAPause(outPipe[0], piped));
     int wstatus = 0;
     ::waitpid(child, &wstatus, 0);
     for (std::thread& helper : helpers) helper.join();
-    Result result{slurpFd(outFile), slurpFd(errFile),
+    Result result{f.out == Out::NonBlocking ? piped : slurpFd(outFile), slurpFd(errFile),
                   WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus)};
     ::close(outFile);
     ::close(errFile);
@@ -788,6 +822,17 @@ std::vector<Fixture> fixtures() {
          .stderrText = "hashchain-explain: write error: File too large\n", .status = 1, .binary = EXPLAIN_BINARY,
          .args = {"-n", "1-1000", "cat"}},
         {.name = "reader_leaves", .in = In::Endless, .out = Out::ReaderLeaves, .status = 128 + SIGPIPE},
+        // Standard input or output left non-blocking is waited for, in every program.
+        {.name = "input_non_blocking", .input = "worked_example", .in = In::NonBlocking,
+         .stdoutFile = "worked_example.out"},
+        {.name = "compare_input_non_blocking", .input = "compare_words", .in = In::NonBlocking,
+         .stdoutFile = "compare_one_size.out", .binary = COMPARE_BINARY},
+        {.name = "explain_input_non_blocking", .input = "explain_high_bytes", .in = In::NonBlocking,
+         .stdoutFile = "explain_high_bytes.out", .binary = EXPLAIN_BINARY},
+        {.name = "compare_output_non_blocking", .out = Out::NonBlocking, .stdoutFile = "compare_many_keys.out",
+         .binary = COMPARE_BINARY, .args = {"-j", "1", "-n", "1-300", manyKeysFile()}},
+        {.name = "explain_output_non_blocking", .out = Out::NonBlocking, .stdoutFile = "explain_poly31_and_fnv1a.out",
+         .binary = EXPLAIN_BINARY, .args = {"--hash=poly31,fnv1a", "-n", "10,16", "Aa", "BB", "a-word-of-22-bytes-too"}},
         {.name = "reader_leaves_sigpipe_ignored", .in = In::Endless, .out = Out::ReaderLeaves,
          .stderrText = "hashchain: write error: Broken pipe\n", .status = 1, .ignoreSigpipe = true},
     };
@@ -851,9 +896,10 @@ TEST_P(EndToEnd, wholeTranscript) {
     if (runsUnprivileged(f) && result.status == cannotRunUnprivileged) {
         GTEST_SKIP() << "cannot run the program as an unprivileged user here: " << result.err;
     }
-    if (f.out == Out::Captured && !f.stdoutFile.empty() && updatingGolden()) {
+    const bool compared = f.out == Out::Captured || f.out == Out::NonBlocking;
+    if (compared && !f.stdoutFile.empty() && updatingGolden()) {
         writeGolden(f.stdoutFile, result.out);
-    } else if (f.out == Out::Captured) {
+    } else if (compared) {
         EXPECT_EQ(result.out, f.stdoutFile.empty() ? f.stdoutText : slurp(fixturePath(f.stdoutFile)));
     }
     if (f.out == Out::SizeLimited) {
