@@ -23,8 +23,10 @@
 
 namespace {
 
-enum class In { File, Directory, Closed, WriteOnly, Endless };
-enum class Out { Captured, DevFull, Closed, SizeLimited, ReaderLeaves };
+// NonBlocking: a pipe left non-blocking, as a shared terminal can be left,
+// that the harness fills, or drains, only after a pause.
+enum class In { File, Directory, Closed, WriteOnly, Endless, NonBlocking };
+enum class Out { Captured, DevFull, Closed, SizeLimited, ReaderLeaves, NonBlocking };
 
 // What In::Endless writes: first, then body again and again, until the
 // reader goes away.
@@ -147,6 +149,31 @@ std::thread feedEndlessly(int fd, const EndlessInput& input) {
     });
 }
 
+// What a non-blocking pipe's other end waits before it takes or gives a
+// byte: long enough that the program finds it empty, or full, first.
+constexpr useconds_t pause = 100000;
+
+// Writes bytes after the pause, then closes fd.
+std::thread feedAfterAPause(int fd, std::string bytes) {
+    return std::thread([fd, bytes = std::move(bytes)] {
+        ::usleep(pause);
+        ::write(fd, bytes.data(), bytes.size());
+        ::close(fd);
+    });
+}
+
+// Reads everything into bytes after the pause, then closes fd.
+std::thread drainAfterAPause(int fd, std::string& bytes) {
+    return std::thread([fd, &bytes] {
+        ::usleep(pause);
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) {
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        }
+        ::close(fd);
+    });
+}
+
 // Reads a little of what arrives, then goes away.
 std::thread readThenLeave(int fd) {
     return std::thread([fd] {
@@ -250,8 +277,9 @@ Result run(const Fixture& f) {
     const int outFile = temporaryFile(), errFile = temporaryFile();
     const RowFolder folder(f);
     int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
-    if (f.in == In::Endless) ::pipe(inPipe);
-    if (f.out == Out::ReaderLeaves) ::pipe(outPipe);
+    if (f.in == In::Endless || f.in == In::NonBlocking) ::pipe(inPipe);
+    if (f.out == Out::ReaderLeaves || f.out == Out::NonBlocking) ::pipe(outPipe);
+    if (f.out == Out::NonBlocking) ::fcntl(outPipe[1], F_SETPIPE_SZ, 4096);  // a page: full after a few lines
 
     const pid_t child = ::fork();
     if (child == 0) {
@@ -264,11 +292,16 @@ Result run(const Fixture& f) {
         case In::Directory: in = ::open("/", O_RDONLY | O_DIRECTORY); break;
         case In::WriteOnly: in = ::open("/dev/null", O_WRONLY); break;
         case In::Endless: in = inPipe[0]; break;
+        case In::NonBlocking:
+            in = inPipe[0];
+            ::fcntl(in, F_SETFL, O_NONBLOCK);
+            break;
         case In::Closed: break;
         }
         int out = outFile;
         if (f.out == Out::DevFull) out = ::open("/dev/full", O_WRONLY);
-        if (f.out == Out::ReaderLeaves) out = outPipe[1];
+        if (f.out == Out::ReaderLeaves || f.out == Out::NonBlocking) out = outPipe[1];
+        if (f.out == Out::NonBlocking) ::fcntl(out, F_SETFL, O_NONBLOCK);
         if (f.out == Out::SizeLimited) {
             // As a shell leaves it: a program must make a write past the
             // limit fail in place of being killed by the signal.
@@ -305,18 +338,19 @@ Result run(const Fixture& f) {
         runsUnprivileged(f) ? cannotRun(binary.c_str()) : ::_exit(127);
     }
     std::vector<std::thread> helpers;
+    if (inPipe[0] >= 0) ::close(inPipe[0]);
+    if (outPipe[1] >= 0) ::close(outPipe[1]);
     if (f.in == In::Endless) {
-        ::close(inPipe[0]);
         helpers.push_back(feedEndlessly(inPipe[1], f.endless));  // stops on EPIPE once the child is gone
     }
-    if (f.out == Out::ReaderLeaves) {
-        ::close(outPipe[1]);
-        helpers.push_back(readThenLeave(outPipe[0]));
-    }
+    if (f.in == In::NonBlocking) helpers.push_back(feedAfterAPause(inPipe[1], slurp(folder.path(f.input + ".in"))));
+    if (f.out == Out::ReaderLeaves) helpers.push_back(readThenLeave(outPipe[0]));
+    std::string piped;
+    if (f.out == Out::NonBlocking) helpers.push_back(drainAfterAPause(outPipe[0], piped));
     int wstatus = 0;
     ::waitpid(child, &wstatus, 0);
     for (std::thread& helper : helpers) helper.join();
-    Result result{slurpFd(outFile), slurpFd(errFile),
+    Result result{f.out == Out::NonBlocking ? piped : slurpFd(outFile), slurpFd(errFile),
                   WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus)};
     ::close(outFile);
     ::close(errFile);
@@ -422,6 +456,8 @@ const std::string& manyKeysFile() {
 const std::vector<std::string> sweep9798 = {"-n", "97,98", "compare_words.in"};
 const std::vector<std::string> sweepNearLargest = {"-n", "2147483600-2147483603,2147483647", "compare_negative.in",
                                                    "compare_words.in"};
+const std::vector<std::string> everyHashSweep = {"--hash=myHash,myHash2,poly31,fnv1a", "-n", "1-3,97",
+                                                 "compare_words.in"};
 const std::vector<std::string> oneSizeLargest = {"-n", "2147483647", "compare_negative.in", "compare_words.in"};
 
 std::vector<Fixture> commandLines() {
@@ -450,6 +486,11 @@ std::vector<Fixture> commandLines() {
          .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "80"},
         {.name = "compare_sweep_near_largest_100", .stdoutFile = "compare_sweep_near_largest_100.out",
          .binary = COMPARE_BINARY, .args = sweepNearLargest, .columns = "100"},
+        // Stacked in bands, every header stands apart from the size column's.
+        {.name = "compare_every_hash_sweep_40", .stdoutFile = "compare_every_hash_sweep_40.out",
+         .binary = COMPARE_BINARY, .args = everyHashSweep, .columns = "40"},
+        {.name = "compare_every_hash_sweep_48", .stdoutFile = "compare_every_hash_sweep_48.out",
+         .binary = COMPARE_BINARY, .args = everyHashSweep, .columns = "48"},
         {.name = "compare_one_size_largest_40", .stdoutFile = "compare_one_size_largest_40.out",
          .binary = COMPARE_BINARY, .args = oneSizeLargest, .columns = "40"},
         {.name = "compare_one_size_largest_60", .stdoutFile = "compare_one_size_largest_60.out",
@@ -555,6 +596,9 @@ std::vector<Fixture> commandLines() {
          .binary = COMPARE_BINARY, .args = {"-n", "1", "compare_long_first_key.in"}, .columns = "40"},
         {.name = "compare_sweep_where_no_size_tells", .stdoutFile = "compare_sweep_one_bucket.out",
          .binary = COMPARE_BINARY, .args = {"-n", "1,1", "compare_words.in"}},
+        // A size that cannot tell hashes apart (1 bucket) is no size where the uniformity is the same.
+        compare("compare_sweep_one_size_tells", {"-n", "1,2", "--hash=myHash", "compare_two_keys.in"}),
+        compare("compare_sweep_alike_where_sizes_tell", {"-n", "1,2,2", "compare_two_keys.in"}),
         usageError("compare_fullest_with_a_list", COMPARE_BINARY, {"--fullest=3", "-n", "5,6", "compare_words.in"},
                    "hashchain-compare: --fullest takes one table size, not a list of them\n"),
         usageError("compare_fullest_with_csv", COMPARE_BINARY, {"--csv", "--fullest", "3", "compare_words.in"},
@@ -581,6 +625,11 @@ std::vector<Fixture> commandLines() {
          .stderrText = "hashchain-compare: --svg would overwrite the input file words.svg\n" + tryCompare,
          .status = 2, .binary = COMPARE_BINARY, .args = {"--svg", "words.svg", "-"},
          .placed = {{.name = "words.svg", .target = "compare_words.in"}}},
+        // Nor is the file standard output or standard error is written to replaced, by any of its names.
+        usageError("compare_svg_is_standard_output", COMPARE_BINARY, {"--svg", "/dev/stdout", "compare_words.in"},
+                   "hashchain-compare: --svg would overwrite /dev/stdout, the file standard output is written to\n"),
+        usageError("compare_svg_is_standard_error", COMPARE_BINARY, {"--csv", "--svg=/proc/self/fd/2", "compare_words.in"},
+                   "hashchain-compare: --svg would overwrite /proc/self/fd/2, the file standard error is written to\n"),
         usageError("compare_svg_empty_name", COMPARE_BINARY, {"--svg", "", "compare_words.in"},
                    "hashchain-compare: --svg needs a file name, or - for standard output\n"),
         // A name as long as a name may be, whose picture is written beside it first.
@@ -709,6 +758,9 @@ std::vector<Fixture> hashesExplained() {
          .args = {"zzzzzzzz", "zzzzzzzzzzzz"}},
         {.name = "explain_400_z", .stdoutFile = "explain_400_z.out", .binary = EXPLAIN_BINARY,
          .args = {"-n", "10,7,1", z400}},
+        // Lane by lane, the bytes' own sum before the wrap and the lanes' adds, each wrapped, are told apart.
+        {.name = "explain_lanes_adding_past_2_to_the_32", .stdoutFile = "explain_lanes_adding_past_2_to_the_32.out",
+         .binary = EXPLAIN_BINARY, .args = {std::string(40, '\xFF')}},
         {.name = "explain_anagrams", .stdoutFile = "explain_anagrams.out", .binary = EXPLAIN_BINARY,
          .args = {"cat", "act", "tac"}},
         {.name = "explain_large_sizes", .stdoutFile = "explain_large_sizes.out", .binary = EXPLAIN_BINARY,
@@ -773,6 +825,17 @@ std::vector<Fixture> fixtures() {
          .stderrText = "hashchain-explain: write error: File too large\n", .status = 1, .binary = EXPLAIN_BINARY,
          .args = {"-n", "1-1000", "cat"}},
         {.name = "reader_leaves", .in = In::Endless, .out = Out::ReaderLeaves, .status = 128 + SIGPIPE},
+        // Standard input or output left non-blocking is waited for, in every program.
+        {.name = "input_non_blocking", .input = "worked_example", .in = In::NonBlocking,
+         .stdoutFile = "worked_example.out"},
+        {.name = "compare_input_non_blocking", .input = "compare_words", .in = In::NonBlocking,
+         .stdoutFile = "compare_one_size.out", .binary = COMPARE_BINARY},
+        {.name = "explain_input_non_blocking", .input = "explain_high_bytes", .in = In::NonBlocking,
+         .stdoutFile = "explain_high_bytes.out", .binary = EXPLAIN_BINARY},
+        {.name = "compare_output_non_blocking", .out = Out::NonBlocking, .stdoutFile = "compare_many_keys.out",
+         .binary = COMPARE_BINARY, .args = {"-j", "1", "-n", "1-300", manyKeysFile()}},
+        {.name = "explain_output_non_blocking", .out = Out::NonBlocking, .stdoutFile = "explain_poly31_and_fnv1a.out",
+         .binary = EXPLAIN_BINARY, .args = {"--hash=poly31,fnv1a", "-n", "10,16", "Aa", "BB", "a-word-of-22-bytes-too"}},
         {.name = "reader_leaves_sigpipe_ignored", .in = In::Endless, .out = Out::ReaderLeaves,
          .stderrText = "hashchain: write error: Broken pipe\n", .status = 1, .ignoreSigpipe = true},
     };
@@ -836,9 +899,10 @@ TEST_P(EndToEnd, wholeTranscript) {
     if (runsUnprivileged(f) && result.status == cannotRunUnprivileged) {
         GTEST_SKIP() << "cannot run the program as an unprivileged user here: " << result.err;
     }
-    if (f.out == Out::Captured && !f.stdoutFile.empty() && updatingGolden()) {
+    const bool compared = f.out == Out::Captured || f.out == Out::NonBlocking;
+    if (compared && !f.stdoutFile.empty() && updatingGolden()) {
         writeGolden(f.stdoutFile, result.out);
-    } else if (f.out == Out::Captured) {
+    } else if (compared) {
         EXPECT_EQ(result.out, f.stdoutFile.empty() ? f.stdoutText : slurp(fixturePath(f.stdoutFile)));
     }
     if (f.out == Out::SizeLimited) {
@@ -890,6 +954,68 @@ TEST(comparePicture, writtenWholeOrNotAtAll) {
     EXPECT_EQ(entries(), std::vector<std::string>{"sweep.svg"});
     ::unlink(picture.c_str());
     ::rmdir(folder);
+}
+
+// A symbolic link that names no file is followed as > follows it: the
+// picture is written where it leads, the new file made beside that, and the
+// link stays a link. A loop of links, or one into no folder, is refused
+// before a word is read, with the system's reason.
+TEST(comparePicture, aLinkThatNamesNoFileIsFollowed) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> links;  // name, and what it names
+        std::string written;                                     // the file made, "" for none
+        std::string why;                                         // why the picture cannot be written
+    };
+    const std::vector<Case> cases = {
+        {{{"picture.svg", "made.svg"}}, "made.svg", ""},
+        {{{"picture.svg", "sub/made.svg"}}, "sub/made.svg", ""},
+        {{{"picture.svg", "sub/link.svg"}, {"sub/link.svg", "../made.svg"}}, "made.svg", ""},
+        {{{"picture.svg", "@/sub/made.svg"}}, "sub/made.svg", ""},  // @ is the folder
+        {{{"picture.svg", "loop.svg"}, {"loop.svg", "picture.svg"}}, "", "Too many levels of symbolic links"},
+        {{{"picture.svg", "no/such/made.svg"}}, "", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        char made[] = "/tmp/hashchain-e2e-link-XXXXXX";
+        ASSERT_NE(::mkdtemp(made), nullptr);
+        const std::string folder = made;
+        ::mkdir((folder + "/sub").c_str(), 0755);
+        for (const auto& [name, to] : c.links) {
+            const std::string target = to.starts_with("@") ? folder + to.substr(1) : to;
+            ASSERT_EQ(::symlink(target.c_str(), (folder + "/" + name).c_str()), 0) << name;
+        }
+        const std::string picture = folder + "/picture.svg";
+        const Result result =
+            run({.binary = COMPARE_BINARY, .args = {"--csv", "-n", "3", "--svg", picture, "compare_words.in"}});
+        const std::string label = c.links.back().second;
+        EXPECT_EQ(result.err, c.why.empty() ? "" : "hashchain-compare: " + picture + ": " + c.why + "\n") << label;
+        EXPECT_EQ(result.status, c.why.empty() ? 0 : 1) << label;
+        std::set<std::string> names;  // every file but the links, with its folder
+        for (const std::string sub : {"", "sub/"}) {
+            if (DIR* dir = ::opendir((folder + "/" + sub).c_str())) {
+                while (const dirent* entry = ::readdir(dir)) {
+                    const std::string name = sub + entry->d_name;
+                    struct stat info;
+                    if (::lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+                        names.insert(name);
+                    }
+                }
+                ::closedir(dir);
+            }
+        }
+        EXPECT_EQ(names, c.written.empty() ? std::set<std::string>{} : std::set<std::string>{c.written}) << label;
+        if (!c.written.empty()) {
+            EXPECT_TRUE(slurp(folder + "/" + c.written).starts_with("<?xml")) << label;
+        }
+        for (const auto& [name, to] : c.links) {
+            char named[4096];
+            const ssize_t length = ::readlink((folder + "/" + name).c_str(), named, sizeof named);
+            EXPECT_GT(length, 0) << name << " is no longer a link";
+            ::unlink((folder + "/" + name).c_str());
+        }
+        if (!c.written.empty()) ::unlink((folder + "/" + c.written).c_str());
+        ::rmdir((folder + "/sub").c_str());
+        ::rmdir(made);
+    }
 }
 
 #ifndef HASHCHAIN_SANITIZED  // the sanitizers reserve far more address space than any limit here
@@ -1034,18 +1160,24 @@ TEST_P(AtTerminal, endOfInputEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(typed, AtTerminal, testing::ValuesIn(typings),
                          [](const testing::TestParamInfo<Typing>& row) { return row.param.name; });
 
+// The terminal hashchain-compare runs at, and what else it finds there.
+struct Terminal {
+    unsigned short columns = 0;             // of none it tells when 0, as a bare pseudo-terminal is
+    bool outputThere = false;               // standard output on the terminal too, not captured
+    const char* columnsVariable = nullptr;  // COLUMNS; unset when null, as an interactive shell leaves it
+    const char* term = "xterm";             // TERM, whatever the harness has
+};
+
 // hashchain-compare with standard input and standard error on one terminal,
-// as a person runs it, standard output captured.
+// as a person runs it, standard output captured, in the fixture directory.
 class CompareAtTerminal {
 public:
-    // A terminal of columns columns; of none it tells when 0, as a bare
-    // pseudo-terminal is.
-    explicit CompareAtTerminal(const std::vector<std::string>& args, unsigned short columns = 0)
+    explicit CompareAtTerminal(const std::vector<std::string>& args, const Terminal& at = {})
         : outFile_(temporaryFile()) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         ::grantpt(master_);
         ::unlockpt(master_);
-        const winsize size = {.ws_row = 24, .ws_col = columns, .ws_xpixel = 0, .ws_ypixel = 0};
+        const winsize size = {.ws_row = 24, .ws_col = at.columns, .ws_xpixel = 0, .ws_ypixel = 0};
         ::ioctl(master_, TIOCSWINSZ, &size);
         const std::string terminal = ::ptsname(master_);
         child_ = ::fork();
@@ -1053,10 +1185,12 @@ public:
             ::setsid();
             const int slave = ::open(terminal.c_str(), O_RDWR);
             ::dup2(slave, 0);
-            ::dup2(outFile_, 1);
+            ::dup2(at.outputThere ? slave : outFile_, 1);
             ::dup2(slave, 2);
             ::close(master_);
-            ::unsetenv("COLUMNS");
+            at.columnsVariable == nullptr ? ::unsetenv("COLUMNS") : ::setenv("COLUMNS", at.columnsVariable, 1);
+            ::setenv("TERM", at.term, 1);
+            if (::chdir(FIXTURE_DIR) != 0) ::_exit(126);
             std::vector<char*> argv = {const_cast<char*>(COMPARE_BINARY)};
             for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
             argv.push_back(nullptr);
@@ -1117,19 +1251,29 @@ TEST(compareAtTerminal, progressNeverOverwritesWhatIsTyped) {
 }
 
 // An interrupt during a long sweep clears the progress line before the
-// program ends as an interrupt ends it.
+// program ends as an interrupt ends it: by erasing it, or, at a terminal
+// that cannot erase, covering it with spaces.
 TEST(compareAtTerminal, anInterruptClearsTheProgressLine) {
-    CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()});
-    std::string shown;
-    for (int tick = 0; tick < 500 && shown.find("measuring") == std::string::npos; ++tick) {
-        ::usleep(10000);
-        shown += run.shown();
+    for (const char* term : {"xterm", "dumb"}) {
+        CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()}, {.term = term});
+        std::string shown;
+        for (int tick = 0; tick < 500 && shown.find("measuring") == std::string::npos; ++tick) {
+            ::usleep(10000);
+            shown += run.shown();
+        }
+        ASSERT_NE(shown.find("measuring"), std::string::npos) << shown;
+        run.type("\x03");  // Ctrl-C
+        EXPECT_EQ(run.status(shown), 128 + SIGINT);
+        if (std::string_view(term) == "dumb") {
+            EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+            const std::size_t cleared = shown.rfind('\r', shown.size() - 2);  // "\r", spaces, "\r"
+            ASSERT_TRUE(shown.ends_with(" \r") && cleared != std::string::npos) << shown;
+            EXPECT_EQ(shown.find_first_not_of(' ', cleared + 1), shown.size() - 1) << shown;
+        } else {
+            EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
+        }
+        EXPECT_EQ(run.out(), "");
     }
-    ASSERT_NE(shown.find("measuring"), std::string::npos) << shown;
-    run.type("\x03");  // Ctrl-C
-    EXPECT_EQ(run.status(shown), 128 + SIGINT);
-    EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
-    EXPECT_EQ(run.out(), "");
 }
 
 // At a terminal narrower than the progress line, with COLUMNS unset as an
@@ -1137,7 +1281,7 @@ TEST(compareAtTerminal, anInterruptClearsTheProgressLine) {
 // so that it never wraps onto lines it cannot take back.
 TEST(compareAtTerminal, theProgressLineFitsTheTerminal) {
     constexpr unsigned short columns = 40;
-    CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()}, columns);
+    CompareAtTerminal run({"-j", "1", "-n", "1-100000", manyKeysFile()}, {.columns = columns});
     std::string shown;
     for (int tick = 0; tick < 500 && std::count(shown.begin(), shown.end(), '\r') < 3; ++tick) {
         ::usleep(10000);
@@ -1154,6 +1298,32 @@ TEST(compareAtTerminal, theProgressLineFitsTheTerminal) {
         lines += line.starts_with("hashchain-compare: ");
     }
     EXPECT_GT(lines, 0u) << shown;
+}
+
+// The report takes the width of the terminal it is written to, when COLUMNS
+// is not a whole number, as ls does; COLUMNS that is one wins.
+TEST(compareAtTerminal, theReportTakesTheTerminalsWidth) {
+    struct Case {
+        std::vector<std::string> args;
+        Terminal at;
+        std::string stdoutFile;
+    };
+    const std::vector<std::string> words = {"compare_words.in"};
+    const std::vector<Case> cases = {
+        {words, {.columns = 60, .outputThere = true}, "compare_columns_60.out"},
+        {sweep9798, {.columns = 1000, .outputThere = true}, "compare_columns_1000.out"},
+        {sweep9798, {.columns = 1000, .outputThere = true, .columnsVariable = "abc"}, "compare_columns_1000.out"},
+        {sweep9798, {.columns = 1000, .outputThere = true, .columnsVariable = "80"}, "compare_sweep_97_98.out"},
+        {words, {.columns = 0, .outputThere = true}, "compare_one_size.out"},
+    };
+    for (const Case& c : cases) {
+        CompareAtTerminal run(c.args, c.at);
+        std::string shown;
+        EXPECT_EQ(run.status(shown), 0);
+        // The terminal ends each line with a carriage return and a line feed.
+        for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.erase(at, 1);
+        EXPECT_EQ(shown, slurp(fixturePath(c.stdoutFile))) << c.stdoutFile << " at " << c.at.columns << " columns";
+    }
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ bool scanFile(const std::string& name, KeySet& keys, Progress& progress) {
     return status == InputSource::Status::Error ? complain(in.error()) : true;
 }
 
+// The report's width: COLUMNS, else that of the terminal it is written to.
 std::size_t reportWidth() {
-    return cli::reportWidth(std::getenv("COLUMNS"));
+    return cli::reportWidth(std::getenv("COLUMNS"), cli::terminalWidth(STDOUT_FILENO));
 }
 
 // Says why the picture cannot be written to the file path.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "compare/csv.h"
 #include "core/cli.h"
@@ -41,7 +42,8 @@ std::string usage() {
            "      --version     output version information and exit\n"
            "\n"
            "Uniformity is 1 for a uniform random hash; larger is worse. The report for\n"
-           "people fits 80 columns, or COLUMNS when it is a whole number (40 to 1000).\n"
+           "people fits COLUMNS when it is a whole number (40 to 1000), else the\n"
+           "terminal it is written to, else 80 columns.\n"
            "\n"
            "Exit status:\n"
            " 0  all went well\n"
@@ -68,17 +70,30 @@ std::optional<std::uint64_t> countFrom1To(std::string_view text, std::uint64_t m
     return value && *value >= 1 && *value <= most ? value : std::nullopt;
 }
 
-// Whether the picture would replace the file of one of the inputs, by any
-// of its names, standard input ("-") too: the same device and inode. Only
-// a regular file is replaced; any other is written in place.
-bool picturesAnInput(const std::string& path, const std::vector<std::string>& files) {
+// What the picture at path would replace that it must not, as the usage
+// error names it: the file of one of the inputs, standard input ("-") too,
+// or the file standard output or standard error is written to, where the
+// report and the messages go, by any of its names (the same device and
+// inode); empty when none. Only a regular file is replaced; any other is
+// written in place.
+std::string overwritten(const std::string& path, const std::vector<std::string>& files) {
     struct stat target;
-    if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
-    return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+    if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return {};
+    const auto isTarget = [&](int found, const struct stat& file) {
+        return found == 0 && file.st_dev == target.st_dev && file.st_ino == target.st_ino;
+    };
+    const bool anInput = std::any_of(files.begin(), files.end(), [&](const std::string& file) {
         struct stat input;
-        const int found = file == "-" ? ::fstat(STDIN_FILENO, &input) : ::stat(file.c_str(), &input);
-        return found == 0 && input.st_dev == target.st_dev && input.st_ino == target.st_ino;
+        return isTarget(file == "-" ? ::fstat(STDIN_FILENO, &input) : ::stat(file.c_str(), &input), input);
     });
+    if (anInput) return "the input file " + cli::quotedName(path);
+    for (const auto& [fd, stream] : {std::pair{STDOUT_FILENO, "standard output"}, {STDERR_FILENO, "standard error"}}) {
+        struct stat output;
+        if (isTarget(::fstat(fd, &output), output)) {
+            return cli::quotedName(path) + ", the file " + stream + " is written to";
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -156,8 +171,10 @@ int parseOptions(int argc, char** argv, Options& options) {
     if (options.files.empty()) {
         options.files.emplace_back("-");
     }
-    if (options.svg && !pictureOut && picturesAnInput(*options.svg, options.files)) {
-        return cli::usageError(program, "--svg would overwrite the input file " + cli::quotedName(*options.svg));
+    if (options.svg && !pictureOut) {
+        if (const std::string what = overwritten(*options.svg, options.files); !what.empty()) {
+            return cli::usageError(program, "--svg would overwrite " + what);
+        }
     }
     return -1;
 }

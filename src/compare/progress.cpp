@@ -1,15 +1,14 @@
 #include "compare/progress.h"
 
-#include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
-#include <csignal>
-#include <optional>
+#include <cstdlib>
+#include <string_view>
 #include <system_error>
 
+#include "compare/signals.h"
 #include "core/cli.h"
 #include "core/format.h"
 
@@ -19,25 +18,6 @@ using namespace std::chrono_literals;
 
 constexpr auto redrawEvery = 200ms;
 
-// Writes all of text to fd, as far as it goes: progress is a courtesy, and a
-// terminal that fails to take it is no reason to stop.
-void writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t wrote = ::write(fd, text.data(), text.size());
-        if (wrote <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-}
-
-// The columns of the terminal fd, when it tells them.
-std::optional<std::size_t> terminalWidth(int fd) {
-    winsize size{};
-    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
-    return size.ws_col;
-}
-
 std::string duration(double seconds) {
     const auto whole = static_cast<long long>(std::ceil(seconds));
     if (whole < 60) return decimal(whole) + " s";
@@ -45,41 +25,17 @@ std::string duration(double seconds) {
     return decimal(whole / 3600) + " h " + decimal(whole % 3600 / 60) + " min";
 }
 
-// What a signal that ends the program clears: the terminal with a line on
-// it, or -1. Only what a signal handler may touch.
-std::atomic<int> lineShownOn{-1};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Clears the line, then ends the program as the signal would have.
-extern "C" void clearAndEnd(int signal) {
-    constexpr char clear[] = "\r\x1b[K";
-    const int fd = lineShownOn.exchange(-1);
-    if (fd >= 0) {
-        [[maybe_unused]] const ssize_t wrote = ::write(fd, clear, sizeof clear - 1);
-    }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-// Has the signals that end a run clear the line first; those the program was
-// started ignoring stay ignored.
-void clearOnEndingSignals() {
-    for (const int signal : endingSignals) {
-        struct sigaction action {};
-        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
-        action.sa_handler = clearAndEnd;
-        ::sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
-        ::sigaction(signal, &action, nullptr);
-    }
+// Whether the terminal TERM names can erase to the end of a line: every
+// one but "dumb" (Emacs' shell, some CI logs), and none when none is named.
+bool erasesLines(const char* term) {
+    return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
 }  // namespace
 
 Progress::Progress(int fd, bool enabled, std::size_t width, std::chrono::milliseconds quiet)
-    : fd_(fd), width_(width), quiet_(quiet), active_(enabled && ::isatty(fd) == 1) {
+    : fd_(fd), width_(width), quiet_(quiet), active_(enabled && ::isatty(fd) == 1),
+      bySpaces_(!erasesLines(std::getenv("TERM"))) {
     if (!active_) {
         return;
     }
@@ -89,7 +45,7 @@ Progress::Progress(int fd, bool enabled, std::size_t width, std::chrono::millise
         active_ = false;  // no thread to spare: the run goes on without progress
         return;
     }
-    clearOnEndingSignals();
+    ending::undoOnEndingSignals();
 }
 
 Progress::~Progress() {
@@ -156,20 +112,26 @@ void Progress::drawLocked() {
     }
     std::string line = text();
     // Asked at every line, as the terminal may be resized while it runs.
-    const std::size_t width = terminalWidth(fd_).value_or(width_);
+    const std::size_t width = cli::terminalWidth(fd_).value_or(width_);
     if (line.size() >= width) {
         line.resize(width - 1);  // so that the terminal never wraps it, which \r could not undo
     }
-    lineShownOn.store(-1);                  // a signal now must not clear half a line
-    writeAll(fd_, "\r" + line + "\x1b[K");  // back to the start, the line, and erase what is left of an older one
+    // Back to the start, the line, and what is left of an older one erased,
+    // or covered with spaces where the terminal cannot erase.
+    const std::string rest =
+        bySpaces_ ? std::string(shownLength_ - std::min(shownLength_, line.size()), ' ') : "\x1b[K";
+    ending::lineGone();  // a signal now must not clear half a line
+    ending::writeAll(fd_, "\r" + line + rest);
+    shownLength_ = line.size();
     shown_ = true;
-    lineShownOn.store(fd_);
+    ending::lineShown(fd_, shownLength_, bySpaces_);
 }
 
 void Progress::clearLocked() {
     if (shown_) {
-        lineShownOn.store(-1);
-        writeAll(fd_, "\r\x1b[K");
+        ending::lineGone();
+        ending::clearLine(fd_, shownLength_, bySpaces_);
         shown_ = false;
+        shownLength_ = 0;
     }
 }

@@ -3,8 +3,10 @@
 // keys so far; or the sizes measured of all, with the time left), shown only
 // once the run has taken longer than a second, and cleared before the output
 // is written. When standard error is no terminal nothing is ever written, so
-// pipes, files and tests see the same bytes as without it. An interrupt or a
-// termination while the line is shown clears it before the program ends.
+// pipes, files and tests see the same bytes as without it. An interrupt, a
+// termination or a hangup while the line is shown clears it before the
+// program ends (signals.h). A terminal that cannot erase a line, TERM dumb
+// or none named, gets no escape sequence: spaces cover what is to go.
 //
 // A thread of its own draws the line a few times a second from counters the
 // run keeps as it goes; the run only stores numbers, so it costs nothing to
@@ -79,6 +81,8 @@ private:
     std::mutex mutex_;  // over what is on the terminal, and stopping_
     std::condition_variable wake_;
     bool stopping_ = false;
-    bool shown_ = false;  // whether a line is on the terminal now
+    bool bySpaces_;                // whether the line is cleared with spaces, the terminal having no erase
+    bool shown_ = false;           // whether a line is on the terminal now
+    std::size_t shownLength_ = 0;  // the columns of the line shown, for spaces to cover
     std::thread drawer_;
 };

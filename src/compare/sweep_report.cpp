@@ -28,14 +28,17 @@ bool anyCell(const std::vector<SweepRow>& rows, Is&& is) {
 
 // The line naming the size where the uniformity of hash, at rows' cell h, is
 // lowest and the one where it is highest, among the sizes that can tell
-// hashes apart; ties go to the first.
+// hashes apart; ties go to the first. Where those sizes show one figure, it
+// says so, and says "every size" only when no size is left out.
 void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash hash, std::size_t h,
                        std::size_t width) {
     const SweepRow* bestRow = nullptr;
     const SweepRow* worstRow = nullptr;
+    std::size_t telling = 0;  // the sizes that can tell it from another hash
     for (const SweepRow& row : rows) {
         const SweepCell& cell = row.cells[h];
         if (!cell.uniformity || !cell.canTell) continue;
+        ++telling;
         if (!bestRow || *cell.uniformity < *bestRow->cells[h].uniformity) bestRow = &row;
         if (!worstRow || *cell.uniformity > *worstRow->cells[h].uniformity) worstRow = &row;
     }
@@ -46,9 +49,17 @@ void writeBestAndWorst(OutputSink& out, const std::vector<SweepRow>& rows, Hash 
     }
     const std::string bestText = uniformityText(bestRow->cells[h].uniformity);
     const std::string worstText = uniformityText(worstRow->cells[h].uniformity);
+    if (telling == 1) {
+        addReportLines(out, paragraph({name + ": uniformity " + bestText + " at size " + decimal(bestRow->size) +
+                                       ", the only size here that can tell it from another hash"},
+                                      width, 2));
+        return;
+    }
     if (bestText == worstText) {
-        addReportLines(out,
-                       paragraph({name + ": uniformity " + bestText + " at every size: no best nor worst"}, width, 2));
+        const std::string where =
+            telling == rows.size() ? "every size" : "every size here that can tell it from another hash";
+        addReportLines(
+            out, paragraph({name + ": uniformity " + bestText + " at " + where + ": no best nor worst"}, width, 2));
         return;
     }
     // One line while it fits, else a line for each half, else a figure

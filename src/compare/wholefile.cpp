@@ -8,17 +8,42 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "compare/signals.h"
 
-// The file a path names, links followed, when it exists; else the path.
-std::string resolved(const std::string& path) {
-    char real[PATH_MAX];
-    return ::realpath(path.c_str(), real) != nullptr ? std::string(real) : path;
-}
+namespace {
 
 // The file's name in its directory: what follows the last slash of path.
 std::string nameOf(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
+}
+
+// The most links followed from one name, as the system follows them.
+constexpr int mostLinks = 40;
+
+// The file a path names, links followed, when it exists. A link that names
+// no file is followed as > follows it, link by link, to the name it leads
+// to, where the file is to be made; where the links lead on past mostLinks
+// of them, a link is left, for the file to be refused. Else the path.
+std::string resolved(const std::string& path) {
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real) != nullptr) return real;
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 || errno != ENOENT) return path;
+    std::string name = path;
+    for (int links = 0; links < mostLinks && ::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode); ++links) {
+        const ssize_t length = ::readlink(name.c_str(), real, sizeof real);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof real) break;
+        const std::string to(real, static_cast<std::size_t>(length));
+        // A relative link leads from the folder that holds it.
+        name = to.front() == '/' ? to : name.substr(0, name.size() - nameOf(name).size()) + to;
+    }
+    return name;
+}
+
+// Whether path is a symbolic link, which is never replaced.
+bool isLink(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -49,10 +74,11 @@ std::string temporaryFor(const std::string& target) {
 // 0 when a file can be made by the template pattern, which is removed at
 // once; else the errno value that says why not.
 int errorMaking(std::string pattern) {
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = ending::makeTemporary(pattern);
     if (fd < 0) return errno;
     ::close(fd);
     ::unlink(pattern.c_str());
+    ending::temporaryGone();
     return 0;
 }
 
@@ -78,6 +104,7 @@ std::string WholeFile::whyNotWritable(const std::string& path) {
     const std::string target = resolved(path);
     struct stat info;
     const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (!exists && errno == ELOOP) return reason(ELOOP);
     if (exists) {
         if (S_ISDIR(info.st_mode)) return reason(EISDIR);
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return reason(errno);
@@ -92,11 +119,15 @@ std::string WholeFile::whyNotWritable(const std::string& path) {
 WholeFile::WholeFile(const std::string& path) : target_(resolved(path)) {
     struct stat info;
     const bool exists = ::stat(target_.c_str(), &info) == 0;
+    if (!exists && isLink(target_)) {
+        error_ = ELOOP;  // links that lead on and on, as open(2) would say
+        return;
+    }
     if (exists && !S_ISREG(info.st_mode)) {
         fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     } else {
         temporary_ = temporaryFor(target_);
-        fd_ = ::mkstemp(temporary_.data());
+        fd_ = ending::makeTemporary(temporary_);
         beside_ = exists && fd_ < 0;
         if (fd_ >= 0 && ::fchmod(fd_, modeFor(exists ? &info : nullptr)) != 0) error_ = errno;
     }
@@ -110,7 +141,10 @@ WholeFile::WholeFile(const std::string& path) : target_(resolved(path)) {
 
 WholeFile::~WholeFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        ending::temporaryGone();
+    }
 }
 
 std::string WholeFile::commit() {
@@ -122,6 +156,9 @@ std::string WholeFile::commit() {
     fd_ = -1;
     if (fd >= 0 && ::close(fd) != 0 && error_ == 0) error_ = errno;
     if (error_ == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = errno;
-    if (error_ == 0) temporary_.clear();  // in place now: nothing to remove
+    if (error_ == 0 && !temporary_.empty()) {
+        temporary_.clear();  // in place now: nothing to remove
+        ending::temporaryGone();
+    }
     return error_ == 0 ? std::string() : reason(error_, beside_);
 }

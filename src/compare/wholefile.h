@@ -3,9 +3,11 @@
 // is renamed into place once it is written and closed, so that a failure
 // leaves no partial file and an older one intact. A target that exists and
 // is no regular file (a terminal, a pipe, /dev/null) cannot be replaced and
-// is written in place; a link is followed to the file it names. A file
-// replaced is replaced as a whole: another hard link to it keeps what it
-// held.
+// is written in place; a link is followed to the file it names, or, as >
+// follows it, to where that file is to be made when it names none yet, and
+// is never replaced itself. A file replaced is replaced as a whole: another
+// hard link to it keeps what it held. A signal that ends the program while
+// the new file exists removes it (signals.h).
 #pragma once
 
 #include <optional>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "core/io.h"
@@ -164,15 +165,19 @@ std::optional<std::uint64_t> wholeNumber(std::string_view text) {
     return value;
 }
 
-std::size_t reportWidth(const char* columns) {
-    if (columns == nullptr || !isWholeNumber(columns)) {
-        return defaultWidth;
+std::optional<std::size_t> terminalWidth(int fd) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
+    return size.ws_col;
+}
+
+std::size_t reportWidth(const char* columns, std::optional<std::size_t> terminal) {
+    std::uint64_t width = terminal.value_or(defaultWidth);
+    if (columns != nullptr && isWholeNumber(columns)) {
+        // Digits too many to read are a number above the most too.
+        width = wholeNumber(columns).value_or(maxWidth);
     }
-    const std::optional<std::uint64_t> width = wholeNumber(columns);
-    if (!width) {
-        return maxWidth;  // digits too many to read are a number above 1000 too
-    }
-    return static_cast<std::size_t>(std::clamp<std::uint64_t>(*width, minWidth, maxWidth));
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(width, minWidth, maxWidth));
 }
 
 std::string optionHelp(std::string_view flags, std::string_view text) {

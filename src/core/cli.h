@@ -100,15 +100,21 @@ bool isWholeNumber(std::string_view text);
 // text as a number, when it is a whole number that fits in 64 bits.
 std::optional<std::uint64_t> wholeNumber(std::string_view text);
 
+// The columns of the terminal fd, when it is a terminal that tells them.
+std::optional<std::size_t> terminalWidth(int fd);
+
 // The width a report for people is laid out to, from the value of COLUMNS
-// (null when unset): a whole number, taken as at least minWidth and at most
-// maxWidth, so that no setting makes a report absurd, and digits too many to
-// read taken as maxWidth too; anything else (empty, a sign, a space, not a
-// number) gives defaultWidth.
+// (null when unset) and the columns of the terminal the report goes to
+// (nothing when it goes to a file or a pipe, or the terminal does not tell
+// them), as ls takes them: COLUMNS when it is a whole number, else the
+// terminal's width, else defaultWidth. Either is taken as at least minWidth
+// and at most maxWidth, so that no setting makes a report absurd, and
+// digits too many to read as maxWidth too; COLUMNS that is anything else
+// (empty, a sign, a space, not a number) counts as unset.
 constexpr std::size_t minWidth = 40;
 constexpr std::size_t maxWidth = 1000;
 constexpr std::size_t defaultWidth = 80;
-std::size_t reportWidth(const char* columns);
+std::size_t reportWidth(const char* columns, std::optional<std::size_t> terminal = std::nullopt);
 
 // Runs a program's work and returns its status. Running out of memory
 // anywhere in it unwinds to here, which releases what the work held, says

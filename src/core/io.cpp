@@ -3,9 +3,31 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 #include "core/format.h"
+
+namespace {
+
+// Whether error says that fd is non-blocking and not ready: a descriptor
+// left so, as a terminal shared with another program can be.
+bool notReady(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// Waits until fd is ready for events (POLLIN, POLLOUT), as a descriptor
+// that blocks would have waited; returns 0, or the errno value of the
+// failed wait.
+int waitFor(int fd, short events) {
+    pollfd ready = {.fd = fd, .events = events, .revents = 0};
+    while (::poll(&ready, 1, -1) < 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+}  // namespace
 
 InputSource::InputSource(int fd, std::size_t bufferSize, std::string_view bytes, int errorAtEnd)
     : fd_(fd), errorAtEnd_(errorAtEnd), buffer_(bufferSize + bufferSlack), memory_(bytes), next_(buffer_.data()),
@@ -58,10 +80,9 @@ bool InputSource::fill() {
             ended_ = true;
             return false;
         }
-        if (errno != EINTR) {
-            error_ = errno;
-            return false;
-        }
+        if (errno == EINTR) continue;
+        error_ = reader_ == nullptr && notReady(errno) ? waitFor(fd_, POLLIN) : errno;
+        if (error_ != 0) return false;
     }
 }
 
@@ -188,8 +209,8 @@ void OutputSink::emit(std::string_view text) {
         if (wrote >= 0) {
             text.remove_prefix(static_cast<std::size_t>(wrote));
         } else if (errno != EINTR) {
-            error_ = errno;
-            return;
+            error_ = notReady(errno) ? waitFor(fd_, POLLOUT) : errno;
+            if (error_ != 0) return;
         }
     }
 }

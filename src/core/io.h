@@ -27,7 +27,8 @@ public:
 
     static constexpr std::size_t defaultBufferSize = std::size_t{64} * 1024;
 
-    // Reads fd with read(2), bufferSize bytes at a time; never closes it.
+    // Reads fd with read(2), bufferSize bytes at a time; never closes it. A
+    // descriptor left non-blocking is waited for, as one that blocks.
     static InputSource fromFd(int fd, std::size_t bufferSize = defaultBufferSize);
     // Reads the bytes, which must outlive the source, through the same buffer
     // as a descriptor. At their end the source reports end of input, or the
@@ -104,7 +105,8 @@ class OutputSink {
 public:
     static constexpr std::size_t blockSize = std::size_t{64} * 1024;
 
-    // Writes to fd with write(2), retrying interrupted and short writes.
+    // Writes to fd with write(2), retrying interrupted and short writes, and
+    // waiting for a descriptor left non-blocking, as for one that blocks.
     static OutputSink toFd(int fd);
     // Appends to bytes; if writeEnds is given, records the length of bytes
     // after each write, which is where a descriptor would have been written.

@@ -109,10 +109,21 @@ std::size_t PanelTable::textWidth(const Panel& panel) {
     return width;
 }
 
+// 1 when next's header begins with a word and the column before it, the
+// label's (before null) or a panel's, ends with one at its edge; else 0.
+std::size_t PanelTable::gapBefore(const Panel* before, const Panel& next) const {
+    const std::string& header = before != nullptr ? before->header : labelHeader_;
+    const std::size_t width = before != nullptr ? textWidth(*before) : labelWidth();
+    const bool endsAtEdge = !header.empty() && header.back() != ' ' && displayWidth(header) == width;
+    return endsAtEdge && !next.header.empty() && next.header.front() != ' ' ? 1 : 0;
+}
+
 bool PanelTable::fitsSideBySide(std::size_t width) const {
     std::size_t used = labelWidth();
+    const Panel* before = nullptr;
     for (const Panel& panel : panels_) {
-        used += textWidth(panel);
+        used += gapBefore(before, panel) + textWidth(panel);
+        before = &panel;
     }
     return used <= width;
 }
@@ -122,25 +133,28 @@ void PanelTable::addRows(std::vector<std::string>& lines, const std::vector<cons
     // Each width once: a table may have a hundred thousand rows.
     const std::size_t labels = labelWidth();
     std::vector<std::size_t> texts;
+    std::vector<std::string> gaps;  // what stands before each panel's column
     std::size_t used = labels, barred = 0;
-    for (const Panel* panel : panels) {
-        texts.push_back(textWidth(*panel));
-        used += texts.back();
-        barred += panel->bars.empty() ? 0 : 1;
+    for (std::size_t p = 0; p < panels.size(); ++p) {
+        texts.push_back(textWidth(*panels[p]));
+        gaps.emplace_back(gapBefore(p > 0 ? panels[p - 1] : nullptr, *panels[p]), ' ');
+        used += gaps.back().size() + texts.back();
+        barred += panels[p]->bars.empty() ? 0 : 1;
     }
     const std::size_t barWidth = barred > 0 && width > used ? (width - used) / barred : 0;
     const auto columns = [&](std::size_t p) { return texts[p] + (panels[p]->bars.empty() ? 0 : barWidth); };
     if (std::any_of(panels.begin(), panels.end(), [](const Panel* panel) { return !panel->title.empty(); })) {
         std::string title(labels, ' ');
-        for (std::size_t p = 0; p < panels.size(); ++p) title += padRight(panels[p]->title, columns(p));
+        for (std::size_t p = 0; p < panels.size(); ++p) title += gaps[p] + padRight(panels[p]->title, columns(p));
         lines.push_back(trimmed(title));
     }
     std::string header = padRight(labelHeader_, labels);
-    for (std::size_t p = 0; p < panels.size(); ++p) header += padRight(panels[p]->header, columns(p));
+    for (std::size_t p = 0; p < panels.size(); ++p) header += gaps[p] + padRight(panels[p]->header, columns(p));
     lines.push_back(trimmed(header));
     for (std::size_t row = 0; row < labels_.size(); ++row) {
         std::string line = padRight(labels_[row], labels);
         for (std::size_t p = 0; p < panels.size(); ++p) {
+            line += gaps[p];
             line += padRight(panels[p]->cells[row], texts[p]);
             if (!panels[p]->bars.empty()) {
                 line += padRight(bar(panels[p]->bars[row], barWidth), barWidth);
@@ -168,10 +182,13 @@ std::vector<std::string> PanelTable::lines(std::size_t width) const {
         band.clear();
         used = labelWidth();
     };
+    const auto widthIn = [&](const Panel& panel) {
+        return gapBefore(band.empty() ? nullptr : band.back(), panel) + textWidth(panel);
+    };
     for (const Panel& panel : panels_) {
-        if (!band.empty() && (!banded_ || used + textWidth(panel) > width)) addBand();
+        if (!band.empty() && (!banded_ || used + widthIn(panel) > width)) addBand();
+        used += widthIn(panel);
         band.push_back(&panel);
-        used += textWidth(panel);
     }
     addBand();
     return lines;

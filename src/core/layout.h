@@ -51,7 +51,8 @@ std::vector<std::string> paragraph(const std::vector<std::string>& lines, std::s
 // leaves. Side by side when label and panels fit the width, the bars sharing
 // the rest; else each panel under the one before, with the labels again and
 // a blank line between, or, when banded, as many panels side by side in each
-// band as fit.
+// band as fit. A header that fills its column up to a word never runs into
+// one that begins the next: a space stands between them, in the next column.
 class PanelTable {
 public:
     struct Panel {
@@ -79,6 +80,7 @@ public:
 private:
     std::size_t labelWidth() const;
     static std::size_t textWidth(const Panel& panel);
+    std::size_t gapBefore(const Panel* before, const Panel& next) const;
     void addRows(std::vector<std::string>& lines, const std::vector<const Panel*>& panels, std::size_t width) const;
 
     std::string labelHeader_;

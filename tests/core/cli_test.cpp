@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -58,6 +59,15 @@ TEST(cli, reportWidthIsAWholeNumberOfColumnsWithinBounds) {
     };
     for (const auto& [columns, width] : rows) {
         EXPECT_EQ(cli::reportWidth(columns), width) << "COLUMNS=" << (columns ? columns : "(unset)");
+    }
+    // At a terminal, its width where COLUMNS is no whole number, within the same bounds.
+    const std::vector<std::tuple<const char*, std::size_t, std::size_t>> atTerminal = {
+        {nullptr, 120, 120}, {nullptr, 20, 40}, {nullptr, 5000, 1000}, {"", 120, 120},
+        {"abc", 120, 120},   {"60", 120, 60},   {"1001", 120, 1000},
+    };
+    for (const auto& [columns, terminal, width] : atTerminal) {
+        EXPECT_EQ(cli::reportWidth(columns, terminal), width)
+            << "COLUMNS=" << (columns ? columns : "(unset)") << " at " << terminal << " columns";
     }
 }
 

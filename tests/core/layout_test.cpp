@@ -47,4 +47,24 @@ TEST(layout, bandedPanelsStandAsManyToABandAsFit) {
     EXPECT_EQ(table.lines(13), (std::vector<std::string>{"n  a   b   c", "1  10  10  10"}));
 }
 
+// A header that fills its column up to a word never runs into one that
+// begins the next: a space stands between them, in the next column, side
+// by side and in bands alike.
+TEST(layout, headersNeverRunTogether) {
+    PanelTable table("size", {"   1", "  97"});
+    table.add({"reach", {"    1", "   49"}, {}});
+    EXPECT_FALSE(table.fitsSideBySide(9));
+    EXPECT_TRUE(table.fitsSideBySide(10));
+    EXPECT_EQ(table.lines(10), (std::vector<std::string>{"size reach", "   1     1", "  97    49"}));
+
+    PanelTable words("n", {"1"});
+    words.add({"a", {"2"}, {}});
+    words.add({"b", {"2"}, {}});
+    words.add({"  c", {"  2"}, {}});
+    EXPECT_TRUE(words.fitsSideBySide(8));
+    EXPECT_EQ(words.lines(8), (std::vector<std::string>{"n a b  c", "1 2 2  2"}));
+    words.band();
+    EXPECT_EQ(words.lines(5), (std::vector<std::string>{"n a b", "1 2 2", "", "n  c", "1  2"}));
+}
+
 }  // namespace
