@@ -1,10 +1,194 @@
 // The module's interface, for the page, its worker and the tests alike: the
-// project's own C++ (bindings.cpp) wrapped in documented objects. Nothing
-// else reaches the module. Words and text go in as UTF-8 bytes; every
-// answer comes back as plain JavaScript (arrays for vectors, text for
-// strings), so that no caller holds a handle of the module but the objects
-// below, each with a dispose() that frees it.
+// project's own C++ (bindings.cpp over web::PageTable and web::Comparison)
+// wrapped in documented objects. Nothing else reaches the module. Words and
+// text go in as UTF-8 bytes; every answer comes back as plain JavaScript
+// (arrays for vectors, text for strings), so that no caller holds a handle
+// of the module but the objects below, each with a dispose() that frees it.
+//
+// The answers' fields are the views' of web/views.h, documented here as
+// types, field for field; a test holds each type's fields to the module's.
 "use strict";
+
+/**
+ * @typedef {object} Hash  A hash the programs offer, in their order.
+ * @property {string} name  as --hash names it
+ * @property {string} summary  what it is, in one line
+ * @property {boolean} own  one of the program's own two
+ * @property {boolean} reducesSigned  its remainder keeps the sign: a word may have no bucket
+ * @property {boolean} reachesOnlySquares  it reaches only the squares modulo the size
+ *
+ * @typedef {object} Entry  A node of a chain.
+ * @property {string} key
+ * @property {number} count
+ *
+ * @typedef {object} Bucket  A bucket as drawn: its chain, head first.
+ * @property {number} bucket
+ * @property {boolean} reachable  whether a square short of wrapping reaches it
+ * @property {Entry[]} entries
+ *
+ * @typedef {object} Row  A row of the drawing: a bucket, or a run of empty ones.
+ * @property {boolean} gap
+ * @property {number} first
+ * @property {number} last
+ *
+ * @typedef {object} Filed  What filing a word did, or the next operation waiting.
+ * @property {string} operation  "file", "delete" or "grow"; "" when none waited
+ * @property {string} word
+ * @property {string} outcome  newChain, duplicate, collision, noBucket, or outOfMemory
+ * @property {number} bucket  the bucket, or the negative index
+ * @property {boolean} hasBucket
+ * @property {string} lines  the turn's lines as the page shows them, a word of more than 64 bytes cut
+ * @property {boolean} furtherDown  a new head of a word that the chain holds further down too
+ * @property {boolean} grew  the load then grew the table
+ * @property {number} size  the table's size after it
+ * @property {number} filed  the words the table holds
+ * @property {number} notFiled  the words with no bucket
+ *
+ * @typedef {object} Removed  What a delete did.
+ * @property {string} word
+ * @property {string} outcome  lowered, unlinked, absent, no-bucket; none or notOneWord for no word or several
+ * @property {number} bucket
+ * @property {number} compared  the keys compared
+ * @property {string} line  what the page says of it
+ * @property {number} filed
+ * @property {number} notFiled
+ *
+ * @typedef {object} Grown  What a growth did, or why the table cannot grow.
+ * @property {boolean} grew
+ * @property {number} from
+ * @property {number} to
+ * @property {string} rule
+ * @property {number} moved  the nodes moved
+ * @property {number} left  the words with no bucket at the new size
+ * @property {string} line  what the page says of it
+ *
+ * @typedef {object} Lookup
+ * @property {string} outcome  none, notOneWord, noBucket or walked
+ * @property {string} word
+ * @property {number} bucket
+ * @property {number} compared
+ * @property {boolean} found
+ * @property {string} line
+ *
+ * @typedef {object} Step  One step of an operation, and what it leaves drawn.
+ * @property {string} sentence
+ * @property {string} code  the name of the code line that takes it
+ * @property {boolean} marksBucket  whether it marks a bucket
+ * @property {number} bucket  the bucket it marks
+ * @property {number} compared  the entry compared, from the head at 0, or -1
+ * @property {boolean} matched  whether that entry is the word
+ * @property {boolean} applied  whether the table is drawn as the operation left it
+ * @property {boolean} linked  whether the head drawn is the new entry, just linked
+ * @property {number} unlinked  the entry of the chain before that a delete unlinks, or -1
+ * @property {number} lane  the lane of the bytes taken in, or -1
+ * @property {number} transcriptEnd  the transcript's bytes once it is taken
+ * @property {number} linesWritten  the turn's lines written once it is taken
+ * @property {boolean} grown  whether the table is drawn at the size a growth gave
+ * @property {number} moved  the nodes a growth has moved once it is taken
+ *
+ * @typedef {object} Move  A node a growth moved.
+ * @property {string} key
+ * @property {number} count
+ * @property {number} from
+ * @property {number} to  negative when the word has no bucket at the new size
+ *
+ * @typedef {object} Played  An operation's steps and the states they move between.
+ * @property {string} kind  filing, lookup, removal or growth
+ * @property {string} word  as the page shows it
+ * @property {Step[]} steps
+ * @property {boolean} hasBucket
+ * @property {number} bucket  the word's bucket
+ * @property {Entry[]} before  its chain before, head first
+ * @property {Entry[]} after  and after
+ * @property {number} transcriptBefore
+ * @property {number} filedBefore
+ * @property {number} filedAfter
+ * @property {number} notFiledBefore
+ * @property {number} notFiledAfter
+ * @property {number} sizeBefore  the sizes a growth goes between, or the size twice
+ * @property {number} sizeAfter
+ * @property {Move[]} moves  a growth's, in order: before it bucket b held the moves from b, head first;
+ *   after m of them, bucket b holds the first m moves to b, the last at its head
+ *
+ * @typedef {object} Column
+ * @property {string} header
+ * @property {boolean} leftAligned
+ *
+ * @typedef {object} TableRow
+ * @property {string[]} cells
+ * @property {number} lane
+ * @property {string} note
+ *
+ * @typedef {object} Part  A part of hashchain-explain's explanation.
+ * @property {string} kind  title, prose, table, result or blank
+ * @property {string} text
+ * @property {number} indent
+ * @property {string} tableKind  bytes, lanes or running
+ * @property {Column[]} columns
+ * @property {TableRow[]} rows
+ *
+ * @typedef {object} Verdict  A prediction judged.
+ * @property {string} problem  why it could not be judged, or ""
+ * @property {boolean} right
+ * @property {number} bucket
+ * @property {string} slip  the likely slip of a wrong one, "ambiguous" or "unexplained"
+ * @property {string[]} slips
+ * @property {string} sentence
+ *
+ * @typedef {object} Question  What a prediction is asked; "" when none is.
+ * @property {string} question
+ * @property {boolean} noBucketAnswers  whether "no bucket" may answer it
+ *
+ * @typedef {object} Slip
+ * @property {string} name
+ * @property {string} said
+ *
+ * @typedef {object} Figure  A figure of the table, as hashchain-compare --csv has it.
+ * @property {string} name  its CSV column
+ * @property {string} label
+ * @property {string} value  in the CSV's form
+ * @property {string} shown  as a person reads it
+ * @property {string} random  what a uniform random hash would give
+ *
+ * @typedef {object} Chain
+ * @property {string} length
+ * @property {number} buckets
+ * @property {number} expected
+ *
+ * @typedef {object} Figures
+ * @property {Figure[]} figures
+ * @property {Chain[]} chains
+ *
+ * @typedef {object} Link
+ * @property {string} href  "" when the link would be too long
+ * @property {string} problem
+ *
+ * @typedef {object} Carried  What a link's fragment carries.
+ * @property {string} problem  the sentence that says why it carries no table, or ""
+ * @property {number} size
+ * @property {string} hash
+ * @property {boolean} predict
+ * @property {number} operations
+ * @property {string} growAt  "" for none
+ * @property {string} growRule
+ *
+ * @typedef {object} Sample  A prepared table and its lesson.
+ * @property {string} name
+ * @property {string} lesson
+ * @property {string} fragment
+ *
+ * @typedef {object} GrowthRule
+ * @property {string} name
+ * @property {string} formula
+ *
+ * @typedef {object} Measured  hashchain-compare's outputs, or why there are none.
+ * @property {string} problem
+ * @property {string} report
+ * @property {string} csv
+ * @property {string} svg
+ * @property {string} messages  a line for each file that could not be read
+ * @property {number} columns  the report's width
+ */
 
 (function (exports) {
   const encoder = new TextEncoder();
@@ -40,7 +224,8 @@
     return object;
   }
 
-  // A table of the dialogue, filed a word at a time as hashchain files it.
+  // A table of the dialogue, filed a word at a time as hashchain files it,
+  // and deleted from and grown as the page alone does.
   class Table {
     constructor(hc, size, hash) {
       this.module = new hc.Table(size, hash);
@@ -53,63 +238,82 @@
     }
 
     // Whether the table could be made; if not, why, as hashchain says it.
+    /** @returns {boolean} */
     allocated() { return this.module.allocated(); }
+    /** @returns {string} */
     allocationProblem() { return textOf(this.module.allocationProblem()); }
 
+    // The buckets it has now, and its hash's name.
+    /** @returns {number} */
     size() { return this.module.size(); }
+    /** @returns {string} */
     hash() { return this.module.hash(); }
-    // The words filed into a bucket, and those that had none.
+    // The words the table holds, and those filed that have no bucket.
+    /** @returns {number} */
     filed() { return this.module.filed(); }
+    /** @returns {number} */
     notFiled() { return this.module.notFiled(); }
 
     // Adds the words of text, by hashchain's word rule, behind those
     // waiting; returns how many wait.
+    /** @returns {number} */
     queue(text) { return this.module.queue(bytesOf(text)); }
-    // Adds the words a link's fragment carries, byte for byte; how many.
+    // Adds the operations a link's fragment carries, byte for byte, and takes
+    // the growth it goes on with; how many.
+    /** @returns {number} */
     queueCarried(fragment) { return this.module.queueCarried(bytesOf(fragment)); }
-    // Adds count made-up words of the seed, the same for the same seed.
-    queuePractice(seed, count) { this.module.queuePractice(seed, count); }
-    // The next word waiting, as text, or "" when none waits.
+    // Adds count made-up words of the seed, given as its text, the same for
+    // the same seed; why not, when the text is no seed, or "".
+    /** @returns {string} */
+    queuePractice(seed, count) { return textOf(this.module.queuePractice(bytesOf(seed), count)); }
+    // The next word waiting to be filed, as text, or "".
+    /** @returns {string} */
     nextWaiting() { return textOf(this.module.nextWaiting()); }
-    // Judges a prediction, as typed, of the bucket the next word waiting
-    // lands in, or of how many keys looking up text compares: {problem,
-    // right, bucket, slip, slips, sentence}; problem says why a prediction
-    // that is no number cannot be judged, slip names the likely slip of a
-    // wrong one ("ambiguous" or "unexplained" when it cannot be told).
-    judgeNext(typed) { return plain(this.module.judgeNext(bytesOf(typed))); }
-    judgeLookup(text, typed) { return plain(this.module.judgeLookup(bytesOf(text), bytesOf(typed))); }
-    // The table's own figures against chance: {figures: [{name, label,
-    // value, shown, random}], chains: [{length, buckets, expected}]}, name a
-    // column of hashchain-compare's CSV and value in its form.
-    figures() { return plain(this.module.figures()); }
-    // A link to base, the page's address, carrying the table and whether
-    // the page asks before each word: {href, problem}, href empty when the
-    // link would be too long.
-    link(base, predict) { return plain(this.module.link(bytesOf(base), predict)); }
+    /** @returns {number} */
     waiting() { return this.module.waiting(); }
     dropQueue() { this.module.dropQueue(); }
-    // The next word waiting, filed: {word, outcome, bucket, lines, filed,
-    // notFiled}, outcome one of newChain, duplicate, collision and
-    // noBucket (bucket is then the negative index), lines the turn's lines
-    // as the page shows them, a word of more than 64 bytes cut; null when
-    // none waits. When memory runs out, outcome is outOfMemory and lines
-    // the line that says so; the words waiting are then dropped.
+    // Does the next operation waiting; null when none waits. When memory
+    // runs out, outcome is outOfMemory and lines the line that says so, the
+    // operations waiting then dropped.
+    /** @returns {Filed | null} */
     fileNext() {
       const filed = plain(this.module.fileNext());
-      return filed.outcome === "" ? null : filed;
+      return filed.operation === "" ? null : filed;
     }
+    /** @returns {Filed} */
     file(word) { return plain(this.module.file(bytesOf(word))); }
-    // Takes the last word back, as though it had never been typed; false
-    // when there is none.
-    undo() { return this.module.undo(); }
-    // The last word's filing, or null.
+    // The last filing, or null when the last operation is none.
+    /** @returns {Filed | null} */
     last() {
       const filed = plain(this.module.last());
-      return filed.outcome === "" ? null : filed;
+      return filed.operation === "" ? null : filed;
     }
+    // The last operation's kind: "file", "delete", "grow", or "" before the first.
+    /** @returns {string} */
+    lastOperation() { return this.module.lastOperation(); }
 
-    // A bucket as drawn: {bucket, reachable, entries: [{key, count}]}, head first.
+    // Deletes one count of the one word of text.
+    /** @returns {Removed} */
+    remove(text) { return plain(this.module.remove(bytesOf(text))); }
+    // Grows the table once by its rule, whatever its load.
+    /** @returns {Grown} */
+    grow() { return plain(this.module.grow()); }
+    // From now on, grows at the load factor typed ("" never) by the rule of
+    // that name; why not, or "".
+    /** @returns {string} */
+    growAs(at, rule) { return textOf(this.module.growAs(bytesOf(at), bytesOf(rule))); }
+    /** @returns {string} */
+    growAt() { return this.module.growAt(); }
+    /** @returns {string} */
+    growthRule() { return this.module.growthRule(); }
+    // Takes the last operation back, as though it had never been asked for;
+    // false when there is none.
+    /** @returns {boolean} */
+    undo() { return this.module.undo(); }
+
+    /** @returns {Bucket} */
     bucket(b) { return plain(this.module.bucket(b)); }
+    /** @returns {Bucket[]} */
     buckets(list) {
       const which = new this.hc.IntList();
       for (const b of list) which.push_back(b);
@@ -117,35 +321,74 @@
       which.delete();
       return buckets;
     }
-    // Whether every bucket is a row; the rows, {gap, first, last}, in order:
-    // a bucket, or a run of empty ones drawn as one.
+    // Whether every bucket is a row; the rows, in order.
+    /** @returns {boolean} */
     drawnFully() { return this.module.drawnFully(); }
+    /** @returns {Row[]} */
     drawing() { return plain(this.module.drawing()); }
 
-    // Looks up the one word of text: {outcome, word, bucket, compared,
-    // found, line}, outcome one of none, notOneWord, noBucket and walked.
+    // Looks up the one word of text.
+    /** @returns {Lookup} */
     find(text) { return plain(this.module.find(bytesOf(text))); }
 
-    // The steps of the last filing, or of a lookup: {word, steps, bucket,
-    // before, after, transcriptBefore, filedBefore, filedAfter,
-    // notFiledBefore, notFiledAfter}, each step {sentence, code, bucket,
-    // compared, matched, filed, linked, lane, transcriptEnd}: before and
-    // after the bucket's chain, and each step what it leaves drawn.
+    // The question a prediction is asked before the next word waiting
+    // lands, before a lookup or a delete of text, and before a growth.
+    /** @returns {Question} */
+    questionForNext() { return plain(this.module.questionForNext()); }
+    /** @returns {Question} */
+    questionForLookup(text) { return plain(this.module.questionForLookup(bytesOf(text))); }
+    /** @returns {Question} */
+    questionForDelete(text) { return plain(this.module.questionForDelete(bytesOf(text))); }
+    /** @returns {Question} */
+    questionForGrowth() { return plain(this.module.questionForGrowth()); }
+    // Judges a prediction, as typed, of what the question asked.
+    /** @returns {Verdict} */
+    judgeNext(typed) { return plain(this.module.judgeNext(bytesOf(typed))); }
+    /** @returns {Verdict} */
+    judgeLookup(text, typed) { return plain(this.module.judgeLookup(bytesOf(text), bytesOf(typed))); }
+    /** @returns {Verdict} */
+    judgeDelete(text, typed) { return plain(this.module.judgeDelete(bytesOf(text), bytesOf(typed))); }
+    /** @returns {Verdict} */
+    judgeGrowth(typed) { return plain(this.module.judgeGrowth(bytesOf(typed))); }
+
+    // The table's own figures against chance, as hashchain-compare --csv -n
+    // SIZE measures the words it holds.
+    /** @returns {Figures} */
+    figures() { return plain(this.module.figures()); }
+    // A link to base, the page's address, carrying the table and whether
+    // the page asks before each word.
+    /** @returns {Link} */
+    link(base, predict) { return plain(this.module.link(bytesOf(base), predict)); }
+
+    // The steps of the last operation, or of a lookup of text.
+    /** @returns {Played} */
     stepsOfLast() { return plain(this.module.stepsOfLast()); }
+    /** @returns {Played} */
     stepsOfLookup(text) { return plain(this.module.stepsOfLookup(bytesOf(text))); }
 
-    // The last word explained, as hashchain-explain explains it: parts
-    // {kind, text, indent, tableKind, columns, rows}, kind one of title,
-    // prose, table, result and blank; the command that writes it.
+    // The last word explained, as hashchain-explain explains it, and the
+    // command that writes it.
+    /** @returns {Part[]} */
     explanation() { return plain(this.module.explanation()); }
+    /** @returns {string} */
     explainCommand() { return textOf(this.module.explainCommand()); }
     // hashchain-explain's line on the buckets the hash can reach, or "".
+    /** @returns {string} */
     reachLine() { return textOf(this.module.reachLine()); }
 
-    // The transcript: whether it is kept, its size kept or not, and its
-    // bytes from from to to, a copy; the whole of it by default.
+    // The transcript: whether it is kept, its size kept or not, whether the
+    // history holds filings alone, what its panel says when shown bytes of
+    // it are shown, and its bytes from from to to, a copy; the whole of it
+    // by default.
+    /** @returns {boolean} */
     transcriptKept() { return this.module.transcriptKept(); }
+    /** @returns {number} */
     transcriptBytes() { return this.module.transcriptBytes(); }
+    /** @returns {boolean} */
+    dialogueAlone() { return this.module.dialogueAlone(); }
+    /** @returns {string} */
+    transcriptNote(shown) { return textOf(this.module.transcriptNote(shown)); }
+    /** @returns {Uint8Array} */
     transcript(from = 0, to = Infinity) {
       const chunks = this.module.transcript();  // views of the module's memory, read before any other call
       const size = chunks.reduce((sum, chunk) => sum + chunk.length, 0);
@@ -159,16 +402,19 @@
       }
       return bytes;
     }
-    // What hashchain reads to write the whole transcript, as bytes, and the
+    // What hashchain reads to write the transcript kept, as bytes, and the
     // command that has it read them from inputFile.
+    /** @returns {Uint8Array} */
     input() {
       const binary = this.module.input();
       const bytes = new Uint8Array(binary.length);
       for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
       return bytes;
     }
+    /** @returns {string} */
     commandLine(inputFile) { return textOf(this.module.commandLine(inputFile)); }
     // "hashchain", with --hash= when the table's hash is not the default.
+    /** @returns {string} */
     program() { return this.module.program(); }
   }
 
@@ -187,17 +433,19 @@
     // it cannot be read, the name of the DOMException that says why
     // ("NotFoundError", "NotReadableError", ...); false when it could not
     // be read, its line then among the messages.
+    /** @returns {boolean} */
     readFile(name, read) { return this.module.readFile(bytesOf(name), read); }
     readText(text) { this.module.readText(bytesOf(text)); }
+    /** @returns {number} */
     words() { return this.module.words(); }
+    /** @returns {number} */
     keys() { return this.module.keys(); }
 
-    // {problem, report, csv, svg, messages, columns}: the outputs for the
-    // sizes (a -n list) and hashes (a --hash list) at a report width of
-    // width columns, taken as hashchain-compare takes COLUMNS, columns the
-    // width used; or in problem the program's line that says why there are
-    // none; messages, a line for each file that could not be read.
-    // progress(done, total), when given, is told as sizes are measured.
+    // The outputs for the sizes (a -n list) and hashes (a --hash list) at a
+    // report width of width columns, taken as hashchain-compare takes
+    // COLUMNS; progress(done, total), when given, is told as sizes are
+    // measured.
+    /** @returns {Measured} */
     measure(sizes, hashes, width, progress) {
       return plain(this.module.measure(bytesOf(sizes), bytesOf(hashes), width, progress ?? null));
     }
@@ -208,22 +456,28 @@
   async function load(createHashchain, wasmBinary) {
     const hc = await createHashchain({ wasmBinary });
     return {
-      // The hashes, in the programs' order: {name, summary, own,
-      // reducesSigned, reachesOnlySquares}.
+      /** @type {Hash[]} the hashes, in the programs' order */
       hashes: plain(hc.hashes()),
       // Why the text of a size field is no table size, or "".
+      /** @type {(text: string) => string} */
       sizeProblem: (text) => textOf(hc.sizeProblem(bytesOf(text))),
       // Why a -n list is bad, as hashchain-compare says it, or "".
+      /** @type {(list: string) => string} */
       sizesProblem: (list) => textOf(hc.Comparison.sizesProblem(bytesOf(list))),
-      // What a link's fragment carries: {problem, size, hash, predict, words}.
+      // What a link's fragment carries.
+      /** @type {(fragment: string) => Carried} */
       carried: (fragment) => plain(hc.carried(bytesOf(fragment))),
-      // The prepared tables, each {name, lesson, fragment}.
+      /** @type {Sample[]} the prepared tables */
       samples: plain(hc.samples()),
-      // The slips a wrong prediction may come from: {name, said}.
+      /** @type {Slip[]} the slips a wrong prediction may come from */
       slips: plain(hc.slips()),
+      /** @type {GrowthRule[]} how a table may grow */
+      growthRules: plain(hc.growthRules()),
       // The bytes of the module's memory, which only grows: what it took at most.
+      /** @type {() => number} */
       memoryBytes: () => hc.HEAPU8.length,
       Table: class extends Table {
+        /** @param {number} size @param {string} hash */
         constructor(size, hash) { super(hc, size, hash); }
       },
       Comparison: class extends Comparison {
