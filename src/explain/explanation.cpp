@@ -99,10 +99,10 @@ ExplainedTable runningTable(const WordSteps& steps, Hash hash) {
         if (!steps.everyByteShown() && b.position == steps.length - WordSteps::shownAtEachEnd) {
             table.rows.push_back({{}, -1, counted(steps.bytesLeftOut(), "byte", "bytes") + " not shown"});
         }
-        table.rows.push_back({{decimal(b.position), hex(b.byte, 2), charOf(b.byte), decimal(b.byte),
-                               hex32(hash == Hash::poly31 ? b.poly31 : b.fnv1a)},
-                              b.lane,
-                              {}});
+        table.rows.push_back(
+            {{decimal(b.position), hex(b.byte, 2), charOf(b.byte), decimal(b.byte), hex32(b.runningOf(hash))},
+             b.lane,
+             {}});
     }
     return table;
 }
@@ -273,9 +273,11 @@ void explainFnv1a(Parts& parts, const WordSteps& steps) {
 }
 
 // The lines for scripts of one hash: its value, and its bucket at each size.
+// A hash with a finish states its value in its own paragraphs, as myHash2
+// states its square.
 void resultsOf(Parts& parts, Hash hash, const std::string& shown, const WordSteps& steps,
                std::span<const std::int32_t> sizes) {
-    if (hash != Hash::myHash2) parts.result(valueFormula(hash, steps, shown));
+    if (traitsOf(hash).finish == nullptr) parts.result(valueFormula(hash, steps, shown));
     for (const std::int32_t n : sizes) {
         parts.result(std::string(hashName(hash)) + "(" + shown + ", " + decimal(n) +
                      ") = " + reductionFormula(hash, steps, n));

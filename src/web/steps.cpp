@@ -29,13 +29,7 @@ std::string quotedLine(std::string_view line) {
 // The name of the line that takes a byte into hash's value, as the
 // sources mark it.
 std::string byteStepOf(Hash hash) {
-    switch (hash) {
-    case Hash::myHash: return "fold";
-    case Hash::myHash2: return "byteSum";
-    case Hash::poly31: return "poly31";
-    case Hash::fnv1a: return "fnv1a";
-    }
-    return "";
+    return std::string(traitsOf(hash).stepName);
 }
 
 // The steps of one word as they are made, each taking up the transcript to
@@ -103,16 +97,19 @@ void takeBytes(Steps& steps, Hash hash, const WordSteps& word) {
                         (b.byte < 0x80 ? ""
                          : b.lane < 3  ? ", whose sign extension sets every bit above the lane"
                                        : ", whose sign extension sets bits above bit 31, which are lost") +
-                        ": it adds " + hex32(b.adds) + ", and the fold is " + hex32(b.fold) + ".";
+                        ": it adds " + hex32(b.adds) + ", and the fold is " + hex32(b.runningOf(Hash::myHash)) + ".";
             break;
         case Hash::myHash2:
-            sentence += ", " + decimal(b.value) + " as a signed byte: the sum is " + decimal(b.sum) + ".";
+            sentence += ", " + decimal(b.value) + " as a signed byte: the sum is " +
+                        decimal(static_cast<std::int32_t>(b.runningOf(Hash::myHash2))) + ".";
             break;
         case Hash::poly31:
-            sentence += " (" + decimal(b.byte) + "): 31 times the value plus it is " + hex32(b.poly31) + ".";
+            sentence +=
+                " (" + decimal(b.byte) + "): 31 times the value plus it is " + hex32(b.runningOf(Hash::poly31)) + ".";
             break;
         case Hash::fnv1a:
-            sentence += " (" + decimal(b.byte) + "): the value xor it, times 16777619, is " + hex32(b.fnv1a) + ".";
+            sentence += " (" + decimal(b.byte) + "): the value xor it, times 16777619, is " +
+                        hex32(b.runningOf(Hash::fnv1a)) + ".";
             break;
         }
         steps.add(std::move(sentence), byteStepOf(hash)).lane = b.lane;
@@ -121,11 +118,11 @@ void takeBytes(Steps& steps, Hash hash, const WordSteps& word) {
 
 // The value the hash reduces, and its reduction at the session's size.
 void reduceValue(Steps& steps, Hash hash, const WordSteps& word, const std::string& shown, std::int32_t n) {
-    if (hash == Hash::myHash2) {
+    if (traitsOf(hash).finish != nullptr) {
         steps.add(
             squareFormula(word) + (word.squareWraps() ? ", past 2147483647: it wraps to " + decimal(word.dividend) + "."
                                                       : ", within 2147483647: no wrap."),
-            "square");
+            std::string(traitsOf(hash).finishName));
     } else {
         steps.add(valueFormula(hash, word, shown) + ".", byteStepOf(hash));
     }

@@ -167,4 +167,27 @@ TEST(hashing, fnv1aAndPoly31AsTheirDefinitionsAtEveryLength) {
     }
 }
 
+// Each hash's row is its definition a byte at a time, which the
+// explanations, the page's steps and the slips take: from its start, its
+// step for each byte and its finish must give its value, at every length
+// the value's several-bytes-a-step loops can leave over and for long words.
+TEST(hashing, everyRowsStepsGiveItsValue) {
+    std::mt19937 random(36);
+    std::vector<std::string> words = {
+        "", "a", "cat", "Aa", "BB", "\xC3\xA9", std::string(400, 'z'), std::string(1 << 16, '\x80')};
+    for (std::size_t length = 0; length <= 67; ++length) {
+        std::string word(length, '\0');
+        for (char& c : word) c = static_cast<char>(random());
+        words.push_back(word);
+    }
+    for (const HashTraits& traits : hashTraits) {
+        for (const std::string& word : words) {
+            std::uint32_t h = traits.start;
+            for (std::size_t i = 0; i < word.size(); ++i) h = traits.step(h, i, word[i]);
+            if (traits.finish != nullptr) h = traits.finish(h);
+            ASSERT_EQ(h, traits.value(word)) << traits.name << ", a word of " << word.size() << " bytes";
+        }
+    }
+}
+
 }  // namespace
