@@ -146,8 +146,10 @@ struct HashTraits {
 };
 
 // Every hash, in the order of Hash: for arrays indexed by hash, and lists of
-// them in the order every report has them. A fifth hash is a row here, and
-// its value's function and its step above.
+// them in the order every report has them. A fifth hash is a row here, its
+// value's function and its step above, and its teaching (its paragraphs of
+// the explanation, the page's sentences of its steps, its slips) in a
+// section of explain/teaching.cpp, which -Wswitch asks for.
 inline constexpr std::array<HashTraits, 4> hashTraits = {{
     {.hash = Hash::myHash,
      .name = "myHash",

@@ -2,8 +2,9 @@
 // one pass over its bytes, so that a word of any length, a 64 MiB one
 // included, is explained in the same few steps. The numbers are computed
 // here, by each hash's own byte step (core/hashing.h), and explained in
-// words elsewhere: by hashchain-explain, and by the page as it plays a
-// filing a step at a time. The formulas both state are written here.
+// words elsewhere (each hash's in explain/teaching.cpp): by
+// hashchain-explain, and by the page as it plays a filing a step at a
+// time. The formulas both state are written here.
 #pragma once
 
 #include <array>

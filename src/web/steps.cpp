@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/wordtext.h"
 #include "explain/steps.h"
+#include "explain/teaching.h"
 
 namespace web {
 
@@ -24,12 +25,6 @@ std::string quotedLine(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     constexpr std::size_t shown = 120;
     return "\"" + std::string(line.substr(0, shown)) + (line.size() > shown ? "...\"" : "\"");
-}
-
-// The name of the line that takes a byte into hash's value, as the
-// sources mark it.
-std::string byteStepOf(Hash hash) {
-    return std::string(traitsOf(hash).stepName);
 }
 
 // The steps of one word as they are made, each taking up the transcript to
@@ -64,67 +59,36 @@ private:
     int lines_ = 0;
 };
 
-// The hash taking in the word's bytes, byte by byte or, for fold and a long
-// word, lane by lane.
+// The hash taking in the word's bytes, byte by byte or, for a hash that
+// takes a long word lane by lane (fold), lane by lane.
 void takeBytes(Steps& steps, Hash hash, const WordSteps& word) {
+    const HashTeaching& teaching = teachingOf(hash);
+    const std::string code(traitsOf(hash).stepName);
     if (word.length == 0) {
-        steps.add("The word has no bytes: the value is the hash's start.", byteStepOf(hash));
+        steps.add("The word has no bytes: the value is the hash's start.", code);
         return;
     }
-    if (hash == Hash::myHash && !word.everyByteShown()) {
-        std::uint32_t fold = 0;
-        for (int lane = 0; lane < 4; ++lane) {
-            const LaneStep& l = word.lanes[lane];
-            fold += l.adds;
-            steps
-                .add("Lane " + decimal(lane) + " holds " + counted(l.bytes, "byte", "bytes") + ", whose signed sum " +
-                         decimal(l.sum) + " adds " + hex32(l.adds) + ": the fold is " + hex32(fold) + ".",
-                     "fold")
-                .lane = lane;
-        }
+    if (teaching.laneTaken != nullptr && !word.everyByteShown()) {
+        for (int lane = 0; lane < 4; ++lane) steps.add(teaching.laneTaken(word, lane), code).lane = lane;
         return;
     }
     for (const ByteStep& b : word.bytes) {
         if (!word.everyByteShown() && b.position == word.length - WordSteps::shownAtEachEnd) {
             steps.add("Bytes " + decimal(WordSteps::shownAtEachEnd) + " to " + decimal(b.position - 1) +
                           " are taken in the same way, one by one.",
-                      byteStepOf(hash));
+                      code);
         }
-        std::string sentence = byteNamed(b);
-        switch (hash) {
-        case Hash::myHash:
-            sentence += ", " + decimal(b.value) + " as a signed byte, in lane " + decimal(b.lane) +
-                        (b.byte < 0x80 ? ""
-                         : b.lane < 3  ? ", whose sign extension sets every bit above the lane"
-                                       : ", whose sign extension sets bits above bit 31, which are lost") +
-                        ": it adds " + hex32(b.adds) + ", and the fold is " + hex32(b.runningOf(Hash::myHash)) + ".";
-            break;
-        case Hash::myHash2:
-            sentence += ", " + decimal(b.value) + " as a signed byte: the sum is " +
-                        decimal(static_cast<std::int32_t>(b.runningOf(Hash::myHash2))) + ".";
-            break;
-        case Hash::poly31:
-            sentence +=
-                " (" + decimal(b.byte) + "): 31 times the value plus it is " + hex32(b.runningOf(Hash::poly31)) + ".";
-            break;
-        case Hash::fnv1a:
-            sentence += " (" + decimal(b.byte) + "): the value xor it, times 16777619, is " +
-                        hex32(b.runningOf(Hash::fnv1a)) + ".";
-            break;
-        }
-        steps.add(std::move(sentence), byteStepOf(hash)).lane = b.lane;
+        steps.add(byteNamed(b) + teaching.byteTaken(b), code).lane = b.lane;
     }
 }
 
 // The value the hash reduces, and its reduction at the session's size.
 void reduceValue(Steps& steps, Hash hash, const WordSteps& word, const std::string& shown, std::int32_t n) {
-    if (traitsOf(hash).finish != nullptr) {
-        steps.add(
-            squareFormula(word) + (word.squareWraps() ? ", past 2147483647: it wraps to " + decimal(word.dividend) + "."
-                                                      : ", within 2147483647: no wrap."),
-            std::string(traitsOf(hash).finishName));
+    const HashTraits& traits = traitsOf(hash);
+    if (traits.finish != nullptr) {
+        steps.add(teachingOf(hash).finished(word), std::string(traits.finishName));
     } else {
-        steps.add(valueFormula(hash, word, shown) + ".", byteStepOf(hash));
+        steps.add(valueFormula(hash, word, shown) + ".", std::string(traits.stepName));
     }
     const std::int32_t bucket = word.bucketAt(hash, n);
     const std::string reduced = reductionFormula(hash, word, n);
