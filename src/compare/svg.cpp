@@ -19,14 +19,13 @@ constexpr double canvasWidth = 960, canvasHeight = 540;
 constexpr double plotLeft = 84, plotRight = 936, plotTop = 76, plotBottom = 460;
 constexpr int plotColumns = static_cast<int>(plotRight - plotLeft);
 
-// The colour of each hash, at hashIndex, and of a uniform random hash: those
+// The colour of each hash, its row's, and of a uniform random hash: those
 // of matplotlib's default cycle. The class of each one's elements names its
 // series: the hash's name, or "random".
-constexpr std::string_view hashColours[everyHash.size()] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e"};
 constexpr std::string_view randomColour = "#7f7f7f";
 
 std::string_view colourOf(Hash hash) {
-    return hashColours[hashIndex(hash)];
+    return traitsOf(hash).colour;
 }
 
 // myHash2's keys with a negative index, when it is among spreads.

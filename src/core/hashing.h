@@ -143,6 +143,14 @@ struct HashTraits {
     // reaches only the squares modulo the size (core/squares.h); every
     // other hash can reach every bucket.
     bool reachesOnlySquares;
+    // Its series in the pictures: in colour in hashchain-compare's SVG
+    // (matplotlib's default cycle), and on the page, which draws the same
+    // SVG, in pageColour, of 3:1 or more against white, with a dash
+    // pattern of its own (SVG's stroke-dasharray; empty: a solid line), so
+    // that no series is told from another by its colour alone.
+    std::string_view colour;
+    std::string_view pageColour;
+    std::string_view dashes;
 };
 
 // Every hash, in the order of Hash: for arrays indexed by hash, and lists of
@@ -162,7 +170,10 @@ inline constexpr std::array<HashTraits, 4> hashTraits = {{
      .finishName = "",
      .own = true,
      .reducesSigned = false,
-     .reachesOnlySquares = false},
+     .reachesOnlySquares = false,
+     .colour = "#1f77b4",
+     .pageColour = "#1f77b4",
+     .dashes = ""},
     {.hash = Hash::myHash2,
      .name = "myHash2",
      .summary = "the square of the signed bytes' sum plus 3, its remainder keeping the sign",
@@ -174,7 +185,10 @@ inline constexpr std::array<HashTraits, 4> hashTraits = {{
      .finishName = "square",
      .own = true,
      .reducesSigned = true,
-     .reachesOnlySquares = true},
+     .reachesOnlySquares = true,
+     .colour = "#d62728",
+     .pageColour = "#d62728",
+     .dashes = "7 3"},
     {.hash = Hash::poly31,
      .name = "poly31",
      .summary = "Java's x31 polynomial over the unsigned bytes, modulo the size",
@@ -186,7 +200,10 @@ inline constexpr std::array<HashTraits, 4> hashTraits = {{
      .finishName = "",
      .own = false,
      .reducesSigned = false,
-     .reachesOnlySquares = false},
+     .reachesOnlySquares = false,
+     .colour = "#2ca02c",
+     .pageColour = "#2ca02c",
+     .dashes = "2 2"},
     {.hash = Hash::fnv1a,
      .name = "fnv1a",
      .summary = "FNV-1a of 32 bits, modulo the size",
@@ -198,7 +215,10 @@ inline constexpr std::array<HashTraits, 4> hashTraits = {{
      .finishName = "",
      .own = false,
      .reducesSigned = false,
-     .reachesOnlySquares = false},
+     .reachesOnlySquares = false,
+     .colour = "#ff7f0e",
+     .pageColour = "#c55a00",  // the orange darkened to 4.3:1 against white
+     .dashes = "9 3 2 3"},
 }};
 
 constexpr std::size_t hashIndex(Hash hash) {

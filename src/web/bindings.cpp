@@ -42,6 +42,7 @@ using emscripten::val;
 struct HashView {
     std::string name, summary;
     bool own, reducesSigned, reachesOnlySquares;
+    std::string colour, pageColour, dashes;
 };
 
 struct EntryView {
@@ -498,7 +499,8 @@ std::vector<SlipView> slips() {
 std::vector<HashView> hashes() {
     std::vector<HashView> views;
     for (const HashTraits& t : hashTraits) {
-        views.push_back({std::string(t.name), std::string(t.summary), t.own, t.reducesSigned, t.reachesOnlySquares});
+        views.push_back({std::string(t.name), std::string(t.summary), t.own, t.reducesSigned, t.reachesOnlySquares,
+                         std::string(t.colour), std::string(t.pageColour), std::string(t.dashes)});
     }
     return views;
 }
@@ -517,7 +519,10 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("summary", &HashView::summary)
         .field("own", &HashView::own)
         .field("reducesSigned", &HashView::reducesSigned)
-        .field("reachesOnlySquares", &HashView::reachesOnlySquares);
+        .field("reachesOnlySquares", &HashView::reachesOnlySquares)
+        .field("colour", &HashView::colour)
+        .field("pageColour", &HashView::pageColour)
+        .field("dashes", &HashView::dashes);
     value_object<EntryView>("Entry").field("key", &EntryView::key).field("count", &EntryView::count);
     value_object<BucketView>("Bucket")
         .field("bucket", &BucketView::bucket)

@@ -209,7 +209,9 @@
     const hc = await createHashchain({ wasmBinary });
     return {
       // The hashes, in the programs' order: {name, summary, own,
-      // reducesSigned, reachesOnlySquares}.
+      // reducesSigned, reachesOnlySquares, colour, pageColour, dashes}:
+      // colour is its series' in hashchain-compare's SVG, which the page
+      // draws in pageColour with dashes (a stroke-dasharray; "": solid).
       hashes: plain(hc.hashes()),
       // Why the text of a size field is no table size, or "".
       sizeProblem: (text) => textOf(hc.sizeProblem(bytesOf(text))),
