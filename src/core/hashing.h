@@ -118,6 +118,9 @@ struct HashTraits {
     Hash hash;
     std::string_view name;     // as --hash names it, case and all
     std::string_view summary;  // what it is, in one line
+    // What people know it by, in a few words, beside its name in
+    // hashchain's help; empty for the program's own two.
+    std::string_view knownAs;
     // What it reduces to a bucket: fold, myHash2Value, poly31Value or fnv1aValue.
     std::uint32_t (*value)(std::string_view s);
     // Its definition a byte at a time, as the explanations, the page's
@@ -162,6 +165,7 @@ inline constexpr std::array<HashTraits, 4> hashTraits = {{
     {.hash = Hash::myHash,
      .name = "myHash",
      .summary = "the signed bytes added in four byte lanes, modulo the size",
+     .knownAs = "",
      .value = fold,
      .start = 0,
      .step = foldStep,
@@ -177,6 +181,7 @@ inline constexpr std::array<HashTraits, 4> hashTraits = {{
     {.hash = Hash::myHash2,
      .name = "myHash2",
      .summary = "the square of the signed bytes' sum plus 3, its remainder keeping the sign",
+     .knownAs = "",
      .value = myHash2Value,
      .start = 0,
      .step = byteSumStep,
@@ -192,6 +197,7 @@ inline constexpr std::array<HashTraits, 4> hashTraits = {{
     {.hash = Hash::poly31,
      .name = "poly31",
      .summary = "Java's x31 polynomial over the unsigned bytes, modulo the size",
+     .knownAs = "Java's x31 polynomial",
      .value = poly31Value,
      .start = 0,
      .step = poly31Step,
@@ -207,6 +213,7 @@ inline constexpr std::array<HashTraits, 4> hashTraits = {{
     {.hash = Hash::fnv1a,
      .name = "fnv1a",
      .summary = "FNV-1a of 32 bits, modulo the size",
+     .knownAs = "FNV-1a, 32 bits",
      .value = fnv1aValue,
      .start = fnv1aStart,
      .step = fnv1aStep,
