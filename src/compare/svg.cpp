@@ -19,14 +19,20 @@ constexpr double canvasWidth = 960, canvasHeight = 540;
 constexpr double plotLeft = 84, plotRight = 936, plotTop = 76, plotBottom = 460;
 constexpr int plotColumns = static_cast<int>(plotRight - plotLeft);
 
-// The colour of each hash, at hashIndex, and of a uniform random hash: those
-// of matplotlib's default cycle. The class of each one's elements names its
-// series: the hash's name, or "random".
-constexpr std::string_view hashColours[everyHash.size()] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e"};
+// The colour of each hash, its row's, of a uniform random hash and of the
+// lines at powers of two: those of matplotlib's default cycle. The class of
+// each one's elements names its series: the hash's name, or "random". No
+// hash takes the others' colours, by which the page also tells its series.
 constexpr std::string_view randomColour = "#7f7f7f";
+constexpr std::string_view powerOfTwoColour = "#9467bd";
+static_assert(std::none_of(hashTraits.begin(), hashTraits.end(),
+                           [](const HashTraits& traits) {
+                               return traits.colour == randomColour || traits.colour == powerOfTwoColour;
+                           }),
+              "a hash's colour is its own");
 
 std::string_view colourOf(Hash hash) {
-    return hashColours[hashIndex(hash)];
+    return traitsOf(hash).colour;
 }
 
 // myHash2's keys with a negative index, when it is among spreads.
@@ -280,7 +286,7 @@ void drawSweepFrame(Picture& picture, const PictureTitle& title, const SweepAxes
     }
     legend.emplace_back(boxSwatch(randomColour, "fill-opacity=\"0.25\""),
                         "uniform random, within 2 standard deviations");
-    legend.emplace_back(lineSwatch("#9467bd", "stroke-dasharray=\"4 3\""), "power of two");
+    legend.emplace_back(lineSwatch(powerOfTwoColour, "stroke-dasharray=\"4 3\""), "power of two");
     picture.legend(legend);
     const Scale& x = axes.x;
     picture.axes(x, axes.logX ? logTicks(x.low, x.high) : linearTicks(x.low, x.high, true),
@@ -322,7 +328,7 @@ void drawRandomBand(Picture& picture, const SweepAxes& axes, const std::vector<S
     picture.line(plotLeft, axes.clampY(1), plotRight, axes.clampY(1), randomColour, "stroke-dasharray=\"2 2\"");
     for (double p = 1; p <= axes.x.high; p *= 2) {
         if (p >= axes.x.low) {
-            picture.line(axes.x(p), plotTop, axes.x(p), plotBottom, "#9467bd", "stroke-dasharray=\"4 3\"");
+            picture.line(axes.x(p), plotTop, axes.x(p), plotBottom, powerOfTwoColour, "stroke-dasharray=\"4 3\"");
         }
     }
 }

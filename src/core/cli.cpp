@@ -76,6 +76,20 @@ void appendEscaped(std::string& text, char c) {
     text += static_cast<char>('0' + (byte & 7));
 }
 
+// U+00A0 in UTF-8, which a help never breaks at.
+constexpr std::string_view noBreakSpace = "\xC2\xA0";
+
+// text with each no-break space a plain one, as a help writes it.
+std::string withPlainSpaces(std::string_view text) {
+    std::string plain;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool noBreak = text.substr(at, noBreakSpace.size()) == noBreakSpace;
+        plain += noBreak ? ' ' : text[at];
+        at += noBreak ? noBreakSpace.size() - 1 : 0;
+    }
+    return plain;
+}
+
 }  // namespace
 
 std::string quotedName(std::string_view name) {
@@ -180,8 +194,9 @@ std::size_t reportWidth(const char* columns, std::optional<std::size_t> terminal
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(width, minWidth, maxWidth));
 }
 
-std::string optionHelp(std::string_view flags, std::string_view text) {
-    constexpr std::size_t textColumn = 20, continued = 22, width = 76;
+std::string optionHelp(std::string_view flags, std::string_view text, std::size_t textColumn) {
+    constexpr std::size_t width = 76;
+    const std::size_t continued = textColumn + 2;
     std::string help(flags);
     help.resize(std::max(help.size() + 1, textColumn), ' ');
     std::size_t lineStart = 0;  // where the line being filled starts in help
@@ -190,7 +205,7 @@ std::string optionHelp(std::string_view flags, std::string_view text) {
         // The next piece: up to a space, which is dropped, or up to and with a comma.
         std::size_t end = text.find_first_of(" ,", at);
         end = end == std::string_view::npos ? text.size() : end + (text[end] == ',' ? 1 : 0);
-        const std::string_view piece = text.substr(at, end - at);
+        const std::string piece = withPlainSpaces(text.substr(at, end - at));
         const bool afterSpace = at > 0 && text[at - 1] == ' ';
         const std::size_t joined = first || !afterSpace ? 0 : 1;
         if (!first && help.size() - lineStart + joined + piece.size() > width) {
@@ -205,6 +220,18 @@ std::string optionHelp(std::string_view flags, std::string_view text) {
         at = end < text.size() && text[end] == ' ' ? end + 1 : end;
     }
     return help + "\n";
+}
+
+std::string keptOnALine(std::string_view text) {
+    std::string kept;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' && (i == 0 || text[i - 1] != ',')) {
+            kept += noBreakSpace;
+        } else {
+            kept += text[i];
+        }
+    }
+    return kept;
 }
 
 std::string hashOptionHelp(std::string_view verb) {

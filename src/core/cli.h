@@ -130,9 +130,15 @@ int stoppedByLackOfMemory(std::string_view program, Work&& work) {
 }
 
 // An option's lines in a --help text: its flags, then its text from the
-// 21st column, wrapped to 76 columns with each line after the first from
-// the 23rd, broken at a space or after a comma, as GNU tools lay them out.
-std::string optionHelp(std::string_view flags, std::string_view text);
+// column after textColumn (the 21st unless told), wrapped to 76 columns
+// with each line after the first two columns further in, broken at a space
+// or after a comma, as GNU tools lay them out. A no-break space (U+00A0)
+// holds what it joins on one line, and is written as a space.
+std::string optionHelp(std::string_view flags, std::string_view text, std::size_t textColumn = 20);
+
+// text with its spaces no-break spaces, but those after a comma: for what a
+// help keeps on one line unless it is broken after a comma.
+std::string keptOnALine(std::string_view text);
 
 // The --hash=LIST option's lines in the help of a program that does verb
 // ("measure", "explain") to the hashes: the names it takes and its default,

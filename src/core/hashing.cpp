@@ -56,7 +56,7 @@ std::int32_t myHash(std::string_view s, std::int32_t n) {
 // unsigned 32-bit and converted back, which is modular since C++20.
 std::int32_t byteSum(std::string_view s) {
     std::uint32_t sum = 0;
-    for (const char byte : s) sum = byteSumStep(sum, byte);
+    for (std::size_t i = 0; i < s.size(); ++i) sum = byteSumStep(sum, i, s[i]);
     return static_cast<std::int32_t>(sum);
 }
 
@@ -80,7 +80,7 @@ std::uint32_t poly31Value(std::string_view s) {
     // Four bytes a step: h 31^4 + b0 31^3 + b1 31^2 + b2 31 + b3 is four
     // steps of the definition modulo 2^32, with one multiplication in the
     // chain from one step to the next where the definition has four.
-    constexpr std::uint32_t p1 = 31, p2 = p1 * 31, p3 = p2 * 31, p4 = p3 * 31;
+    constexpr std::uint32_t p1 = poly31Multiplier, p2 = p1 * p1, p3 = p2 * p1, p4 = p3 * p1;
     const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t size = s.size();
     std::uint32_t h = 0;
@@ -89,7 +89,7 @@ std::uint32_t poly31Value(std::string_view s) {
         h = h * p4 + std::uint32_t{bytes[i]} * p3 + std::uint32_t{bytes[i + 1]} * p2 +
             std::uint32_t{bytes[i + 2]} * p1 + bytes[i + 3];
     }
-    for (; i < size; ++i) h = poly31Step(h, bytes[i]);
+    for (; i < size; ++i) h = poly31Step(h, i, s[i]);
     return h;
 }
 
@@ -98,15 +98,16 @@ std::int32_t poly31(std::string_view s, std::int32_t n) {
 }
 
 std::uint32_t fnv1aValue(std::string_view s) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+    const char* bytes = s.data();
     const std::size_t size = s.size();
     std::uint32_t h = fnv1aStart;
     std::size_t i = 0;
     // Four bytes to a turn of the loop: each still waits on the one before.
     for (; i + 4 <= size; i += 4) {
-        h = fnv1aStep(fnv1aStep(fnv1aStep(fnv1aStep(h, bytes[i]), bytes[i + 1]), bytes[i + 2]), bytes[i + 3]);
+        h = fnv1aStep(fnv1aStep(fnv1aStep(fnv1aStep(h, i, bytes[i]), i + 1, bytes[i + 1]), i + 2, bytes[i + 2]), i + 3,
+                      bytes[i + 3]);
     }
-    for (; i < size; ++i) h = fnv1aStep(h, bytes[i]);
+    for (; i < size; ++i) h = fnv1aStep(h, i, bytes[i]);
     return h;
 }
 
@@ -122,6 +123,14 @@ static_assert(
         return true;
     }(),
     "hashTraits stands in the order of Hash");
+static_assert(
+    [] {
+        for (const HashTraits& traits : hashTraits) {
+            if (traits.stepName.empty() || (traits.finish == nullptr) != traits.finishName.empty()) return false;
+        }
+        return true;
+    }(),
+    "every step has its name, and a finish has its name");
 
 std::optional<Hash> hashNamed(std::string_view name) {
     for (const HashTraits& traits : hashTraits) {

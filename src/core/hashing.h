@@ -60,8 +60,9 @@ std::int32_t myHash2(std::string_view s, std::int32_t n);
 // step for each byte in order, and, for myHash2, the square at the end. The
 // functions below compute the same, several bytes at a time where they can;
 // tests hold them to these, and explaining a hash takes them a byte at a
-// time too. The page shows them beside a filing's steps, each taken by the
-// line marked with its name.
+// time too. Every step takes the value so far, the byte's position and the
+// byte, and takes the byte as its hash does. The page shows them beside a
+// filing's steps, each taken by the line marked with its name.
 
 // A byte as fold and myHash2 take it: signed, sign-extended to 32 bits.
 constexpr std::uint32_t signExtended(char byte) {
@@ -75,7 +76,7 @@ constexpr std::uint32_t foldStep(std::uint32_t sum, std::size_t position, char b
 }
 
 // myHash2's step: the byte, sign-extended, added, wrapping at 32 bits.
-constexpr std::uint32_t byteSumStep(std::uint32_t sum, char byte) {
+constexpr std::uint32_t byteSumStep(std::uint32_t sum, std::size_t /*position*/, char byte) {
     return sum + signExtended(byte);  // step: byteSum
 }
 
@@ -85,14 +86,16 @@ constexpr std::uint32_t squareStep(std::uint32_t sum) {
     return sum * (sum + 6u) + 9u;  // step: square
 }
 
-// One byte's step of the ×31 polynomial and of FNV-1a, and FNV-1a's start
-// (its offset basis).
-constexpr std::uint32_t poly31Step(std::uint32_t h, std::uint32_t byte) {
-    return 31 * h + byte;  // step: poly31
+// One byte's step of the ×31 polynomial and of FNV-1a, each over the byte
+// taken unsigned, and FNV-1a's start (its offset basis) and prime.
+constexpr std::uint32_t poly31Multiplier = 31;
+constexpr std::uint32_t poly31Step(std::uint32_t h, std::size_t /*position*/, char byte) {
+    return poly31Multiplier * h + static_cast<unsigned char>(byte);  // step: poly31
 }
 constexpr std::uint32_t fnv1aStart = 2166136261u;
-constexpr std::uint32_t fnv1aStep(std::uint32_t h, std::uint32_t byte) {
-    return (h ^ byte) * 16777619u;  // by the 32-bit FNV prime; step: fnv1a
+constexpr std::uint32_t fnv1aPrime = 16777619u;
+constexpr std::uint32_t fnv1aStep(std::uint32_t h, std::size_t /*position*/, char byte) {
+    return (h ^ static_cast<unsigned char>(byte)) * fnv1aPrime;  // by the prime 16777619; step: fnv1a
 }
 
 // The ×31 polynomial of Java's String.hashCode, over the bytes taken
@@ -122,8 +125,23 @@ struct HashTraits {
     Hash hash;
     std::string_view name;     // as --hash names it, case and all
     std::string_view summary;  // what it is, in one line
+    // What people know it by, in a few words, beside its name in
+    // hashchain's help; empty for the program's own two.
+    std::string_view knownAs;
     // What it reduces to a bucket: fold, myHash2Value, poly31Value or fnv1aValue.
     std::uint32_t (*value)(std::string_view s);
+    // Its definition a byte at a time, as the explanations, the page's
+    // steps and the slips take it: from start, step for each byte in
+    // order, then finish when it has one (myHash2's square), gives value(s).
+    std::uint32_t start;
+    std::uint32_t (*step)(std::uint32_t h, std::size_t position, char byte);
+    std::uint32_t (*finish)(std::uint32_t h);  // nullptr: the value so far is the value
+    // The names that mark the lines of step and finish in the sources
+    // ("// step: NAME"), by which the page's code view shows the line of a
+    // filing's step; the step's name also names the value in a formula,
+    // "fold(W) = ...", for a hash with no finish.
+    std::string_view stepName;
+    std::string_view finishName;
     // One of the program's own two, which its tools measure and explain
     // unless other hashes are named.
     bool own;
@@ -135,18 +153,86 @@ struct HashTraits {
     // reaches only the squares modulo the size (core/squares.h); every
     // other hash can reach every bucket.
     bool reachesOnlySquares;
+    // Its series in the pictures: in colour in hashchain-compare's SVG
+    // (matplotlib's default cycle), and on the page, which draws the same
+    // SVG, in pageColour, of 3:1 or more against white, with a dash
+    // pattern of its own (SVG's stroke-dasharray; empty: a solid line), so
+    // that no series is told from another by its colour alone.
+    std::string_view colour;
+    std::string_view pageColour;
+    std::string_view dashes;
 };
 
 // Every hash, in the order of Hash: for arrays indexed by hash, and lists of
-// them in the order every report has them. A fifth hash is a row here and
-// its value's function.
+// them in the order every report has them. A fifth hash is a row here, its
+// value's function and its step above, and its teaching (its paragraphs of
+// the explanation, the page's sentences of its steps, its slips) in a
+// section of explain/teaching.cpp, which -Wswitch asks for.
 inline constexpr std::array<HashTraits, 4> hashTraits = {{
-    {Hash::myHash, "myHash", "the signed bytes added in four byte lanes, modulo the size", fold, true, false, false},
-    {Hash::myHash2, "myHash2", "the square of the signed bytes' sum plus 3, its remainder keeping the sign",
-     myHash2Value, true, true, true},
-    {Hash::poly31, "poly31", "Java's x31 polynomial over the unsigned bytes, modulo the size", poly31Value, false,
-     false, false},
-    {Hash::fnv1a, "fnv1a", "FNV-1a of 32 bits, modulo the size", fnv1aValue, false, false, false},
+    {.hash = Hash::myHash,
+     .name = "myHash",
+     .summary = "the signed bytes added in four byte lanes, modulo the size",
+     .knownAs = "",
+     .value = fold,
+     .start = 0,
+     .step = foldStep,
+     .finish = nullptr,
+     .stepName = "fold",
+     .finishName = "",
+     .own = true,
+     .reducesSigned = false,
+     .reachesOnlySquares = false,
+     .colour = "#1f77b4",
+     .pageColour = "#1f77b4",
+     .dashes = ""},
+    {.hash = Hash::myHash2,
+     .name = "myHash2",
+     .summary = "the square of the signed bytes' sum plus 3, its remainder keeping the sign",
+     .knownAs = "",
+     .value = myHash2Value,
+     .start = 0,
+     .step = byteSumStep,
+     .finish = squareStep,
+     .stepName = "byteSum",
+     .finishName = "square",
+     .own = true,
+     .reducesSigned = true,
+     .reachesOnlySquares = true,
+     .colour = "#d62728",
+     .pageColour = "#d62728",
+     .dashes = "7 3"},
+    {.hash = Hash::poly31,
+     .name = "poly31",
+     .summary = "Java's x31 polynomial over the unsigned bytes, modulo the size",
+     .knownAs = "Java's x31 polynomial",
+     .value = poly31Value,
+     .start = 0,
+     .step = poly31Step,
+     .finish = nullptr,
+     .stepName = "poly31",
+     .finishName = "",
+     .own = false,
+     .reducesSigned = false,
+     .reachesOnlySquares = false,
+     .colour = "#2ca02c",
+     .pageColour = "#2ca02c",
+     .dashes = "2 2"},
+    {.hash = Hash::fnv1a,
+     .name = "fnv1a",
+     .summary = "FNV-1a of 32 bits, modulo the size",
+     .knownAs = "FNV-1a, 32 bits",
+     .value = fnv1aValue,
+     .start = fnv1aStart,
+     .step = fnv1aStep,
+     .finish = nullptr,
+     .stepName = "fnv1a",
+     .finishName = "",
+     .own = false,
+     .reducesSigned = false,
+     .reachesOnlySquares = false,
+     .colour = "#ff7f0e",
+     .pageColour = "#c55a00",  // the orange darkened to 4.3:1 against white
+     .dashes = "9 3 2 3"},
 }};
 
 constexpr std::size_t hashIndex(Hash hash) {

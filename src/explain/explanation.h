@@ -61,8 +61,8 @@ using Explanation = std::vector<ExplainedPart>;
 // The hashes explained unless others are named.
 inline constexpr std::span<const Hash> explainedHashes = ownHashes;
 
-// The word's steps under hashes, in their order, then the lines that sum
-// them up:
+// The word's steps under hashes, in their order, each in its own words
+// (explain/teaching.h), then the lines that sum them up:
 //   fold(W) = 0xHHHHHHHH = D
 //   myHash(W, N) = D mod N = R       for each size N
 //   myHash2(W, N) = Q rem N = R      for each size N
@@ -72,7 +72,8 @@ Explanation explanationOf(std::string_view word, std::span<const std::int32_t> s
                           std::span<const Hash> hashes = explainedHashes);
 
 // For each size N once: "myHash2 can reach R of N buckets with a square
-// that does not wrap", and what that means.
+// that does not wrap", and what that means: myHash2's teaching, in
+// explain/teaching.cpp.
 Explanation reachOf(std::span<const std::int32_t> sizes);
 
 // The parts as hashchain-explain writes them: lines of at most 80 columns

@@ -1,8 +1,23 @@
 #include "explain/steps.h"
 
+#include <utility>
+
 #include "core/format.h"
 
 namespace {
+
+// Takes the byte at position into every hash's running value, each by its
+// own step, named as a constant: a direct call, which a word of 64 MiB
+// makes as fast as by the step's own name.
+template <std::size_t H>
+void stepOne(RunningValues& running, std::size_t position, char byte) {
+    constexpr auto step = hashTraits[H].step;
+    running[H] = step(running[H], position, byte);
+}
+template <std::size_t... H>
+void stepEach(RunningValues& running, std::size_t position, char byte, std::index_sequence<H...>) {
+    (stepOne<H>(running, position, byte), ...);
+}
 
 std::uint32_t shiftedIntoLane(std::uint32_t value, int lane) {
     return value << (8 * lane);
@@ -19,7 +34,8 @@ bool shown(std::size_t position, std::size_t length) {
 WordSteps stepsOf(std::string_view word) {
     WordSteps steps;
     steps.length = word.size();
-    std::uint32_t fold = 0, sum = 0;
+    RunningValues& running = steps.running;
+    for (const HashTraits& traits : hashTraits) running[hashIndex(traits.hash)] = traits.start;
     for (std::size_t i = 0; i < word.size(); ++i) {
         const auto byte = static_cast<unsigned char>(word[i]);
         // The byte as a signed value is the point here, as in fold itself.
@@ -27,18 +43,14 @@ WordSteps stepsOf(std::string_view word) {
         const auto value = static_cast<std::int32_t>(static_cast<signed char>(word[i]));
         const int lane = static_cast<int>(i % 4);
         const std::uint32_t adds = shiftedIntoLane(static_cast<std::uint32_t>(value), lane);
-        fold = foldStep(fold, i, word[i]);
-        sum = byteSumStep(sum, word[i]);
-        steps.poly31 = poly31Step(steps.poly31, byte);
-        steps.fnv1a = fnv1aStep(steps.fnv1a, byte);
+        stepEach(running, i, word[i], std::make_index_sequence<hashTraits.size()>());
         steps.termsAdded += adds;
         steps.unsignedFold += shiftedIntoLane(byte, lane);
         LaneStep& laneStep = steps.lanes[lane];
         ++laneStep.bytes;
         laneStep.sum += value;
         steps.byteSum += value;
-        const ByteStep step{i,          byte, value, lane, adds, fold, static_cast<std::int32_t>(sum), steps.poly31,
-                            steps.fnv1a};
+        const ByteStep step{i, byte, value, lane, adds, running};
         if (shown(i, word.size())) {
             steps.bytes.push_back(step);
         }
@@ -53,22 +65,18 @@ WordSteps stepsOf(std::string_view word) {
         LaneStep& laneStep = steps.lanes[lane];
         laneStep.adds = shiftedIntoLane(static_cast<std::uint32_t>(laneStep.sum), lane);
     }
-    steps.fold = fold;
-    steps.sum = static_cast<std::int32_t>(sum);
+    steps.fold = steps.valueOf(Hash::myHash);
+    steps.sum = static_cast<std::int32_t>(running[hashIndex(Hash::myHash2)]);
     const std::int64_t root = std::int64_t{steps.sum} + 3;
     steps.square = static_cast<std::uint64_t>(root * root);
-    steps.dividend = static_cast<std::int32_t>(squareStep(sum));
+    steps.dividend = static_cast<std::int32_t>(steps.valueOf(Hash::myHash2));
     return steps;
 }
 
 std::uint32_t WordSteps::valueOf(Hash hash) const {
-    switch (hash) {
-    case Hash::myHash: return fold;
-    case Hash::myHash2: return static_cast<std::uint32_t>(dividend);
-    case Hash::poly31: return poly31;
-    case Hash::fnv1a: return fnv1a;
-    }
-    return 0;
+    const HashTraits& traits = traitsOf(hash);
+    const std::uint32_t value = running[hashIndex(hash)];
+    return traits.finish != nullptr ? traits.finish(value) : value;
 }
 
 bool onlyLaneZeroDecides(std::int32_t n) {
@@ -82,8 +90,8 @@ std::int64_t laneZeroModulo(const WordSteps& steps, std::int32_t n) {
 
 std::string valueFormula(Hash hash, const WordSteps& steps, std::string_view shown) {
     const std::uint32_t value = steps.valueOf(hash);
-    return std::string(hash == Hash::myHash ? "fold" : hashName(hash)) + "(" + std::string(shown) +
-           ") = " + hex32(value) + " = " + decimal(value);
+    return std::string(traitsOf(hash).stepName) + "(" + std::string(shown) + ") = " + hex32(value) + " = " +
+           decimal(value);
 }
 
 std::string squareFormula(const WordSteps& steps) {

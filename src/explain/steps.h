@@ -2,10 +2,12 @@
 // one pass over its bytes, so that a word of any length, a 64 MiB one
 // included, is explained in the same few steps. The numbers are computed
 // here, by each hash's own byte step (core/hashing.h), and explained in
-// words elsewhere: by hashchain-explain, and by the page as it plays a
-// filing a step at a time. The formulas both state are written here.
+// words elsewhere (each hash's in explain/teaching.cpp): by
+// hashchain-explain, and by the page as it plays a filing a step at a
+// time. The formulas both state are written here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,18 +17,21 @@
 
 #include "core/hashing.h"
 
+// Each hash's value so far, at hashIndex: from its start, by its step
+// (core/hashing.h), before its finish.
+using RunningValues = std::array<std::uint32_t, everyHash.size()>;
+
 // One byte of the word as each hash takes it in, and each hash's running
 // value once it is in.
 struct ByteStep {
     std::size_t position;
     unsigned char byte;
-    std::int32_t value;    // as a signed byte
-    int lane;              // position mod 4
-    std::uint32_t adds;    // value sign-extended and shifted into its lane, modulo 2^32
-    std::uint32_t fold;    // fold's sum so far, modulo 2^32
-    std::int32_t sum;      // myHash2's sum so far, in signed 32-bit
-    std::uint32_t poly31;  // poly31's value so far
-    std::uint32_t fnv1a;   // fnv1a's value so far
+    std::int32_t value;     // as a signed byte
+    int lane;               // position mod 4
+    std::uint32_t adds;     // value sign-extended and shifted into its lane, modulo 2^32
+    RunningValues running;  // fold's sum, myHash2's sum, poly31's value ... so far
+
+    std::uint32_t runningOf(Hash hash) const { return running[hashIndex(hash)]; }
 };
 
 // All the bytes of one lane together.
@@ -60,8 +65,7 @@ struct WordSteps {
     std::uint64_t square = 0;   // (sum + 3) squared, exactly
     std::int32_t dividend = 0;  // the square in signed 32-bit: what myHash2 divides
 
-    std::uint32_t poly31 = 0;
-    std::uint32_t fnv1a = fnv1aStart;
+    RunningValues running{};  // each hash's value once every byte is in, before its finish
 
     bool foldWraps() const { return termsAdded > UINT32_MAX; }
     bool sumWraps() const { return byteSum != sum; }
@@ -71,7 +75,8 @@ struct WordSteps {
     // How many bytes bytes leaves out, between its two ends.
     std::size_t bytesLeftOut() const { return length - bytes.size(); }
 
-    // What hash reduces to a bucket: hashValue(hash, word).
+    // What hash reduces to a bucket, hashValue(hash, word): its running
+    // value, finished.
     std::uint32_t valueOf(Hash hash) const;
     // The bucket the steps lead to at n, by the hashing unit's own reduction.
     std::int32_t bucketAt(Hash hash, std::int32_t n) const { return reduce(hash, valueOf(hash), n); }
@@ -85,8 +90,8 @@ WordSteps stepsOf(std::string_view word);
 bool onlyLaneZeroDecides(std::int32_t n);
 std::int64_t laneZeroModulo(const WordSteps& steps, std::int32_t n);
 
-// The value a hash other than myHash2 reduces, as a formula of the word as shown:
-// "fold(W) = 0xHHHHHHHH = D", or "poly31(W) = ..." and "fnv1a(W) = ...".
+// The value a hash with no finish reduces, as a formula of the word as
+// shown, named by its step: "fold(W) = 0xHHHHHHHH = D", or "poly31(W) = ...".
 std::string valueFormula(Hash hash, const WordSteps& steps, std::string_view shown);
 
 // myHash2's square of its sum plus 3, exactly: "(S + 3)^2 = Q".

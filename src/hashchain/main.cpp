@@ -6,35 +6,54 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/cli.h"
+#include "core/hashing.h"
 #include "core/io.h"
+#include "core/layout.h"
 #include "hashchain/dialogue.h"
 
 namespace {
 
 constexpr std::string_view program = cli::hashchainName;
 
-constexpr std::string_view usage =
-    "Usage: hashchain [OPTION]...\n"
-    "Show, word by word, how a hash table with separate chaining files its keys.\n"
-    "\n"
-    "Asks for a table size, then reads words from standard input for as long as\n"
-    "input lasts. A word is a run of bytes other than space, tab, newline,\n"
-    "vertical tab, form feed and carriage return. Each word is hashed to a bucket\n"
-    "and filed at the head of its chain (a repeat of the head raises its count),\n"
-    "and the whole table is written to standard output after every word.\n"
-    "\n"
-    "      --hash=NAME  hash every word with NAME: myHash (the default), myHash2,\n"
-    "                     poly31 (Java's x31 polynomial) or fnv1a (FNV-1a,\n"
-    "                     32 bits); a word myHash2 sends below 0 is not filed\n"
-    "      --help       display this help and exit\n"
-    "      --version    output version information and exit\n"
-    "\n"
-    "Exit status:\n"
-    " 0  the input ended\n"
-    " 1  a bad table size, too little memory, or a failed read or write\n"
-    " 2  a bad command-line argument\n";
+// The --hash option's text, drawn from the hash table: each hash by its
+// name, with what people know it by or that it is the default, each kept
+// on one line unless broken after a comma; and what becomes of a word that
+// a hash which reduces signed sends below 0.
+std::string hashHelp() {
+    std::vector<std::string> named;
+    std::string belowZero;
+    for (const HashTraits& traits : hashTraits) {
+        std::string entry(traits.name);
+        const std::string_view aside = traits.hash == dialogue::defaultHash ? "the default" : traits.knownAs;
+        if (!aside.empty()) entry += " (" + std::string(aside) + ")";
+        named.push_back(cli::keptOnALine(entry));
+        if (traits.reducesSigned) belowZero += "; a word " + std::string(traits.name) + " sends below 0 is not filed";
+    }
+    return "hash every word with NAME: " + listed(named, " or ") + belowZero;
+}
+
+std::string usage() {
+    return "Usage: hashchain [OPTION]...\n"
+           "Show, word by word, how a hash table with separate chaining files its keys.\n"
+           "\n"
+           "Asks for a table size, then reads words from standard input for as long as\n"
+           "input lasts. A word is a run of bytes other than space, tab, newline,\n"
+           "vertical tab, form feed and carriage return. Each word is hashed to a bucket\n"
+           "and filed at the head of its chain (a repeat of the head raises its count),\n"
+           "and the whole table is written to standard output after every word.\n"
+           "\n" +
+           cli::optionHelp("      --hash=NAME", hashHelp(), 19) +
+           "      --help       display this help and exit\n"
+           "      --version    output version information and exit\n"
+           "\n"
+           "Exit status:\n"
+           " 0  the input ended\n"
+           " 1  a bad table size, too little memory, or a failed read or write\n"
+           " 2  a bad command-line argument\n";
+}
 
 bool namesReadableFile(const std::string& path) {
     struct stat info;
@@ -78,7 +97,7 @@ int main(int argc, char** argv) {
         case hashOption:
             if (!cli::assign(cli::hashArgument(program, optarg), hash)) return cli::usageStatus;
             break;
-        case helpOption: return cli::writeOut(program, usage);
+        case helpOption: return cli::writeOut(program, usage());
         case versionOption: return cli::writeOut(program, cli::versionLine(program));
         default: return cli::usageError(program);
         }

@@ -74,7 +74,10 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("summary", &HashView::summary)
         .field("own", &HashView::own)
         .field("reducesSigned", &HashView::reducesSigned)
-        .field("reachesOnlySquares", &HashView::reachesOnlySquares);
+        .field("reachesOnlySquares", &HashView::reachesOnlySquares)
+        .field("colour", &HashView::colour)
+        .field("pageColour", &HashView::pageColour)
+        .field("dashes", &HashView::dashes);
     value_object<EntryView>("Entry").field("key", &EntryView::key).field("count", &EntryView::count);
     value_object<BucketView>("Bucket")
         .field("bucket", &BucketView::bucket)

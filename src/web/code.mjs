@@ -7,7 +7,9 @@
 //   node code.mjs OUTPUT ROOT FILE@SIGNATURE...
 //
 // writes OUTPUT, a script that defines shownCode: [{name, file, lines:
-// [{text, step}]}] in the order given.
+// [{text, step}]}] in the order given. FILE@* stands for every function of
+// FILE that holds a marked line, in the file's order: each hash's steps,
+// however many hashes there are.
 import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
@@ -28,9 +30,27 @@ function functionOf(file, signature) {
   });
 }
 
-const shown = wanted.map((item) => {
+// The first lines of the functions of file that hold a marked line: for
+// each marked line, the nearest line before it that starts with a letter.
+function markedSignaturesOf(file) {
+  const lines = readFileSync(path.join(root, file), "utf8").split("\n");
+  const signatures = [];
+  lines.forEach((line, at) => {
+    if (!marker.test(line)) return;
+    let start = at;
+    while (start > 0 && !/^[A-Za-z]/.test(lines[start])) --start;
+    if (!signatures.includes(lines[start])) signatures.push(lines[start]);
+  });
+  if (signatures.length === 0) throw new Error(`${file}: no line is marked`);
+  return signatures;
+}
+
+const shown = wanted.flatMap((item) => {
   const [file, signature] = item.split("@");
-  return { name: signature.replace(/\($/, "").split(" ").pop(), file, lines: functionOf(file, signature) };
+  return (signature === "*" ? markedSignaturesOf(file) : [signature]).map((start) => {
+    const name = start.replace(/\(.*$/, "").split(" ").pop();
+    return { name, file, lines: functionOf(file, start) };
+  });
 });
 writeFileSync(output, "// Made by code.mjs from the sources; not to be edited.\nconst shownCode = " +
                       JSON.stringify(shown, null, 1) + ";\n");

@@ -16,6 +16,9 @@
  * @property {boolean} own  one of the program's own two
  * @property {boolean} reducesSigned  its remainder keeps the sign: a word may have no bucket
  * @property {boolean} reachesOnlySquares  it reaches only the squares modulo the size
+ * @property {string} colour  its series' in hashchain-compare's SVG
+ * @property {string} pageColour  what the page draws that series in, 3:1 or more against white
+ * @property {string} dashes  the page's stroke-dasharray for it; "" solid
  *
  * @typedef {object} Entry  A node of a chain.
  * @property {string} key

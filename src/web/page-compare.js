@@ -53,6 +53,19 @@ function reportColumns() {
   return Math.floor(room / charWidth);
 }
 
+// The page's rules for the picture's series, made once from the module's
+// hashes: the lines, points and swatches the SVG draws in a hash's colour
+// drawn in its page colour, of 3:1 or more against white, and its own
+// dashes, so that no series is told apart by colour alone.
+function pictureStyles(hashes) {
+  const sheet = document.querySelector("style").sheet;
+  for (const hash of hashes) {
+    sheet.insertRule(`#picture [stroke="${hash.colour}"] { stroke: ${hash.pageColour}; `
+                     + `stroke-dasharray: ${hash.dashes === "" ? "none" : hash.dashes}; }`, sheet.cssRules.length);
+    sheet.insertRule(`#picture [fill="${hash.colour}"] { fill: ${hash.pageColour}; }`, sheet.cssRules.length);
+  }
+}
+
 function drawPicture(svg) {
   const picture = $("picture");
   picture.replaceChildren();

@@ -144,6 +144,7 @@ async function start() {
   compareState.wasm = wasmBytes();
   tableState.hashchain = await loadHashchain(createHashchain, compareState.wasm);
   hashChoices(tableState.hashchain.hashes);
+  pictureStyles(tableState.hashchain.hashes);
   playerState.speed = storedSpeed();
   drawSpeed();
   listenToTheTable();

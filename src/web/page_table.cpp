@@ -501,7 +501,10 @@ std::vector<HashView> hashViews() {
                          .summary = std::string(t.summary),
                          .own = t.own,
                          .reducesSigned = t.reducesSigned,
-                         .reachesOnlySquares = t.reachesOnlySquares});
+                         .reachesOnlySquares = t.reachesOnlySquares,
+                         .colour = std::string(t.colour),
+                         .pageColour = std::string(t.pageColour),
+                         .dashes = std::string(t.dashes)});
     }
     return views;
 }

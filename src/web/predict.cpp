@@ -8,6 +8,7 @@
 #include "core/layout.h"
 #include "core/wordtext.h"
 #include "explain/steps.h"
+#include "explain/teaching.h"
 
 namespace web {
 
@@ -15,96 +16,25 @@ namespace {
 
 // The catalogue: each slip's name, what it is, and the answers it gives for
 // a word at a size, which a slip may give none of (when it does not apply to
-// the hash), each a number, negative for an index below 0.
+// the hash), each a number, negative for an index below 0. A slip a hash
+// makes by its own arithmetic has its answers in the hash's teaching.
 struct SlipVariant {
     Slip slip;
     std::function<std::vector<std::int64_t>(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n)>
         answers;
 };
 
-// A whole number of any size, as few 32-bit limbs as it needs, least first:
-// for the values a hash would reach if its arithmetic never wrapped.
-class Whole {
-public:
-    explicit Whole(std::uint32_t value) : limbs_{value} {}
-
-    void times(std::uint32_t factor) {
-        std::uint64_t carry = 0;
-        for (std::uint32_t& limb : limbs_) {
-            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-            limb = static_cast<std::uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
-    }
-    void plus(std::uint32_t addend) {
-        std::uint64_t carry = addend;
-        for (std::size_t i = 0; carry != 0; ++i) {
-            if (i == limbs_.size()) limbs_.push_back(0);
-            const std::uint64_t sum = std::uint64_t{limbs_[i]} + carry;
-            limbs_[i] = static_cast<std::uint32_t>(sum);
-            carry = sum >> 32;
-        }
-    }
-    void xorLow(std::uint32_t byte) { limbs_[0] ^= byte; }
-    std::uint32_t modulo(std::uint32_t n) const {
-        std::uint64_t rest = 0;
-        for (std::size_t i = limbs_.size(); i > 0; --i) rest = ((rest << 32) | limbs_[i - 1]) % n;
-        return static_cast<std::uint32_t>(rest);
-    }
-
-private:
-    std::vector<std::uint32_t> limbs_;
-};
-
-// The longest word whose value is worked out without a wrap: beyond it the
-// number grows past what is worth a student's while.
-constexpr std::size_t longestUnwrapped = 256;
-
 std::vector<std::int64_t> forgotTheModulo(std::string_view, const WordSteps& steps, Hash hash, std::int32_t) {
     const std::uint32_t value = steps.valueOf(hash);
     return {reducesSigned(hash) ? std::int64_t{static_cast<std::int32_t>(value)} : std::int64_t{value}};
 }
 
-std::vector<std::int64_t> unsignedBytes(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n) {
-    if (hash == Hash::myHash) return {reduce(hash, steps.unsignedFold, n)};
-    if (hash != Hash::myHash2) return {};  // the others take their bytes unsigned already
-    std::uint32_t sum = 0;
-    for (const char byte : word) sum += static_cast<unsigned char>(byte);
-    return {reduce(hash, squareStep(sum), n)};
-}
-
-std::vector<std::int64_t> byteSum(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
-    if (hash != Hash::myHash) return {};
-    return {reduce(hash, static_cast<std::uint32_t>(steps.sum), n)};
-}
-
-std::vector<std::int64_t> noWrap(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n) {
-    const auto buckets = static_cast<std::uint32_t>(n);
-    switch (hash) {
-    case Hash::myHash: return {static_cast<std::int64_t>(steps.termsAdded % buckets)};
-    case Hash::myHash2: {
-        const auto root = static_cast<std::uint64_t>(steps.byteSum + 3 < 0 ? -(steps.byteSum + 3) : steps.byteSum + 3);
-        return {static_cast<std::int64_t>((root % buckets) * (root % buckets) % buckets)};
-    }
-    case Hash::poly31:
-    case Hash::fnv1a: {
-        if (word.size() > longestUnwrapped) return {};
-        Whole value(hash == Hash::poly31 ? 0 : fnv1aStart);
-        for (const char c : word) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (hash == Hash::poly31) {
-                value.times(31);
-                value.plus(byte);
-            } else {
-                value.xorLow(byte);
-                value.times(16777619u);
-            }
-        }
-        return {value.modulo(buckets)};
-    }
-    }
-    return {};
+// A slip whose answers each hash's teaching gives by its own arithmetic;
+// none from a hash that has no such slip.
+template <SlipAnswers HashTeaching::*slip>
+std::vector<std::int64_t> taught(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n) {
+    const SlipAnswers answers = teachingOf(hash).*slip;
+    return answers == nullptr ? std::vector<std::int64_t>{} : answers(word, steps, n);
 }
 
 std::vector<std::int64_t> unsignedRemainder(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
@@ -112,13 +42,6 @@ std::vector<std::int64_t> unsignedRemainder(std::string_view, const WordSteps& s
     const std::int64_t remainder = steps.dividend % n;
     return {static_cast<std::uint32_t>(steps.dividend) % static_cast<std::uint32_t>(n),
             remainder < 0 ? remainder + n : remainder};
-}
-
-std::vector<std::int64_t> fnv1Order(std::string_view word, const WordSteps&, Hash hash, std::int32_t n) {
-    if (hash != Hash::fnv1a) return {};
-    std::uint32_t h = fnv1aStart;
-    for (const char c : word) h = (h * 16777619u) ^ static_cast<unsigned char>(c);
-    return {reduce(hash, h, n)};
 }
 
 std::vector<std::int64_t> offByOne(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
@@ -130,12 +53,13 @@ std::vector<std::int64_t> offByOne(std::string_view, const WordSteps& steps, Has
 const std::vector<SlipVariant>& variants() {
     static const std::vector<SlipVariant> catalogue = {
         {{"forgot-mod", "the value itself, before it is taken modulo the size"}, forgotTheModulo},
-        {{"unsigned-bytes", "the bytes of 0x80 and above taken unsigned, with no sign extension"}, unsignedBytes},
-        {{"byte-sum", "the bytes added with no shift into their lanes"}, byteSum},
-        {{"no-wrap", "arithmetic that never wraps around at 32 bits"}, noWrap},
+        {{"unsigned-bytes", "the bytes of 0x80 and above taken unsigned, with no sign extension"},
+         taught<&HashTeaching::unsignedBytes>},
+        {{"byte-sum", "the bytes added with no shift into their lanes"}, taught<&HashTeaching::byteSum>},
+        {{"no-wrap", "arithmetic that never wraps around at 32 bits"}, taught<&HashTeaching::noWrap>},
         {{"unsigned-remainder", "the remainder taken as unsigned, where myHash2 keeps the sign of the square"},
          unsignedRemainder},
-        {{"fnv1-order", "FNV-1's order, multiplying before the xor"}, fnv1Order},
+        {{"fnv1-order", "FNV-1's order, multiplying before the xor"}, taught<&HashTeaching::fnv1Order>},
         {{"off-by-one", "one more or one less than the bucket"}, offByOne},
     };
     return catalogue;

@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/wordtext.h"
 #include "explain/steps.h"
+#include "explain/teaching.h"
 
 namespace web {
 
@@ -26,18 +27,6 @@ std::string quotedLine(std::string_view line) {
     constexpr std::size_t shown = 120;
     std::string quoted(1, '"');
     return quoted.append(line.substr(0, shown)).append(line.size() > shown ? "...\"" : "\"");
-}
-
-// The name of the line that takes a byte into hash's value, as the
-// sources mark it.
-std::string byteStepOf(Hash hash) {
-    switch (hash) {
-    case Hash::myHash: return "fold";
-    case Hash::myHash2: return "byteSum";
-    case Hash::poly31: return "poly31";
-    case Hash::fnv1a: return "fnv1a";
-    }
-    return "";
 }
 
 // The steps of one operation as they are made, each taking up the
@@ -81,64 +70,36 @@ private:
     bool kept_ = true;
 };
 
-// The hash taking in the word's bytes, byte by byte or, for fold and a long
-// word, lane by lane.
+// The hash taking in the word's bytes, byte by byte or, for a hash that
+// takes a long word lane by lane (fold), lane by lane.
 void takeBytes(Steps& steps, Hash hash, const WordSteps& word) {
+    const HashTeaching& teaching = teachingOf(hash);
+    const std::string code(traitsOf(hash).stepName);
     if (word.length == 0) {
-        steps.add("The word has no bytes: the value is the hash's start.", byteStepOf(hash));
+        steps.add("The word has no bytes: the value is the hash's start.", code);
         return;
     }
-    if (hash == Hash::myHash && !word.everyByteShown()) {
-        std::uint32_t fold = 0;
-        for (int lane = 0; lane < 4; ++lane) {
-            const LaneStep& l = word.lanes[lane];
-            fold += l.adds;
-            steps
-                .add("Lane " + decimal(lane) + " holds " + counted(l.bytes, "byte", "bytes") + ", whose signed sum " +
-                         decimal(l.sum) + " adds " + hex32(l.adds) + ": the fold is " + hex32(fold) + ".",
-                     "fold")
-                .lane = lane;
-        }
+    if (teaching.laneTaken != nullptr && !word.everyByteShown()) {
+        for (int lane = 0; lane < 4; ++lane) steps.add(teaching.laneTaken(word, lane), code).lane = lane;
         return;
     }
     for (const ByteStep& b : word.bytes) {
         if (!word.everyByteShown() && b.position == word.length - WordSteps::shownAtEachEnd) {
             steps.add("Bytes " + decimal(WordSteps::shownAtEachEnd) + " to " + decimal(b.position - 1) +
                           " are taken in the same way, one by one.",
-                      byteStepOf(hash));
+                      code);
         }
-        std::string sentence = byteNamed(b);
-        switch (hash) {
-        case Hash::myHash:
-            sentence += ", " + decimal(b.value) + " as a signed byte, in lane " + decimal(b.lane) +
-                        (b.byte < 0x80 ? ""
-                         : b.lane < 3  ? ", whose sign extension sets every bit above the lane"
-                                       : ", whose sign extension sets bits above bit 31, which are lost") +
-                        ": it adds " + hex32(b.adds) + ", and the fold is " + hex32(b.fold) + ".";
-            break;
-        case Hash::myHash2:
-            sentence += ", " + decimal(b.value) + " as a signed byte: the sum is " + decimal(b.sum) + ".";
-            break;
-        case Hash::poly31:
-            sentence += " (" + decimal(b.byte) + "): 31 times the value plus it is " + hex32(b.poly31) + ".";
-            break;
-        case Hash::fnv1a:
-            sentence += " (" + decimal(b.byte) + "): the value xor it, times 16777619, is " + hex32(b.fnv1a) + ".";
-            break;
-        }
-        steps.add(std::move(sentence), byteStepOf(hash)).lane = b.lane;
+        steps.add(byteNamed(b) + teaching.byteTaken(b), code).lane = b.lane;
     }
 }
 
 // The value the hash reduces, and its reduction at the session's size.
 void reduceValue(Steps& steps, Hash hash, const WordSteps& word, const std::string& shown, std::int32_t n) {
-    if (hash == Hash::myHash2) {
-        steps.add(
-            squareFormula(word) + (word.squareWraps() ? ", past 2147483647: it wraps to " + decimal(word.dividend) + "."
-                                                      : ", within 2147483647: no wrap."),
-            "square");
+    const HashTraits& traits = traitsOf(hash);
+    if (traits.finish != nullptr) {
+        steps.add(teachingOf(hash).finished(word), std::string(traits.finishName));
     } else {
-        steps.add(valueFormula(hash, word, shown) + ".", byteStepOf(hash));
+        steps.add(valueFormula(hash, word, shown) + ".", std::string(traits.stepName));
     }
     const std::int32_t bucket = word.bucketAt(hash, n);
     const std::string reduced = reductionFormula(hash, word, n);

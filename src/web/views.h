@@ -17,6 +17,7 @@ namespace web {
 struct HashView {
     std::string name, summary;
     bool own, reducesSigned, reachesOnlySquares;
+    std::string colour, pageColour, dashes;
 };
 
 struct EntryView {

@@ -71,4 +71,17 @@ TEST(cli, reportWidthIsAWholeNumberOfColumnsWithinBounds) {
     }
 }
 
+// An option's text from the column given, broken at a space or after a
+// comma but never at a no-break space, which is written as a space.
+TEST(cli, optionHelpNeverBreaksWhatANoBreakSpaceJoins) {
+    const std::string words(50, 'w'), indent(21, ' '), noBreak = "\xC2\xA0";
+    EXPECT_EQ(cli::optionHelp("  -a", words + " 32 bits", 19),
+              "  -a" + std::string(15, ' ') + words + " 32\n" + indent + "bits\n");
+    EXPECT_EQ(cli::optionHelp("  -a", words + " 32" + noBreak + "bits", 19),
+              "  -a" + std::string(15, ' ') + words + "\n" + indent + "32 bits\n");
+    EXPECT_EQ(cli::keptOnALine("fnv1a (FNV-1a, 32 bits)"), "fnv1a" + noBreak + "(FNV-1a, 32" + noBreak + "bits)");
+    EXPECT_EQ(cli::optionHelp("  -a", words + " x, " + cli::keptOnALine("fnv1a (FNV-1a, 32 bits)")),
+              "  -a" + std::string(16, ' ') + words + " x,\n" + std::string(22, ' ') + "fnv1a (FNV-1a, 32 bits)\n");
+}
+
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/squares.h"
@@ -165,6 +167,56 @@ TEST(hashing, fnv1aAndPoly31AsTheirDefinitionsAtEveryLength) {
         EXPECT_EQ(poly31Value(word), poly) << length;
         EXPECT_EQ(fnv1aValue(word), fnv) << length;
     }
+}
+
+// Each hash's row is its definition a byte at a time, which the
+// explanations, the page's steps and the slips take: from its start, its
+// step for each byte and its finish must give its value, at every length
+// the value's several-bytes-a-step loops can leave over and for long words.
+TEST(hashing, everyRowsStepsGiveItsValue) {
+    std::mt19937 random(36);
+    std::vector<std::string> words = {
+        "", "a", "cat", "Aa", "BB", "\xC3\xA9", std::string(400, 'z'), std::string(1 << 16, '\x80')};
+    for (std::size_t length = 0; length <= 67; ++length) {
+        std::string word(length, '\0');
+        for (char& c : word) c = static_cast<char>(random());
+        words.push_back(word);
+    }
+    for (const HashTraits& traits : hashTraits) {
+        for (const std::string& word : words) {
+            std::uint32_t h = traits.start;
+            for (std::size_t i = 0; i < word.size(); ++i) h = traits.step(h, i, word[i]);
+            if (traits.finish != nullptr) h = traits.finish(h);
+            ASSERT_EQ(h, traits.value(word)) << traits.name << ", a word of " << word.size() << " bytes";
+        }
+    }
+}
+
+// The contrast of a colour "#rrggbb" against white, as WCAG 2.1 measures it.
+double contrastAgainstWhite(std::string_view colour) {
+    double luminance = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (std::size_t c = 0; c < 3; ++c) {
+        const double value = std::stoi(std::string(colour.substr(1 + 2 * c, 2)), nullptr, 16) / 255.0;
+        luminance += weights[c] * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
+    }
+    return 1.05 / (luminance + 0.05);
+}
+
+// The page draws every hash's series of a picture at 3:1 or more against
+// white, each with its own dashes, and the pictures each in its own colour.
+TEST(hashing, everyHashIsDrawnApartFromTheOthers) {
+    std::set<std::string_view> colours, dashes;
+    for (const HashTraits& traits : hashTraits) {
+        for (const std::string_view colour : {traits.colour, traits.pageColour}) {
+            ASSERT_EQ(colour.size(), 7u) << traits.name;
+            ASSERT_EQ(colour.find_first_not_of("0123456789abcdef", 1), std::string_view::npos) << traits.name;
+        }
+        EXPECT_GE(contrastAgainstWhite(traits.pageColour), 3.0) << traits.name;
+        EXPECT_TRUE(colours.insert(traits.colour).second) << traits.name;
+        EXPECT_TRUE(dashes.insert(traits.dashes).second) << traits.name;
+    }
+    EXPECT_NEAR(contrastAgainstWhite("#c55a00"), 4.3, 0.05);  // fnv1a's orange, darkened for the page
 }
 
 }  // namespace

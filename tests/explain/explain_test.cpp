@@ -48,10 +48,11 @@ void expectStepsAgree(const std::string& word) {
     // Each byte shown carries each hash's value so far.
     for (const ByteStep& b : word.size() <= 4096 ? steps.bytes : std::vector<ByteStep>{}) {
         const std::string_view head = std::string_view(word).substr(0, b.position + 1);
-        EXPECT_EQ(b.fold, fold(head));
-        EXPECT_EQ(b.sum, ::byteSum(head));
-        EXPECT_EQ(b.poly31, poly31Value(head));
-        EXPECT_EQ(b.fnv1a, fnv1aValue(head));
+        for (const HashTraits& traits : hashTraits) {
+            const std::uint32_t running = b.runningOf(traits.hash);
+            EXPECT_EQ(traits.finish != nullptr ? traits.finish(running) : running, traits.value(head)) << traits.name;
+        }
+        EXPECT_EQ(static_cast<std::int32_t>(b.runningOf(Hash::myHash2)), ::byteSum(head));  // before its square
     }
     for (const std::int32_t n : {1, 2, 4, 16, 128, 256}) {
         EXPECT_EQ(laneZeroModulo(steps, n), myHash(word, n)) << "n = " << n;

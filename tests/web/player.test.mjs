@@ -131,6 +131,22 @@ test("the code's current line moves through the filing in order, one line a step
   await close();
 });
 
+test("under every hash the page offers, each step of a filing marks one line of the code beside it", async () => {
+  const { page, close } = await openPage(browser());
+  const hashes = await page.$$eval("#hash option", (options) => options.map((option) => option.value));
+  assert.ok(hashes.length >= 4);
+  for (const hash of hashes) {
+    await newTable(page, "10", hash);
+    await slowest(page);
+    await fileWords(page, "caf\u00e9");
+    await page.click("#play");
+    const marked = (await stepThrough(page)).map((step) => step.marked);
+    assert.ok(marked.every((lines) => lines.length === 1), hash + " " + JSON.stringify(marked));
+    assert.ok(marked.length > 6, hash);  // the bytes' steps, the value's, the reduction, the filing and the listing
+  }
+  await close();
+});
+
 test("a step back to before the word, and Undo, give the earlier table, transcript and count byte for byte",
      async () => {
   const { page, close } = await openPage(browser());
