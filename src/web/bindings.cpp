@@ -11,6 +11,7 @@
 // text. The transcript is a view of the module's own memory.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -503,6 +504,12 @@ std::vector<HashView> hashes() {
     return views;
 }
 
+// The bytes of the module's memory its allocator has given out and not
+// had back: what the tables and comparisons alive hold.
+double memoryInUse() {
+    return static_cast<double>(mallinfo().uordblks);
+}
+
 std::string sizeProblem(const std::string& text) {
     return web::sizeProblem(text).value_or("");
 }
@@ -632,6 +639,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
 
     function("hashes", &hashes);
     function("sizeProblem", &sizeProblem);
+    function("memoryInUse", &memoryInUse);
     function("carried", &carried);
     function("samples", &samples);
     function("slips", &slips);

@@ -223,6 +223,9 @@
       slips: plain(hc.slips()),
       // The bytes of the module's memory, which only grows: what it took at most.
       memoryBytes: () => hc.HEAPU8.length,
+      // The bytes of it the tables and comparisons alive hold now; memory
+      // freed is kept for the next to reuse, as the memory cannot shrink.
+      memoryInUse: () => hc.memoryInUse(),
       Table: class extends Table {
         constructor(size, hash) { super(hc, size, hash); }
       },

@@ -140,12 +140,17 @@ function bucketsOf(rows) {
   return new Map(drawing.table.buckets(list).map((bucket) => [bucket.bucket, bucket]));
 }
 
-// The whole drawing, from the rows the module gives.
+// The whole drawing, from the rows the module gives; none for no table.
 function drawTable(table) {
   rowOfBucket.clear();
-  Object.assign(drawing, { table, sparse: !table.drawnFully(), rows: table.drawing(), start: 0, end: 0 });
+  Object.assign(drawing, { table, sparse: table !== null && !table.drawnFully(), rows: table?.drawing() ?? [], start: 0,
+                           end: 0 });
   const box = $("table");
   box.classList.toggle("sparse", drawing.sparse);
+  if (table === null) {
+    box.replaceChildren();
+    return;
+  }
   if (!drawing.sparse) {
     const buckets = bucketsOf(drawing.rows);
     box.replaceChildren(...drawing.rows.map((row) => rowElement(row, buckets)));

@@ -135,7 +135,8 @@ function announceFiling(count, last) {
 // ---- intents ------------------------------------------------------------------
 
 // A new table of the fields' size and hash, in place of the one in use,
-// whose words still waiting are dropped with it.
+// whose words still waiting are dropped with it. The old table is freed
+// first, for the new one to reuse its memory: the page never holds two.
 function newTable() {
   const { hashchain } = tableState;
   const sizeText = $("size").value;
@@ -144,25 +145,31 @@ function newTable() {
     drawFields();
     return;
   }
+  dropTable();
   const made = new hashchain.Table(Number(sizeText.trim()), $("hash").value);
   if (!made.allocated()) {
     tableState.problem = made.allocationProblem();
     made.dispose();
+    drawTable(null);
+    for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = true;
     drawFields();
     return;
   }
-  tableState.table?.dispose();
   tableState.table = made;
+  for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
+  drawWholeTable();
+}
+
+// Frees the table in use and forgets what was shown of it, its steps, its
+// filing and its question.
+function dropTable() {
+  tableState.table?.dispose();
+  Object.assign(tableState, { table: null, filing: null, last: null, lookup: null });
   clearSteps();
-  tableState.filing = null;
-  tableState.last = null;
-  tableState.lookup = null;
   predictState.judged = false;
   predictState.lookup = null;
   drawQuestion("");
   drawFilingProgress();
-  for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
-  drawWholeTable();
 }
 
 // Undo and Find wait while words are being filed: they would act on a table

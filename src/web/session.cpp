@@ -74,7 +74,9 @@ std::optional<std::string> sizeProblem(std::string_view text) {
 
 std::string& ChunkedText::roomFor(std::size_t more) {
     if (chunks_.empty() || chunks_.back().size() + more > chunks_.back().capacity()) {
-        chunks_.emplace_back().reserve(std::max(chunkBytes, more));
+        const std::size_t room =
+            chunks_.empty() ? firstChunkBytes : std::min(chunkBytes, 2 * chunks_.back().capacity());
+        chunks_.emplace_back().reserve(std::max(room, more));
     }
     size_ += more;
     return chunks_.back();

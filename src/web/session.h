@@ -36,9 +36,12 @@ constexpr std::uint64_t transcriptLimit = std::uint64_t{256} << 20;
 // Text kept in chunks, each given its room whole when it is begun, so that
 // the text grows with no copy of what it holds: one string copies all its
 // bytes at every doubling, 128 MiB at once on its way to 256, which holds a
-// page up for a good part of a second.
+// page up for a good part of a second. The first chunk has room for
+// firstChunkBytes, and each chunk begun twice the room of the one before,
+// up to chunkBytes, so that a short text holds little more than its bytes.
 class ChunkedText {
 public:
+    static constexpr std::size_t firstChunkBytes = std::size_t{64} << 10;
     static constexpr std::size_t chunkBytes = std::size_t{16} << 20;
 
     // The chunk the next more bytes are to be appended to whole: the last,

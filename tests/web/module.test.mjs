@@ -164,3 +164,21 @@ test("a table of 2147483647 buckets files words but keeps no transcript, and say
                    [[0, 6778723], 6778724, [6778725, 7627106], 7627107, [7627108, 2147483646]]);
   table.dispose();
 });
+
+test("a table holds little more of the module's memory than its words need, and gives it all back when disposed",
+     () => {
+  const before = hashchain.memoryInUse();
+  const small = tableOf(7, "myHash", ["cat"]);
+  assert.ok(hashchain.memoryInUse() - before < 1 << 20, `a table of 7 holds ${hashchain.memoryInUse() - before} bytes`);
+  small.dispose();
+  // 100 words in 100,000 buckets: a transcript of 159 MB, kept.
+  const words = Array.from({ length: 100 }, (_, i) => "w" + i);
+  const large = tableOf(100000, "myHash", words);
+  assert.equal(large.transcriptKept(), true);
+  const grown = hashchain.memoryBytes();
+  large.dispose();
+  assert.equal(hashchain.memoryInUse(), before);
+  // The memory cannot shrink, but what was freed is reused.
+  tableOf(100000, "myHash", words).dispose();
+  assert.equal(hashchain.memoryBytes(), grown);
+});
