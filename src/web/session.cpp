@@ -195,8 +195,8 @@ Lookup Session::find(std::string_view text) const {
     const std::optional<std::string> word = oneWordOf(text, notOneWord);
     if (!word) return {Lookup::Kind::none, {}, 0, 0, false, {}};
     if (notOneWord) {
-        return {
-            Lookup::Kind::notOneWord, {}, 0, 0, false, "Find looks up one word: " + cli::quoted(text) + " holds more"};
+        const std::string line = "Find looks up one word: " + cli::quoted(text) + " holds more than one word";
+        return {Lookup::Kind::notOneWord, {}, 0, 0, false, line};
     }
     const std::int32_t bucketId = bucketOf(hash_, *word, n_);
     Lookup lookup{Lookup::Kind::walked, *word, bucketId, 0, false, {}};

@@ -106,7 +106,7 @@ test("a lookup takes one word by the word rule and walks the chain from the head
   for (const [text, line] of [["act", "act: found after comparing 2 keys"], [" cat\t", "cat: found after comparing 3 keys"],
                               ["xyz", "xyz: not found after comparing 3 keys"], ["a", "a: not found after comparing 0 keys"],
                               ["dog", "dog: found after comparing 1 key"], ["  ", ""],
-                              ["cat dog", "Find looks up one word: 'cat dog' holds more"]]) {
+                              ["cat dog", "Find looks up one word: 'cat dog' holds more than one word"]]) {
     assert.equal(table.find(text).line, line, text);
   }
   table.dispose();
@@ -181,4 +181,18 @@ test("a table holds little more of the module's memory than its words need, and 
   // The memory cannot shrink, but what was freed is reused.
   tableOf(100000, "myHash", words).dispose();
   assert.equal(hashchain.memoryBytes(), grown);
+});
+
+test("the figures of a table, empty or not, show no minus zero, and what a random hash would give in its column",
+     () => {
+  for (const words of [[], ["cat"], ["cat", "act", "tac"]]) {
+    const table = tableOf(7, "myHash2", words);
+    const { figures } = table.figures();
+    for (const figure of figures) {
+      for (const text of [figure.value, figure.shown, figure.random]) assert.doesNotMatch(text, /-0(\.0*)?\b/, figure.name);
+    }
+    const expected = figures.find((figure) => figure.name === "expected_empty");
+    assert.deepEqual([expected.shown, expected.random], ["", figures.find((f) => f.name === "empty").random.split(" ")[0]]);
+    table.dispose();
+  }
 });

@@ -69,7 +69,7 @@ test("find takes one word by the word rule and walks the bucket's chain from the
   await type(page, ["cat dog act tac"]);
   const transcript = await page.textContent("#transcript");
   for (const [text, line] of [["act", "act: found after comparing 2 keys"], [" dog ", "dog: found after comparing 1 key"],
-                              ["cat dog", "Find looks up one word: 'cat dog' holds more"], ["", ""],
+                              ["cat dog", "Find looks up one word: 'cat dog' holds more than one word"], ["", ""],
                               ["xyz", "xyz: not found after comparing 3 keys"]]) {
     await page.fill("#find", text);
     await page.press("#find", "Enter");
