@@ -215,7 +215,8 @@
       sizeProblem: (text) => textOf(hc.sizeProblem(bytesOf(text))),
       // Why a -n list is bad, as hashchain-compare says it, or "".
       sizesProblem: (list) => textOf(hc.Comparison.sizesProblem(bytesOf(list))),
-      // What a link's fragment carries: {problem, size, hash, predict, words}.
+      // What a link's fragment carries: {problem, size, hash, predict, words},
+      // problem the sentence that says why it carries no table, or "".
       carried: (fragment) => plain(hc.carried(bytesOf(fragment))),
       // The prepared tables, each {name, lesson, fragment}.
       samples: plain(hc.samples()),

@@ -66,6 +66,11 @@ std::optional<std::string_view> field(std::string_view fields, std::string_view 
     return std::nullopt;
 }
 
+// Why a fragment carries no table, as the page says it, in one sentence.
+std::string noTable(const std::string& why) {
+    return "This link holds no table: " + why + ".";
+}
+
 // splitmix64 (Steele, Lea and Flood, 2014): a seed's stream, the same everywhere.
 std::uint64_t nextOf(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
@@ -88,20 +93,20 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
     const std::optional<std::string_view> size = field(fragment, "size"), hash = field(fragment, "hash"),
                                           mode = field(fragment, "mode"), words = field(fragment, "words");
     if (!size || !hash || !words) {
-        why = "the link holds no table: it needs a size, a hash and words";
+        why = noTable("it needs a size, a hash and words");
         return std::nullopt;
     }
     CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}};
     std::int64_t n = 0;
     const auto [end, error] = std::from_chars(size->data(), size->data() + size->size(), n);
     if (error != std::errc() || end != size->data() + size->size() || !isTableSize(n)) {
-        why = "the link's size is not a whole number " + tableSizeRange();
+        why = noTable("its size is not a whole number " + tableSizeRange());
         return std::nullopt;
     }
     table.size = static_cast<std::int32_t>(n);
     const std::optional<Hash> named = hashNamed(*hash);
     if (!named) {
-        why = "the link's hash is not " + hashNames();
+        why = noTable("its hash is not " + hashNames());
         return std::nullopt;
     }
     table.hash = *named;
@@ -109,7 +114,7 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         const std::size_t stop = std::min(words->find(',', start), words->size());
         std::optional<std::string> word = percentDecoded(words->substr(start, stop - start));
         if (!word || word->empty() || std::any_of(word->begin(), word->end(), isWordSeparator)) {
-            why = "the link's words are cut or garbled";
+            why = noTable("its words are cut or garbled");
             return std::nullopt;
         }
         table.words.push_back(std::move(*word));

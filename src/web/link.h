@@ -28,7 +28,8 @@ struct CarriedTable {
 // The fragment, "#" and all: #size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g
 std::string fragmentOf(const CarriedTable& table);
 
-// The table a fragment carries; nothing, with why set, when it carries none.
+// The table a fragment carries; nothing when it carries none, with why set
+// to the sentence that says so and why.
 std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why);
 
 // The longest link the page gives: about what an address bar takes.

@@ -31,7 +31,7 @@ function copyLink() {
 function openFragment(fragment) {
   const carried = tableState.hashchain.carried(fragment);
   if (carried.problem !== "") {
-    tableState.problem = "This link holds no table: " + carried.problem + ".";
+    tableState.problem = carried.problem;
     drawFields();
     return false;
   }

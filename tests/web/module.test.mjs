@@ -81,14 +81,14 @@ test("a size with more than digits in its field is refused, as no whole number",
 const links = [
   { fragment: "#size=2147483647&hash=myHash&words=a", table: { size: 2147483647, hash: "myHash", predict: false, words: 1 } },
   { fragment: "#size=3&hash=fnv1a&mode=predict&words=a,%C3%B8", table: { size: 3, hash: "fnv1a", predict: true, words: 2 } },
-  { fragment: "#size=0&hash=myHash&words=a", problem: "the link's size is not a whole number from 1 to 2147483647" },
-  { fragment: "#size=2147483648&hash=myHash&words=a", problem: "the link's size is not a whole number from 1 to 2147483647" },
-  { fragment: "#size=-1&hash=myHash&words=a", problem: "the link's size is not a whole number from 1 to 2147483647" },
-  { fragment: "#size=12abc&hash=myHash&words=a", problem: "the link's size is not a whole number from 1 to 2147483647" },
-  { fragment: "#size=3&hash=bad&words=a", problem: "the link's hash is not myHash, myHash2, poly31 or fnv1a" },
-  { fragment: "#size=3&hash=myHash", problem: "the link holds no table: it needs a size, a hash and words" },
-  { fragment: "#size=3&hash=myHash&words=a%2", problem: "the link's words are cut or garbled" },
-  { fragment: "#size=3&hash=myHash&words=a%20b", problem: "the link's words are cut or garbled" },
+  { fragment: "#size=0&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
+  { fragment: "#size=2147483648&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
+  { fragment: "#size=-1&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
+  { fragment: "#size=12abc&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
+  { fragment: "#size=3&hash=bad&words=a", problem: "This link holds no table: its hash is not myHash, myHash2, poly31 or fnv1a." },
+  { fragment: "#size=3&hash=myHash", problem: "This link holds no table: it needs a size, a hash and words." },
+  { fragment: "#size=3&hash=myHash&words=a%2", problem: "This link holds no table: its words are cut or garbled." },
+  { fragment: "#size=3&hash=myHash&words=a%20b", problem: "This link holds no table: its words are cut or garbled." },
 ];
 
 test("a link's table is taken only when its size, hash and words are sound", () => {

@@ -129,6 +129,20 @@ test("a link carries the table byte for byte, from file:// and over http, and th
   server.close();
 });
 
+test("a link that holds no table says why beside the size, in one sentence, and the table stays as it was", async () => {
+  const { page, close } = await openPage(browser());
+  await fileWords(page, "cat");
+  await filed(page);
+  for (const [link, sentence] of [
+    ["#size=3&hash=myHash", "This link holds no table: it needs a size, a hash and words."],
+    ["#size=0&hash=myHash&words=a", "This link holds no table: its size is not a whole number from 1 to 2147483647."]]) {
+    await page.goto(pageUrl + link);
+    assert.equal(await page.textContent("#message"), sentence, link);
+    assert.equal(await page.textContent("#filed"), "1", link);
+  }
+  await close();
+});
+
 test("a link too long for an address bar is refused in #link, which then holds no link", async () => {
   const { page, close } = await openPage(browser());
   await fileWords(page, Array.from({ length: 40 }, (_, i) => String(i).padStart(1000, "x")).join(" "));
