@@ -242,6 +242,23 @@ test("a word that looks like markup is shown as itself and runs nothing; no requ
   await close();
 });
 
+test("a long key is drawn cut at 48 characters, never inside one, its title the whole key", async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "1");
+  const a47 = "a".repeat(47);
+  // An emoji of two UTF-16 units, a family of five code points, an e with its accent apart, where the cut falls.
+  const keys = [a47 + "\u{1F600}bbb", a47 + "\u{1F468}\u200D\u{1F469}\u200D\u{1F467}bbb", a47 + "e\u0301bbb"];
+  await type(page, [keys.join(" ")]);
+  const drawn = await page.$$eval("#table [data-key]", (entries) => entries.map((entry) => {
+    const characters = [...new Intl.Segmenter("en", { granularity: "grapheme" }).segment(entry.dataset.key)];
+    return { key: entry.dataset.key, title: entry.title, text: entry.textContent,
+             cut: characters.slice(0, 48).map((c) => c.segment).join("") };
+  }));
+  assert.deepEqual(drawn.map((entry) => entry.key), [...keys].reverse());
+  for (const entry of drawn) assert.deepEqual([entry.text, entry.title], [entry.cut + "\u2026:1", entry.key]);
+  await close();
+});
+
 test("at 375 px nothing is wider than the screen, long words and chains scroll in their own boxes", async () => {
   const { page, close } = await openPage(browser(), 375);
   await newTable(page, "2");
