@@ -6,8 +6,8 @@
 
 #include "core/format.h"
 #include "core/layout.h"
-#include "core/wordtext.h"
 #include "explain/steps.h"
+#include "web/session.h"
 
 namespace web {
 
@@ -208,7 +208,7 @@ std::vector<Slip> slipCatalogue() {
 
 Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction) {
     const std::int32_t bucket = bucketOf(hash, word, n);
-    const std::string shown = showWord(word);
+    const std::string shown = quotedInSentence(word);
     Verdict verdict{answers(prediction, bucket, n), bucket, {}, {}, {}};
     const std::string where =
         bucket < 0 ? " has no bucket: its index is " + decimal(bucket) : " lands in bucket " + decimal(bucket);

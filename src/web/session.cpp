@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/io.h"
 #include "core/squares.h"
+#include "core/wordtext.h"
 #include "hashchain/dialogue.h"
 
 namespace web {
@@ -60,6 +61,10 @@ FiledWord fileTurn(ChainedTable& table, std::string_view word, std::int32_t n, H
 }
 
 }  // namespace
+
+std::string quotedInSentence(std::string_view word) {
+    return showWord(word, shownWordBytes, WordForm::utf8);
+}
 
 std::optional<std::string> sizeProblem(std::string_view text) {
     InputSource in = InputSource::fromBytes(text);

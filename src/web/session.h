@@ -61,6 +61,10 @@ private:
 // whitespace around it.
 std::optional<std::string> sizeProblem(std::string_view text);
 
+// A word as the page's sentences quote it: as hashchain-explain shows it,
+// but with valid UTF-8 as itself, since the page's text is UTF-8 throughout.
+std::string quotedInSentence(std::string_view word);
+
 // What filing one word did, as the page shows it.
 struct FiledWord {
     std::string word;

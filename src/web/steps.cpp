@@ -167,7 +167,7 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
         return;
     }
     case Filing::Kind::duplicate: {
-        const std::string head = showWord(played.before[0].key);
+        const std::string head = quotedInSentence(played.before[0].key);
         Step& compare = steps.add("The head of bucket " + bucket + " is " + head + ", equal to the word.", "compare");
         compare.compared = 0;
         compare.matched = true;
@@ -180,7 +180,7 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
         return;
     }
     case Filing::Kind::collision: {
-        const std::string head = showWord(played.before[0].key);
+        const std::string head = quotedInSentence(played.before[0].key);
         Step& compare = steps.writes(
             "The head of bucket " + bucket + " is " + head + ", not the word: " + quotedLine(lines[1]) + " is written.",
             "compare", lines[1].size());
@@ -200,7 +200,7 @@ Played stepsOfLastFiling(const Session& session) {
     const FiledWord* filed = session.last();
     Played played{};
     if (filed == nullptr) return played;
-    const std::string shown = showWord(filed->word);
+    const std::string shown = quotedInSentence(filed->word);
     played.word = shown;
     played.bucket = filed->bucket;
     played.transcriptBefore = session.transcriptBeforeLast();
@@ -236,7 +236,7 @@ Played stepsOfLookup(const Session& session, std::string_view text) {
     const Lookup lookup = session.find(text);
     Played played{};
     if (lookup.kind == Lookup::Kind::none || lookup.kind == Lookup::Kind::notOneWord) return played;
-    const std::string shown = showWord(lookup.word);
+    const std::string shown = quotedInSentence(lookup.word);
     played.word = shown;
     played.bucket = lookup.bucket;
     played.transcriptBefore = session.transcriptBytes();
@@ -250,7 +250,7 @@ Played stepsOfLookup(const Session& session, std::string_view text) {
     if (lookup.kind == Lookup::Kind::walked) {
         if (played.before.empty()) steps.add("Bucket " + decimal(lookup.bucket) + " is empty.", "find-walk");
         for (std::uint64_t k = 0; k < lookup.compared; ++k) {
-            const std::string key = showWord(played.before[static_cast<std::size_t>(k)].key);
+            const std::string key = quotedInSentence(played.before[static_cast<std::size_t>(k)].key);
             const bool found = lookup.found && k + 1 == lookup.compared;
             Step& compare = steps.add(
                 "Key " + decimal(k + 1) + " of the chain is " + key + (found ? ", the word." : ", not the word."),

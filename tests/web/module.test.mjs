@@ -196,3 +196,28 @@ test("the figures of a table, empty or not, show no minus zero, and what a rando
     table.dispose();
   }
 });
+
+// A word's bytes and how the page's sentences quote it: valid UTF-8 as
+// itself, bytes that are not UTF-8 and control characters escaped.
+const quotedWords = [
+  [[0x63, 0x61, 0x66, 0xC3, 0xA9], '"caf\u00e9"'],
+  [[0xF0, 0x9F, 0x98, 0x80, 0x21], '"\u{1F600}!"'],
+  [[0x63, 0x61, 0x66, 0xC3], '"caf\\xC3"'],  // cut short
+  [[0xC0, 0xAF, 0xED, 0xA0, 0x80], '"\\xC0\\xAF\\xED\\xA0\\x80"'],  // overlong, and a surrogate
+  [[0x61, 0x01, 0x7F, 0xC2, 0x85, 0x22], '"a\\x01\\x7F\\xC2\\x85\\""'],  // controls: C0, DEL and C1
+  [[...Buffer.from("\u00e9".repeat(20))], '"' + "\u00e9".repeat(16) + '"...'],  // cut at 32 bytes, between characters
+  [[...Buffer.from("a" + "\u00e9".repeat(20))], '"a' + "\u00e9".repeat(15) + '"...'],  // and never inside one
+];
+
+test("the page's sentences write valid UTF-8 as itself, escaping only bytes that are not UTF-8 and controls", () => {
+  for (const [bytes, quoted] of quotedWords) {
+    const table = new hashchain.Table(7, "myHash");
+    table.queue(new Uint8Array(bytes));
+    assert.ok(table.judgeNext("99").sentence.startsWith("Not quite: " + quoted + " "), quoted);
+    table.fileNext();
+    const played = table.stepsOfLast();
+    assert.equal(played.word, quoted);
+    assert.ok(played.steps.some((step) => step.sentence.startsWith(quoted + " starts its chain")), quoted);
+    table.dispose();
+  }
+});
