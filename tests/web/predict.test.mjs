@@ -26,6 +26,14 @@ const slips = [
   // The wrapped square read unsigned is the square that never wrapped: two slips give 9.
   { word: "z".repeat(400), size: 10, hash: "myHash2", answer: "9", slip: "ambiguous" },
   { word: "cat", size: 10, hash: "myHash", answer: "4", slip: "unexplained" },
+  // No bucket for a word that has one: its square does not wrap, or wraps below 0 to a multiple of the size.
+  { word: "cat", size: 7, hash: "myHash2", answer: "no bucket", slip: "none-for-a-bucket",
+    said: 'Not quite: "cat" has a bucket: it lands in bucket 0. Its square, 99225, does not wrap, and a square that '
+      + "does not wrap is never below 0: every such word has a bucket." },
+  { word: "z".repeat(380), size: 7, hash: "myHash2", answer: "no bucket", slip: "none-for-a-bucket",
+    said: `Not quite: "${"z".repeat(32)}"... has a bucket: it lands in bucket 0. Its square wraps below 0, to `
+      + "-2145439527, but that is a multiple of 7: the remainder is 0, not below 0, and 0 is a bucket." },
+  { word: "cat", size: 7, hash: "myHash2", answer: "-1", slip: "off-by-one" },
 ];
 
 test("a wrong prediction names the slip that gives it; a right one, and no bucket for myHash2, are right; the score counts",
@@ -48,6 +56,7 @@ test("a wrong prediction names the slip that gives it; a right one, and no bucke
     const label = row.word.slice(0, 12) + " " + row.hash + " " + row.answer;
     assert.equal(await page.getAttribute("#verdict", "data-right"), String(row.right === true), label);
     assert.equal(await page.getAttribute("#verdict", "data-slip"), row.slip ?? "", label);
+    if (row.said) assert.equal(await page.textContent("#verdict"), row.said, label);
     assert.equal((await page.textContent("#transcript")) + "\n", runNatively(String(row.size), [row.word], row.hash).stdout);
   }
   assert.equal(await page.textContent("#score"), `Right: ${right} of ${asked}`);
