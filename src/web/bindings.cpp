@@ -151,8 +151,13 @@ struct CarriedView {
     int words;
 };
 
+struct CollisionView {
+    std::string word, head;
+};
+
 struct SampleView {
     std::string name, lesson, fragment;
+    std::vector<CollisionView> collisions;
 };
 
 struct MeasuredView {
@@ -486,7 +491,11 @@ CarriedView carried(const std::string& fragment) {
 
 std::vector<SampleView> samples() {
     std::vector<SampleView> views;
-    for (const web::Sample& s : web::samples()) views.push_back({s.name, s.lesson, web::fragmentOf(s.table)});
+    for (const web::Sample& s : web::samples()) {
+        SampleView view{s.name, s.lesson, web::fragmentOf(s.table), {}};
+        for (const web::Collision& c : s.collisions) view.collisions.push_back({c.word, c.head});
+        views.push_back(std::move(view));
+    }
     return views;
 }
 
@@ -610,10 +619,12 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("hash", &CarriedView::hash)
         .field("predict", &CarriedView::predict)
         .field("words", &CarriedView::words);
+    value_object<CollisionView>("Collision").field("word", &CollisionView::word).field("head", &CollisionView::head);
     value_object<SampleView>("Sample")
         .field("name", &SampleView::name)
         .field("lesson", &SampleView::lesson)
-        .field("fragment", &SampleView::fragment);
+        .field("fragment", &SampleView::fragment)
+        .field("collisions", &SampleView::collisions);
     value_object<MeasuredView>("Measured")
         .field("problem", &MeasuredView::problem)
         .field("report", &MeasuredView::report)
@@ -635,6 +646,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<SlipView>("SlipList");
     register_vector<FigureView>("FigureList");
     register_vector<ChainView>("ChainList");
+    register_vector<CollisionView>("CollisionList");
     register_vector<SampleView>("SampleList");
 
     function("hashes", &hashes);

@@ -218,7 +218,8 @@
       // What a link's fragment carries: {problem, size, hash, predict, words},
       // problem the sentence that says why it carries no table, or "".
       carried: (fragment) => plain(hc.carried(bytesOf(fragment))),
-      // The prepared tables, each {name, lesson, fragment}.
+      // The prepared tables, each {name, lesson, fragment, collisions}, the
+      // collisions hashchain writes of its words, [{word, head}] in order.
       samples: plain(hc.samples()),
       // The slips a wrong prediction may come from: {name, said}.
       slips: plain(hc.slips()),

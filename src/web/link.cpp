@@ -132,24 +132,50 @@ std::optional<std::string> linkProblem(std::size_t length) {
 std::vector<Sample> samples() {
     return {
         {"Anagrams under myHash2",
-         "myHash2 adds the bytes, so the order of the letters does not matter: every anagram lands in one bucket.",
-         {10, Hash::myHash2, false, {"cat", "act", "tac", "listen", "silent", "enlist", "tinsel", "dog", "god"}}},
+         "myHash2 adds the bytes, so the order of the letters does not matter: every anagram lands in one bucket. "
+         "Here cat, act and tac share one, listen, silent, enlist and tinsel another, and dog and god a third.",
+         {10, Hash::myHash2, false, {"cat", "act", "tac", "listen", "silent", "enlist", "tinsel", "dog", "god"}},
+         {{"act", "cat"},
+          {"tac", "act"},
+          {"silent", "listen"},
+          {"enlist", "silent"},
+          {"tinsel", "enlist"},
+          {"god", "dog"}}},
         {"myHash at 16: only every fourth byte decides",
          "At 16 buckets, a power of two, only the bytes at positions 0, 4, 8, ... decide the bucket: words that "
-         "agree on those bytes share one, however the rest differ.",
-         {16, Hash::myHash, false, {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"}}},
+         "agree on those bytes share one, however the rest differ. Here cat, cow, cup, car and cell, whose only such "
+         "byte is their c, share one, and dog, dry, dusk and dim another.",
+         {16, Hash::myHash, false, {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"}},
+         {{"cow", "cat"},
+          {"cup", "cow"},
+          {"car", "cup"},
+          {"cell", "car"},
+          {"dry", "dog"},
+          {"dusk", "dry"},
+          {"dim", "dusk"}}},
         {"Aa and BB under poly31",
-         "Under poly31, two bytes c d add 31 c + d, as c+1 d-31 do: Aa and BB, and every word made of them, "
-         "collide at every size.",
-         {13, Hash::poly31, false, {"Aa", "BB", "AaAa", "AaBB", "BBAa", "BBBB", "hello"}}},
+         "Under poly31, two bytes c d add 31 c + d, as c+1 d-31 do: Aa and BB have one value, and so have AaAa, "
+         "AaBB, BBAa and BBBB, the words of four bytes made of them. Words of one value share a bucket at every "
+         "size; words of two lengths need not, and here they make two chains.",
+         {13, Hash::poly31, false, {"Aa", "BB", "AaAa", "AaBB", "BBAa", "BBBB", "hello"}},
+         {{"BB", "Aa"}, {"AaBB", "AaAa"}, {"BBAa", "AaBB"}, {"BBBB", "BBAa"}}},
         {"poly31 at 31: the last letter decides",
          "h = 31 h + b, so at 31 buckets a short word's bucket is its last byte modulo 31: words that end alike "
-         "share a bucket.",
-         {31, Hash::poly31, false, {"cats", "dogs", "bees", "hats", "cat", "dot", "hut", "pen", "ten", "hen"}}},
+         "share a bucket. Here cats, dogs, bees and hats share one, cat, dot and hut another, and pen, ten and hen "
+         "a third.",
+         {31, Hash::poly31, false, {"cats", "dogs", "bees", "hats", "cat", "dot", "hut", "pen", "ten", "hen"}},
+         {{"dogs", "cats"},
+          {"bees", "dogs"},
+          {"hats", "bees"},
+          {"dot", "cat"},
+          {"hut", "dot"},
+          {"ten", "pen"},
+          {"hen", "ten"}}},
         {"The README's worked example",
-         "Three buckets: act and tac collide with cat, cat then collides with tac, and the last cat is a "
-         "duplicate of the head.",
-         {3, Hash::myHash, false, {"cat", "dog", "act", "tac", "cat", "cat"}}},
+         "Three buckets: act collides with cat in bucket 0, then cat collides with act, and the last cat, equal to "
+         "the head, raises its count to 2; dog has bucket 2 to itself.",
+         {3, Hash::myHash, false, {"cat", "dog", "act", "cat", "cat"}},
+         {{"act", "cat"}, {"cat", "act"}}},
     };
 }
 

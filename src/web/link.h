@@ -38,11 +38,21 @@ constexpr std::size_t longestLink = std::size_t{32} * 1024;
 // Why a link of that many characters is not given; nothing when it may be.
 std::optional<std::string> linkProblem(std::size_t length);
 
-// A prepared table, and the lesson it shows.
+// A word that collides with the head of its bucket, as the dialogue writes
+// it: "word collides with head".
+struct Collision {
+    std::string word, head;
+};
+
+// A prepared table, and the lesson it shows. The lesson states only what
+// the table shows: it names each word of every collision the dialogue
+// writes as the table's words are filed, and collisions lists them all, in
+// order, for the page's tests to hold against hashchain's transcript.
 struct Sample {
     std::string name;
     std::string lesson;
     CarriedTable table;
+    std::vector<Collision> collisions;
 };
 std::vector<Sample> samples();
 

@@ -3,9 +3,11 @@
 // explanation it gives equal what the native programs write for the same
 // size and words, run beside it here.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
 import { test } from "node:test";
 
-import { chainsOf, explainNatively, lastListing, loadModule, runNatively, transcriptOf, wordsOf,
+import { chainsOf, explainNatively, lastListing, loadModule, root, runNatively, transcriptOf, wordsOf,
          wordsOfExplanation } from "./support.mjs";
 
 const hashchain = await loadModule();
@@ -219,5 +221,25 @@ test("the page's sentences write valid UTF-8 as itself, escaping only bytes that
     assert.equal(played.word, quoted);
     assert.ok(played.steps.some((step) => step.sentence.startsWith(quoted + " starts its chain")), quoted);
     table.dispose();
+  }
+});
+
+test("each prepared table's lesson names every collision hashchain writes of its words, and no other", () => {
+  const readme = readFileSync(path.join(root, "README.md"), "utf8");
+  for (const sample of hashchain.samples) {
+    const { size, hash } = hashchain.carried(sample.fragment);
+    const table = new hashchain.Table(size, hash);
+    table.queueCarried(sample.fragment);
+    while (table.fileNext() !== null);
+    const words = new TextDecoder().decode(table.input()).split("\n").slice(1, -1);
+    table.dispose();
+    const written = runNatively(String(size), words, hash).stdout.split("\n").filter((line) => line.includes(" collides with "));
+    assert.deepEqual(written, sample.collisions.map((c) => c.word + " collides with " + c.head), sample.name);
+    for (const word of new Set(sample.collisions.flatMap((c) => [c.word, c.head]))) {
+      assert.match(sample.lesson, new RegExp("(^|[ ,:])" + word + "[ ,.:;]"), sample.name + ": " + word);
+    }
+    if (sample.name.includes("README")) {
+      assert.ok(readme.includes(`$ printf '${size}\\n${words.join(" ")}\\n' | hashchain\n`), sample.name);
+    }
   }
 });
