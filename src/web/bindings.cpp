@@ -257,9 +257,13 @@ public:
         session_.queueWords(std::move(carried->words));
         return count;
     }
-    // Queues count made-up words of the seed, for practice.
-    void queuePractice(double seed, int count) {
-        session_.queueWords(web::practiceWords(static_cast<std::uint64_t>(seed), static_cast<std::size_t>(count)));
+    // Queues count made-up words of the seed, typed as seedOf takes it, for
+    // practice; false, and nothing queued, when the text gives no seed.
+    bool queuePractice(const std::string& seedText, int count) {
+        const std::optional<std::uint64_t> seed = web::seedOf(seedText);
+        if (!seed) return false;
+        session_.queueWords(web::practiceWords(*seed, static_cast<std::size_t>(count)));
+        return true;
     }
     // The next word waiting, shown as hashchain-explain shows words; "" when none waits.
     std::string nextWaiting() const {
@@ -523,6 +527,10 @@ std::string sizeProblem(const std::string& text) {
     return web::sizeProblem(text).value_or("");
 }
 
+std::string seedProblem(const std::string& text) {
+    return web::seedOf(text) ? "" : web::seedRule();
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(hashchain) {
@@ -651,6 +659,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
 
     function("hashes", &hashes);
     function("sizeProblem", &sizeProblem);
+    function("seedProblem", &seedProblem);
     function("memoryInUse", &memoryInUse);
     function("carried", &carried);
     function("samples", &samples);

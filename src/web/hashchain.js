@@ -67,8 +67,9 @@
     queue(text) { return this.module.queue(bytesOf(text)); }
     // Adds the words a link's fragment carries, byte for byte; how many.
     queueCarried(fragment) { return this.module.queueCarried(bytesOf(fragment)); }
-    // Adds count made-up words of the seed, the same for the same seed.
-    queuePractice(seed, count) { this.module.queuePractice(seed, count); }
+    // Adds count made-up words of the seed, given as its text, the same for
+    // the same seed; false, and none added, when the text is no seed.
+    queuePractice(seed, count) { return this.module.queuePractice(bytesOf(seed), count); }
     // The next word waiting, as text, or "" when none waits.
     nextWaiting() { return textOf(this.module.nextWaiting()); }
     // Judges a prediction, as typed, of the bucket the next word waiting
@@ -213,6 +214,8 @@
       hashes: plain(hc.hashes()),
       // Why the text of a size field is no table size, or "".
       sizeProblem: (text) => textOf(hc.sizeProblem(bytesOf(text))),
+      // What a seed is, when the text of a seed field is none, or "".
+      seedProblem: (text) => textOf(hc.seedProblem(bytesOf(text))),
       // Why a -n list is bad, as hashchain-compare says it, or "".
       sizesProblem: (list) => textOf(hc.Comparison.sizesProblem(bytesOf(list))),
       // What a link's fragment carries: {problem, size, hash, predict, words},

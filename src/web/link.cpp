@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "core/format.h"
 #include "core/io.h"
@@ -194,6 +195,21 @@ std::vector<std::string> practiceWords(std::uint64_t seed, std::size_t count) {
         words.push_back(std::move(word));
     }
     return words;
+}
+
+std::optional<std::uint64_t> seedOf(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return seed;
+}
+
+std::string seedRule() {
+    return "A seed is a whole number from 0 to " + decimal(std::numeric_limits<std::uint64_t>::max()) + ".";
 }
 
 }  // namespace web

@@ -60,4 +60,12 @@ std::vector<Sample> samples();
 // for the same seed on every machine.
 std::vector<std::string> practiceWords(std::uint64_t seed, std::size_t count);
 
+// The seed a field's text gives, taken exactly: a whole number from 0 to
+// 18446744073709551615, in decimal digits with nothing else but spaces
+// around them; nothing for any other text.
+std::optional<std::uint64_t> seedOf(std::string_view text);
+
+// What a seed is, in a sentence, for a field whose text gives none.
+std::string seedRule();
+
 }  // namespace web

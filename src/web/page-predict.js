@@ -100,13 +100,15 @@ function predictSwitched(on) {
 }
 
 // A new round of practice: a fresh table of the fields' size and hash, and
-// made-up words of the seed, each asked before it lands.
+// made-up words of the seed, each asked before it lands; a seed the module
+// takes exactly, or with none typed, one picked at random. A field that
+// holds no seed says so beside it, and the table stays as it was.
 function startPractice() {
-  let seed = Number($("seed").value.trim());
-  if (!Number.isSafeInteger(seed) || seed < 0 || $("seed").value.trim() === "") {
-    seed = Math.floor(Math.random() * 100000);
-  }
-  $("seed").value = String(seed);
+  const typed = $("seed").value.trim();
+  const seed = typed === "" ? String(Math.floor(Math.random() * 100000)) : typed;
+  $("seed-message").textContent = tableState.hashchain.seedProblem(seed);
+  if ($("seed-message").textContent !== "") return;
+  $("seed").value = seed;
   newTable();
   const table = tableState.table;
   if (table === null || tableState.problem !== "") return;

@@ -243,3 +243,21 @@ test("each prepared table's lesson names every collision hashchain writes of its
     }
   }
 });
+
+test("practice words come of the seed exactly, every bit of its 64", () => {
+  const wordsOfSeed = (seed) => {
+    const table = new hashchain.Table(10, "myHash");
+    table.queuePractice(seed, 20);
+    while (table.fileNext() !== null);
+    const words = new TextDecoder().decode(table.input());
+    table.dispose();
+    return words;
+  };
+  assert.notEqual(wordsOfSeed("9007199254740993"), wordsOfSeed("9007199254740992"));
+  assert.notEqual(wordsOfSeed("18446744073709551615"), wordsOfSeed("18446744073709551614"));
+  assert.equal(wordsOfSeed("2026"), wordsOfSeed("2026"));
+  for (const seed of ["abc", "-5", "1e3", "18446744073709551616", ""]) {
+    assert.equal(hashchain.seedProblem(seed), "A seed is a whole number from 0 to 18446744073709551615.", seed);
+  }
+  assert.equal(hashchain.seedProblem(" 18446744073709551615 "), "");
+});

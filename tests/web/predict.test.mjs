@@ -193,3 +193,40 @@ test("practice asks of made-up words one at a time, the same for the same seed; 
   assert.deepEqual(violations, { asking: [], verdict: [] });
   await close();
 });
+
+// A seed is a whole number from 0 to 2^64 - 1, taken exactly; anything else
+// is refused beside the field, and the table stays as it was.
+const seeds = [
+  { seed: "abc" }, { seed: "-5" }, { seed: "1e3" }, { seed: "1.5" }, { seed: "18446744073709551616" },
+  { seed: " 9007199254740993 ", taken: "9007199254740993" }, { seed: "18446744073709551615", taken: "18446744073709551615" },
+  { seed: "0", taken: "0" }, { seed: "", taken: /^\d+$/ },
+];
+
+test("a seed is taken exactly or refused with a message beside it; an empty one is picked at random", async () => {
+  const { page, close } = await openPage(browser());
+  await fileWords(page, "cat");
+  await filed(page);
+  for (const { seed, taken } of seeds) {
+    await page.fill("#seed", seed);
+    await page.click("#practice");
+    if (taken === undefined) {
+      assert.equal(await page.textContent("#seed-message"), "A seed is a whole number from 0 to 18446744073709551615.",
+                   seed);
+      assert.equal(await page.isHidden("#asking"), true, seed);
+      assert.equal(await page.textContent("#filed"), "1", seed);
+      continue;
+    }
+    assert.equal(await page.textContent("#seed-message"), "", seed);
+    const used = await page.inputValue("#seed");
+    if (taken instanceof RegExp) assert.match(used, taken);
+    else assert.equal(used, taken);
+    assert.match(await page.textContent("#practice-note"), new RegExp("^Practice: 20 words of the seed " + used + ","));
+    assert.equal(await page.isVisible("#asking"), true, seed);
+    await page.fill("#seed", "");
+    await newTable(page, "10");
+    await fileWords(page, "cat");
+    await page.uncheck("#predict");
+    await filed(page);
+  }
+  await close();
+});
