@@ -36,6 +36,12 @@ function shownKey(key) {
   return cut === null ? key : cut + "\u2026";
 }
 
+// Hands the focus to fallback when element, which is going (hidden or
+// disabled), has it: the focus is never left on the page's body (WCAG 2.4.3).
+function handFocusOn(element, fallback) {
+  if (element.contains(document.activeElement)) fallback.focus();
+}
+
 // ---- the table ------------------------------------------------------------
 
 function entryElement(entry) {

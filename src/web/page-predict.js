@@ -64,7 +64,9 @@ function predictionTyped() {
 }
 
 // Judges the answer given, and, once it is judged, lets the filing or the
-// lookup go on.
+// lookup go on. The focus, when it was in the question and no next question
+// takes it, goes back to the field the word or the lookup came from, never
+// to the page's body.
 function checkPrediction() {
   const table = tableState.table;
   if (table === null || $("asking").hidden) return;
@@ -79,14 +81,16 @@ function checkPrediction() {
   if (verdict.right) ++predictState.right;
   drawScore();
   drawVerdict(verdict);
+  const focused = $("asking").contains(document.activeElement);
   drawQuestion("");
   if (lookup !== null) {
     predictState.lookup = null;
     lookUp(lookup);
-    return;
+  } else {
+    predictState.judged = true;
+    fileSlice();
   }
-  predictState.judged = true;
-  fileSlice();
+  if (focused && $("asking").hidden) $(lookup !== null ? "find" : "word").focus();
 }
 
 function predictSwitched(on) {

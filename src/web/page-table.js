@@ -173,11 +173,15 @@ function dropTable() {
 }
 
 // Undo and Find wait while words are being filed: they would act on a table
-// that is still changing.
+// that is still changing. Each that goes while it has the focus hands it to
+// its field.
 function drawTableControls() {
   const table = tableState.table, filing = tableState.filing !== null;
-  $("undo").disabled = table === null || table.last() === null || filing;
-  $("find-word").disabled = table === null || filing;
+  const [undo, find] = [table === null || table.last() === null || filing, table === null || filing];
+  if (undo) handFocusOn($("undo"), $("word"));
+  if (find) handFocusOn($("find-word"), $("find"));
+  $("undo").disabled = undo;
+  $("find-word").disabled = find;
 }
 
 function drawFilingProgress() {
@@ -185,6 +189,7 @@ function drawFilingProgress() {
   const filing = tableState.filing;
   $("word-form").setAttribute("aria-busy", String(filing !== null));
   const shown = filing !== null && performance.now() - filing.started > quietFilingMilliseconds;
+  if (!shown) handFocusOn($("stop-filing"), $("word"));
   const progress = $("filing-progress");
   progress.hidden = !shown;
   $("stop-filing").hidden = !shown;

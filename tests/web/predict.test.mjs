@@ -230,3 +230,49 @@ test("a seed is taken exactly or refused with a message beside it; an empty one 
   }
   await close();
 });
+
+// Controls that go, hidden or disabled, while they have the focus: where it
+// goes then, never to the page's body.
+const focusKept = [
+  { name: "the last prediction answered with Enter", to: "word", act: async (page) => {
+    await page.check("#predict");
+    await fileWords(page, "cat");
+    await page.fill("#prediction", "7");
+    await page.press("#prediction", "Enter");
+  } },
+  { name: "a lookup's prediction answered with Enter", to: "find", act: async (page) => {
+    await fileWords(page, "cat");
+    await filed(page);
+    await page.check("#predict");
+    await page.fill("#find", "cat");
+    await page.press("#find", "Enter");
+    await page.fill("#prediction", "1");
+    await page.press("#prediction", "Enter");
+  } },
+  { name: "Undo pressed by keyboard down to the empty table", to: "word", act: async (page) => {
+    await fileWords(page, "cat dog");
+    await filed(page);
+    await page.focus("#undo");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Enter");
+  } },
+  { name: "Stop pressed by keyboard", to: "word", act: async (page) => {
+    await newTable(page, "100000");
+    await fileWords(page, Array.from({ length: 50000 }, (_, i) => "s" + i).join(" "));
+    await page.waitForSelector("#stop-filing:not([hidden])");
+    await page.focus("#stop-filing");
+    await page.keyboard.press("Enter");
+  } },
+];
+
+test("a control that goes while it has the focus hands it on, never to the page's body", async () => {
+  const focused = [];
+  for (const { name, act } of focusKept) {
+    const { page, close } = await openPage(browser());
+    await act(page);
+    await filed(page);
+    focused.push([name, await page.evaluate(() => document.activeElement.id || document.activeElement.tagName)]);
+    await close();
+  }
+  assert.deepEqual(focused, focusKept.map(({ name, to }) => [name, to]));
+});
