@@ -357,17 +357,14 @@ public:
     // program's own, else under those, with myHash2's reach.
     std::vector<PartView> explanation() const {
         const web::FiledWord* last = session_.last();
-        if (last == nullptr) return {};
-        const std::int32_t sizes[] = {session_.size()};
-        const Hash hash = session_.hash();
-        if (!traitsOf(hash).own) {
-            const Hash explained[] = {hash};
-            return partsOf(explanationOf(last->word, sizes, explained));
-        }
-        Explanation parts = explanationOf(last->word, sizes);
-        parts.push_back({ExplainedPart::Kind::blank, {}, 0, {}});
-        for (ExplainedPart& part : reachOf(sizes)) parts.push_back(std::move(part));
-        return partsOf(parts);
+        return last == nullptr ? std::vector<PartView>() : explanationParts(last->word);
+    }
+    // The same of the word typed before the last, which the page shows
+    // while the last is played before the step that files it; none when
+    // the last is the first.
+    std::vector<PartView> explanationBeforeLast() const {
+        const std::vector<std::string>& words = session_.words();
+        return words.size() < 2 ? std::vector<PartView>() : explanationParts(words[words.size() - 2]);
     }
     // The command line that explanation() is the output of.
     std::string explainCommand() const {
@@ -402,6 +399,19 @@ public:
     std::string program() const { return session_.program(); }
 
 private:
+    std::vector<PartView> explanationParts(std::string_view word) const {
+        const std::int32_t sizes[] = {session_.size()};
+        const Hash hash = session_.hash();
+        if (!traitsOf(hash).own) {
+            const Hash explained[] = {hash};
+            return partsOf(explanationOf(word, sizes, explained));
+        }
+        Explanation parts = explanationOf(word, sizes);
+        parts.push_back({ExplainedPart::Kind::blank, {}, 0, {}});
+        for (ExplainedPart& part : reachOf(sizes)) parts.push_back(std::move(part));
+        return partsOf(parts);
+    }
+
     FiledView viewOf(const web::FiledWord& filed) const {
         return {filed.word,
                 outcomeName(filed.kind),
@@ -695,6 +705,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("stepsOfLast", &Table::stepsOfLast)
         .function("stepsOfLookup", &Table::stepsOfLookup)
         .function("explanation", &Table::explanation)
+        .function("explanationBeforeLast", &Table::explanationBeforeLast)
         .function("explainCommand", &Table::explainCommand)
         .function("reachLine", &Table::reachLine)
         .function("transcriptKept", &Table::transcriptKept)

@@ -139,6 +139,8 @@
     // {kind, text, indent, tableKind, columns, rows}, kind one of title,
     // prose, table, result and blank; the command that writes it.
     explanation() { return plain(this.module.explanation()); }
+    // The same of the word typed before the last; [] when the last is the first.
+    explanationBeforeLast() { return plain(this.module.explanationBeforeLast()); }
     explainCommand() { return textOf(this.module.explainCommand()); }
     // hashchain-explain's line on the buckets the hash can reach, or "".
     reachLine() { return textOf(this.module.reachLine()); }

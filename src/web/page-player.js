@@ -126,8 +126,8 @@ function drawStepMarks() {
   markOnly("linked", [step?.linked ? entryElements[0] : null]);
 }
 
-// The table, the transcript, the counts and the word's lines as the
-// current step leaves them.
+// The table, the transcript, the counts, the word's lines and its
+// explanation as the current step leaves them.
 function drawStepState() {
   const { played, lookup } = playerState;
   const step = currentStep();
@@ -141,6 +141,7 @@ function drawStepState() {
     drawTranscript(end);
     const lines = (table.last()?.lines ?? "").split("\n");
     $("turn").textContent = lines.slice(0, step?.linesWritten ?? 0).map((line) => line + "\n").join("");
+    drawLastWord(!(step?.filed ?? false));
   }
 }
 

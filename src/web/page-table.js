@@ -18,6 +18,7 @@ const tableState = {
   last: null,  // the last word's filing, as the module answered it
   landed: -1,  // the bucket it landed in, marked
   lookup: null,  // the last lookup's answer
+  explained: null,  // what the explanation shows: {last, beforeIt}, the filing it is of and whether of the word before
 };
 
 // ---- drawing --------------------------------------------------------------
@@ -97,9 +98,16 @@ function drawTranscript(end = Infinity) {
   $("transcript").textContent = new TextDecoder().decode(bytes.subarray(from));
 }
 
-function drawLastWord() {
+// The last word explained; or, beforeIt, the word before it, as the
+// explanation shows the table before the last word while its steps have
+// not yet filed it. Drawn only when that changes.
+function drawLastWord(beforeIt = false) {
   const table = tableState.table;
-  drawExplanation(tableState.last === null ? [] : table.explanation());
+  const shown = tableState.explained;
+  if (shown === null || shown.last !== tableState.last || shown.beforeIt !== beforeIt) {
+    tableState.explained = { last: tableState.last, beforeIt };
+    drawExplanation(beforeIt ? table.explanationBeforeLast() : table.explanation());
+  }
   $("explain-command").textContent = table.explainCommand();
 }
 
@@ -164,7 +172,7 @@ function newTable() {
 // filing and its question.
 function dropTable() {
   tableState.table?.dispose();
-  Object.assign(tableState, { table: null, filing: null, last: null, lookup: null });
+  Object.assign(tableState, { table: null, filing: null, last: null, lookup: null, explained: null });
   clearSteps();
   predictState.judged = false;
   predictState.lookup = null;
@@ -287,7 +295,6 @@ function fileAndPlay(filing) {
   }
   drawFilingProgress();
   markLanded(-1);
-  drawLastWord();
   showSteps(table.stepsOfLast(), {
     play: true,
     whenDone: () => {

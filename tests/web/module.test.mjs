@@ -140,7 +140,7 @@ test("taking the last word back leaves the table as though it had never been typ
     const undone = tableOf(size, row.hash, words);
     assert.equal(undone.undo(), true);
     const typed = tableOf(size, row.hash, words.slice(0, -1));
-    for (const what of ["last", "filed", "notFiled", "explanation"]) {
+    for (const what of ["last", "filed", "notFiled", "explanation", "explanationBeforeLast"]) {
       assert.deepEqual(undone[what](), typed[what](), `${row.name}: ${what}`);
     }
     assert.equal(transcriptOf(undone), transcriptOf(typed), row.name);

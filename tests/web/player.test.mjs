@@ -7,7 +7,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import { accessibilityViolations, browserForTests, explainNatively, fileWords, lastListing, newTable, openPage, root,
-         runNatively } from "./support.mjs";
+         runNatively, wordsOf } from "./support.mjs";
 
 const browser = browserForTests(before, after);
 
@@ -106,6 +106,7 @@ test("an arrow key scrolls a focused box that is wider than its room, and steps 
   const { page, close } = await openPage(browser(), 375);
   await newTable(page, "3");
   await fileWords(page, "x".repeat(150));  // fold's table of lanes, wider than a phone
+  await fileWords(page, "y");  // whose first steps show the word before explained
   await page.click("#restart");
   await page.focus("#explanation .table-box");
   await page.keyboard.press("ArrowRight");
@@ -159,6 +160,33 @@ test("a step back to before the word, and Undo, give the earlier table, transcri
   await page.click("#play");
   await stepThrough(page);
   assert.equal((await page.textContent("#transcript")) + "\n", runNatively("3", ["cat dog act", "tac"], "myHash").stdout);
+  await close();
+});
+
+test("the explanation, like the table, shows the word before until the step that files the word, back and forth",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "10");
+  await slowest(page);
+  await fileWords(page, "cat");
+  await page.click("#play");  // paused before the first step: no word yet to explain
+  assert.equal(await page.innerText("#explanation"), "");
+  await stepThrough(page);
+  await fileWords(page, "dog");
+  await page.click("#play");
+  const shown = async () => [await page.$$eval('#table [data-key="dog"]', (found) => found.length === 1),
+                             (await page.innerText("#explanation")).includes('"dog"')];
+  const seen = [];
+  for (;;) {
+    seen.push(await shown());
+    if (await page.getAttribute("#step", "data-step") === String(Number(await page.getAttribute("#step", "data-steps")) - 1)) break;
+    await page.click("#step-forward");
+  }
+  assert.ok(seen.every(([drawn, explained]) => drawn === explained), JSON.stringify(seen));
+  assert.deepEqual([seen[0], seen.at(-1)], [[false, false], [true, true]]);
+  while (Number(await page.getAttribute("#step", "data-step")) > -1) await page.click("#step-back");
+  assert.deepEqual(await shown(), [false, false]);
+  assert.deepEqual(wordsOf(await page.innerText("#explanation")), wordsOf(explainNatively(10, "cat")));
   await close();
 });
 
