@@ -64,7 +64,7 @@ struct RowView {
 struct FiledView {
     std::string word, outcome;
     int bucket;  // or the negative index
-    std::string lines;
+    std::string lines, said;
     double filed, notFiled;
 };
 
@@ -281,7 +281,7 @@ public:
             return filed ? viewOf(*filed) : FiledView{};
         } catch (const std::bad_alloc&) {
             session_.dropQueue();
-            return {{}, "outOfMemory", 0, std::string(cli::hashchainName) + ": out of memory", 0, 0};
+            return {{}, "outOfMemory", 0, std::string(cli::hashchainName) + ": out of memory", {}, 0, 0};
         }
     }
     FiledView file(const std::string& word) { return viewOf(session_.file(word)); }
@@ -417,6 +417,7 @@ private:
                 outcomeName(filed.kind),
                 filed.bucket,
                 filed.shownLines,
+                filed.said,
                 static_cast<double>(session_.filed()),
                 static_cast<double>(session_.notFiled())};
     }
@@ -566,6 +567,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("outcome", &FiledView::outcome)
         .field("bucket", &FiledView::bucket)
         .field("lines", &FiledView::lines)
+        .field("said", &FiledView::said)
         .field("filed", &FiledView::filed)
         .field("notFiled", &FiledView::notFiled);
     value_object<LookupView>("Lookup")

@@ -89,11 +89,12 @@
     link(base, predict) { return plain(this.module.link(bytesOf(base), predict)); }
     waiting() { return this.module.waiting(); }
     dropQueue() { this.module.dropQueue(); }
-    // The next word waiting, filed: {word, outcome, bucket, lines, filed,
-    // notFiled}, outcome one of newChain, duplicate, collision and
+    // The next word waiting, filed: {word, outcome, bucket, lines, said,
+    // filed, notFiled}, outcome one of newChain, duplicate, collision and
     // noBucket (bucket is then the negative index), lines the turn's lines
-    // as the page shows them, a word of more than 64 bytes cut; null when
-    // none waits. When memory runs out, outcome is outOfMemory and lines
+    // as the page shows them, a word of more than 64 bytes cut, said where
+    // the word went and what became of it, in a sentence; null when none
+    // waits. When memory runs out, outcome is outOfMemory and lines
     // the line that says so; the words waiting are then dropped.
     fileNext() {
       const filed = plain(this.module.fileNext());

@@ -36,6 +36,12 @@ function shownKey(key) {
   return cut === null ? key : cut + "\u2026";
 }
 
+// Tells a screen reader text, through the page's one live region for what
+// the table and its steps do.
+function announce(text) {
+  $("announce").textContent = text;
+}
+
 // Hands the focus to fallback when element, which is going (hidden or
 // disabled), has it: the focus is never left on the page's body (WCAG 2.4.3).
 function handFocusOn(element, fallback) {

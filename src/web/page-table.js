@@ -14,7 +14,7 @@ const tableState = {
   hashchain: null,  // the module's interface
   table: null,  // the Table in use
   problem: "",  // why the size field is no table size
-  filing: null,  // while words wait: {table, total, started}
+  filing: null,  // while words wait: {table, total, started, asIs, told}, told the words told one by one
   last: null,  // the last word's filing, as the module answered it
   landed: -1,  // the bucket it landed in, marked
   lookup: null,  // the last lookup's answer
@@ -132,12 +132,10 @@ function drawWholeTable() {
   $("find-result").textContent = "";
 }
 
-// What a screen reader is told once words are filed: the word and where it
-// went, or for a paste, how many and the last.
+// What a screen reader is told of words filed at once: where the word went,
+// or for a paste, how many and where the last went.
 function announceFiling(count, last) {
-  const where = last.outcome === "noBucket" ? "no bucket, not filed" : "bucket " + last.bucket;
-  $("announce").textContent = count === 1 ? last.word + ": " + where
-    : count + " words filed; the last, " + last.word + ", " + where;
+  announce(count === 1 ? last.said : count + " words filed. The last: " + last.said);
 }
 
 // ---- intents ------------------------------------------------------------------
@@ -250,7 +248,7 @@ function fileSlice() {
 
 function endFiling(filing) {
   const table = filing.table;
-  if (tableState.last !== null) announceFiling(filing.total, tableState.last);
+  if (tableState.last !== null && filing.told < filing.total) announceFiling(filing.total - filing.told, tableState.last);
   tableState.filing = null;
   drawFilingProgress();
   drawLastWord();
@@ -285,7 +283,8 @@ function outOfMemory(line) {
 }
 
 // Files the next word waiting and plays its steps; the word after it waits
-// for the last of them.
+// for the last of them. A screen reader is told the steps as they play, or,
+// when they play too fast to be told, where the word went once it is filed.
 function fileAndPlay(filing) {
   const table = filing.table;
   const filed = fileOne(table);
@@ -298,6 +297,8 @@ function fileAndPlay(filing) {
   showSteps(table.stepsOfLast(), {
     play: true,
     whenDone: () => {
+      if (!stepsTold()) announce(filed.said);
+      ++filing.told;
       drawCounts();
       drawTurn();
       markLanded(filed.bucket);
@@ -314,7 +315,7 @@ function fileAndPlay(filing) {
 // link's words are.
 function startFiling(table, { asIs = false } = {}) {
   if (tableState.filing !== null || table.waiting() === 0) return;
-  tableState.filing = { table, total: table.waiting(), started: performance.now(), asIs };
+  tableState.filing = { table, total: table.waiting(), started: performance.now(), asIs, told: 0 };
   drawFilingProgress();
   fileSlice();
 }
@@ -362,8 +363,9 @@ function lookUp(text) {
   $("find-result").textContent = lookup.line;
   const played = table.stepsOfLookup(text);
   // At instant, its last step, which marks every key compared.
-  showSteps(played, { lookup: true, play: playerState.speed !== instant,
-                      at: playerState.speed === instant ? played.steps.length - 1 : -1 });
+  const play = playerState.speed !== instant && played.steps.length > 0;
+  showSteps(played, { lookup: true, play, at: play ? -1 : played.steps.length - 1 });
+  if (!(play && stepsTold()) && lookup.line !== "") announce(lookup.line + ".");
 }
 
 // Takes the last word back, as though it had never been typed: the table,
@@ -377,7 +379,7 @@ function undoWord() {
   drawWholeTable();
   const played = table.stepsOfLast();
   showSteps(played, { at: played.steps.length - 1 });
-  $("announce").textContent = "The last word is taken back.";
+  announce("The last word is taken back.");
 }
 
 function downloadTranscript() {

@@ -30,6 +30,22 @@ std::string shownInLines(std::string_view word) {
     return std::string(word.substr(0, shownWordInLines)) + "... (" + counted(word.size(), "byte", "bytes") + ")";
 }
 
+// Where filing took word and what became of it, in a sentence, as a screen
+// reader is told it.
+std::string saidOf(std::string_view word, const Filing& filing) {
+    const std::string shown = quotedInSentence(word);
+    const std::string lands = shown + " lands in bucket " + decimal(filing.bucketId);
+    switch (filing.kind) {
+    case Filing::Kind::newChain: return lands + " and starts its chain.";
+    case Filing::Kind::duplicate:
+        return lands + ", equal to its head, whose count rises to " + decimal(filing.head->val) + ".";
+    case Filing::Kind::collision:
+        return lands + " and becomes its head, before " + quotedInSentence(filing.head->next->key) + ".";
+    case Filing::Kind::noBucket: return shown + " has no bucket, " + decimal(filing.bucketId) + ": it is not filed.";
+    }
+    return "";
+}
+
 // What filing word did, as the page shows it: its lines written again by
 // the dialogue's own writers, of the words as the lines show them.
 FiledWord filedWord(std::string_view word, const Filing& filing, std::string lines) {
@@ -41,7 +57,7 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
         dialogue::writeHashedLine(out, filing.bucketId);
         writeFiling(out, head.key, {filing.kind, filing.bucketId, &head});
     });
-    return {std::string(word), filing.kind, filing.bucketId, std::move(lines), std::move(shown)};
+    return {std::string(word), filing.kind, filing.bucketId, std::move(lines), std::move(shown), saidOf(word, filing)};
 }
 
 // Whether a filing of this kind filed its word: all but a word with no

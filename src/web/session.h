@@ -72,6 +72,7 @@ struct FiledWord {
     std::int32_t bucket;     // the bucket, or for noBucket the negative index
     std::string lines;       // the turn's lines but for the listing
     std::string shownLines;  // the same with every word of more than shownWordInLines bytes cut
+    std::string said;        // where the word went and what became of it, in a sentence
 };
 
 // The most bytes of a word the page shows in a turn's lines: a longer word

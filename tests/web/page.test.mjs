@@ -39,7 +39,7 @@ test("a session typed as a student types it: transcript, download, chains and ex
   // Every word and figure of the explanation, in order, laid out for the page.
   assert.deepEqual(wordsOf(await page.innerText("#explanation")), wordsOf(explainNatively(3, "café")));
   assert.equal(await page.textContent("#turn"), "Your key word hashed to 1\n");  // a chain of its own
-  assert.equal(await page.textContent("#announce"), "café: bucket 1");
+  assert.equal(await page.textContent("#announce"), '"café" lands in bucket 1 and starts its chain.');
   assert.deepEqual(seen.errors, []);
   await close();
 });

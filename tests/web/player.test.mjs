@@ -224,7 +224,8 @@ test("nothing in the explanation scrolls sideways at 1280 px; at 375 px only the
 
 test("every step's sentence goes to a polite live region; reduced motion stills every movement", async () => {
   const { page, close } = await openPage(browser());
-  assert.equal(await page.getAttribute("#step", "aria-live"), "polite");
+  assert.deepEqual([await page.getAttribute("#announce", "aria-live"), await page.getAttribute("#step", "aria-live")],
+                   ["polite", null]);
   await fileWords(page, "cat");
   const moving = () => page.$$eval("body *", (all) => all.filter((e) => {
     const style = getComputedStyle(e);
@@ -233,6 +234,52 @@ test("every step's sentence goes to a polite live region; reduced motion stills 
   assert.ok(await moving() > 0);
   await page.emulateMedia({ reducedMotion: "reduce" });
   assert.equal(await moving(), 0);
+  await close();
+});
+
+// Notes what a screen reader is told from now on: the text of each live
+// region that changed, once a task, as the browser tells it.
+async function listenToLiveRegions(page) {
+  await page.evaluate(() => {
+    const listening = window.told !== undefined;
+    window.told = [];
+    if (listening) return;
+    new MutationObserver((records) => {
+      const regions = new Set(records.map((record) => (record.target.nodeType === 1 ? record.target
+        : record.target.parentElement).closest("[aria-live], [role=status], [role=alert], [role=log]")));
+      for (const region of regions) if (region !== null && region.textContent !== "") window.told.push(region.textContent);
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+test("a screen reader is told each word once when the steps play fast, each step when stepped or played slowly",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "10");
+  await page.fill("#speed", "9");  // a step every 60 ms
+  await page.dispatchEvent("#speed", "input");
+  await listenToLiveRegions(page);
+  const words = ["cat", "dog", "act", "cat", "z".repeat(40)];
+  await fileWords(page, words.join(" "));
+  await page.waitForFunction(() => document.getElementById("filed").textContent === "5", null, { timeout: 20000 });
+  await page.waitForFunction(() => document.getElementById("word-form").getAttribute("aria-busy") === "false");
+  assert.deepEqual(await page.evaluate(() => window.told), [
+    '"cat" lands in bucket 7 and starts its chain.', '"dog" lands in bucket 4 and starts its chain.',
+    '"act" lands in bucket 7 and becomes its head, before "cat".',
+    '"cat" lands in bucket 7 and becomes its head, before "act".',
+    `"${"z".repeat(32)}"... lands in bucket 6 and starts its chain.`]);
+  // Stepped, or played a step a second or slower: each step, once.
+  await slowest(page);
+  await listenToLiveRegions(page);
+  await fileWords(page, "tac");
+  await page.click("#play");  // pauses
+  const sentences = [await page.textContent("#step")];
+  for (const button of ["#step-forward", "#step-forward", "#step-back"]) {
+    await page.click(button);
+    sentences.push(await page.textContent("#step"));
+  }
+  assert.deepEqual(await page.evaluate(() => window.told), sentences);
+  assert.equal(sentences[0], 'Before filing "tac".');
   await close();
 });
 
