@@ -96,6 +96,7 @@ function checkPrediction() {
 function predictSwitched(on) {
   predictState.on = on;
   $("predict").setAttribute("aria-checked", String(on));
+  keepTableInAddress();
   if (!on) {
     predictState.lookup = null;
     drawQuestion("");

@@ -164,6 +164,7 @@ function newTable() {
   tableState.table = made;
   for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
   drawWholeTable();
+  keepTableInAddress();
 }
 
 // Frees the table in use and forgets what was shown of it, its steps, its
@@ -253,6 +254,7 @@ function endFiling(filing) {
   drawFilingProgress();
   drawLastWord();
   drawTableFigures();
+  keepTableInAddress();
   const played = table.stepsOfLast();
   if (playerState.played === null || playerState.lookup || !playerState.playing) {
     showSteps(played, { at: played.steps.length - 1 });
@@ -377,6 +379,7 @@ function undoWord() {
   if (!table.undo()) return;
   tableState.last = table.last();
   drawWholeTable();
+  keepTableInAddress();
   const played = table.stepsOfLast();
   showSteps(played, { at: played.steps.length - 1 });
   announce("The last word is taken back.");

@@ -152,6 +152,41 @@ test("a link that holds no table says why beside the size, in one sentence, and 
   await close();
 });
 
+test("the address keeps the table: a reload gives it back, and its link opened again after more words reopens it",
+     async () => {
+  const { page, close } = await openPage(browser());
+  const transcript = async () => (await page.textContent("#transcript")) + "\n";
+  await newTable(page, "5", "myHash2");
+  await fileWords(page, "cat d\u00f8g");
+  await filed(page);
+  const link = page.url();
+  assert.ok(link.endsWith("#size=5&hash=myHash2&mode=watch&words=cat,d%C3%B8g"), link);
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  await filed(page);
+  const native = runNatively("5", ["cat", "d\u00f8g"], "myHash2").stdout;
+  assert.equal(await transcript(), native);
+  await fileWords(page, "act");
+  await filed(page);
+  assert.ok(page.url().endsWith(",act"), page.url());
+  await page.goto(link);
+  await filed(page);
+  assert.equal(await transcript(), native);
+  await page.click("#undo");
+  assert.ok(page.url().endsWith("&words=cat"), page.url());
+  await page.check("#predict");
+  assert.ok(page.url().endsWith("&mode=predict&words=cat"), page.url());
+  await page.uncheck("#predict");
+  await newTable(page, "7");
+  assert.ok(page.url().endsWith("#size=7&hash=myHash&mode=watch&words="), page.url());
+  // A table too long for a link: the address holds none, and the page says so.
+  await fileWords(page, Array.from({ length: 40 }, (_, i) => String(i).padStart(1000, "x")).join(" "));
+  await filed(page);
+  assert.equal(new URL(page.url()).hash, "");
+  assert.match(await page.textContent("#address-note"), /^This table's link would be \d+ characters long.* The page's address keeps no table/);
+  await close();
+});
+
 test("a link too long for an address bar is refused in #link, which then holds no link", async () => {
   const { page, close } = await openPage(browser());
   await fileWords(page, Array.from({ length: 40 }, (_, i) => String(i).padStart(1000, "x")).join(" "));
