@@ -14,7 +14,9 @@ const tableState = {
   hashchain: null,  // the module's interface
   table: null,  // the Table in use
   problem: "",  // why the size field is no table size
-  filing: null,  // while words wait: {table, total, started, asIs, told}, told the words told one by one
+  // While words wait: {table, total, started, asIs, filed, told}, the words
+  // filed so far and those of them told to a screen reader one by one.
+  filing: null,
   last: null,  // the last word's filing, as the module answered it
   landed: -1,  // the bucket it landed in, marked
   lookup: null,  // the last lookup's answer
@@ -249,7 +251,7 @@ function fileSlice() {
 
 function endFiling(filing) {
   const table = filing.table;
-  if (tableState.last !== null && filing.told < filing.total) announceFiling(filing.total - filing.told, tableState.last);
+  if (filing.filed > filing.told) announceFiling(filing.filed - filing.told, tableState.last);
   tableState.filing = null;
   drawFilingProgress();
   drawLastWord();
@@ -272,6 +274,7 @@ function fileOne(table) {
   }
   predictState.judged = false;
   tableState.last = filed;
+  ++tableState.filing.filed;
   drawFiled(filed);
   return filed;
 }
@@ -317,7 +320,7 @@ function fileAndPlay(filing) {
 // link's words are.
 function startFiling(table, { asIs = false } = {}) {
   if (tableState.filing !== null || table.waiting() === 0) return;
-  tableState.filing = { table, total: table.waiting(), started: performance.now(), asIs, told: 0 };
+  tableState.filing = { table, total: table.waiting(), started: performance.now(), asIs, filed: 0, told: 0 };
   drawFilingProgress();
   fileSlice();
 }

@@ -138,6 +138,7 @@ test("words typed while a paste is filed are filed after it, in order; Stop and 
   await filed(page);
   const kept = Number(await page.textContent("#filed"));
   assert.ok(kept > 0 && kept < 50000, String(kept));
+  assert.match(await page.textContent("#announce"), new RegExp(`^${kept} words filed\\. The last: "s${kept - 1}" lands`));
   await page.waitForTimeout(300);
   assert.equal(Number(await page.textContent("#filed")), kept);  // no word filed since
   // A new table mid-paste: the paste ends with the old table, and the new one files what is typed next.
