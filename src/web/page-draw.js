@@ -36,6 +36,13 @@ function shownKey(key) {
   return cut === null ? key : cut + "\u2026";
 }
 
+// A command line as text that wraps only between its words: an option is
+// never broken at its hyphens.
+function drawCommand(box, command) {
+  const words = command.split(" ").map((word) => element("span", "command-word", word));
+  box.replaceChildren(...words.flatMap((word, i) => (i === 0 ? [word] : [" ", word])));
+}
+
 // Tells a screen reader text, through the page's one live region for what
 // the table and its steps do.
 function announce(text) {

@@ -110,7 +110,7 @@ function drawLastWord(beforeIt = false) {
     tableState.explained = { last: tableState.last, beforeIt };
     drawExplanation(beforeIt ? table.explanationBeforeLast() : table.explanation());
   }
-  $("explain-command").textContent = table.explainCommand();
+  drawCommand($("explain-command"), table.explainCommand());
 }
 
 function drawTableFigures() {

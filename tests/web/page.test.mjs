@@ -270,6 +270,20 @@ test("at 375 px nothing is wider than the screen, long words and chains scroll i
   await close();
 });
 
+test("at 375 px the page is no wider than the screen under any hash, its command lines wrapped between words",
+     async () => {
+  const { page, close } = await openPage(browser(), 375);
+  const widths = [];
+  for (const hash of ["myHash", "myHash2", "poly31", "fnv1a"]) {
+    await newTable(page, "2147483647", hash);
+    await type(page, ["cat"]);
+    widths.push([hash, await page.evaluate(() => document.documentElement.scrollWidth)]);
+  }
+  assert.deepEqual(widths.filter(([, width]) => width > 375), []);
+  assert.equal(await page.textContent("#explain-command"), "hashchain-explain -n 2147483647 --hash=fnv1a WORD");
+  await close();
+});
+
 test("the README's picture of the page", { skip: !process.env.UPDATE_GOLDEN }, async () => {
   const { page, close } = await openPage(browser());
   await newTable(page, "10", "myHash2");
