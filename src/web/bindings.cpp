@@ -11,6 +11,7 @@
 // UTF-8 included, arrives whole; hashchain.js turns them into text.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <string>
@@ -63,6 +64,12 @@ web::MeasuredView measure(web::Comparison& comparison, const std::string& sizes,
     return comparison.measured(sizes, hashes, width, told);
 }
 
+// The bytes of the module's memory its allocator has given out and not had
+// back: what the tables and comparisons alive hold.
+double memoryInUse() {
+    return static_cast<double>(mallinfo().uordblks);
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(hashchain) {
@@ -94,6 +101,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("bucket", &FiledView::bucket)
         .field("hasBucket", &FiledView::hasBucket)
         .field("lines", &FiledView::lines)
+        .field("said", &FiledView::said)
         .field("furtherDown", &FiledView::furtherDown)
         .field("grew", &FiledView::grew)
         .field("size", &FiledView::size)
@@ -203,10 +211,12 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("operations", &CarriedView::operations)
         .field("growAt", &CarriedView::growAt)
         .field("growRule", &CarriedView::growRule);
+    value_object<CollisionView>("Collision").field("word", &CollisionView::word).field("head", &CollisionView::head);
     value_object<SampleView>("Sample")
         .field("name", &SampleView::name)
         .field("lesson", &SampleView::lesson)
-        .field("fragment", &SampleView::fragment);
+        .field("fragment", &SampleView::fragment)
+        .field("collisions", &SampleView::collisions);
     value_object<GrowthRuleView>("GrowthRule")
         .field("name", &GrowthRuleView::name)
         .field("formula", &GrowthRuleView::formula);
@@ -232,11 +242,14 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<SlipView>("SlipList");
     register_vector<FigureView>("FigureList");
     register_vector<ChainView>("ChainList");
+    register_vector<CollisionView>("CollisionList");
     register_vector<SampleView>("SampleList");
     register_vector<GrowthRuleView>("GrowthRuleList");
 
     function("hashes", &hashViews);
     function("sizeProblem", &sizeProblemOf);
+    function("seedProblem", &seedProblemOf);
+    function("memoryInUse", &memoryInUse);
     function("carried", &carriedView);
     function("samples", &sampleViews);
     function("slips", &slipViews);
@@ -284,6 +297,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("stepsOfLast", &PageTable::stepsOfLast)
         .function("stepsOfLookup", &PageTable::stepsOfLookup)
         .function("explanation", &PageTable::explanation)
+        .function("explanationBeforeLast", &PageTable::explanationBeforeLast)
         .function("explainCommand", &PageTable::explainCommand)
         .function("reachLine", &PageTable::reachLine)
         .function("transcriptKept", &PageTable::transcriptKept)

@@ -44,14 +44,17 @@ Figures figuresOf(const Session& session) {
     const double emptyExpected = s.expectedEmpty();
     const double emptySpread = emptySd(s.keys, s.size);
     const std::uint64_t colliding = s.pairs - s.inTable();
-    const double birthday = static_cast<double>(s.keys) * (static_cast<double>(s.keys) - 1) / 2 / s.size;
+    // The pairs of keys, each colliding with chance 1/n: none of no key, and
+    // not the -0 that 0 (0 - 1) / 2 would be.
+    const double pairsOfKeys = s.keys < 2 ? 0 : static_cast<double>(s.keys) * static_cast<double>(s.keys - 1) / 2;
+    const double birthday = pairsOfKeys / s.size;
     const std::optional<double> sd = s.uniformitySd();
     Figures figures;
     figures.figures = {
         figure(s, "load", "load", fixed(s.load(), 2) + " keys per bucket", ""),
         figure(s, "used", "used buckets", decimal(s.used), plusOrMinus(s.size - emptyExpected, emptySpread)),
         figure(s, "empty", "empty buckets", decimal(s.empty()), plusOrMinus(emptyExpected, emptySpread)),
-        figure(s, "expected_empty", "empty, for a random hash", fixed(emptyExpected, 1), ""),
+        figure(s, "expected_empty", "empty, for a random hash", "", fixed(emptyExpected, 1)),
         figure(s, "lookup_cost", "keys per lookup", orDash(s.lookupCost()), orDash(s.expectedLookupCost())),
         {"colliding_pairs", "colliding pairs", decimal(colliding), decimal(colliding), fixed(birthday, 2)},
         figure(s, "longest", "longest chain", decimal(s.longest), ""),

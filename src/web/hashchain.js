@@ -41,6 +41,7 @@
  * @property {number} bucket  the bucket, or the negative index
  * @property {boolean} hasBucket
  * @property {string} lines  the turn's lines as the page shows them, a word of more than 64 bytes cut
+ * @property {string} said  where the word went and what became of it, in a sentence, as a screen reader hears it
  * @property {boolean} furtherDown  a new head of a word that the chain holds further down too
  * @property {boolean} grew  the load then grew the table
  * @property {number} size  the table's size after it
@@ -175,10 +176,15 @@
  * @property {string} growAt  "" for none
  * @property {string} growRule
  *
+ * @typedef {object} Collision  A collision the dialogue writes: "word collides with head".
+ * @property {string} word
+ * @property {string} head
+ *
  * @typedef {object} Sample  A prepared table and its lesson.
  * @property {string} name
- * @property {string} lesson
+ * @property {string} lesson  states only what its table shows
  * @property {string} fragment
+ * @property {Collision[]} collisions  the collisions hashchain writes of its words, in order
  *
  * @typedef {object} GrowthRule
  * @property {string} name
@@ -373,6 +379,10 @@
     // command that writes it.
     /** @returns {Part[]} */
     explanation() { return plain(this.module.explanation()); }
+    // The same of the word of the operation before the last, for the steps
+    // before the last takes effect; [] when there is none.
+    /** @returns {Part[]} */
+    explanationBeforeLast() { return plain(this.module.explanationBeforeLast()); }
     /** @returns {string} */
     explainCommand() { return textOf(this.module.explainCommand()); }
     // hashchain-explain's line on the buckets the hash can reach, or "".
@@ -464,6 +474,9 @@
       // Why the text of a size field is no table size, or "".
       /** @type {(text: string) => string} */
       sizeProblem: (text) => textOf(hc.sizeProblem(bytesOf(text))),
+      // What a seed is, when the text of a seed field is none, or "".
+      /** @type {(text: string) => string} */
+      seedProblem: (text) => textOf(hc.seedProblem(bytesOf(text))),
       // Why a -n list is bad, as hashchain-compare says it, or "".
       /** @type {(list: string) => string} */
       sizesProblem: (list) => textOf(hc.Comparison.sizesProblem(bytesOf(list))),
@@ -479,6 +492,10 @@
       // The bytes of the module's memory, which only grows: what it took at most.
       /** @type {() => number} */
       memoryBytes: () => hc.HEAPU8.length,
+      // The bytes of it the tables and comparisons alive hold now; memory
+      // freed is kept for the next to reuse, as the memory cannot shrink.
+      /** @type {() => number} */
+      memoryInUse: () => hc.memoryInUse(),
       Table: class extends Table {
         /** @param {number} size @param {string} hash */
         constructor(size, hash) { super(hc, size, hash); }

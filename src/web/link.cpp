@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "core/format.h"
 #include "core/io.h"
@@ -65,6 +66,11 @@ std::optional<std::string_view> field(std::string_view fields, std::string_view 
         start = end + 1;
     }
     return std::nullopt;
+}
+
+// Why a fragment carries no table, as the page says it, in one sentence.
+std::string noTable(const std::string& why) {
+    return "This link holds no table: " + why + ".";
 }
 
 // splitmix64 (Steele, Lea and Flood, 2014): a seed's stream, the same everywhere.
@@ -154,7 +160,7 @@ std::string fragmentOf(const CarriedTable& table) {
 std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why) {
     if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
     const auto refused = [&](const std::string& reason) -> std::optional<CarriedTable> {
-        why = "This link holds no table: " + reason + ".";
+        why = noTable(reason);
         return std::nullopt;
     };
     const std::optional<std::string_view> size = field(fragment, "size"), hash = field(fragment, "hash"),
@@ -207,24 +213,50 @@ std::optional<std::string> linkProblem(std::size_t length) {
 std::vector<Sample> samples() {
     return {
         {"Anagrams under myHash2",
-         "myHash2 adds the bytes, so the order of the letters does not matter: every anagram lands in one bucket.",
-         filingsOf(10, Hash::myHash2, {"cat", "act", "tac", "listen", "silent", "enlist", "tinsel", "dog", "god"})},
+         "myHash2 adds the bytes, so the order of the letters does not matter: every anagram lands in one bucket. "
+         "Here cat, act and tac share one, listen, silent, enlist and tinsel another, and dog and god a third.",
+         filingsOf(10, Hash::myHash2, {"cat", "act", "tac", "listen", "silent", "enlist", "tinsel", "dog", "god"}),
+         {{"act", "cat"},
+          {"tac", "act"},
+          {"silent", "listen"},
+          {"enlist", "silent"},
+          {"tinsel", "enlist"},
+          {"god", "dog"}}},
         {"myHash at 16: only every fourth byte decides",
          "At 16 buckets, a power of two, only the bytes at positions 0, 4, 8, ... decide the bucket: words that "
-         "agree on those bytes share one, however the rest differ.",
-         filingsOf(16, Hash::myHash, {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"})},
+         "agree on those bytes share one, however the rest differ. Here cat, cow, cup, car and cell, whose only such "
+         "byte is their c, share one, and dog, dry, dusk and dim another.",
+         filingsOf(16, Hash::myHash, {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"}),
+         {{"cow", "cat"},
+          {"cup", "cow"},
+          {"car", "cup"},
+          {"cell", "car"},
+          {"dry", "dog"},
+          {"dusk", "dry"},
+          {"dim", "dusk"}}},
         {"Aa and BB under poly31",
-         "Under poly31, two bytes c d add 31 c + d, as c+1 d-31 do: Aa and BB, and every word made of them, "
-         "collide at every size.",
-         filingsOf(13, Hash::poly31, {"Aa", "BB", "AaAa", "AaBB", "BBAa", "BBBB", "hello"})},
+         "Under poly31, two bytes c d add 31 c + d, as c+1 d-31 do: Aa and BB have one value, and so have AaAa, "
+         "AaBB, BBAa and BBBB, the words of four bytes made of them. Words of one value share a bucket at every "
+         "size; words of two lengths need not, and here they make two chains.",
+         filingsOf(13, Hash::poly31, {"Aa", "BB", "AaAa", "AaBB", "BBAa", "BBBB", "hello"}),
+         {{"BB", "Aa"}, {"AaBB", "AaAa"}, {"BBAa", "AaBB"}, {"BBBB", "BBAa"}}},
         {"poly31 at 31: the last letter decides",
          "h = 31 h + b, so at 31 buckets a short word's bucket is its last byte modulo 31: words that end alike "
-         "share a bucket.",
-         filingsOf(31, Hash::poly31, {"cats", "dogs", "bees", "hats", "cat", "dot", "hut", "pen", "ten", "hen"})},
+         "share a bucket. Here cats, dogs, bees and hats share one, cat, dot and hut another, and pen, ten and hen "
+         "a third.",
+         filingsOf(31, Hash::poly31, {"cats", "dogs", "bees", "hats", "cat", "dot", "hut", "pen", "ten", "hen"}),
+         {{"dogs", "cats"},
+          {"bees", "dogs"},
+          {"hats", "bees"},
+          {"dot", "cat"},
+          {"hut", "dot"},
+          {"ten", "pen"},
+          {"hen", "ten"}}},
         {"The README's worked example",
-         "Three buckets: act and tac collide with cat, cat then collides with tac, and the last cat is a "
-         "duplicate of the head.",
-         filingsOf(3, Hash::myHash, {"cat", "dog", "act", "tac", "cat", "cat"})},
+         "Three buckets: act collides with cat in bucket 0, then cat collides with act, and the last cat, equal to "
+         "the head, raises its count to 2; dog has bucket 2 to itself.",
+         filingsOf(3, Hash::myHash, {"cat", "dog", "act", "cat", "cat"}),
+         {{"act", "cat"}, {"cat", "act"}}},
     };
 }
 
@@ -243,6 +275,21 @@ std::vector<std::string> practiceWords(std::uint64_t seed, std::size_t count) {
         words.push_back(std::move(word));
     }
     return words;
+}
+
+std::optional<std::uint64_t> seedOf(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return seed;
+}
+
+std::string seedRule() {
+    return "A seed is a whole number from 0 to " + decimal(std::numeric_limits<std::uint64_t>::max()) + ".";
 }
 
 }  // namespace web

@@ -51,11 +51,21 @@ constexpr std::size_t longestLink = std::size_t{32} * 1024;
 // Why a link of that many characters is not given; nothing when it may be.
 std::optional<std::string> linkProblem(std::size_t length);
 
-// A prepared table, and the lesson it shows.
+// A word that collides with the head of its bucket, as the dialogue writes
+// it: "word collides with head".
+struct Collision {
+    std::string word, head;
+};
+
+// A prepared table, and the lesson it shows. The lesson states only what
+// the table shows: it names each word of every collision the dialogue
+// writes as the table's words are filed, and collisions lists them all, in
+// order, for the page's tests to hold against hashchain's transcript.
 struct Sample {
     std::string name;
     std::string lesson;
     CarriedTable table;
+    std::vector<Collision> collisions;
 };
 
 // A table of filings alone, as the prepared tables are.
@@ -65,5 +75,13 @@ std::vector<Sample> samples();
 // count made-up words of a few syllables for a practice table, the same
 // for the same seed on every machine.
 std::vector<std::string> practiceWords(std::uint64_t seed, std::size_t count);
+
+// The seed a field's text gives, taken exactly: a whole number from 0 to
+// 18446744073709551615, in decimal digits with nothing else but spaces
+// around them; nothing for any other text.
+std::optional<std::uint64_t> seedOf(std::string_view text);
+
+// What a seed is, in a sentence, for a field whose text gives none.
+std::string seedRule();
 
 }  // namespace web

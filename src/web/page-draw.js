@@ -12,21 +12,57 @@ function element(tag, className, text) {
   return made;
 }
 
-// The most characters of a key an entry shows; the rest is cut, the whole
-// key kept in its data-key and its title.
+// The most characters of a key an entry shows, each a character as a reader
+// sees one: an emoji of several code points, or a letter and its accent, is
+// one. The rest is cut, the whole key kept in its data-key and its title.
 const shownKeyCharacters = 48;
+const graphemes = typeof Intl.Segmenter === "function" ? new Intl.Segmenter("en", { granularity: "grapheme" }) : null;
+
+// The first count characters of text, never a character split: graphemes
+// where the browser tells them, else code points; null when it has no more.
+function cutText(text, count) {
+  if (text.length <= count) return null;  // a character is one UTF-16 unit or more
+  let end = 0, taken = 0;
+  for (const character of graphemes === null ? text : graphemes.segment(text)) {
+    if (taken === count) return text.slice(0, end);
+    end += (graphemes === null ? character : character.segment).length;
+    ++taken;
+  }
+  return null;
+}
 
 function shownKey(key) {
-  return key.length > shownKeyCharacters ? key.slice(0, shownKeyCharacters) + "\u2026" : key;
+  const cut = cutText(key, shownKeyCharacters);
+  return cut === null ? key : cut + "\u2026";
+}
+
+// A command line as text that wraps only between its words: an option is
+// never broken at its hyphens.
+function drawCommand(box, command) {
+  const words = command.split(" ").map((word) => element("span", "command-word", word));
+  box.replaceChildren(...words.flatMap((word, i) => (i === 0 ? [word] : [" ", word])));
+}
+
+// Tells a screen reader text, through the page's one live region for what
+// the table and its steps do.
+function announce(text) {
+  $("announce").textContent = text;
+}
+
+// Hands the focus to fallback when element, which is going (hidden or
+// disabled), has it: the focus is never left on the page's body (WCAG 2.4.3).
+function handFocusOn(element, fallback) {
+  if (element.contains(document.activeElement)) fallback.focus();
 }
 
 // ---- the table ------------------------------------------------------------
 
 function entryElement(entry) {
-  const made = element("span", "entry", shownKey(entry.key) + ":" + entry.count);
+  const shown = shownKey(entry.key);
+  const made = element("span", "entry", shown + ":" + entry.count);
   made.dataset.key = entry.key;
   made.dataset.count = String(entry.count);
-  made.title = entry.key.length > shownKeyCharacters ? shownKey(entry.key) + ":" + entry.count : "";
+  made.title = shown === entry.key ? "" : entry.key;
   return made;
 }
 
@@ -140,12 +176,17 @@ function bucketsOf(rows) {
   return new Map(drawing.table.buckets(list).map((bucket) => [bucket.bucket, bucket]));
 }
 
-// The whole drawing, from the rows the module gives.
+// The whole drawing, from the rows the module gives; none for no table.
 function drawTable(table) {
   rowOfBucket.clear();
-  Object.assign(drawing, { table, sparse: !table.drawnFully(), rows: table.drawing(), start: 0, end: 0 });
+  Object.assign(drawing, { table, sparse: table !== null && !table.drawnFully(), rows: table?.drawing() ?? [], start: 0,
+                           end: 0 });
   const box = $("table");
   box.classList.toggle("sparse", drawing.sparse);
+  if (table === null) {
+    box.replaceChildren();
+    return;
+  }
   if (!drawing.sparse) {
     const buckets = bucketsOf(drawing.rows);
     box.replaceChildren(...drawing.rows.map((row) => rowElement(row, buckets)));

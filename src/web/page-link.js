@@ -1,7 +1,8 @@
 // A link that carries the table, and the prepared tables: each a fragment
 // of the page's address that the module writes and reads, the words' bytes
 // percent-encoded. Opening one rebuilds the table word for word; the
-// fragment never leaves the browser.
+// fragment never leaves the browser. The page's own address is kept as the
+// link of the table it shows, so that a reload gives the table back.
 
 // The page's address without a fragment.
 function pageAddress() {
@@ -24,6 +25,21 @@ function copyLink() {
   navigator.clipboard?.writeText(link.href).then(() => {
     anchor.textContent += ", copied to the clipboard";
   }, () => {});  // a page the clipboard is closed to still shows the link
+}
+
+// Keeps the page's address as the link of the table in use, so that a
+// reload, or the link opened again in the tab, gives the table back: after
+// each change of the table, a filing ended, a word taken back, a new table
+// or the mode switched. A table whose link would be too long leaves the
+// address with no fragment, and the page says so. The one place the page
+// writes its address.
+function keepTableInAddress() {
+  const table = tableState.table;
+  if (table === null) return;
+  const link = table.link(pageAddress(), predictState.on);
+  $("address-note").textContent = link.problem === "" ? ""
+    : link.problem + " The page's address keeps no table so long: a reload starts with a fresh one.";
+  history.replaceState(history.state, "", link.problem === "" ? link.href : pageAddress());
 }
 
 // Rebuilds the table a fragment carries: its size and hash in the fields,
@@ -63,6 +79,6 @@ function sampleChosen() {
 }
 
 // A page opened with a fragment, or whose fragment changed: the table it carries.
-function openLocation() {
-  if (location.hash.length > 1) openFragment(location.hash);
+function openLocation(fragment = location.hash) {
+  if (fragment.length > 1) openFragment(fragment);
 }

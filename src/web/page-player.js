@@ -14,6 +14,10 @@ const stepMilliseconds = [2000, 1400, 1000, 700, 500, 350, 250, 170, 110, 60, 0]
 const instant = stepMilliseconds.length - 1;
 // At instant, Play goes through the steps at this speed.
 const replaySpeed = 4;
+// A step that lasts this long or longer is told to a screen reader as it
+// plays; faster, the player tells nothing of its own, and a word is told
+// once it is filed. A step the student takes is always told.
+const toldStepMilliseconds = 1000;
 const speedKey = "hashchain.speed";
 
 const playerState = {
@@ -126,8 +130,8 @@ function drawStepMarks() {
   markOnly("linked", [step?.linked ? entryElements[0] : null]);
 }
 
-// The table, the transcript, the counts and the word's lines as the
-// current step leaves them.
+// The table, the transcript, the counts, the word's lines and its
+// explanation as the current step leaves them.
 function drawStepState() {
   const { played, lookup } = playerState;
   const step = currentStep();
@@ -141,6 +145,7 @@ function drawStepState() {
     drawTranscript(end);
     const lines = (table.last()?.lines ?? "").split("\n");
     $("turn").textContent = lines.slice(0, step?.linesWritten ?? 0).map((line) => line + "\n").join("");
+    drawLastWord(!(step?.filed ?? false));
   }
 }
 
@@ -188,13 +193,15 @@ function atEnd() {
   return playerState.played !== null && playerState.at === playerState.played.steps.length - 1;
 }
 
-// Takes the next step. The last step of a word, or of a lookup, that no
-// word waits behind ends there and then, its filing with it, so that the
-// table is free for Undo and Find; a word waiting begins a step later, so
-// that the last step stays in sight until then.
-function advance() {
+// Takes the next step, told to a screen reader when told. The last step of
+// a word, or of a lookup, that no word waits behind ends there and then,
+// its filing with it, so that the table is free for Undo and Find; a word
+// waiting begins a step later, so that the last step stays in sight until
+// then.
+function advance(told) {
   ++playerState.at;
   drawStep();
+  if (told) tellStep();
   if (atEnd() && tableState.table.waiting() === 0) finishWord();
 }
 
@@ -205,7 +212,7 @@ function tick() {
     finishWord();
     return;
   }
-  advance();
+  advance(stepsTold());
   if (playerState.playing) playerState.timer = setTimeout(tick, stepMilliseconds[playingSpeed()]);
 }
 
@@ -213,11 +220,21 @@ function playingSpeed() {
   return playerState.speed === instant ? replaySpeed : playerState.speed;
 }
 
+// Whether the steps are told as they play.
+function stepsTold() {
+  return stepMilliseconds[playingSpeed()] >= toldStepMilliseconds;
+}
+
+function tellStep() {
+  announce(stepSentence());
+}
+
 function startPlaying() {
   if (playerState.played === null) return;
   if (atEnd()) playerState.at = -1;  // at any speed, Play at the end plays the word again
   playerState.playing = true;
   drawStep();
+  if (playerState.at === -1 && stepsTold()) tellStep();
   stopTimer();
   playerState.timer = setTimeout(tick, stepMilliseconds[playingSpeed()]);
 }
@@ -247,7 +264,7 @@ function stepForward() {
     finishWord();
     return;
   }
-  advance();
+  advance(true);
 }
 
 function stepBack() {
@@ -255,6 +272,7 @@ function stepBack() {
   pause();
   --playerState.at;
   drawStep();
+  tellStep();
 }
 
 function restart() {
@@ -262,6 +280,7 @@ function restart() {
   pause();
   playerState.at = 0;
   drawStep();
+  tellStep();
 }
 
 function speedChosen(speed) {

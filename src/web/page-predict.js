@@ -64,7 +64,9 @@ function predictionTyped() {
 }
 
 // Judges the answer given, and, once it is judged, lets the filing or the
-// lookup go on.
+// lookup go on. The focus, when it was in the question and no next question
+// takes it, goes back to the field the word or the lookup came from, never
+// to the page's body.
 function checkPrediction() {
   const table = tableState.table;
   if (table === null || $("asking").hidden) return;
@@ -79,19 +81,22 @@ function checkPrediction() {
   if (verdict.right) ++predictState.right;
   drawScore();
   drawVerdict(verdict);
+  const focused = $("asking").contains(document.activeElement);
   drawQuestion("");
   if (lookup !== null) {
     predictState.lookup = null;
     lookUp(lookup);
-    return;
+  } else {
+    predictState.judged = true;
+    fileSlice();
   }
-  predictState.judged = true;
-  fileSlice();
+  if (focused && $("asking").hidden) $(lookup !== null ? "find" : "word").focus();
 }
 
 function predictSwitched(on) {
   predictState.on = on;
   $("predict").setAttribute("aria-checked", String(on));
+  keepTableInAddress();
   if (!on) {
     predictState.lookup = null;
     drawQuestion("");
@@ -100,13 +105,15 @@ function predictSwitched(on) {
 }
 
 // A new round of practice: a fresh table of the fields' size and hash, and
-// made-up words of the seed, each asked before it lands.
+// made-up words of the seed, each asked before it lands; a seed the module
+// takes exactly, or with none typed, one picked at random. A field that
+// holds no seed says so beside it, and the table stays as it was.
 function startPractice() {
-  let seed = Number($("seed").value.trim());
-  if (!Number.isSafeInteger(seed) || seed < 0 || $("seed").value.trim() === "") {
-    seed = Math.floor(Math.random() * 100000);
-  }
-  $("seed").value = String(seed);
+  const typed = $("seed").value.trim();
+  const seed = typed === "" ? String(Math.floor(Math.random() * 100000)) : typed;
+  $("seed-message").textContent = tableState.hashchain.seedProblem(seed);
+  if ($("seed-message").textContent !== "") return;
+  $("seed").value = seed;
   newTable();
   const table = tableState.table;
   if (table === null || tableState.problem !== "") return;

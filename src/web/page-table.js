@@ -14,10 +14,13 @@ const tableState = {
   hashchain: null,  // the module's interface
   table: null,  // the Table in use
   problem: "",  // why the size field is no table size
-  filing: null,  // while words wait: {table, total, started}
+  // While words wait: {table, total, started, asIs, filed, told}, the words
+  // filed so far and those of them told to a screen reader one by one.
+  filing: null,
   last: null,  // the last word's filing, as the module answered it
   landed: -1,  // the bucket it landed in, marked
   lookup: null,  // the last lookup's answer
+  explained: null,  // what the explanation shows: {last, beforeIt}, the filing it is of and whether of the word before
 };
 
 // ---- drawing --------------------------------------------------------------
@@ -97,10 +100,17 @@ function drawTranscript(end = Infinity) {
   $("transcript").textContent = new TextDecoder().decode(bytes.subarray(from));
 }
 
-function drawLastWord() {
+// The last word explained; or, beforeIt, the word before it, as the
+// explanation shows the table before the last word while its steps have
+// not yet filed it. Drawn only when that changes.
+function drawLastWord(beforeIt = false) {
   const table = tableState.table;
-  drawExplanation(tableState.last === null ? [] : table.explanation());
-  $("explain-command").textContent = table.explainCommand();
+  const shown = tableState.explained;
+  if (shown === null || shown.last !== tableState.last || shown.beforeIt !== beforeIt) {
+    tableState.explained = { last: tableState.last, beforeIt };
+    drawExplanation(beforeIt ? table.explanationBeforeLast() : table.explanation());
+  }
+  drawCommand($("explain-command"), table.explainCommand());
 }
 
 function drawTableFigures() {
@@ -124,18 +134,17 @@ function drawWholeTable() {
   $("find-result").textContent = "";
 }
 
-// What a screen reader is told once words are filed: the word and where it
-// went, or for a paste, how many and the last.
+// What a screen reader is told of words filed at once: where the word went,
+// or for a paste, how many and where the last went.
 function announceFiling(count, last) {
-  const where = last.outcome === "noBucket" ? "no bucket, not filed" : "bucket " + last.bucket;
-  $("announce").textContent = count === 1 ? last.word + ": " + where
-    : count + " words filed; the last, " + last.word + ", " + where;
+  announce(count === 1 ? last.said : count + " words filed. The last: " + last.said);
 }
 
 // ---- intents ------------------------------------------------------------------
 
 // A new table of the fields' size and hash, in place of the one in use,
-// whose words still waiting are dropped with it.
+// whose words still waiting are dropped with it. The old table is freed
+// first, for the new one to reuse its memory: the page never holds two.
 function newTable() {
   const { hashchain } = tableState;
   const sizeText = $("size").value;
@@ -144,33 +153,44 @@ function newTable() {
     drawFields();
     return;
   }
+  dropTable();
   const made = new hashchain.Table(Number(sizeText.trim()), $("hash").value);
   if (!made.allocated()) {
     tableState.problem = made.allocationProblem();
     made.dispose();
+    drawTable(null);
+    for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = true;
     drawFields();
     return;
   }
-  tableState.table?.dispose();
   tableState.table = made;
+  for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
+  drawWholeTable();
+  keepTableInAddress();
+}
+
+// Frees the table in use and forgets what was shown of it, its steps, its
+// filing and its question.
+function dropTable() {
+  tableState.table?.dispose();
+  Object.assign(tableState, { table: null, filing: null, last: null, lookup: null, explained: null });
   clearSteps();
-  tableState.filing = null;
-  tableState.last = null;
-  tableState.lookup = null;
   predictState.judged = false;
   predictState.lookup = null;
   drawQuestion("");
   drawFilingProgress();
-  for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
-  drawWholeTable();
 }
 
 // Undo and Find wait while words are being filed: they would act on a table
-// that is still changing.
+// that is still changing. Each that goes while it has the focus hands it to
+// its field.
 function drawTableControls() {
   const table = tableState.table, filing = tableState.filing !== null;
-  $("undo").disabled = table === null || table.last() === null || filing;
-  $("find-word").disabled = table === null || filing;
+  const [undo, find] = [table === null || table.last() === null || filing, table === null || filing];
+  if (undo) handFocusOn($("undo"), $("word"));
+  if (find) handFocusOn($("find-word"), $("find"));
+  $("undo").disabled = undo;
+  $("find-word").disabled = find;
 }
 
 function drawFilingProgress() {
@@ -178,6 +198,7 @@ function drawFilingProgress() {
   const filing = tableState.filing;
   $("word-form").setAttribute("aria-busy", String(filing !== null));
   const shown = filing !== null && performance.now() - filing.started > quietFilingMilliseconds;
+  if (!shown) handFocusOn($("stop-filing"), $("word"));
   const progress = $("filing-progress");
   progress.hidden = !shown;
   $("stop-filing").hidden = !shown;
@@ -230,11 +251,12 @@ function fileSlice() {
 
 function endFiling(filing) {
   const table = filing.table;
-  if (tableState.last !== null) announceFiling(filing.total, tableState.last);
+  if (filing.filed > filing.told) announceFiling(filing.filed - filing.told, tableState.last);
   tableState.filing = null;
   drawFilingProgress();
   drawLastWord();
   drawTableFigures();
+  keepTableInAddress();
   const played = table.stepsOfLast();
   if (playerState.played === null || playerState.lookup || !playerState.playing) {
     showSteps(played, { at: played.steps.length - 1 });
@@ -252,6 +274,7 @@ function fileOne(table) {
   }
   predictState.judged = false;
   tableState.last = filed;
+  ++tableState.filing.filed;
   drawFiled(filed);
   return filed;
 }
@@ -265,7 +288,8 @@ function outOfMemory(line) {
 }
 
 // Files the next word waiting and plays its steps; the word after it waits
-// for the last of them.
+// for the last of them. A screen reader is told the steps as they play, or,
+// when they play too fast to be told, where the word went once it is filed.
 function fileAndPlay(filing) {
   const table = filing.table;
   const filed = fileOne(table);
@@ -275,10 +299,11 @@ function fileAndPlay(filing) {
   }
   drawFilingProgress();
   markLanded(-1);
-  drawLastWord();
   showSteps(table.stepsOfLast(), {
     play: true,
     whenDone: () => {
+      if (!stepsTold()) announce(filed.said);
+      ++filing.told;
       drawCounts();
       drawTurn();
       markLanded(filed.bucket);
@@ -295,7 +320,7 @@ function fileAndPlay(filing) {
 // link's words are.
 function startFiling(table, { asIs = false } = {}) {
   if (tableState.filing !== null || table.waiting() === 0) return;
-  tableState.filing = { table, total: table.waiting(), started: performance.now(), asIs };
+  tableState.filing = { table, total: table.waiting(), started: performance.now(), asIs, filed: 0, told: 0 };
   drawFilingProgress();
   fileSlice();
 }
@@ -343,8 +368,9 @@ function lookUp(text) {
   $("find-result").textContent = lookup.line;
   const played = table.stepsOfLookup(text);
   // At instant, its last step, which marks every key compared.
-  showSteps(played, { lookup: true, play: playerState.speed !== instant,
-                      at: playerState.speed === instant ? played.steps.length - 1 : -1 });
+  const play = playerState.speed !== instant && played.steps.length > 0;
+  showSteps(played, { lookup: true, play, at: play ? -1 : played.steps.length - 1 });
+  if (!(play && stepsTold()) && lookup.line !== "") announce(lookup.line + ".");
 }
 
 // Takes the last word back, as though it had never been typed: the table,
@@ -356,9 +382,10 @@ function undoWord() {
   if (!table.undo()) return;
   tableState.last = table.last();
   drawWholeTable();
+  keepTableInAddress();
   const played = table.stepsOfLast();
   showSteps(played, { at: played.steps.length - 1 });
-  $("announce").textContent = "The last word is taken back.";
+  announce("The last word is taken back.");
 }
 
 function downloadTranscript() {

@@ -99,7 +99,7 @@ function listenToPredictions() {
   });
   $("copy-link").addEventListener("click", copyLink);
   $("samples").addEventListener("change", sampleChosen);
-  window.addEventListener("hashchange", openLocation);
+  window.addEventListener("hashchange", () => openLocation());
 }
 
 function listenToTheComparison() {
@@ -153,8 +153,9 @@ async function start() {
   listenToTheComparison();
   sampleChoices(tableState.hashchain.samples);
   compareState.worker = newWorker();  // and its module made now, so that the first run waits for neither
+  const opened = location.hash;  // before the first table's own link takes its place
   newTable();
-  openLocation();
+  openLocation(opened);
   document.body.dataset.ready = "true";
 }
 

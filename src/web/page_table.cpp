@@ -102,7 +102,8 @@ BucketView bucketView(const DrawnBucket& drawn) {
 }
 
 VerdictView verdictView(const Verdict& v) {
-    return {.problem = {}, .right = v.right, .bucket = v.bucket, .slip = v.slip, .slips = v.slips, .sentence = v.sentence};
+    return {
+        .problem = {}, .right = v.right, .bucket = v.bucket, .slip = v.slip, .slips = v.slips, .sentence = v.sentence};
 }
 
 VerdictView refusal(std::string problem) {
@@ -169,7 +170,8 @@ PlayedView playedView(const Played& played) {
     for (const Step& s : played.steps) view.steps.push_back(stepView(s));
     view.moves.reserve(played.moves.size());
     for (const Move& m : played.moves) {
-        view.moves.push_back({.key = m.key, .count = number(static_cast<std::uint64_t>(m.val)), .from = m.from, .to = m.to});
+        view.moves.push_back(
+            {.key = m.key, .count = number(static_cast<std::uint64_t>(m.val)), .from = m.from, .to = m.to});
     }
     return view;
 }
@@ -191,8 +193,9 @@ GrownView grownView(const std::optional<Grown>& grown, std::int32_t size) {
                 .rule = {},
                 .moved = 0,
                 .left = 0,
-                .line = "The table has " + decimal(size) + " buckets, the largest size a table may have: it cannot "
-                                                           "grow further."};
+                .line = "The table has " + decimal(size) +
+                        " buckets, the largest size a table may have: it cannot "
+                        "grow further."};
     }
     return {.grew = true,
             .from = grown->from,
@@ -222,7 +225,9 @@ int PageTable::queueCarried(const std::string& fragment) {
 }
 
 std::string PageTable::queuePractice(const std::string& seed, int count) {
-    session_.queueWords(practiceWords(static_cast<std::uint64_t>(std::stoull(seed)), static_cast<std::size_t>(count)));
+    const std::optional<std::uint64_t> taken = seedOf(seed);
+    if (!taken) return seedRule();
+    session_.queueWords(practiceWords(*taken, static_cast<std::size_t>(count)));
     return {};
 }
 
@@ -237,6 +242,7 @@ FiledView PageTable::viewOf(const FiledWord& filed) const {
             .bucket = filed.bucket,
             .hasBucket = hasBucket(filed.bucket),
             .lines = filed.shownLines,
+            .said = filed.said,
             .furtherDown = filed.furtherDown,
             .grew = filed.grown.has_value(),
             .size = session_.size(),
@@ -341,7 +347,8 @@ std::vector<BucketView> PageTable::buckets(const std::vector<int>& which) const 
 
 std::vector<RowView> PageTable::drawing() const {
     std::vector<RowView> rows;
-    for (const DrawnRow& row : session_.drawing()) rows.push_back({.gap = row.gap, .first = row.first, .last = row.last});
+    for (const DrawnRow& row : session_.drawing())
+        rows.push_back({.gap = row.gap, .first = row.first, .last = row.last});
     return rows;
 }
 
@@ -421,12 +428,12 @@ FiguresView PageTable::figures() const {
     const Figures figures = figuresOf(session_);
     FiguresView view;
     for (const Figure& f : figures.figures) {
-        view.figures.push_back({.name = f.name, .label = f.label, .value = f.value, .shown = f.shown, .random = f.random});
+        view.figures.push_back(
+            {.name = f.name, .label = f.label, .value = f.value, .shown = f.shown, .random = f.random});
     }
     for (const ChainRow& row : figures.chains) {
-        view.chains.push_back({.length = rowLabel(row),
-                               .buckets = row.gap ? 0 : number(row.buckets[0]),
-                               .expected = row.expected});
+        view.chains.push_back(
+            {.length = rowLabel(row), .buckets = row.gap ? 0 : number(row.buckets[0]), .expected = row.expected});
     }
     return view;
 }
@@ -446,7 +453,14 @@ PlayedView PageTable::stepsOfLookup(const std::string& text) const {
 }
 
 std::vector<PartView> PageTable::explanation() const {
-    const std::optional<std::string_view> word = session_.lastWord();
+    return explanationOfWord(session_.lastWord());
+}
+
+std::vector<PartView> PageTable::explanationBeforeLast() const {
+    return explanationOfWord(session_.lastWord(1));
+}
+
+std::vector<PartView> PageTable::explanationOfWord(std::optional<std::string_view> word) const {
     if (!word) return {};
     const std::int32_t sizes[] = {session_.size()};
     const Hash hash = session_.hash();
@@ -481,11 +495,10 @@ std::string PageTable::transcriptNote(double shownBytes) const {
                " itself writes it: download hashchain-input.txt, the size and the words, and run " +
                session_.commandLine("hashchain-input.txt");
     }
-    const std::string dialogueOnly =
-        session_.dialogueAlone()
-            ? ""
-            : " The dialogue neither deletes nor grows: this is what " + program +
-                  " writes for the words filed before the first delete or growth.";
+    const std::string dialogueOnly = session_.dialogueAlone()
+                                         ? ""
+                                         : " The dialogue neither deletes nor grows: this is what " + program +
+                                               " writes for the words filed before the first delete or growth.";
     if (shownBytes >= static_cast<double>(session_.transcriptBytes())) {
         return "What " + program + " writes for this size and these words, up to the prompt for the next word." +
                dialogueOnly;
@@ -517,7 +530,11 @@ std::vector<SlipView> slipViews() {
 
 std::vector<SampleView> sampleViews() {
     std::vector<SampleView> views;
-    for (const Sample& s : samples()) views.push_back({.name = s.name, .lesson = s.lesson, .fragment = fragmentOf(s.table)});
+    for (const Sample& s : samples()) {
+        SampleView view{.name = s.name, .lesson = s.lesson, .fragment = fragmentOf(s.table), .collisions = {}};
+        for (const Collision& c : s.collisions) view.collisions.push_back({.word = c.word, .head = c.head});
+        views.push_back(std::move(view));
+    }
     return views;
 }
 
@@ -532,7 +549,8 @@ std::vector<GrowthRuleView> growthRuleViews() {
 CarriedView carriedView(const std::string& fragment) {
     std::string why;
     const std::optional<CarriedTable> table = carriedBy(fragment, why);
-    if (!table) return {.problem = why, .size = 0, .hash = {}, .predict = false, .operations = 0, .growAt = {}, .growRule = {}};
+    if (!table)
+        return {.problem = why, .size = 0, .hash = {}, .predict = false, .operations = 0, .growAt = {}, .growRule = {}};
     return {.problem = {},
             .size = table->size,
             .hash = std::string(hashName(table->hash)),
@@ -544,6 +562,10 @@ CarriedView carriedView(const std::string& fragment) {
 
 std::string sizeProblemOf(const std::string& text) {
     return sizeProblem(text).value_or("");
+}
+
+std::string seedProblemOf(const std::string& text) {
+    return seedOf(text) ? "" : seedRule();
 }
 
 }  // namespace web

@@ -93,6 +93,9 @@ public:
     // program's own, else under those, with myHash2's reach; and the
     // command line it is the output of.
     std::vector<PartView> explanation() const;
+    // The same of the word of the operation before the last that has one,
+    // for the steps before the last takes effect.
+    std::vector<PartView> explanationBeforeLast() const;
     std::string explainCommand() const;
     // hashchain-explain's line on myHash2's reach at the table's size;
     // empty for a hash that reaches every bucket.
@@ -109,6 +112,7 @@ public:
 
 private:
     FiledView viewOf(const FiledWord& filed) const;
+    std::vector<PartView> explanationOfWord(std::optional<std::string_view> word) const;
 
     Session session_;
 };
@@ -120,5 +124,6 @@ std::vector<SampleView> sampleViews();
 std::vector<GrowthRuleView> growthRuleViews();
 CarriedView carriedView(const std::string& fragment);
 std::string sizeProblemOf(const std::string& text);
+std::string seedProblemOf(const std::string& text);
 
 }  // namespace web

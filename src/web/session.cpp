@@ -28,6 +28,22 @@ bool furtherDownThan(const Node* head, std::string_view word) {
     return false;
 }
 
+// Where filing took word and what became of it, in a sentence, as a screen
+// reader is told it.
+std::string saidOf(std::string_view word, const Filing& filing) {
+    const std::string shown = quotedInSentence(word);
+    const std::string lands = shown + " lands in bucket " + decimal(filing.bucketId);
+    switch (filing.kind) {
+    case Filing::Kind::newChain: return lands + " and starts its chain.";
+    case Filing::Kind::duplicate:
+        return lands + ", equal to its head, whose count rises to " + decimal(filing.head->val) + ".";
+    case Filing::Kind::collision:
+        return lands + " and becomes its head, before " + quotedInSentence(filing.head->next->key) + ".";
+    case Filing::Kind::noBucket: return shown + " has no bucket, " + decimal(filing.bucketId) + ": it is not filed.";
+    }
+    return "";
+}
+
 // What filing word did, as the page shows it: its lines written again by
 // the dialogue's own writers, of the words as the lines show them.
 FiledWord filedWord(std::string_view word, const Filing& filing, std::string lines) {
@@ -40,8 +56,8 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
         writeFiling(out, head.key, {filing.kind, filing.bucketId, &head});
     });
     const bool furtherDown = collision && furtherDownThan(filing.head, word);
-    return {std::string(word), filing.kind, filing.bucketId, std::move(lines),
-            std::move(shown),  furtherDown, false,           {}};
+    return {std::string(word),    filing.kind, filing.bucketId, std::move(lines), std::move(shown), furtherDown, false,
+            saidOf(word, filing), {}};
 }
 
 // Whether a filing of this kind links a new node.
@@ -51,7 +67,7 @@ bool linksANode(Filing::Kind kind) {
 
 // The sentence the page says of a deletion.
 std::string removalLine(std::string_view word, const Removal& removal, std::int64_t countLeft) {
-    const std::string shown(word);
+    const std::string shown = quotedInSentence(word);
     const std::string keys = counted(removal.compared, "key", "keys");
     const std::string further = removal.sameWordFurtherDown ? "; another node of " + shown +
                                                                   " stays further down the chain, filed there when "
@@ -85,6 +101,10 @@ std::optional<std::string> oneWordOf(std::string_view text, std::string& why) {
     return word;
 }
 
+std::string quotedInSentence(std::string_view word) {
+    return showWord(word, shownWordBytes, WordForm::utf8);
+}
+
 std::optional<std::string> sizeProblem(std::string_view text) {
     InputSource in = InputSource::fromBytes(text);
     const InputSource::Integer size = in.readInteger();
@@ -98,7 +118,9 @@ std::optional<std::string> sizeProblem(std::string_view text) {
 
 std::string& ChunkedText::roomFor(std::size_t more) {
     if (chunks_.empty() || chunks_.back().size() + more > chunks_.back().capacity()) {
-        chunks_.emplace_back().reserve(std::max(chunkBytes, more));
+        const std::size_t room =
+            chunks_.empty() ? firstChunkBytes : std::min(chunkBytes, 2 * chunks_.back().capacity());
+        chunks_.emplace_back().reserve(std::max(room, more));
     }
     size_ += more;
     return chunks_.back();
@@ -372,9 +394,9 @@ std::optional<std::string_view> Session::firstMoved() const {
     return table_->head(*std::min_element(occupied.begin(), occupied.end()))->key;
 }
 
-std::optional<std::string_view> Session::lastWord() const {
+std::optional<std::string_view> Session::lastWord(std::size_t skipped) const {
     for (auto op = history_.rbegin(); op != history_.rend(); ++op) {
-        if (op->kind != Operation::Kind::grow) return op->word;
+        if (op->kind != Operation::Kind::grow && skipped-- == 0) return op->word;
     }
     return std::nullopt;
 }

@@ -50,9 +50,12 @@ constexpr std::uint64_t transcriptLimit = std::uint64_t{256} << 20;
 // Text kept in chunks, each given its room whole when it is begun, so that
 // the text grows with no copy of what it holds: one string copies all its
 // bytes at every doubling, 128 MiB at once on its way to 256, which holds a
-// page up for a good part of a second.
+// page up for a good part of a second. The first chunk has room for
+// firstChunkBytes, and each chunk begun twice the room of the one before,
+// up to chunkBytes, so that a short text holds little more than its bytes.
 class ChunkedText {
 public:
+    static constexpr std::size_t firstChunkBytes = std::size_t{64} << 10;
     static constexpr std::size_t chunkBytes = std::size_t{16} << 20;
 
     // The chunk the next more bytes are to be appended to whole: the last,
@@ -103,6 +106,10 @@ struct Grown {
     std::uint64_t left;            // the words of the nodes that had no bucket at the new size, counts and all
 };
 
+// A word as the page's sentences quote it: as hashchain-explain shows it,
+// but with valid UTF-8 as itself, since the page's text is UTF-8 throughout.
+std::string quotedInSentence(std::string_view word);
+
 // What filing one word did, as the page shows it.
 struct FiledWord {
     std::string word;
@@ -112,6 +119,7 @@ struct FiledWord {
     std::string shownLines;      // the same with every word of more than shownWordInLines bytes cut
     bool furtherDown;            // a new head of a word that a node further down the chain holds too
     bool inTranscript;           // whether the dialogue's transcript kept holds its turn
+    std::string said;            // where the word went and what became of it, in a sentence
     std::optional<Grown> grown;  // the growth the load then asked for
 };
 
@@ -243,9 +251,9 @@ public:
     // The word of the first node a growth would move: the head of the
     // lowest bucket that holds one; nothing when the table is empty.
     std::optional<std::string_view> firstMoved() const;
-    // The word of the last operation that has one, filed or deleted; nothing
-    // while there is none.
-    std::optional<std::string_view> lastWord() const;
+    // The word of the last operation that has one, filed or deleted, or of
+    // the one skipped such operations before it; nothing while there is none.
+    std::optional<std::string_view> lastWord(std::size_t skipped = 0) const;
     // Where the transcript stood before the last filing it keeps.
     std::uint64_t transcriptBeforeLast() const { return transcriptBefore_.empty() ? 0 : transcriptBefore_.back(); }
 

@@ -144,7 +144,7 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
         return;
     }
     case Filing::Kind::duplicate: {
-        const std::string head = showWord(played.before[0].key);
+        const std::string head = quotedInSentence(played.before[0].key);
         Step& compare = steps.add("The head of bucket " + bucket + " is " + head + ", equal to the word.", "compare");
         compare.compared = 0;
         compare.matched = true;
@@ -157,7 +157,7 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
         return;
     }
     case Filing::Kind::collision: {
-        const std::string head = showWord(played.before[0].key);
+        const std::string head = quotedInSentence(played.before[0].key);
         Step& compare = steps.writes(
             "The head of bucket " + bucket + " is " + head + ", not the word: " + quotedLine(lines[1]) + " is written.",
             "compare", lines[1].size());
@@ -247,7 +247,7 @@ void growthSteps(Steps& steps, Played& played, const Grown& grown, Hash hash) {
     const std::size_t shown = std::min(grown.moves.size(), movesPlayed);
     for (std::size_t i = 0; i < shown; ++i) {
         const Move& move = grown.moves[i];
-        const std::string key = showWord(move.key);
+        const std::string key = quotedInSentence(move.key);
         const std::string from = "bucket " + decimal(move.from);
         if (!hasBucket(move.to)) {
             Step& left = steps.add(key + " (from " + from + ") has no bucket at " + decimal(grown.to) + ": " +
@@ -271,10 +271,10 @@ void growthSteps(Steps& steps, Played& played, const Grown& grown, Hash hash) {
         if (under == nullptr) {
             sentence += ", the first there.";
         } else if (under->from == move.from) {
-            sentence += ", before " + showWord(under->key) + ", which stood before it in " + from +
+            sentence += ", before " + quotedInSentence(under->key) + ", which stood before it in " + from +
                         ": their order turns round.";
         } else {
-            sentence += ", before " + showWord(under->key) + ".";
+            sentence += ", before " + quotedInSentence(under->key) + ".";
         }
         Step& moved = steps.add(std::move(sentence), "grow-link");
         moved.bucket = move.to;
@@ -302,7 +302,7 @@ void growthSteps(Steps& steps, Played& played, const Grown& grown, Hash hash) {
 // A filing's steps, and a growth's after them when the load asked for one.
 Played stepsOfFiling(const Session& session, const FiledWord& filed) {
     Played played = playedAt(session, Played::Kind::filing);
-    const std::string shown = showWord(filed.word);
+    const std::string shown = quotedInSentence(filed.word);
     played.word = shown;
     const bool noBucket = !hasBucket(filed.bucket);
     if (!noBucket) played.bucket = filed.bucket;
@@ -346,7 +346,7 @@ Played stepsOfFiling(const Session& session, const FiledWord& filed) {
 Played stepsOfRemoval(const Session& session, const RemovedWord& removed) {
     Played played = playedAt(session, Played::Kind::removal);
     const Removal& r = removed.removal;
-    const std::string shown = showWord(removed.word);
+    const std::string shown = quotedInSentence(removed.word);
     played.word = shown;
     const bool found = r.kind == Removal::Kind::lowered || r.kind == Removal::Kind::unlinked;
     if (found) ++played.filedBefore;
@@ -372,9 +372,10 @@ Played stepsOfRemoval(const Session& session, const RemovedWord& removed) {
     for (std::uint64_t k = 0; k < r.compared; ++k) {
         const auto entry = static_cast<std::size_t>(k);
         const bool equal = found && k + 1 == r.compared;
-        Step& compare = steps.add("Key " + decimal(k + 1) + " of the chain is " + showWord(played.before[entry].key) +
-                                      (equal ? ", the word." : ", not the word."),
-                                  "delete-compare");
+        Step& compare =
+            steps.add("Key " + decimal(k + 1) + " of the chain is " + quotedInSentence(played.before[entry].key) +
+                          (equal ? ", the word." : ", not the word."),
+                      "delete-compare");
         compare.compared = static_cast<int>(k);
         compare.matched = equal;
     }
@@ -396,10 +397,10 @@ Played stepsOfRemoval(const Session& session, const RemovedWord& removed) {
     case Removal::Kind::unlinked: {
         const auto index = static_cast<std::size_t>(at);
         const std::string next =
-            index + 1 < played.before.size() ? showWord(played.before[index + 1].key) : std::string("nothing");
+            index + 1 < played.before.size() ? quotedInSentence(played.before[index + 1].key) : std::string("nothing");
         std::string sentence = "Its count falls to 0, so its node is unlinked: ";
         if (index > 0) {
-            sentence += showWord(played.before[index - 1].key) + " now links past it, to " + next + ".";
+            sentence += quotedInSentence(played.before[index - 1].key) + " now links past it, to " + next + ".";
         } else if (played.after.empty()) {
             sentence += "the bucket's head now links nothing, and the bucket is empty again.";
         } else {
@@ -432,7 +433,7 @@ Played stepsOfLookup(const Session& session, std::string_view text) {
     const Lookup lookup = session.find(text);
     if (lookup.kind == Lookup::Kind::none || lookup.kind == Lookup::Kind::notOneWord) return Played{};
     Played played = playedAt(session, Played::Kind::lookup);
-    const std::string shown = showWord(lookup.word);
+    const std::string shown = quotedInSentence(lookup.word);
     played.word = shown;
     if (hasBucket(lookup.bucket)) {
         played.bucket = lookup.bucket;
@@ -445,7 +446,7 @@ Played stepsOfLookup(const Session& session, std::string_view text) {
     if (lookup.kind == Lookup::Kind::walked) {
         if (played.before.empty()) steps.add("Bucket " + decimal(lookup.bucket) + " is empty.", "find-walk");
         for (std::uint64_t k = 0; k < lookup.compared; ++k) {
-            const std::string key = showWord(played.before[static_cast<std::size_t>(k)].key);
+            const std::string key = quotedInSentence(played.before[static_cast<std::size_t>(k)].key);
             const bool found = lookup.found && k + 1 == lookup.compared;
             Step& compare = steps.add(
                 "Key " + decimal(k + 1) + " of the chain is " + key + (found ? ", the word." : ", not the word."),

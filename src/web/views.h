@@ -44,6 +44,7 @@ struct FiledView {
     int bucket;  // or the negative index
     bool hasBucket;
     std::string lines;
+    std::string said;  // where the word went and what became of it, in a sentence
     bool furtherDown;  // a new head of a word the chain holds further down
     bool grew;         // the load then grew the table
     int size;          // the table's size after it
@@ -175,8 +176,13 @@ struct CarriedView {
     std::string growAt, growRule;
 };
 
+struct CollisionView {
+    std::string word, head;
+};
+
 struct SampleView {
     std::string name, lesson, fragment;
+    std::vector<CollisionView> collisions;  // the collisions hashchain writes of its words, in order
 };
 
 struct GrowthRuleView {

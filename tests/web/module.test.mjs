@@ -3,9 +3,11 @@
 // explanation it gives equal what the native programs write for the same
 // size and words, run beside it here.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
 import { test } from "node:test";
 
-import { chainsOf, explainNatively, lastListing, loadModule, runNatively, transcriptOf, wordsOf,
+import { chainsOf, explainNatively, lastListing, loadModule, root, runNatively, transcriptOf, wordsOf,
          wordsOfExplanation } from "./support.mjs";
 
 const hashchain = await loadModule();
@@ -138,7 +140,7 @@ test("taking the last word back leaves the table as though it had never been typ
     const undone = tableOf(size, row.hash, words);
     assert.equal(undone.undo(), true);
     const typed = tableOf(size, row.hash, words.slice(0, -1));
-    for (const what of ["last", "filed", "notFiled", "explanation"]) {
+    for (const what of ["last", "filed", "notFiled", "explanation", "explanationBeforeLast"]) {
       assert.deepEqual(undone[what](), typed[what](), `${row.name}: ${what}`);
     }
     assert.equal(transcriptOf(undone), transcriptOf(typed), row.name);
@@ -163,4 +165,99 @@ test("a table of 2147483647 buckets files words but keeps no transcript, and say
   assert.deepEqual(table.drawing().map((r) => r.gap ? [r.first, r.last] : r.first),
                    [[0, 6778723], 6778724, [6778725, 7627106], 7627107, [7627108, 2147483646]]);
   table.dispose();
+});
+
+test("a table holds little more of the module's memory than its words need, and gives it all back when disposed",
+     () => {
+  const before = hashchain.memoryInUse();
+  const small = tableOf(7, "myHash", ["cat"]);
+  assert.ok(hashchain.memoryInUse() - before < 1 << 20, `a table of 7 holds ${hashchain.memoryInUse() - before} bytes`);
+  small.dispose();
+  // 100 words in 100,000 buckets: a transcript of 159 MB, kept.
+  const words = Array.from({ length: 100 }, (_, i) => "w" + i);
+  const large = tableOf(100000, "myHash", words);
+  assert.equal(large.transcriptKept(), true);
+  const grown = hashchain.memoryBytes();
+  large.dispose();
+  assert.equal(hashchain.memoryInUse(), before);
+  // The memory cannot shrink, but what was freed is reused.
+  tableOf(100000, "myHash", words).dispose();
+  assert.equal(hashchain.memoryBytes(), grown);
+});
+
+test("the figures of a table, empty or not, show no minus zero, and what a random hash would give in its column",
+     () => {
+  for (const words of [[], ["cat"], ["cat", "act", "tac"]]) {
+    const table = tableOf(7, "myHash2", words);
+    const { figures } = table.figures();
+    for (const figure of figures) {
+      for (const text of [figure.value, figure.shown, figure.random]) assert.doesNotMatch(text, /-0(\.0*)?\b/, figure.name);
+    }
+    const expected = figures.find((figure) => figure.name === "expected_empty");
+    assert.deepEqual([expected.shown, expected.random], ["", figures.find((f) => f.name === "empty").random.split(" ")[0]]);
+    table.dispose();
+  }
+});
+
+// A word's bytes and how the page's sentences quote it: valid UTF-8 as
+// itself, bytes that are not UTF-8 and control characters escaped.
+const quotedWords = [
+  [[0x63, 0x61, 0x66, 0xC3, 0xA9], '"caf\u00e9"'],
+  [[0xF0, 0x9F, 0x98, 0x80, 0x21], '"\u{1F600}!"'],
+  [[0x63, 0x61, 0x66, 0xC3], '"caf\\xC3"'],  // cut short
+  [[0xC0, 0xAF, 0xED, 0xA0, 0x80], '"\\xC0\\xAF\\xED\\xA0\\x80"'],  // overlong, and a surrogate
+  [[0x61, 0x01, 0x7F, 0xC2, 0x85, 0x22], '"a\\x01\\x7F\\xC2\\x85\\""'],  // controls: C0, DEL and C1
+  [[...Buffer.from("\u00e9".repeat(20))], '"' + "\u00e9".repeat(16) + '"...'],  // cut at 32 bytes, between characters
+  [[...Buffer.from("a" + "\u00e9".repeat(20))], '"a' + "\u00e9".repeat(15) + '"...'],  // and never inside one
+];
+
+test("the page's sentences write valid UTF-8 as itself, escaping only bytes that are not UTF-8 and controls", () => {
+  for (const [bytes, quoted] of quotedWords) {
+    const table = new hashchain.Table(7, "myHash");
+    table.queue(new Uint8Array(bytes));
+    assert.ok(table.judgeNext("99").sentence.startsWith("Not quite: " + quoted + " "), quoted);
+    table.fileNext();
+    const played = table.stepsOfLast();
+    assert.equal(played.word, quoted);
+    assert.ok(played.steps.some((step) => step.sentence.startsWith(quoted + " starts its chain")), quoted);
+    table.dispose();
+  }
+});
+
+test("each prepared table's lesson names every collision hashchain writes of its words, and no other", () => {
+  const readme = readFileSync(path.join(root, "README.md"), "utf8");
+  for (const sample of hashchain.samples) {
+    const { size, hash } = hashchain.carried(sample.fragment);
+    const table = new hashchain.Table(size, hash);
+    table.queueCarried(sample.fragment);
+    while (table.fileNext() !== null);
+    const words = new TextDecoder().decode(table.input()).split("\n").slice(1, -1);
+    table.dispose();
+    const written = runNatively(String(size), words, hash).stdout.split("\n").filter((line) => line.includes(" collides with "));
+    assert.deepEqual(written, sample.collisions.map((c) => c.word + " collides with " + c.head), sample.name);
+    for (const word of new Set(sample.collisions.flatMap((c) => [c.word, c.head]))) {
+      assert.match(sample.lesson, new RegExp("(^|[ ,:])" + word + "[ ,.:;]"), sample.name + ": " + word);
+    }
+    if (sample.name.includes("README")) {
+      assert.ok(readme.includes(`$ printf '${size}\\n${words.join(" ")}\\n' | hashchain\n`), sample.name);
+    }
+  }
+});
+
+test("practice words come of the seed exactly, every bit of its 64", () => {
+  const wordsOfSeed = (seed) => {
+    const table = new hashchain.Table(10, "myHash");
+    table.queuePractice(seed, 20);
+    while (table.fileNext() !== null);
+    const words = new TextDecoder().decode(table.input());
+    table.dispose();
+    return words;
+  };
+  assert.notEqual(wordsOfSeed("9007199254740993"), wordsOfSeed("9007199254740992"));
+  assert.notEqual(wordsOfSeed("18446744073709551615"), wordsOfSeed("18446744073709551614"));
+  assert.equal(wordsOfSeed("2026"), wordsOfSeed("2026"));
+  for (const seed of ["abc", "-5", "1e3", "18446744073709551616", ""]) {
+    assert.equal(hashchain.seedProblem(seed), "A seed is a whole number from 0 to 18446744073709551615.", seed);
+  }
+  assert.equal(hashchain.seedProblem(" 18446744073709551615 "), "");
 });

@@ -39,7 +39,7 @@ test("a session typed as a student types it: transcript, download, chains and ex
   // Every word and figure of the explanation, in order, laid out for the page.
   assert.deepEqual(wordsOf(await page.innerText("#explanation")), wordsOf(explainNatively(3, "café")));
   assert.equal(await page.textContent("#turn"), "Your key word hashed to 1\n");  // a chain of its own
-  assert.equal(await page.textContent("#announce"), "café: bucket 1");
+  assert.equal(await page.textContent("#announce"), '"café" lands in bucket 1 and starts its chain.');
   assert.deepEqual(seen.errors, []);
   await close();
 });
@@ -138,6 +138,7 @@ test("words typed while a paste is filed are filed after it, in order; Stop and 
   await filed(page);
   const kept = Number(await page.textContent("#filed"));
   assert.ok(kept > 0 && kept < 50000, String(kept));
+  assert.match(await page.textContent("#announce"), new RegExp(`^${kept} words filed\\. The last: "s${kept - 1}" lands`));
   await page.waitForTimeout(300);
   assert.equal(Number(await page.textContent("#filed")), kept);  // no word filed since
   // A new table mid-paste: the paste ends with the old table, and the new one files what is typed next.
@@ -242,6 +243,23 @@ test("a word that looks like markup is shown as itself and runs nothing; no requ
   await close();
 });
 
+test("a long key is drawn cut at 48 characters, never inside one, its title the whole key", async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "1");
+  const a47 = "a".repeat(47);
+  // An emoji of two UTF-16 units, a family of five code points, an e with its accent apart, where the cut falls.
+  const keys = [a47 + "\u{1F600}bbb", a47 + "\u{1F468}\u200D\u{1F469}\u200D\u{1F467}bbb", a47 + "e\u0301bbb"];
+  await type(page, [keys.join(" ")]);
+  const drawn = await page.$$eval("#table [data-key]", (entries) => entries.map((entry) => {
+    const characters = [...new Intl.Segmenter("en", { granularity: "grapheme" }).segment(entry.dataset.key)];
+    return { key: entry.dataset.key, title: entry.title, text: entry.textContent,
+             cut: characters.slice(0, 48).map((c) => c.segment).join("") };
+  }));
+  assert.deepEqual(drawn.map((entry) => entry.key), [...keys].reverse());
+  for (const entry of drawn) assert.deepEqual([entry.text, entry.title], [entry.cut + "\u2026:1", entry.key]);
+  await close();
+});
+
 test("at 375 px nothing is wider than the screen, long words and chains scroll in their own boxes", async () => {
   const { page, close } = await openPage(browser(), 375);
   await newTable(page, "2");
@@ -249,6 +267,20 @@ test("at 375 px nothing is wider than the screen, long words and chains scroll i
   const widest = await page.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(widest <= 375, "the page is " + widest + " px wide");
   if (process.env.UPDATE_GOLDEN) await page.screenshot({ path: path.join(root, "doc/page-375.png"), fullPage: false });
+  await close();
+});
+
+test("at 375 px the page is no wider than the screen under any hash, its command lines wrapped between words",
+     async () => {
+  const { page, close } = await openPage(browser(), 375);
+  const widths = [];
+  for (const hash of ["myHash", "myHash2", "poly31", "fnv1a"]) {
+    await newTable(page, "2147483647", hash);
+    await type(page, ["cat"]);
+    widths.push([hash, await page.evaluate(() => document.documentElement.scrollWidth)]);
+  }
+  assert.deepEqual(widths.filter(([, width]) => width > 375), []);
+  assert.equal(await page.textContent("#explain-command"), "hashchain-explain -n 2147483647 --hash=fnv1a WORD");
   await close();
 });
 

@@ -7,7 +7,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import { accessibilityViolations, browserForTests, explainNatively, fileWords, lastListing, newTable, openPage, root,
-         runNatively } from "./support.mjs";
+         runNatively, wordsOf } from "./support.mjs";
 
 const browser = browserForTests(before, after);
 
@@ -106,6 +106,7 @@ test("an arrow key scrolls a focused box that is wider than its room, and steps 
   const { page, close } = await openPage(browser(), 375);
   await newTable(page, "3");
   await fileWords(page, "x".repeat(150));  // fold's table of lanes, wider than a phone
+  await fileWords(page, "y");  // whose first steps show the word before explained
   await page.click("#restart");
   await page.focus("#explanation .table-box");
   await page.keyboard.press("ArrowRight");
@@ -178,6 +179,33 @@ test("a step back to before the word, and Undo, give the earlier table, transcri
   await close();
 });
 
+test("the explanation, like the table, shows the word before until the step that files the word, back and forth",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "10");
+  await slowest(page);
+  await fileWords(page, "cat");
+  await page.click("#play");  // paused before the first step: no word yet to explain
+  assert.equal(await page.innerText("#explanation"), "");
+  await stepThrough(page);
+  await fileWords(page, "dog");
+  await page.click("#play");
+  const shown = async () => [await page.$$eval('#table [data-key="dog"]', (found) => found.length === 1),
+                             (await page.innerText("#explanation")).includes('"dog"')];
+  const seen = [];
+  for (;;) {
+    seen.push(await shown());
+    if (await page.getAttribute("#step", "data-step") === String(Number(await page.getAttribute("#step", "data-steps")) - 1)) break;
+    await page.click("#step-forward");
+  }
+  assert.ok(seen.every(([drawn, explained]) => drawn === explained), JSON.stringify(seen));
+  assert.deepEqual([seen[0], seen.at(-1)], [[false, false], [true, true]]);
+  while (Number(await page.getAttribute("#step", "data-step")) > -1) await page.click("#step-back");
+  assert.deepEqual(await shown(), [false, false]);
+  assert.deepEqual(wordsOf(await page.innerText("#explanation")), wordsOf(explainNatively(10, "cat")));
+  await close();
+});
+
 test("a paste plays word after word at the speed chosen, which a reload keeps; a fresh page opens at instant",
      async () => {
   const { page, close } = await openPage(browser());
@@ -212,7 +240,8 @@ test("nothing in the explanation scrolls sideways at 1280 px; at 375 px only the
 
 test("every step's sentence goes to a polite live region; reduced motion stills every movement", async () => {
   const { page, close } = await openPage(browser());
-  assert.equal(await page.getAttribute("#step", "aria-live"), "polite");
+  assert.deepEqual([await page.getAttribute("#announce", "aria-live"), await page.getAttribute("#step", "aria-live")],
+                   ["polite", null]);
   await fileWords(page, "cat");
   const moving = () => page.$$eval("body *", (all) => all.filter((e) => {
     const style = getComputedStyle(e);
@@ -221,6 +250,52 @@ test("every step's sentence goes to a polite live region; reduced motion stills 
   assert.ok(await moving() > 0);
   await page.emulateMedia({ reducedMotion: "reduce" });
   assert.equal(await moving(), 0);
+  await close();
+});
+
+// Notes what a screen reader is told from now on: the text of each live
+// region that changed, once a task, as the browser tells it.
+async function listenToLiveRegions(page) {
+  await page.evaluate(() => {
+    const listening = window.told !== undefined;
+    window.told = [];
+    if (listening) return;
+    new MutationObserver((records) => {
+      const regions = new Set(records.map((record) => (record.target.nodeType === 1 ? record.target
+        : record.target.parentElement).closest("[aria-live], [role=status], [role=alert], [role=log]")));
+      for (const region of regions) if (region !== null && region.textContent !== "") window.told.push(region.textContent);
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+test("a screen reader is told each word once when the steps play fast, each step when stepped or played slowly",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "10");
+  await page.fill("#speed", "9");  // a step every 60 ms
+  await page.dispatchEvent("#speed", "input");
+  await listenToLiveRegions(page);
+  const words = ["cat", "dog", "act", "cat", "z".repeat(40)];
+  await fileWords(page, words.join(" "));
+  await page.waitForFunction(() => document.getElementById("filed").textContent === "5", null, { timeout: 20000 });
+  await page.waitForFunction(() => document.getElementById("word-form").getAttribute("aria-busy") === "false");
+  assert.deepEqual(await page.evaluate(() => window.told), [
+    '"cat" lands in bucket 7 and starts its chain.', '"dog" lands in bucket 4 and starts its chain.',
+    '"act" lands in bucket 7 and becomes its head, before "cat".',
+    '"cat" lands in bucket 7 and becomes its head, before "act".',
+    `"${"z".repeat(32)}"... lands in bucket 6 and starts its chain.`]);
+  // Stepped, or played a step a second or slower: each step, once.
+  await slowest(page);
+  await listenToLiveRegions(page);
+  await fileWords(page, "tac");
+  await page.click("#play");  // pauses
+  const sentences = [await page.textContent("#step")];
+  for (const button of ["#step-forward", "#step-forward", "#step-back"]) {
+    await page.click(button);
+    sentences.push(await page.textContent("#step"));
+  }
+  assert.deepEqual(await page.evaluate(() => window.told), sentences);
+  assert.equal(sentences[0], 'Before filing "tac".');
   await close();
 });
 

@@ -26,6 +26,14 @@ const slips = [
   // The wrapped square read unsigned is the square that never wrapped: two slips give 9.
   { word: "z".repeat(400), size: 10, hash: "myHash2", answer: "9", slip: "ambiguous" },
   { word: "cat", size: 10, hash: "myHash", answer: "4", slip: "unexplained" },
+  // No bucket for a word that has one: its square does not wrap, or wraps below 0 to a multiple of the size.
+  { word: "cat", size: 7, hash: "myHash2", answer: "no bucket", slip: "none-for-a-bucket",
+    said: 'Not quite: "cat" has a bucket: it lands in bucket 0. Its square, 99225, does not wrap, and a square that '
+      + "does not wrap is never below 0: every such word has a bucket." },
+  { word: "z".repeat(380), size: 7, hash: "myHash2", answer: "no bucket", slip: "none-for-a-bucket",
+    said: `Not quite: "${"z".repeat(32)}"... has a bucket: it lands in bucket 0. Its square wraps below 0, to `
+      + "-2145439527, but that is a multiple of 7: the remainder is 0, not below 0, and 0 is a bucket." },
+  { word: "cat", size: 7, hash: "myHash2", answer: "-1", slip: "off-by-one" },
 ];
 
 test("a wrong prediction names the slip that gives it; a right one, and no bucket for myHash2, are right; the score counts",
@@ -48,6 +56,7 @@ test("a wrong prediction names the slip that gives it; a right one, and no bucke
     const label = row.word.slice(0, 12) + " " + row.hash + " " + row.answer;
     assert.equal(await page.getAttribute("#verdict", "data-right"), String(row.right === true), label);
     assert.equal(await page.getAttribute("#verdict", "data-slip"), row.slip ?? "", label);
+    if (row.said) assert.equal(await page.textContent("#verdict"), row.said, label);
     assert.equal((await page.textContent("#transcript")) + "\n", runNatively(String(row.size), [row.word], row.hash).stdout);
   }
   assert.equal(await page.textContent("#score"), `Right: ${right} of ${asked}`);
@@ -129,6 +138,55 @@ test("a link carries the table byte for byte, from file:// and over http, and th
   server.close();
 });
 
+test("a link that holds no table says why beside the size, in one sentence, and the table stays as it was", async () => {
+  const { page, close } = await openPage(browser());
+  await fileWords(page, "cat");
+  await filed(page);
+  for (const [link, sentence] of [
+    ["#size=3&hash=myHash", "This link holds no table: it needs a size, a hash and words."],
+    ["#size=0&hash=myHash&words=a", "This link holds no table: its size is not a whole number from 1 to 2147483647."]]) {
+    await page.goto(pageUrl + link);
+    assert.equal(await page.textContent("#message"), sentence, link);
+    assert.equal(await page.textContent("#filed"), "1", link);
+  }
+  await close();
+});
+
+test("the address keeps the table: a reload gives it back, and its link opened again after more words reopens it",
+     async () => {
+  const { page, close } = await openPage(browser());
+  const transcript = async () => (await page.textContent("#transcript")) + "\n";
+  await newTable(page, "5", "myHash2");
+  await fileWords(page, "cat d\u00f8g");
+  await filed(page);
+  const link = page.url();
+  assert.ok(link.endsWith("#size=5&hash=myHash2&mode=watch&words=cat,d%C3%B8g"), link);
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  await filed(page);
+  const native = runNatively("5", ["cat", "d\u00f8g"], "myHash2").stdout;
+  assert.equal(await transcript(), native);
+  await fileWords(page, "act");
+  await filed(page);
+  assert.ok(page.url().endsWith(",act"), page.url());
+  await page.goto(link);
+  await filed(page);
+  assert.equal(await transcript(), native);
+  await page.click("#undo");
+  assert.ok(page.url().endsWith("&words=cat"), page.url());
+  await page.check("#predict");
+  assert.ok(page.url().endsWith("&mode=predict&words=cat"), page.url());
+  await page.uncheck("#predict");
+  await newTable(page, "7");
+  assert.ok(page.url().endsWith("#size=7&hash=myHash&mode=watch&words="), page.url());
+  // A table too long for a link: the address holds none, and the page says so.
+  await fileWords(page, Array.from({ length: 40 }, (_, i) => String(i).padStart(1000, "x")).join(" "));
+  await filed(page);
+  assert.equal(new URL(page.url()).hash, "");
+  assert.match(await page.textContent("#address-note"), /^This table's link would be \d+ characters long.* The page's address keeps no table/);
+  await close();
+});
+
 test("a link too long for an address bar is refused in #link, which then holds no link", async () => {
   const { page, close } = await openPage(browser());
   await fileWords(page, Array.from({ length: 40 }, (_, i) => String(i).padStart(1000, "x")).join(" "));
@@ -169,4 +227,87 @@ test("practice asks of made-up words one at a time, the same for the same seed; 
   assert.equal(await page.textContent("#score"), "");
   assert.deepEqual(violations, { asking: [], verdict: [] });
   await close();
+});
+
+// A seed is a whole number from 0 to 2^64 - 1, taken exactly; anything else
+// is refused beside the field, and the table stays as it was.
+const seeds = [
+  { seed: "abc" }, { seed: "-5" }, { seed: "1e3" }, { seed: "1.5" }, { seed: "18446744073709551616" },
+  { seed: " 9007199254740993 ", taken: "9007199254740993" }, { seed: "18446744073709551615", taken: "18446744073709551615" },
+  { seed: "0", taken: "0" }, { seed: "", taken: /^\d+$/ },
+];
+
+test("a seed is taken exactly or refused with a message beside it; an empty one is picked at random", async () => {
+  const { page, close } = await openPage(browser());
+  await fileWords(page, "cat");
+  await filed(page);
+  for (const { seed, taken } of seeds) {
+    await page.fill("#seed", seed);
+    await page.click("#practice");
+    if (taken === undefined) {
+      assert.equal(await page.textContent("#seed-message"), "A seed is a whole number from 0 to 18446744073709551615.",
+                   seed);
+      assert.equal(await page.isHidden("#asking"), true, seed);
+      assert.equal(await page.textContent("#filed"), "1", seed);
+      continue;
+    }
+    assert.equal(await page.textContent("#seed-message"), "", seed);
+    const used = await page.inputValue("#seed");
+    if (taken instanceof RegExp) assert.match(used, taken);
+    else assert.equal(used, taken);
+    assert.match(await page.textContent("#practice-note"), new RegExp("^Practice: 20 words of the seed " + used + ","));
+    assert.equal(await page.isVisible("#asking"), true, seed);
+    await page.fill("#seed", "");
+    await newTable(page, "10");
+    await fileWords(page, "cat");
+    await page.uncheck("#predict");
+    await filed(page);
+  }
+  await close();
+});
+
+// Controls that go, hidden or disabled, while they have the focus: where it
+// goes then, never to the page's body.
+const focusKept = [
+  { name: "the last prediction answered with Enter", to: "word", act: async (page) => {
+    await page.check("#predict");
+    await fileWords(page, "cat");
+    await page.fill("#prediction", "7");
+    await page.press("#prediction", "Enter");
+  } },
+  { name: "a lookup's prediction answered with Enter", to: "find", act: async (page) => {
+    await fileWords(page, "cat");
+    await filed(page);
+    await page.check("#predict");
+    await page.fill("#find", "cat");
+    await page.press("#find", "Enter");
+    await page.fill("#prediction", "1");
+    await page.press("#prediction", "Enter");
+  } },
+  { name: "Undo pressed by keyboard down to the empty table", to: "word", act: async (page) => {
+    await fileWords(page, "cat dog");
+    await filed(page);
+    await page.focus("#undo");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Enter");
+  } },
+  { name: "Stop pressed by keyboard", to: "word", act: async (page) => {
+    await newTable(page, "100000");
+    await fileWords(page, Array.from({ length: 50000 }, (_, i) => "s" + i).join(" "));
+    await page.waitForSelector("#stop-filing:not([hidden])");
+    await page.focus("#stop-filing");
+    await page.keyboard.press("Enter");
+  } },
+];
+
+test("a control that goes while it has the focus hands it on, never to the page's body", async () => {
+  const focused = [];
+  for (const { name, act } of focusKept) {
+    const { page, close } = await openPage(browser());
+    await act(page);
+    await filed(page);
+    focused.push([name, await page.evaluate(() => document.activeElement.id || document.activeElement.tagName)]);
+    await close();
+  }
+  assert.deepEqual(focused, focusKept.map(({ name, to }) => [name, to]));
 });

@@ -120,20 +120,21 @@ TEST(session, aDeleteSaysWhatItDid) {
         std::string line;
     };
     const std::vector<Row> rows = {
-        {{"cat", "cat"}, "cat", Kind::lowered, 1, "cat found after comparing 1 key: its count falls to 1."},
+        {{"cat", "cat"}, "cat", Kind::lowered, 1, "\"cat\" found after comparing 1 key: its count falls to 1."},
         {{"cat", "dog"},
          "cat",
          Kind::unlinked,
          2,
-         "cat found after comparing 2 keys: its count falls to 0, and its node is unlinked."},
+         "\"cat\" found after comparing 2 keys: its count falls to 0, and its node is unlinked."},
         {{"a", "b", "a"},
          "a",
          Kind::unlinked,
          1,
-         "a found after comparing 1 key: its count falls to 0, and its node is unlinked; another node of a stays "
+         "\"a\" found after comparing 1 key: its count falls to 0, and its node is unlinked; another node of \"a\" "
+         "stays "
          "further down the chain, filed there when it was not the head."},
-        {{"cat"}, "dog", Kind::absent, 1, "dog is not in bucket 0: nothing deleted, after comparing 1 key."},
-        {{}, "dog", Kind::absent, 0, "dog is not in bucket 0: nothing deleted, after comparing 0 keys."},
+        {{"cat"}, "dog", Kind::absent, 1, "\"dog\" is not in bucket 0: nothing deleted, after comparing 1 key."},
+        {{}, "dog", Kind::absent, 0, "\"dog\" is not in bucket 0: nothing deleted, after comparing 0 keys."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.word);
@@ -147,8 +148,9 @@ TEST(session, aDeleteSaysWhatItDid) {
         EXPECT_EQ(session.lastFiling(), nullptr);
     }
     Session wrapped(10, Hash::myHash2);
-    EXPECT_EQ(wrapped.remove(std::string(400, 'z')).line,
-              std::string(400, 'z') + " has no bucket: its index is -7, so no chain holds it.");
+    EXPECT_EQ(
+        wrapped.remove(std::string(400, 'z')).line,
+        std::string(1, '"').append(32, 'z').append("\"... has no bucket: its index is -7, so no chain holds it."));
 }
 
 // At a load factor, the filing that links a node and leaves the load above
