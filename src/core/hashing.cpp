@@ -147,6 +147,10 @@ std::string hashNames(std::string_view last) {
 
 // The page shows this function beside a filing's steps, as it shows the
 // step functions of hashing.h.
+// | reduce(value, n):
+// |   if the hash keeps the sign (myHash2):
+// |     bucket = value, signed, rem n: below 0 if it is  @reduce-signed
+// |   else: bucket = value mod n  @reduce
 std::int32_t reduce(Hash hash, std::uint32_t value, std::int32_t n) {
     assert(n >= 1);
     if (reducesSigned(hash)) {

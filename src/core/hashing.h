@@ -71,17 +71,20 @@ constexpr std::uint32_t signExtended(char byte) {
 
 // fold's step: the byte at position, sign-extended, shifted into its lane
 // (the position mod 4) and added, modulo 2^32.
+// | sum = sum + (byte, signed) shifted 8 × (position mod 4)  @fold
 constexpr std::uint32_t foldStep(std::uint32_t sum, std::size_t position, char byte) {
     return sum + (signExtended(byte) << (8 * (position % 4)));  // step: fold
 }
 
 // myHash2's step: the byte, sign-extended, added, wrapping at 32 bits.
+// | sum = sum + (byte, signed)  @byteSum
 constexpr std::uint32_t byteSumStep(std::uint32_t sum, std::size_t /*position*/, char byte) {
     return sum + signExtended(byte);  // step: byteSum
 }
 
 // myHash2's last step: (sum + 3) squared as sum * (sum + 6) + 9, wrapping
 // at each step; read as a signed number, its dividend.
+// | value = (sum + 3)², wrapping past 32 bits  @square
 constexpr std::uint32_t squareStep(std::uint32_t sum) {
     return sum * (sum + 6u) + 9u;  // step: square
 }
@@ -89,11 +92,13 @@ constexpr std::uint32_t squareStep(std::uint32_t sum) {
 // One byte's step of the ×31 polynomial and of FNV-1a, each over the byte
 // taken unsigned, and FNV-1a's start (its offset basis) and prime.
 constexpr std::uint32_t poly31Multiplier = 31;
+// | h = 31 × h + byte  @poly31
 constexpr std::uint32_t poly31Step(std::uint32_t h, std::size_t /*position*/, char byte) {
     return poly31Multiplier * h + static_cast<unsigned char>(byte);  // step: poly31
 }
 constexpr std::uint32_t fnv1aStart = 2166136261u;
 constexpr std::uint32_t fnv1aPrime = 16777619u;
+// | h = (h xor byte) × 16777619  @fnv1a
 constexpr std::uint32_t fnv1aStep(std::uint32_t h, std::size_t /*position*/, char byte) {
     return (h ^ static_cast<unsigned char>(byte)) * fnv1aPrime;  // by the prime 16777619; step: fnv1a
 }

@@ -138,6 +138,11 @@ void writeHashedLine(OutputSink& out, std::int32_t bucketId) {
 
 // The page shows this function beside a filing's steps, each taken by the
 // line marked with its name.
+// | turn(word):
+// |   b = hash(word), reduced to a bucket
+// |   write "Your key word hashed to b"  @hashed
+// |   file word in bucket b, and write what that did
+// |   list the table, a line a bucket  @listing
 Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash, bool listing) {
     const std::int32_t bucketId = bucketOf(hash, word, N);
     writeHashedLine(out, bucketId);                    // step: hashed

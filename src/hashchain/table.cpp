@@ -188,6 +188,13 @@ void ChainedTable::linkAtHead(std::int32_t bucketId, Node* node) {
 
 // The page shows this function beside a filing's steps, each taken by the
 // line marked with its name.
+// | file(word, b):
+// |   if b is below 0: there is no bucket  @no-bucket
+// |   if bucket b is empty:  @empty
+// |     word starts its chain, count 1  @new-chain
+// |   else if the head's key is word:  @compare
+// |     the head's count rises by 1  @count
+// |   else: word becomes the new head  @new-head
 Filing ChainedTable::file(std::string_view word, std::int32_t bucketId) {
     if (!hasBucket(bucketId)) {  // step: no-bucket
         return {Filing::Kind::noBucket, bucketId, nullptr};
@@ -209,6 +216,14 @@ Filing ChainedTable::file(std::string_view word, std::int32_t bucketId) {
 
 // The page shows this function beside a delete's steps, each taken by the
 // line marked with its name.
+// | delete(word, b):
+// |   if b is below 0: there is no bucket  @delete-no-bucket
+// |   node = the head of bucket b  @delete-walk
+// |   while node's key is not word: node = next  @delete-compare
+// |   if no node is word: nothing is deleted  @delete-absent
+// |   count = count - 1; above 0, the node stays  @delete-lower
+// |   at 0: the link to it now skips it  @delete-unlink
+// |   the chain is as the delete left it  @delete-end
 Removal ChainedTable::remove(std::string_view word, std::int32_t bucketId) {
     Removal removal{Removal::Kind::absent, bucketId, 0, false};
     if (!hasBucket(bucketId)) {  // step: delete-no-bucket
@@ -239,11 +254,17 @@ Removal ChainedTable::remove(std::string_view word, std::int32_t bucketId) {
     } else {
         listing->redraw(bucketId, hashTable[bucketId]);
     }
-    return removal;
+    return removal;  // step: delete-end
 }
 
 // The page shows this function beside a growth's steps, each taken by the
 // line marked with its name.
+// | move every node into a table of the new size:
+// |   for each old bucket, from 0 up:  @grow-buckets
+// |     for each node, from the head:  @grow-walk
+// |       b = hash(key), reduced at the new size  @grow-rehash
+// |       link the node at the head of bucket b  @grow-link
+// |   the old table is left empty  @grow-end
 std::vector<Move> ChainedTable::moveInto(ChainedTable& into,
                                          const std::function<std::int32_t(std::string_view)>& newBucket) {
     std::vector<std::int32_t> buckets = occupied_;
@@ -263,7 +284,7 @@ std::vector<Move> ChainedTable::moveInto(ChainedTable& into,
             node = next;
         }
     }
-    while (!occupied_.empty()) endChain(occupied_.back());
+    while (!occupied_.empty()) endChain(occupied_.back());  // step: grow-end
     nodes_ = 0;
     return moves;
 }

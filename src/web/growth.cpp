@@ -23,15 +23,23 @@ bool isPrime(std::int64_t n) {
     return true;
 }
 
+// The page shows this function beside a growth's steps, each taken by the
+// line marked with its name.
+// | the new size of a table of n buckets:
+// |   double: 2n  @grow-doubling
+// |   double+1: 2n + 1  @grow-doubling-plus-one
+// |   prime: the least prime at or above 2n  @grow-prime
+// |   never past 2147483647, the largest size
 std::optional<std::int32_t> grownSize(GrowthRule rule, std::int32_t n) {
     if (n >= largestTableSize) return std::nullopt;
-    std::int64_t size = 2 * std::int64_t{n};
+    const std::int64_t twice = 2 * std::int64_t{n};
+    std::int64_t size = twice;
     switch (rule) {
-    case GrowthRule::doubling: break;
-    case GrowthRule::doublingPlusOne: ++size; break;
+    case GrowthRule::doubling: size = twice; break;             // step: grow-doubling
+    case GrowthRule::doublingPlusOne: size = twice + 1; break;  // step: grow-doubling-plus-one
     case GrowthRule::prime:
         // 2147483647 is prime itself, so that the search ends at the cap.
-        while (size < largestTableSize && !isPrime(size)) ++size;
+        while (size < largestTableSize && !isPrime(size)) ++size;  // step: grow-prime
         break;
     }
     return static_cast<std::int32_t>(std::min<std::int64_t>(size, largestTableSize));

@@ -272,8 +272,13 @@ std::optional<Grown> Session::growBy(GrowthRule rule, bool automatic) {
     return grown;
 }
 
+// The page shows this function beside a growth's steps, each taken by the
+// line marked with its name.
+// | after a filing that links a new node:
+// |   grow when nodes / buckets is above the load factor  @grow-load
 bool Session::asksToGrow(const FiledWord& filed) const {
-    return growing_.at && linksANode(filed.kind) && loadAbove(table_->nodes(), size(), *growing_.at);
+    return growing_.at && linksANode(filed.kind) &&
+           loadAbove(table_->nodes(), size(), *growing_.at);  // step: grow-load
 }
 
 FiledWord Session::file(std::string_view word) {
@@ -303,9 +308,12 @@ RemovedWord Session::remove(std::string_view word) {
     return *lastRemoved_;
 }
 
+// The page shows this function beside a growth's steps, each taken by the
+// line marked with its name.
+// | grow now: by the rule, whatever the load  @grow-now
 std::optional<Grown> Session::grow() {
     forgetLast();
-    lastGrown_ = growBy(growing_.rule, false);
+    lastGrown_ = growBy(growing_.rule, false);  // step: grow-now
     if (lastGrown_) history_.push_back({Operation::Kind::grow, {}, growing_.rule, false});
     return lastGrown_;
 }
@@ -403,6 +411,11 @@ std::optional<std::string_view> Session::lastWord(std::size_t skipped) const {
 
 // The page shows this function beside a lookup's steps, each taken by the
 // line marked with its name.
+// | find(word):
+// |   node = the head of word's bucket  @find-walk
+// |   while there is a node and it is not word:
+// |     compare its key with word; node = next  @find-compare
+// |   say found or not, and the keys compared  @find-end
 Lookup Session::find(std::string_view text) const {
     std::string why;
     const std::optional<std::string> word = oneWordOf(text, why);
