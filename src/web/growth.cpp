@@ -1,8 +1,10 @@
 #include "web/growth.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/format.h"
+#include "core/layout.h"
 #include "core/sizes.h"
 #include "core/uint128.h"
 
@@ -13,6 +15,13 @@ std::optional<GrowthRule> growthRuleNamed(std::string_view name) {
         if (traits.name == name) return traits.rule;
     }
     return std::nullopt;
+}
+
+std::string growthRuleNames() {
+    std::array<std::string_view, growthRules.size()> names;
+    std::transform(growthRules.begin(), growthRules.end(), names.begin(),
+                   [](const GrowthRuleTraits& t) { return t.name; });
+    return listed(names, " or ");
 }
 
 bool isPrime(std::int64_t n) {

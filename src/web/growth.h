@@ -39,6 +39,9 @@ constexpr const GrowthRuleTraits& traitsOf(GrowthRule rule) {
 // The rule of that name, or nothing.
 std::optional<GrowthRule> growthRuleNamed(std::string_view name);
 
+// "double, double+1 or prime", for messages.
+std::string growthRuleNames();
+
 // The size a table of n buckets grows to by rule, never past the largest
 // table size; nothing when n is that size already, and the table cannot grow.
 std::optional<std::int32_t> grownSize(GrowthRule rule, std::int32_t n);

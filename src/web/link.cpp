@@ -98,9 +98,15 @@ namespace {
 // The prefixes of the items of ops= that are no filing.
 constexpr std::string_view deletePrefix = "delete:", growPrefix = "grow:", grewPrefix = "grew:";
 
+// Whether the table grows as a new table does: never, and by the first rule.
+bool growsAsNew(const Growing& growing) {
+    return !growing.at && growing.rule == Growing{}.rule;
+}
+
 bool filingsAlone(const CarriedTable& table) {
-    return !table.growing.at && std::all_of(table.history.begin(), table.history.end(),
-                                            [](const Operation& op) { return op.kind == Operation::Kind::file; });
+    return growsAsNew(table.growing) &&
+           std::all_of(table.history.begin(), table.history.end(),
+                       [](const Operation& op) { return op.kind == Operation::Kind::file; });
 }
 
 std::string itemOf(const Operation& op) {
@@ -150,10 +156,8 @@ std::string fragmentOf(const CarriedTable& table) {
     std::string fragment = "#size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash)) +
                            "&mode=" + (table.predict ? "predict" : "watch");
     if (words) return fragment + "&words=" + items;
-    if (table.growing.at) {
-        fragment += "&grow-at=" + loadFactorText(*table.growing.at) +
-                    "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
-    }
+    if (table.growing.at) fragment += "&grow-at=" + loadFactorText(*table.growing.at);
+    if (!growsAsNew(table.growing)) fragment += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
     return fragment + "&ops=" + items;
 }
 
@@ -185,10 +189,11 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
     if (growAt) {
         std::string ignored;
         table.growing.at = loadFactorOf(*growAt, ignored);
-        const std::optional<GrowthRule> rule = growRule ? growthRuleNamed(*growRule) : std::nullopt;
-        if (!table.growing.at || !rule) {
-            return refused("its growth is not a load factor and a rule");
-        }
+        if (!table.growing.at) return refused("its load factor is not " + std::string(loadFactorRange));
+    }
+    if (growRule) {
+        const std::optional<GrowthRule> rule = growthRuleNamed(*growRule);
+        if (!rule) return refused("its growth rule is not " + growthRuleNames());
         table.growing.rule = *rule;
     }
     const std::string_view items = ops ? *ops : *words;

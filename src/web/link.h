@@ -9,7 +9,8 @@
 // item, as links have always carried it. Any other is carried as ops=, each
 // item a word filed, "delete:WORD", "grow:RULE" or "grew:RULE" (a growth
 // the load asked for after the filing before it), with the load factor and
-// the rule the table grows by from then on as grow-at= and grow-rule=. No
+// the rule the table grows by from then on as grow-at= and grow-rule=, each
+// when it is not a new table's. No
 // word's encoding holds a ":", which is percent-encoded, so that an item
 // with one is never a word.
 #pragma once

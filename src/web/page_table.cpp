@@ -314,7 +314,7 @@ GrownView PageTable::grow() {
 std::string PageTable::growAs(const std::string& at, const std::string& rule) {
     Growing growing;
     const std::optional<GrowthRule> named = growthRuleNamed(rule);
-    if (!named) return "The growth rule is not double, double+1 or prime.";
+    if (!named) return "The growth rule is not " + growthRuleNames() + ".";
     growing.rule = *named;
     if (at.find_first_not_of(" \t") != std::string::npos) {
         std::string why;

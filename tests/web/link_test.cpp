@@ -50,6 +50,8 @@ TEST(link, aHistoryComesBackExactly) {
          "#size=7&hash=fnv1a&mode=watch&grow-at=0.75&grow-rule=double&ops=cat,grew:prime,delete:cat,grow:double+1,"
          "delete%3Ax"},
         {{1, Hash::myHash, false, {{Operation::Kind::remove, "a"}}, {}}, "#size=1&hash=myHash&mode=watch&ops=delete:a"},
+        {{2, Hash::myHash, false, filings({"a"}), {std::nullopt, web::GrowthRule::prime}},
+         "#size=2&hash=myHash&mode=watch&grow-rule=prime&ops=a"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fragment);
@@ -83,9 +85,9 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
         {"#size=3&hash=myHash&words=a,,b", "its words are cut or garbled."},
         {"#size=3&hash=myHash&ops=grow:triple", "its operations are cut or garbled."},
         {"#size=3&hash=myHash&ops=delete:", "its operations are cut or garbled."},
-        {"#size=3&hash=myHash&grow-at=0&grow-rule=double&ops=a", "its growth is not a load factor and a rule."},
-        {"#size=3&hash=myHash&grow-at=1&grow-rule=half&ops=a", "its growth is not a load factor and a rule."},
-        {"#size=3&hash=myHash&grow-at=1&ops=a", "its growth is not a load factor and a rule."},
+        {"#size=3&hash=myHash&grow-at=0&grow-rule=double&ops=a",
+         "its load factor is not a number above 0 and at most 1000, with at most 6 decimals."},
+        {"#size=3&hash=myHash&grow-at=1&grow-rule=half&ops=a", "its growth rule is not double, double+1 or prime."},
     };
     for (const auto& [fragment, reason] : rows) {
         std::string why;
