@@ -147,6 +147,26 @@ std::optional<Operation> operationOf(std::string_view item, bool opsItem) {
     return Operation{Operation::Kind::file, std::move(*filed)};
 }
 
+// The load factor that text gives, for the prepared tables, which give good ones.
+LoadFactor threeDecimals(std::string_view text) {
+    std::string why;
+    return *loadFactorOf(text, why);
+}
+
+// The table of words filed from size buckets under hash, grown as growing
+// has it: its history, the growths the load asked for among it.
+CarriedTable grownFrom(std::int32_t size, Hash hash, const Growing& growing, const std::vector<std::string>& words) {
+    Session session(size, hash);
+    session.growAs(growing);
+    for (const std::string& word : words) session.file(word);
+    return carriedOf(session, false);
+}
+
+CarriedTable withDeleted(CarriedTable table, std::string word) {
+    table.history.push_back({Operation::Kind::remove, std::move(word)});
+    return table;
+}
+
 }  // namespace
 
 std::string fragmentOf(const CarriedTable& table) {
@@ -261,6 +281,47 @@ std::vector<Sample> samples() {
          "Three buckets: act collides with cat in bucket 0, then cat collides with act, and the last cat, equal to "
          "the head, raises its count to 2; dog has bucket 2 to itself.",
          filingsOf(3, Hash::myHash, {"cat", "dog", "act", "cat", "cat"}),
+         {{"act", "cat"}, {"cat", "act"}}},
+        {"myHash2 grown by doubling: still on its squares",
+         "myHash2 reaches only the squares modulo the size. Growing at a load factor of 0.5, the table doubles from "
+         "10 buckets to 20, then 40; even at 40 its squares reach 9 buckets, and the 14 words land on 7 of them. "
+         "Before the first growth, act collides with cat, god with dog, and pig with god.",
+         grownFrom(10, Hash::myHash2, {threeDecimals("0.5"), GrowthRule::doubling},
+                   {"cat", "act", "dog", "god", "hen", "pig", "cow", "ram", "yak", "elk", "emu", "owl", "bat", "bee"}),
+         {{"act", "cat"}, {"god", "dog"}, {"pig", "god"}}},
+        {"myHash doubled from 16: the first byte still decides",
+         "At 16 buckets, a power of two, only the bytes at positions 0, 4, 8, ... decide the bucket: cow, cup, car "
+         "and cell collide in the bucket of cat, and dry, dusk and dim in that of dog. Growing at a load factor of "
+         "0.5, the "
+         "table doubles to 32, another power of two, and the two chains move whole: their first bytes still decide.",
+         grownFrom(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::doubling},
+                   {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"}),
+         {{"cow", "cat"},
+          {"cup", "cow"},
+          {"car", "cup"},
+          {"cell", "car"},
+          {"dry", "dog"},
+          {"dusk", "dry"},
+          {"dim", "dusk"}}},
+        {"myHash grown to a prime from 16: every byte counts again",
+         "The same nine words at 16 buckets: cow, cup, car and cell collide in the bucket of cat, and dry, dusk and "
+         "dim in that of dog. Grown by the rule prime to 37 buckets, no power of two, every byte counts again, and the "
+         "nine words "
+         "land in nine buckets.",
+         grownFrom(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::prime},
+                   {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"}),
+         {{"cow", "cat"},
+          {"cup", "cow"},
+          {"car", "cup"},
+          {"cell", "car"},
+          {"dry", "dog"},
+          {"dusk", "dry"},
+          {"dim", "dusk"}}},
+        {"A delete that leaves a second node of its word",
+         "Filing compares the head alone: act collides with cat, then cat collides with act and is filed again, at "
+         "the head, so bucket 0 holds cat twice. Deleting cat walks the chain from the head and unlinks the first "
+         "node of cat it meets; the older one stays further down.",
+         withDeleted(filingsOf(3, Hash::myHash, {"cat", "dog", "act", "cat"}), "cat"),
          {{"act", "cat"}, {"cat", "act"}}},
     };
 }
