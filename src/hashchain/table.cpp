@@ -160,6 +160,7 @@ bool ChainedTable::allocated() const {
 }
 
 void ChainedTable::startChain(std::int32_t bucketId, Node* node) {
+    ++nodes_;
     hashTable.at(bucketId) = node;
     counts.at(bucketId) = 1;
     listing->startChain(bucketId, node->key, node->val);
@@ -174,16 +175,20 @@ void ChainedTable::endChain(std::int32_t bucketId) {
     occupied_.erase(std::find(occupied_.rbegin(), occupied_.rend(), bucketId).base() - 1);
 }
 
-void ChainedTable::linkAtHead(std::int32_t bucketId, Node* node) {
+void ChainedTable::linkBeforeHead(std::int32_t bucketId, Node* node) {
     ++nodes_;
-    if (empty(bucketId)) {
-        startChain(bucketId, node);
-        return;
-    }
     Node*& head = hashTable.at(bucketId);
     node->next = head;
     head = node;
     listing->replaceHead(bucketId, 0, node->key, node->val);
+}
+
+void ChainedTable::linkAtHead(std::int32_t bucketId, Node* node) {
+    if (empty(bucketId)) {
+        startChain(bucketId, node);
+    } else {
+        linkBeforeHead(bucketId, node);
+    }
 }
 
 // The page shows this function beside a filing's steps, each taken by the
@@ -200,8 +205,8 @@ Filing ChainedTable::file(std::string_view word, std::int32_t bucketId) {
         return {Filing::Kind::noBucket, bucketId, nullptr};
     }
     if (empty(bucketId)) {                                     // step: empty
-        linkAtHead(bucketId, new Node(std::string(word), 1));  // step: new-chain
-        return {Filing::Kind::newChain, bucketId, head(bucketId)};
+        startChain(bucketId, new Node(std::string(word), 1));  // step: new-chain
+        return {Filing::Kind::newChain, bucketId, hashTable[bucketId]};
     }
     Node* head = hashTable[bucketId];
     if (head->key == word) {  // step: compare
@@ -210,7 +215,7 @@ Filing ChainedTable::file(std::string_view word, std::int32_t bucketId) {
         listing->replaceHead(bucketId, oldLength, head->key, head->val);
         return {Filing::Kind::duplicate, bucketId, head};
     }
-    linkAtHead(bucketId, new Node(std::string(word), 1));  // step: new-head
+    linkBeforeHead(bucketId, new Node(std::string(word), 1));  // step: new-head
     return {Filing::Kind::collision, bucketId, hashTable[bucketId]};
 }
 

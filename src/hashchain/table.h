@@ -151,6 +151,8 @@ private:
     void startChain(std::int32_t bucketId, Node* node);
     // Marks bucketId empty, its last node unlinked.
     void endChain(std::int32_t bucketId);
+    // Links node at the head of bucketId's chain, which is not empty.
+    void linkBeforeHead(std::int32_t bucketId, Node* node);
     // Links node at the head of bucketId's chain, empty or not.
     void linkAtHead(std::int32_t bucketId, Node* node);
 
