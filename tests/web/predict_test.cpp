@@ -1,0 +1,101 @@
+#include "web/predict.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each row's slip alone gives its wrong answer for the word at that size,
+// or, where several or none do, the verdict says so.
+TEST(predict, aWrongAnswerNamesTheSlipThatGivesIt) {
+    struct Row {
+        std::string word;
+        std::int32_t size;
+        Hash hash;
+        const char* answer;
+        const char* slip;
+        const char* sentence = nullptr;  // the whole verdict, where the row holds it
+    };
+    const std::string wrapped(400, 'z');
+    const std::vector<Row> rows = {
+        {"cat", 10, Hash::myHash, "7627107", "forgot-mod",
+         "Not quite: \"cat\" lands in bucket 7, not 7627107. 7627107 is what you get with the value itself, before it "
+         "is taken modulo the size."},
+        {"\xC3\xA9", 11, Hash::myHash, "9", "unsigned-bytes"},  // é: the bytes C3 A9
+        {"\xC3\xA9", 7, Hash::myHash2, "2", "unsigned-bytes"},
+        {"abcde", 10, Hash::myHash, "5", "byte-sum"},
+        {"\xC3\xA9", 7, Hash::myHash, "5", "no-wrap"},
+        {"zzzzzzzzzzzz", 7, Hash::poly31, "0", "no-wrap"},
+        {wrapped, 10, Hash::myHash2, "3", "unsigned-remainder"},
+        {"cat", 10, Hash::fnv1a, "9", "fnv1-order"},
+        {"cat", 10, Hash::myHash, "8", "off-by-one"},
+        {"cat", 7, Hash::myHash2, "-1", "off-by-one"},
+        // The wrapped square read unsigned is the square that never wrapped: two slips give 9.
+        {wrapped, 10, Hash::myHash2, "9", "ambiguous"},
+        {"cat", 10, Hash::myHash, "4", "unexplained"},
+        // No bucket for a word that has one: its square does not wrap, or wraps below 0 to a multiple of the size.
+        {"cat", 7, Hash::myHash2, "no bucket", "none-for-a-bucket",
+         "Not quite: \"cat\" has a bucket: it lands in bucket 0. Its square, 99225, does not wrap, and a square that "
+         "does not wrap is never below 0: every such word has a bucket."},
+        {std::string(380, 'z'), 7, Hash::myHash2, "no bucket", "none-for-a-bucket"},
+        {"caf\xC3\xA9", 10, Hash::myHash, "6", ""},     // right
+        {wrapped, 10, Hash::myHash2, "no bucket", ""},  // right: its index is -7
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.word.substr(0, 12) + " at " + std::to_string(row.size) + ": " + row.answer);
+        const std::optional<web::Prediction> prediction = web::predictionOf(row.answer);
+        ASSERT_TRUE(prediction);
+        const web::Verdict verdict = web::judgeBucket(row.word, row.hash, row.size, *prediction);
+        EXPECT_EQ(verdict.right, std::string(row.slip).empty());
+        EXPECT_EQ(verdict.slip, row.slip);
+        if (row.sentence != nullptr) {
+            EXPECT_EQ(verdict.sentence, row.sentence);
+        }
+    }
+}
+
+// What a prediction may be typed as.
+TEST(predict, aPredictionIsANumberOrNoBucket) {
+    const std::vector<std::pair<const char*, std::optional<web::Prediction>>> rows = {
+        {"7", web::Prediction{false, 7}},
+        {" +7 ", web::Prediction{false, 7}},
+        {"-3", web::Prediction{false, -3}},
+        {"no bucket", web::Prediction{true, 0}},
+        {"none", web::Prediction{true, 0}},
+        {"", std::nullopt},
+        {"7a", std::nullopt},
+        {"seven", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const auto& [typed, expected] : rows) {
+        const std::optional<web::Prediction> prediction = web::predictionOf(typed);
+        ASSERT_EQ(prediction.has_value(), expected.has_value()) << typed;
+        if (prediction) {
+            EXPECT_EQ(prediction->noBucket, expected->noBucket) << typed;
+            EXPECT_EQ(prediction->bucket, expected->bucket) << typed;
+        }
+    }
+}
+
+// A count of keys compared: right, one off, or neither.
+TEST(predict, aCountOfKeysComparedIsJudged) {
+    EXPECT_TRUE(web::judgeCompared(3, 3).right);
+    EXPECT_EQ(web::judgeCompared(3, 2).slip, "off-by-one");
+    EXPECT_EQ(web::judgeCompared(3, 4).slip, "off-by-one");
+    EXPECT_EQ(web::judgeCompared(3, 9).slip, "unexplained");
+    EXPECT_EQ(web::judgeCompared(0, -1).slip, "off-by-one");
+}
+
+// Every slip of the catalogue has a name and what it is, each once.
+TEST(predict, theCatalogueNamesEachSlipOnce) {
+    const std::vector<web::Slip> slips = web::slipCatalogue();
+    for (std::size_t i = 0; i < slips.size(); ++i) {
+        EXPECT_FALSE(slips[i].name.empty());
+        EXPECT_FALSE(slips[i].said.empty());
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(slips[i].name, slips[j].name);
+    }
+}
+
+}  // namespace
