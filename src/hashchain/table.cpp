@@ -137,8 +137,9 @@ void Listing::redraw(std::int32_t bucketId, const Node* head) {
     for (const Node* node = head; node != nullptr; node = node->next) chain.push_back(node);
     release(bucketId);
     startChain(bucketId, chain.back()->key, chain.back()->val);
-    for (auto node = chain.rbegin() + 1; node != chain.rend(); ++node)
+    for (auto node = chain.rbegin() + 1; node != chain.rend(); ++node) {
         replaceHead(bucketId, 0, (*node)->key, (*node)->val);
+    }
 }
 
 ChainedTable::ChainedTable(std::int32_t buckets)

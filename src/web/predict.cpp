@@ -170,6 +170,7 @@ void nameTheSlip(Verdict& verdict, const std::vector<const SlipVariant*>& slips,
     }
     verdict.slip = "ambiguous";
     std::vector<std::string_view> said;
+    said.reserve(slips.size());
     for (const SlipVariant* variant : slips) said.push_back(variant->slip.said);
     verdict.sentence.append(" ").append(atSentenceStart(answer) +
                                         " is what you get with more than one slip: " + listed(said, ", or ") + ".");

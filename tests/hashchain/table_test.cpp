@@ -301,6 +301,7 @@ TEST(table, growthMovesEachNodeToTheHeadOfItsNewBucket) {
     const std::vector<Move> moves =
         table.moveInto(bigger, [&](std::string_view key) { return newBuckets.at(std::string(key)); });
     std::vector<std::string> made;
+    made.reserve(moves.size());
     for (const Move& m : moves) {
         made.push_back(m.key + ":" + std::to_string(m.val) + " " + std::to_string(m.from) + "->" +
                        std::to_string(m.to));

@@ -11,6 +11,7 @@ using web::Operation;
 
 std::vector<Operation> filings(const std::vector<std::string>& words) {
     std::vector<Operation> ops;
+    ops.reserve(words.size());
     for (const std::string& word : words) ops.push_back({Operation::Kind::file, word});
     return ops;
 }
