@@ -123,14 +123,16 @@ static_assert(
         return true;
     }(),
     "hashTraits stands in the order of Hash");
+// Whether a finish has its name is tested, not asserted here: a function's
+// address is no constant where AddressSanitizer instruments it.
 static_assert(
     [] {
         for (const HashTraits& traits : hashTraits) {
-            if (traits.stepName.empty() || (traits.finish == nullptr) != traits.finishName.empty()) return false;
+            if (traits.stepName.empty()) return false;
         }
         return true;
     }(),
-    "every step has its name, and a finish has its name");
+    "every step has its name");
 
 std::optional<Hash> hashNamed(std::string_view name) {
     for (const HashTraits& traits : hashTraits) {

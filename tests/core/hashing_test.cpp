@@ -173,6 +173,12 @@ TEST(hashing, fnv1aAndPoly31AsTheirDefinitionsAtEveryLength) {
 // explanations, the page's steps and the slips take: from its start, its
 // step for each byte and its finish must give its value, at every length
 // the value's several-bytes-a-step loops can leave over and for long words.
+TEST(hashing, everyRowsFinishHasItsName) {
+    for (const HashTraits& traits : hashTraits) {
+        EXPECT_EQ(traits.finish == nullptr, traits.finishName.empty()) << traits.name;
+    }
+}
+
 TEST(hashing, everyRowsStepsGiveItsValue) {
     std::mt19937 random(36);
     std::vector<std::string> words = {
