@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/format.h"
+#include "core/squares.h"
 #include "core/wordtext.h"
 #include "explain/steps.h"
 #include "explain/teaching.h"
@@ -194,6 +195,16 @@ std::vector<DrawnBucket::Entry> chainBefore(const std::vector<Move>& moves, std:
     return chain;
 }
 
+// The buckets of n that no square short of wrapping reaches, ascending.
+std::vector<std::int32_t> unreachableBuckets(std::int32_t n) {
+    const std::vector<std::uint32_t> reached = reachableBuckets(n);
+    std::vector<std::int32_t> unreached;
+    for (std::int32_t b = 0; b < n; ++b) {
+        if (!std::binary_search(reached.begin(), reached.end(), static_cast<std::uint32_t>(b))) unreached.push_back(b);
+    }
+    return unreached;
+}
+
 // "2 x 7 = 14", and the like: the size a rule gives, worked out.
 std::string sizeWorkedOut(GrowthRule rule, std::int32_t from, std::int32_t to) {
     const std::string twice = "2 \u00D7 " + decimal(from);
@@ -228,6 +239,11 @@ void growthSteps(Steps& steps, Played& played, const Grown& grown, Hash hash) {
     played.sizeBefore = grown.from;
     played.sizeAfter = grown.to;
     played.moves = grown.moves;
+    played.drawnWhole = grown.from <= drawnInFull && grown.to <= drawnInFull;
+    if (played.drawnWhole && reachesOnlySquares(hash)) {
+        played.unreachableBefore = unreachableBuckets(grown.from);
+        played.unreachableAfter = unreachableBuckets(grown.to);
+    }
     const std::string holds = counted(grown.nodes, "node", "nodes") + " in " + decimal(grown.from) + " buckets";
     const std::string load = loadText(grown.nodes, grown.from);
     if (grown.automatic) {

@@ -57,6 +57,12 @@ struct Played {
     // last of them at its head.
     std::int32_t sizeBefore, sizeAfter;
     std::vector<Move> moves;
+    // Whether the tables before and after a growth are both drawn whole,
+    // every bucket a row, so that the page draws each step's state of them;
+    // and then, for a hash that reaches only squares, the buckets of each
+    // that no square short of wrapping reaches.
+    bool drawnWhole;
+    std::vector<std::int32_t> unreachableBefore, unreachableAfter;
 };
 
 // A growth's moves are each a step of their own up to this many; the rest

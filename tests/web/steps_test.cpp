@@ -71,6 +71,8 @@ TEST(steps, eachOperationTakesItsCodeInOrder) {
         EXPECT_TRUE(played.steps[1].grown);
         EXPECT_EQ(played.steps[1].moved, 0u);
         EXPECT_EQ(played.steps.back().moved, 3u);
+        EXPECT_TRUE(played.drawnWhole);
+        EXPECT_TRUE(played.unreachableAfter.empty());
     }
 }
 
@@ -112,6 +114,27 @@ TEST(steps, aChainTurnedRoundIsSaid) {
                   "\"c\" (count 1) moves from bucket 0 to the head of bucket 1, the first there.",
                   "\"a\" (count 1) moves from bucket 0 to the head of bucket 1, before \"c\", which stood before "
                   "it in bucket 0: their order turns round."}));
+}
+
+// A growth of myHash2 is drawn with the buckets no square reaches at each
+// size; one past the sizes drawn whole, as the table then is.
+TEST(steps, aGrowthIsDrawnWithEachSizesReach) {
+    {
+        const auto session = sessionOf(10, Hash::myHash2, {"cat"});
+        ASSERT_TRUE(session->grow());
+        const web::Played played = web::stepsOfLast(*session);
+        EXPECT_TRUE(played.drawnWhole);
+        EXPECT_EQ(played.unreachableBefore,
+                  (std::vector<std::int32_t>{2, 3, 7, 8}));  // the squares mod 10: 0 1 4 5 6 9
+        EXPECT_EQ(played.unreachableAfter.size(), 14u);      // 6 of 20 reached: 0 1 4 5 9 16
+    }
+    {
+        const auto session = sessionOf(600, Hash::myHash2, {"cat"});
+        ASSERT_TRUE(session->grow());
+        const web::Played played = web::stepsOfLast(*session);
+        EXPECT_FALSE(played.drawnWhole);
+        EXPECT_TRUE(played.unreachableBefore.empty());
+    }
 }
 
 }  // namespace
