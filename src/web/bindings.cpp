@@ -1,7 +1,7 @@
 // Everything the page's module gives JavaScript, declared here once: the
 // table (web::PageTable), the comparison (web::Comparison), the free
 // answers, and every view they answer with (web/views.h), each field bound
-// by its name. Nothing here decides anything: the two adapters below turn
+// by its name. Nothing here decides anything: the adapters below turn
 // JavaScript's callbacks and the module's memory into what the C++ takes.
 // The page, its worker and the tests reach the module through hashchain.js,
 // which wraps these in documented objects, and never through anything else.
@@ -49,6 +49,16 @@ bool readFile(web::Comparison& comparison, const std::string& name, val read) {
         why = web::readFailure(got.isString() ? got.as<std::string>() : "");
         return -1L;
     });
+}
+
+// The comparison's calls that take text: embind passes a string, the C++
+// takes a view of it.
+void readText(web::Comparison& comparison, const std::string& text) {
+    comparison.readText(text);
+}
+
+std::string sizesProblem(const std::string& list) {
+    return web::Comparison::sizesProblem(list);
 }
 
 // Measures, telling progress(done, total), when it is a function, as sizes
@@ -311,9 +321,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
 
     class_<Comparison>("Comparison")
         .constructor<>()
-        .class_function("sizesProblem", &Comparison::sizesProblem)
+        .class_function("sizesProblem", &sizesProblem)
         .function("readFile", &readFile)
-        .function("readText", &Comparison::readText)
+        .function("readText", &readText)
         .function("words", &Comparison::words)
         .function("keys", &Comparison::keys)
         .function("measure", &measure);
