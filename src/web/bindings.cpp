@@ -163,6 +163,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     value_object<PlayedView>("Played")
         .field("kind", &PlayedView::kind)
         .field("word", &PlayedView::word)
+        .field("sentenceBefore", &PlayedView::sentenceBefore)
         .field("steps", &PlayedView::steps)
         .field("hasBucket", &PlayedView::hasBucket)
         .field("bucket", &PlayedView::bucket)
@@ -212,7 +213,12 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("buckets", &ChainView::buckets)
         .field("expected", &ChainView::expected);
     value_object<FiguresView>("Figures").field("figures", &FiguresView::figures).field("chains", &FiguresView::chains);
-    value_object<LinkView>("Link").field("href", &LinkView::href).field("problem", &LinkView::problem);
+    value_object<LinkView>("Link")
+        .field("href", &LinkView::href)
+        .field("problem", &LinkView::problem)
+        .field("said", &LinkView::said)
+        .field("copied", &LinkView::copied)
+        .field("addressNote", &LinkView::addressNote);
     value_object<CarriedView>("Carried")
         .field("problem", &CarriedView::problem)
         .field("size", &CarriedView::size)
@@ -264,6 +270,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("samples", &sampleViews);
     function("slips", &slipViews);
     function("growthRules", &growthRuleViews);
+    function("notFiledClause", &notFiledClause);
 
     class_<PageTable>("Table")
         .constructor<int, std::string>()
@@ -271,11 +278,13 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("allocationProblem", &PageTable::allocationProblem)
         .function("size", &PageTable::size)
         .function("hash", &PageTable::hash)
+        .function("pendingNote", &PageTable::pendingNote)
         .function("filed", &PageTable::filed)
         .function("notFiled", &PageTable::notFiled)
         .function("queue", &PageTable::queue)
         .function("queueCarried", &PageTable::queueCarried)
         .function("queuePractice", &PageTable::queuePractice)
+        .function("practiceNote", &PageTable::practiceNote)
         .function("nextWaiting", &PageTable::nextWaiting)
         .function("waiting", &PageTable::waiting)
         .function("dropQueue", &PageTable::dropQueue)
@@ -283,12 +292,14 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("file", &PageTable::file)
         .function("last", &PageTable::last)
         .function("lastOperation", &PageTable::lastOperation)
+        .function("filingsSaid", &PageTable::filingsSaid)
         .function("remove", &PageTable::remove)
         .function("grow", &PageTable::grow)
         .function("growAs", &PageTable::growAs)
         .function("growAt", &PageTable::growAt)
         .function("growthRule", &PageTable::growthRule)
         .function("undo", &PageTable::undo)
+        .function("undoSaid", &PageTable::undoSaid)
         .function("bucket", &PageTable::bucket)
         .function("buckets", &PageTable::buckets)
         .function("drawnFully", &PageTable::drawnFully)
