@@ -81,8 +81,10 @@ test("a size with more than digits in its field is refused, as no whole number",
 // A link carries a table only when every field is sound; each row a
 // fragment and what the page says of it, or, for a sound one, its table.
 const links = [
-  { fragment: "#size=2147483647&hash=myHash&words=a", table: { size: 2147483647, hash: "myHash", predict: false, words: 1 } },
-  { fragment: "#size=3&hash=fnv1a&mode=predict&words=a,%C3%B8", table: { size: 3, hash: "fnv1a", predict: true, words: 2 } },
+  { fragment: "#size=2147483647&hash=myHash&words=a",
+    table: { size: 2147483647, hash: "myHash", predict: false, operations: 1, growAt: "", growRule: "double" } },
+  { fragment: "#size=3&hash=fnv1a&mode=predict&words=a,%C3%B8",
+    table: { size: 3, hash: "fnv1a", predict: true, operations: 2, growAt: "", growRule: "double" } },
   { fragment: "#size=0&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=2147483648&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=-1&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
