@@ -175,7 +175,8 @@
  * @property {string} problem
  * @property {string} said  the link's text, or the refusal
  * @property {string} copied  the link's text once it is copied to the clipboard; "" with no link
- * @property {string} addressNote  what the page says beside its address, which keeps no table refused; "" or the refusal
+ * @property {string} addressNote  what the page says beside its address, which keeps no table a link
+ *   refuses; "" when there is a link
  *
  * @typedef {object} Carried  What a link's fragment carries.
  * @property {string} problem  the sentence that says why it carries no table, or ""
@@ -247,6 +248,7 @@ const loadHashchain = (() => {
       value.delete();
       return items;
     }
+    /** @type {Record<string, any>} */
     const object = {};
     for (const [key, field] of Object.entries(value)) object[key] = plain(field);
     return object;
@@ -434,7 +436,7 @@ const loadHashchain = (() => {
     dialogueAlone() { return this.module.dialogueAlone(); }
     /** @param {number} upTo @param {number} room @returns {string} */
     transcriptNote(upTo, room) { return textOf(this.module.transcriptNote(upTo, room)); }
-    /** @param {number} [from] @param {number} [to] @returns {Uint8Array} */
+    /** @param {number} [from] @param {number} [to] @returns {Uint8Array<ArrayBuffer>} */
     transcript(from = 0, to = Infinity) {
       /** @type {Uint8Array[]} */
       const chunks = this.module.transcript();  // views of the module's memory, read before any other call
@@ -451,7 +453,7 @@ const loadHashchain = (() => {
     }
     // What hashchain reads to write the transcript kept, as bytes, and the
     // command that has it read them from inputFile.
-    /** @returns {Uint8Array} */
+    /** @returns {Uint8Array<ArrayBuffer>} */
     input() {
       const binary = this.module.input();
       const bytes = new Uint8Array(binary.length);
