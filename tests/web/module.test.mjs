@@ -128,6 +128,7 @@ test("words with no bucket are counted apart from those filed", () => {
 });
 
 // A table of the words typed, each line queued and filed.
+/** @param {number} size @param {string} hash @param {string[]} words */
 function tableOf(size, hash, words) {
   const table = new hashchain.Table(size, hash);
   table.queue(words.join(" "));
@@ -142,7 +143,7 @@ test("taking the last word back leaves the table as though it had never been typ
     const undone = tableOf(size, row.hash, words);
     assert.equal(undone.undo(), true);
     const typed = tableOf(size, row.hash, words.slice(0, -1));
-    for (const what of ["last", "filed", "notFiled", "explanation", "explanationBeforeLast"]) {
+    for (const what of /** @type {const} */ (["last", "filed", "notFiled", "explanation", "explanationBeforeLast"])) {
       assert.deepEqual(undone[what](), typed[what](), `${row.name}: ${what}`);
     }
     assert.equal(transcriptOf(undone), transcriptOf(typed), row.name);
@@ -196,13 +197,16 @@ test("the figures of a table, empty or not, show no minus zero, and what a rando
       for (const text of [figure.value, figure.shown, figure.random]) assert.doesNotMatch(text, /-0(\.0*)?\b/, figure.name);
     }
     const expected = figures.find((figure) => figure.name === "expected_empty");
-    assert.deepEqual([expected.shown, expected.random], ["", figures.find((f) => f.name === "empty").random.split(" ")[0]]);
+    const empty = figures.find((f) => f.name === "empty");
+    assert.ok(expected && empty);
+    assert.deepEqual([expected.shown, expected.random], ["", empty.random.split(" ")[0]]);
     table.dispose();
   }
 });
 
 // A word's bytes and how the page's sentences quote it: valid UTF-8 as
 // itself, bytes that are not UTF-8 and control characters escaped.
+/** @type {[number[], string][]} */
 const quotedWords = [
   [[0x63, 0x61, 0x66, 0xC3, 0xA9], '"caf\u00e9"'],
   [[0xF0, 0x9F, 0x98, 0x80, 0x21], '"\u{1F600}!"'],
@@ -247,6 +251,7 @@ test("each prepared table's lesson names every collision hashchain writes of its
 });
 
 test("practice words come of the seed exactly, every bit of its 64", () => {
+  /** @param {string} seed */
   const wordsOfSeed = (seed) => {
     const table = new hashchain.Table(10, "myHash");
     table.queuePractice(seed, 20);

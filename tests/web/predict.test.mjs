@@ -9,10 +9,13 @@ import { after, before, test } from "node:test";
 
 import { accessibilityViolations, browserForTests, compareNatively, downloaded, fileWords, filed, newTable, openPage,
          pagePath, pageUrl, runNatively } from "./support.mjs";
+/** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
 
 // Each row's slip alone gives its wrong answer for the word at that size.
+/** @typedef {{word: string, size: number, hash: string, answer: string, slip?: string, said?: string, right?: boolean}} Asked */
+/** @type {Asked[]} */
 const slips = [
   { word: "cat", size: 10, hash: "myHash", answer: "7627107", slip: "forgot-mod" },
   { word: "\u00e9", size: 11, hash: "myHash", answer: "9", slip: "unsigned-bytes" },  // the bytes C3 A9
@@ -81,6 +84,7 @@ test("a find can be predicted too: how many keys it compares", async () => {
 });
 
 // The figures beside the table, held against hashchain-compare --csv -n N on the same words.
+/** @param {Page} page @param {number} size @param {string} hash @param {string} words */
 async function expectFiguresOfCompare(page, size, hash, words) {
   const csv = compareNatively(["--csv", "-n", String(size), "--hash=" + hash], words).stdout.trim().split("\n");
   const header = csv[0].split(","), values = csv[1].split(",");
@@ -112,6 +116,7 @@ const carried = [Buffer.from([0x61, 0x00, 0x62]), Buffer.from([0x80, 0xFF]), Buf
 const fragment = "#size=5&hash=myHash&mode=watch&words=" +
   carried.map((word) => [...word].map((b) => "%" + b.toString(16).toUpperCase().padStart(2, "0")).join("")).join(",");
 
+/** @param {Page} page */
 async function transcriptBytes(page) {
   return (await downloaded(page, "#download-transcript")).bytes;
 }
@@ -123,6 +128,7 @@ test("a link carries the table byte for byte, from file:// and over http, and th
   assert.deepEqual(await transcriptBytes(fromFile.page), native);
   await fromFile.page.click("#copy-link");
   const href = await fromFile.page.getAttribute("#link", "href");
+  assert.ok(href !== null);
   assert.equal(href.slice(href.indexOf("#")), fragment.replace(/%([0-9A-F]{2})/g, (all, hex) =>
     /[A-Za-z0-9\-._~]/.test(String.fromCharCode(parseInt(hex, 16))) ? String.fromCharCode(parseInt(hex, 16)) : all));
   const again = await openPage(browser(), 1280, href);
@@ -202,7 +208,9 @@ test("a prepared table shows its lesson: the anagrams in one bucket under myHash
   await page.selectOption("#samples", { label: "Anagrams under myHash2" });
   await filed(page);
   assert.match(await page.textContent("#sample-lesson"), /every anagram lands in one bucket/);
-  const bucketOf = (key) => page.$eval(`#table [data-key="${key}"]`, (entry) => entry.closest("[data-bucket]").dataset.bucket);
+  /** @param {string} key */
+  const bucketOf = (key) => page.$eval(`#table [data-key="${key}"]`,
+                                       (entry) => /** @type {HTMLElement | null} */ (entry.closest("[data-bucket]"))?.dataset.bucket);
   for (const group of [["cat", "act", "tac"], ["listen", "silent", "enlist", "tinsel"], ["dog", "god"]]) {
     const buckets = await Promise.all(group.map(bucketOf));
     assert.equal(new Set(buckets).size, 1, group.join(" "));
@@ -268,6 +276,7 @@ test("a seed is taken exactly or refused with a message beside it; an empty one 
 
 // Controls that go, hidden or disabled, while they have the focus: where it
 // goes then, never to the page's body.
+/** @type {{name: string, to: string, act: (page: Page) => Promise<void>}[]} */
 const focusKept = [
   { name: "the last prediction answered with Enter", to: "word", act: async (page) => {
     await page.check("#predict");
@@ -306,7 +315,7 @@ test("a control that goes while it has the focus hands it on, never to the page'
     const { page, close } = await openPage(browser());
     await act(page);
     await filed(page);
-    focused.push([name, await page.evaluate(() => document.activeElement.id || document.activeElement.tagName)]);
+    focused.push([name, await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName)]);
     await close();
   }
   assert.deepEqual(focused, focusKept.map(({ name, to }) => [name, to]));
