@@ -268,3 +268,48 @@ test("practice words come of the seed exactly, every bit of its 64", () => {
   }
   assert.equal(hashchain.seedProblem(" 18446744073709551615 "), "");
 });
+
+// The sentences the page shows of a table, each made by the module: of a
+// table of size under hash with the words filed, what each call says.
+const sentences = [
+  { size: 1, hash: "myHash", words: ["cat"], says: (/** @type {Table} */ t) => [
+    [t.pendingNote(), "In use: 1 bucket under myHash. Press New table for a table of the size and hash above."],
+    [t.link("file:///p.html", false).said, "A link to this table: 1 bucket under myHash, 1 word"],
+    [t.link("file:///p.html", false).copied, "A link to this table: 1 bucket under myHash, 1 word, copied to the clipboard"],
+    [t.link("file:///p.html", false).addressNote, ""],
+    [t.filingsSaid(1), '"cat" lands in bucket 0 and starts its chain.'],
+    [t.undoSaid(), "The last word is taken back."],
+    [t.practiceNote(" 2026 ", 1), "Practice: 1 word of the seed 2026, into 1 bucket under myHash. The same seed gives the same words."],
+  ] },
+  { size: 10, hash: "myHash2", words: ["cat", "act", "z".repeat(400)], says: (/** @type {Table} */ t) => [
+    [t.link("file:///p.html", true).said, "A link to this table: 10 buckets under myHash2, 3 words"],
+    [t.filingsSaid(3), '3 words filed. The last: "' + "z".repeat(32) + '"... has no bucket, -7: it is not filed.'],
+    [t.practiceNote("7", 20), "Practice: 20 words of the seed 7, into 10 buckets under myHash2. The same seed gives the same words."],
+    [t.stepsOfLast().sentenceBefore, 'Before filing "' + "z".repeat(32) + '"....'],
+    [t.stepsOfLookup("act").sentenceBefore, 'Before looking up "act".'],
+    [t.stepsOfLookup("").sentenceBefore, ""],  // no steps
+    [t.transcriptNote(Infinity, 16384),
+     "What hashchain --hash=myHash2 writes for this size and these words, up to the prompt for the next word."],
+    // Shown as far as a step has written it, 100 bytes of it at most.
+    [t.transcriptNote(1000, 100),
+     "The transcript is 1,000 bytes: shown here is its latest part, up to the prompt, and the download is whole."],
+    [t.transcriptNote(100, 100),
+     "What hashchain --hash=myHash2 writes for this size and these words, up to the prompt for the next word."],
+  ] },
+  { size: 3, hash: "myHash", words: [], says: (/** @type {Table} */ t) => [
+    [t.undoSaid(), ""],
+    [t.filingsSaid(1), ""],
+    [t.stepsOfLast().sentenceBefore, ""],
+  ] },
+];
+
+test("the page's sentences of a table are the module's, numbers and nouns agreeing", () => {
+  for (const { size, hash, words, says } of sentences) {
+    const table = tableOf(size, hash, words);
+    for (const [said, expected] of says(table)) assert.equal(said, expected, `${size} ${hash}: ${expected}`);
+    table.dispose();
+  }
+  assert.deepEqual([0, 1, 2, 1234].map(hashchain.notFiledClause),
+                   ["", ", and 1 word with no bucket, not filed", ", and 2 words with no bucket, not filed",
+                    ", and 1234 words with no bucket, not filed"]);
+});

@@ -129,6 +129,7 @@ test("a link carries the table byte for byte, from file:// and over http, and th
   await fromFile.page.click("#copy-link");
   const href = await fromFile.page.getAttribute("#link", "href");
   assert.ok(href !== null);
+  assert.match(await fromFile.page.textContent("#link"), /^A link to this table: 5 buckets under myHash, 3 words(, copied|$)/);
   assert.equal(href.slice(href.indexOf("#")), fragment.replace(/%([0-9A-F]{2})/g, (all, hex) =>
     /[A-Za-z0-9\-._~]/.test(String.fromCharCode(parseInt(hex, 16))) ? String.fromCharCode(parseInt(hex, 16)) : all));
   const again = await openPage(browser(), 1280, href);
