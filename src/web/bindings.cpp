@@ -271,6 +271,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("slips", &slipViews);
     function("growthRules", &growthRuleViews);
     function("notFiledClause", &notFiledClause);
+    function("bucketSaid", &bucketSaid);
+    function("gapSaid", &gapSaid);
 
     class_<PageTable>("Table")
         .constructor<int, std::string>()

@@ -533,6 +533,13 @@ const loadHashchain = (() => {
       // bucket: ", and 1 word with no bucket, not filed"; "" for none.
       /** @type {(notFiled: number) => string} */
       notFiledClause: (notFiled) => hc.notFiledClause(notFiled),
+      // What a screen reader hears of a bucket's row drawn with that many
+      // entries: "Bucket 3, 2 entries"; and the text of a gap's row, the
+      // empty buckets from first to last.
+      /** @type {(bucket: number, reachable: boolean, entries: number) => string} */
+      bucketSaid: (bucket, reachable, entries) => hc.bucketSaid(bucket, reachable, entries),
+      /** @type {(first: number, last: number) => string} */
+      gapSaid: (first, last) => hc.gapSaid(first, last),
       /** @type {Sample[]} the prepared tables */
       samples: plain(hc.samples()),
       /** @type {Slip[]} the slips a wrong prediction may come from */

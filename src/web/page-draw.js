@@ -138,23 +138,6 @@ function arrowElement() {
   return arrow;
 }
 
-/** @param {number} bucket @param {boolean} reachable @param {number} entries */
-function bucketLabel(bucket, reachable, entries) {
-  return "Bucket " + bucket + (reachable ? "" : ", which no square short of wrapping reaches") +
-    (entries === 0 ? ", empty" : ", " + entries + (entries === 1 ? " entry" : " entries"));
-}
-
-/** @param {number} first @param {number} last */
-function gapElement(first, last) {
-  const count = last - first + 1;
-  const gap = element("div", "gap", count === 1 ? "bucket #" + first + ": empty"
-                                                : "buckets #" + first + " to #" + last + ": " + count + " empty");
-  gap.setAttribute("role", "listitem");
-  gap.dataset.first = String(first);
-  gap.dataset.last = String(last);
-  return gap;
-}
-
 // The rows a sparse drawing shows beyond its box, either side.
 const rowsBeyondSight = 20;
 
@@ -167,6 +150,7 @@ const rowsBeyondSight = 20;
 // its box shows. Each bucket's row on the page is found without a search.
 class TableDrawing {
   #box = $("table");
+  #hashchain;
   #scroller;
   /** @type {Pick<Table, "buckets" | "drawing" | "drawnFully"> | null} the table drawn */
   #table = null;
@@ -186,8 +170,9 @@ class TableDrawing {
   /** @type {() => void} called once rows come on the page, to mark them as the page has them marked */
   #whenShown = () => {};
 
-  /** @param {Scroller} scroller */
-  constructor(scroller) {
+  /** @param {Hashchain} hashchain @param {Scroller} scroller */
+  constructor(hashchain, scroller) {
+    this.#hashchain = hashchain;
     this.#scroller = scroller;
   }
 
@@ -259,7 +244,7 @@ class TableDrawing {
     number.textContent = "#" + bucket.bucket + (bucket.reachable ? "" : " \u2298");
     row.classList.toggle("unreachable", !bucket.reachable);
     row.dataset.reachable = String(bucket.reachable);
-    row.setAttribute("aria-label", bucketLabel(bucket.bucket, bucket.reachable, bucket.entries.length));
+    row.setAttribute("aria-label", this.#hashchain.bucketSaid(bucket.bucket, bucket.reachable, bucket.entries.length));
     /** @type {HTMLElement[]} */
     const parts = [];
     for (const entry of bucket.entries) {
@@ -322,7 +307,17 @@ class TableDrawing {
   /** @param {Row} row @param {Map<number, Bucket>} buckets */
   #rowElement(row, buckets) {
     const bucket = buckets.get(row.first);
-    return row.gap || bucket === undefined ? gapElement(row.first, row.last) : this.#bucketElement(bucket);
+    return row.gap || bucket === undefined ? this.#gapElement(row) : this.#bucketElement(bucket);
+  }
+
+  // A gap's row: the run of empty buckets it stands for.
+  /** @param {Row} row */
+  #gapElement({ first, last }) {
+    const gap = element("div", "gap", this.#hashchain.gapSaid(first, last));
+    gap.setAttribute("role", "listitem");
+    gap.dataset.first = String(first);
+    gap.dataset.last = String(last);
+    return gap;
   }
 
   /** @param {Row[]} rows @returns {Map<number, Bucket>} */
@@ -347,7 +342,7 @@ class TableDrawing {
       else chain.append(entry);
     }
     const entries = chain.querySelectorAll(".entry").length;
-    row.setAttribute("aria-label", bucketLabel(filed.bucket, row.dataset.reachable === "true", entries));
+    row.setAttribute("aria-label", this.#hashchain.bucketSaid(filed.bucket, row.dataset.reachable === "true", entries));
   }
 
   // Draws the rows in sight again once the frame's changes are in.

@@ -160,7 +160,7 @@ async function start() {
     get link() { return link; },
   });
   const scroller = new Scroller();
-  const drawing = new TableDrawing(scroller);
+  const drawing = new TableDrawing(hashchain, scroller);
   const code = new CodeView(shownCode, scroller);
   const table = new TablePart(hashchain, parts);
   const player = new Player(parts);

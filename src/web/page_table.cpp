@@ -631,6 +631,17 @@ std::string seedProblemOf(const std::string& text) {
     return seedOf(text) ? "" : seedRule();
 }
 
+std::string bucketSaid(int bucket, bool reachable, double entries) {
+    return "Bucket " + decimal(bucket) + (reachable ? "" : ", which no square short of wrapping reaches") +
+           (entries < 1 ? ", empty" : ", " + counted(static_cast<std::uint64_t>(entries), "entry", "entries"));
+}
+
+std::string gapSaid(int first, int last) {
+    if (first == last) return "bucket #" + decimal(first) + ": empty";
+    return "buckets #" + decimal(first) + " to #" + decimal(last) + ": " +
+           decimal(std::int64_t{last} - std::int64_t{first} + 1) + " empty";
+}
+
 std::string notFiledClause(double notFiled) {
     if (notFiled < 1) return {};
     return ", and " + counted(static_cast<std::uint64_t>(notFiled), "word", "words") + " with no bucket, not filed";

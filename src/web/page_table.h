@@ -142,5 +142,10 @@ std::string seedProblemOf(const std::string& text);
 // What the page's count of words filed adds for the words with no bucket:
 // ", and 1 word with no bucket, not filed"; "" for none.
 std::string notFiledClause(double notFiled);
+// What a screen reader hears of a bucket's row, drawn with that many
+// entries, and the text of a gap's row, the run of empty buckets from
+// first to last.
+std::string bucketSaid(int bucket, bool reachable, double entries);
+std::string gapSaid(int first, int last);
 
 }  // namespace web

@@ -312,4 +312,9 @@ test("the page's sentences of a table are the module's, numbers and nouns agreei
   assert.deepEqual([0, 1, 2, 1234].map(hashchain.notFiledClause),
                    ["", ", and 1 word with no bucket, not filed", ", and 2 words with no bucket, not filed",
                     ", and 1234 words with no bucket, not filed"]);
+  assert.deepEqual([hashchain.bucketSaid(3, true, 0), hashchain.bucketSaid(2, false, 1), hashchain.bucketSaid(0, true, 12)],
+                   ["Bucket 3, empty", "Bucket 2, which no square short of wrapping reaches, 1 entry",
+                    "Bucket 0, 12 entries"]);
+  assert.deepEqual([hashchain.gapSaid(5, 5), hashchain.gapSaid(0, 2147483646)],
+                   ["bucket #5: empty", "buckets #0 to #2147483646: 2147483647 empty"]);
 });

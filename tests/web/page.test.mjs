@@ -64,6 +64,12 @@ test("myHash2: the transcript of --hash=myHash2, a word with no bucket counted a
   // The squares modulo 10 are 0, 1, 4, 5, 6 and 9.
   const unreachable = await page.$$eval("#table .unreachable", (rows) => rows.map((row) => Number(row.dataset.bucket)));
   assert.deepEqual(unreachable, [2, 3, 7, 8]);
+  // A screen reader hears each bucket's row as the module says it.
+  const label = (/** @type {string} */ selector) => page.$eval(selector, (found) => [
+    found.closest("[data-bucket]")?.getAttribute("data-bucket"), found.closest("[data-bucket]")?.getAttribute("aria-label")]);
+  const [bucket, said] = await label('#table [data-key="cat"]');
+  assert.equal(said, `Bucket ${bucket}, 2 entries`);
+  assert.deepEqual(await label('#table [data-bucket="2"]'), ["2", "Bucket 2, which no square short of wrapping reaches, empty"]);
   await close();
 });
 
@@ -176,6 +182,10 @@ test("a large table is drawn sparsely, only the rows in sight on the page, and a
   const shown = await rows();
   assert.ok(shown.length > 10 && shown.length < 200, String(shown.length));
   shown.slice(1).forEach(([first], i) => assert.equal(first, shown[i][1] + 1));  // in order, none left out
+  const gaps = await page.$$eval("#table .gap", (found) => found.map((gap) => gap.textContent));
+  const [first, last] = shown.find(([a, b]) => a < b) ?? [];
+  assert.ok(first !== undefined && last !== undefined);
+  assert.ok(gaps.includes(`buckets #${first} to #${last}: ${last - first + 1} empty`), JSON.stringify(gaps.slice(0, 3)));
   await page.fill("#find", "s4999");
   await page.press("#find", "Enter");
   assert.match(await page.textContent("#find-result"), /^s4999: found after comparing \d+ keys?$/);
