@@ -108,12 +108,14 @@ class Player {
   }
 
   // The played bucket's chain as the current step leaves it, and the step's
-  // marks, on the rows that are on the page.
+  // marks, on the rows that are on the page. The table a growth made is
+  // drawn as it is: its steps are not yet drawn one by one.
   drawStepMarks() {
     const played = this.#played, drawing = this.#parts.drawing;
     const step = this.#currentStep();
     const row = played !== null && played.hasBucket ? drawing.bucketRow(played.bucket) : null;
-    if (played !== null && row !== null && !this.showsLookup()) {
+    const grows = played !== null && played.sizeBefore !== played.sizeAfter;
+    if (played !== null && row !== null && !this.showsLookup() && !grows) {
       const entries = step?.applied ? played.after : played.before;
       drawing.fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
     }

@@ -7,11 +7,12 @@ import { readFileSync } from "node:fs";
 import http from "node:http";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, compareNatively, downloaded, fileWords, filed, newTable, openPage,
-         pagePath, pageUrl, runNatively } from "./support.mjs";
+import { accessibilityViolations, browserForTests, chainsOf, compareNatively, downloaded, fileWords, filed, loadModule,
+         newTable, openPage, pagePath, pageUrl, runNatively } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
+const hashchain = await loadModule();
 
 // Each row's slip alone gives its wrong answer for the word at that size.
 /** @typedef {{word: string, size: number, hash: string, answer: string, slip?: string, said?: string, right?: boolean}} Asked */
@@ -143,6 +144,45 @@ test("a link carries the table byte for byte, from file:// and over http, and th
   assert.deepEqual(await transcriptBytes(overHttp.page), native);
   for (const opened of [fromFile, again, overHttp]) await opened.close();
   server.close();
+});
+
+// A table of size under myHash that grows at a load of 1 by the rule
+// double, made by the module under Node: the words filed, then deleted;
+// its link, and its chains, bucket by bucket.
+/** @param {number} size @param {string[]} words @param {string[]} deleted */
+function grownTable(size, words, deleted) {
+  const table = new hashchain.Table(size, "myHash");
+  assert.equal(table.growAs("1", "double"), "");
+  for (const word of words) table.file(word);
+  for (const word of deleted) table.remove(word);
+  const made = { fragment: new URL(table.link("file:///p.html", false).href).hash, size: table.size(),
+                 chains: chainsOf(table) };
+  table.dispose();
+  return made;
+}
+
+test("a link's deletes and growths are drawn as the module's table, at the size it grew to, and so is a growth a "
+     + "word typed then asks for", async () => {
+  const opened = grownTable(2, ["cat", "dog", "act"], ["dog"]);
+  assert.ok(opened.size > 2);
+  const { page, seen, close } = await openPage(browser(), 1280, pageUrl + opened.fragment);
+  await filed(page);
+  const drawnChains = () => page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
+    [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll("[data-key]"))]
+      .map((entry) => [entry.dataset.key, Number(entry.dataset.count)])));
+  assert.deepEqual(await drawnChains(), opened.chains);
+  // Words typed after it, which grow the table again: the module's table of the link and the words.
+  await fileWords(page, "tac bird fish");
+  await filed(page);
+  const table = new hashchain.Table(2, "myHash");
+  table.queueCarried(opened.fragment);
+  table.queue("tac bird fish");
+  while (table.fileNext() !== null);
+  assert.ok(table.size() > opened.size);
+  assert.deepEqual(await drawnChains(), chainsOf(table));
+  table.dispose();
+  assert.deepEqual(seen.errors, []);
+  await close();
 });
 
 test("a link that holds no table says why beside the size, in one sentence, and the table stays as it was", async () => {
