@@ -94,8 +94,9 @@ double number(std::uint64_t n) {
 std::vector<EntryView> entriesOf(const std::vector<DrawnBucket::Entry>& entries) {
     std::vector<EntryView> views;
     views.reserve(entries.size());
-    for (const DrawnBucket::Entry& e : entries)
+    for (const DrawnBucket::Entry& e : entries) {
         views.push_back({.key = std::string(e.key), .count = static_cast<double>(e.count)});
+    }
     return views;
 }
 
@@ -400,8 +401,9 @@ std::vector<BucketView> PageTable::buckets(const std::vector<int>& which) const 
 
 std::vector<RowView> PageTable::drawing() const {
     std::vector<RowView> rows;
-    for (const DrawnRow& row : session_.drawing())
+    for (const DrawnRow& row : session_.drawing()) {
         rows.push_back({.gap = row.gap, .first = row.first, .last = row.last});
+    }
     return rows;
 }
 
@@ -572,6 +574,7 @@ std::string PageTable::transcriptNote(double upTo, double room) const {
 
 std::vector<HashView> hashViews() {
     std::vector<HashView> views;
+    views.reserve(hashTraits.size());
     for (const HashTraits& t : hashTraits) {
         views.push_back({.name = std::string(t.name),
                          .summary = std::string(t.summary),
@@ -603,6 +606,7 @@ std::vector<SampleView> sampleViews() {
 
 std::vector<GrowthRuleView> growthRuleViews() {
     std::vector<GrowthRuleView> views;
+    views.reserve(growthRules.size());
     for (const GrowthRuleTraits& t : growthRules) {
         views.push_back({.name = std::string(t.name), .formula = std::string(t.formula)});
     }
@@ -612,8 +616,9 @@ std::vector<GrowthRuleView> growthRuleViews() {
 CarriedView carriedView(const std::string& fragment) {
     std::string why;
     const std::optional<CarriedTable> table = carriedBy(fragment, why);
-    if (!table)
+    if (!table) {
         return {.problem = why, .size = 0, .hash = {}, .predict = false, .operations = 0, .growAt = {}, .growRule = {}};
+    }
     return {.problem = {},
             .size = table->size,
             .hash = std::string(hashName(table->hash)),
