@@ -22,8 +22,8 @@ const sliceMilliseconds = 12;
 const quietFilingMilliseconds = 300;
 
 /**
- * @typedef {Pick<Table, "size" | "hash" | "waiting" | "questionForNext" | "questionForLookup" | "judgeNext" |
- *                       "judgeLookup" | "practiceNote" | "link">} AskedTable
+ * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "judgeNext" | "judgeLookup" |
+ *                       "practiceNote" | "link">} AskedTable
  *   What the other parts may ask of the table in use; only the table's part changes it.
  *
  * @typedef {object} Filing  Words being filed: those of a paste, and those typed while it lands.
