@@ -6,7 +6,7 @@ JOBS := $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure hashchain run test golden web test-web clean
+.PHONY: all configure hashchain run test golden web typecheck test-web clean
 
 # All three programs and the tests.
 all: configure
@@ -40,7 +40,15 @@ web:
 	@NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} emcmake cmake -S . -B $(WEB_BUILD) -DHASHCHAIN_TESTS=OFF >&2
 	@NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} cmake --build $(WEB_BUILD) -j$(JOBS) >&2
 
-# The page's tests: its module under Node and the page in Chromium, against
-# the native programs (Debian: chromium nodejs npm; then npm ci).
-test-web: all web
+# The page's JavaScript type-checked by TypeScript (checkJs, over JSDoc
+# types): the page, its module's interface and the tests, then the worker,
+# which runs with a worker's globals (npm ci first).
+typecheck:
+	@node_modules/.bin/tsc -p tsconfig.json
+	@node_modules/.bin/tsc -p src/web/tsconfig.worker.json
+
+# The page's tests: the type check, then its module under Node and the page
+# in Chromium, against the native programs (Debian: chromium nodejs npm;
+# then npm ci).
+test-web: typecheck all web
 	@node --test tests/web/

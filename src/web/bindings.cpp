@@ -1,7 +1,7 @@
 // Everything the page's module gives JavaScript, declared here once: the
 // table (web::PageTable), the comparison (web::Comparison), the free
 // answers, and every view they answer with (web/views.h), each field bound
-// by its name. Nothing here decides anything: the two adapters below turn
+// by its name. Nothing here decides anything: the adapters below turn
 // JavaScript's callbacks and the module's memory into what the C++ takes.
 // The page, its worker and the tests reach the module through hashchain.js,
 // which wraps these in documented objects, and never through anything else.
@@ -49,6 +49,16 @@ bool readFile(web::Comparison& comparison, const std::string& name, val read) {
         why = web::readFailure(got.isString() ? got.as<std::string>() : "");
         return -1L;
     });
+}
+
+// The comparison's calls that take text: embind passes a string, the C++
+// takes a view of it.
+void readText(web::Comparison& comparison, const std::string& text) {
+    comparison.readText(text);
+}
+
+std::string sizesProblem(const std::string& list) {
+    return web::Comparison::sizesProblem(list);
 }
 
 // Measures, telling progress(done, total), when it is a function, as sizes
@@ -153,6 +163,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     value_object<PlayedView>("Played")
         .field("kind", &PlayedView::kind)
         .field("word", &PlayedView::word)
+        .field("sentenceBefore", &PlayedView::sentenceBefore)
         .field("steps", &PlayedView::steps)
         .field("hasBucket", &PlayedView::hasBucket)
         .field("bucket", &PlayedView::bucket)
@@ -202,7 +213,12 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("buckets", &ChainView::buckets)
         .field("expected", &ChainView::expected);
     value_object<FiguresView>("Figures").field("figures", &FiguresView::figures).field("chains", &FiguresView::chains);
-    value_object<LinkView>("Link").field("href", &LinkView::href).field("problem", &LinkView::problem);
+    value_object<LinkView>("Link")
+        .field("href", &LinkView::href)
+        .field("problem", &LinkView::problem)
+        .field("said", &LinkView::said)
+        .field("copied", &LinkView::copied)
+        .field("addressNote", &LinkView::addressNote);
     value_object<CarriedView>("Carried")
         .field("problem", &CarriedView::problem)
         .field("size", &CarriedView::size)
@@ -254,6 +270,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("samples", &sampleViews);
     function("slips", &slipViews);
     function("growthRules", &growthRuleViews);
+    function("notFiledClause", &notFiledClause);
+    function("bucketSaid", &bucketSaid);
+    function("gapSaid", &gapSaid);
 
     class_<PageTable>("Table")
         .constructor<int, std::string>()
@@ -261,11 +280,13 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("allocationProblem", &PageTable::allocationProblem)
         .function("size", &PageTable::size)
         .function("hash", &PageTable::hash)
+        .function("pendingNote", &PageTable::pendingNote)
         .function("filed", &PageTable::filed)
         .function("notFiled", &PageTable::notFiled)
         .function("queue", &PageTable::queue)
         .function("queueCarried", &PageTable::queueCarried)
         .function("queuePractice", &PageTable::queuePractice)
+        .function("practiceNote", &PageTable::practiceNote)
         .function("nextWaiting", &PageTable::nextWaiting)
         .function("waiting", &PageTable::waiting)
         .function("dropQueue", &PageTable::dropQueue)
@@ -273,12 +294,14 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("file", &PageTable::file)
         .function("last", &PageTable::last)
         .function("lastOperation", &PageTable::lastOperation)
+        .function("filingsSaid", &PageTable::filingsSaid)
         .function("remove", &PageTable::remove)
         .function("grow", &PageTable::grow)
         .function("growAs", &PageTable::growAs)
         .function("growAt", &PageTable::growAt)
         .function("growthRule", &PageTable::growthRule)
         .function("undo", &PageTable::undo)
+        .function("undoSaid", &PageTable::undoSaid)
         .function("bucket", &PageTable::bucket)
         .function("buckets", &PageTable::buckets)
         .function("drawnFully", &PageTable::drawnFully)
@@ -311,9 +334,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
 
     class_<Comparison>("Comparison")
         .constructor<>()
-        .class_function("sizesProblem", &Comparison::sizesProblem)
+        .class_function("sizesProblem", &sizesProblem)
         .function("readFile", &readFile)
-        .function("readText", &Comparison::readText)
+        .function("readText", &readText)
         .function("words", &Comparison::words)
         .function("keys", &Comparison::keys)
         .function("measure", &measure);

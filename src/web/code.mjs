@@ -28,6 +28,7 @@ const marker = /(?:\s*\/\/\s*step: ([a-z0-9-]+)|; step: ([a-zA-Z0-9-]+))$/i;
 const pseudoLine = /^\/\/ \|( (.*?))?(?:\s+@([a-zA-Z0-9-]+))?$/;
 const mostPseudoLines = 12;
 
+/** @param {string} file @param {string} signature */
 function functionOf(file, signature) {
   const lines = readFileSync(path.join(root, file), "utf8").split("\n");
   const start = lines.findIndex((line) => line.startsWith(signature));
@@ -56,8 +57,10 @@ function functionOf(file, signature) {
 
 // The first lines of the functions of file that hold a marked line: for
 // each marked line, the nearest line before it that starts with a letter.
+/** @param {string} file */
 function markedSignaturesOf(file) {
   const lines = readFileSync(path.join(root, file), "utf8").split("\n");
+  /** @type {string[]} */
   const signatures = [];
   lines.forEach((line, at) => {
     if (!marker.test(line)) return;

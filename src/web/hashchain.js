@@ -7,6 +7,12 @@
 //
 // The answers' fields are the views' of web/views.h, documented here as
 // types, field for field; a test holds each type's fields to the module's.
+// The interface itself is loadHashchain's answer, Hashchain, with its
+// Table and Comparison, typed for the page's type check.
+//
+// The page and the worker read this file as a script, which declares
+// loadHashchain and nothing else; Node requires it, and has the same from
+// its exports.
 "use strict";
 
 /**
@@ -99,6 +105,7 @@
  * @typedef {object} Played  An operation's steps and the states they move between.
  * @property {string} kind  filing, lookup, removal or growth
  * @property {string} word  as the page shows it
+ * @property {string} sentenceBefore  what the player says before the first step; "" with no steps
  * @property {Step[]} steps
  * @property {boolean} hasBucket
  * @property {number} bucket  the word's bucket
@@ -163,9 +170,13 @@
  * @property {Figure[]} figures
  * @property {Chain[]} chains
  *
- * @typedef {object} Link
+ * @typedef {object} Link  A link to the table, or why there is none, and what the page says of it.
  * @property {string} href  "" when the link would be too long
  * @property {string} problem
+ * @property {string} said  the link's text, or the refusal
+ * @property {string} copied  the link's text once it is copied to the clipboard; "" with no link
+ * @property {string} addressNote  what the page says beside its address, which keeps no table a link
+ *   refuses; "" when there is a link
  *
  * @typedef {object} Carried  What a link's fragment carries.
  * @property {string} problem  the sentence that says why it carries no table, or ""
@@ -199,17 +210,25 @@
  * @property {number} columns  the report's width
  */
 
-(function (exports) {
+/**
+ * @typedef {Awaited<ReturnType<typeof loadHashchain>>} Hashchain  The module's interface.
+ * @typedef {InstanceType<Hashchain["Table"]>} Table  A table of the dialogue, as the page has it.
+ * @typedef {InstanceType<Hashchain["Comparison"]>} Comparison  hashchain-compare's run.
+ */
+
+const loadHashchain = (() => {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
   // Text, or bytes as they are, as the module takes a string: its bytes.
+  /** @param {string | Uint8Array} text */
   function bytesOf(text) {
     return typeof text === "string" ? encoder.encode(text) : text;
   }
 
   // A string of the module, a character a byte, as text: its bytes read as
   // UTF-8, each byte that is not UTF-8 read as U+FFFD.
+  /** @param {string} binary @returns {string} */
   function textOf(binary) {
     if (!/[\x80-\xff]/.test(binary)) return binary;  // ASCII reads the same either way
     const bytes = new Uint8Array(binary.length);
@@ -219,6 +238,7 @@
 
   // An answer of the module as plain JavaScript: each vector an array, each
   // string text, every other value as it is. Vectors are freed once read.
+  /** @param {any} value @returns {any} */
   function plain(value) {
     if (typeof value === "string") return textOf(value);
     if (value === null || typeof value !== "object" || ArrayBuffer.isView(value)) return value;
@@ -228,6 +248,7 @@
       value.delete();
       return items;
     }
+    /** @type {Record<string, any>} */
     const object = {};
     for (const [key, field] of Object.entries(value)) object[key] = plain(field);
     return object;
@@ -236,6 +257,7 @@
   // A table of the dialogue, filed a word at a time as hashchain files it,
   // and deleted from and grown as the page alone does.
   class Table {
+    /** @param {any} hc  the module @param {number} size @param {string} hash */
     constructor(hc, size, hash) {
       this.module = new hc.Table(size, hash);
       this.hc = hc;
@@ -252,11 +274,14 @@
     /** @returns {string} */
     allocationProblem() { return textOf(this.module.allocationProblem()); }
 
-    // The buckets it has now, and its hash's name.
+    // The buckets it has now, and its hash's name; what the page says of it
+    // while its fields ask for another.
     /** @returns {number} */
     size() { return this.module.size(); }
     /** @returns {string} */
     hash() { return this.module.hash(); }
+    /** @returns {string} */
+    pendingNote() { return textOf(this.module.pendingNote()); }
     // The words the table holds, and those filed that have no bucket.
     /** @returns {number} */
     filed() { return this.module.filed(); }
@@ -265,16 +290,19 @@
 
     // Adds the words of text, by hashchain's word rule, behind those
     // waiting; returns how many wait.
-    /** @returns {number} */
+    /** @param {string | Uint8Array} text @returns {number} */
     queue(text) { return this.module.queue(bytesOf(text)); }
     // Adds the operations a link's fragment carries, byte for byte, and takes
     // the growth it goes on with; how many.
-    /** @returns {number} */
+    /** @param {string} fragment @returns {number} */
     queueCarried(fragment) { return this.module.queueCarried(bytesOf(fragment)); }
     // Adds count made-up words of the seed, given as its text, the same for
-    // the same seed; why not, when the text is no seed, or "".
-    /** @returns {string} */
+    // the same seed; why not, when the text is no seed, or "". What the page
+    // says of such a round.
+    /** @param {string} seed @param {number} count @returns {string} */
     queuePractice(seed, count) { return textOf(this.module.queuePractice(bytesOf(seed), count)); }
+    /** @param {string} seed @param {number} count @returns {string} */
+    practiceNote(seed, count) { return textOf(this.module.practiceNote(bytesOf(seed), count)); }
     // The next word waiting to be filed, as text, or "".
     /** @returns {string} */
     nextWaiting() { return textOf(this.module.nextWaiting()); }
@@ -282,14 +310,14 @@
     waiting() { return this.module.waiting(); }
     dropQueue() { this.module.dropQueue(); }
     // Does the next operation waiting; null when none waits. When memory
-    // runs out, outcome is outOfMemory and lines the line that says so, the
-    // operations waiting then dropped.
+    // runs out, outcome is outOfMemory, lines the line that says so and said
+    // the page's sentence, the operations waiting then dropped.
     /** @returns {Filed | null} */
     fileNext() {
       const filed = plain(this.module.fileNext());
       return filed.operation === "" ? null : filed;
     }
-    /** @returns {Filed} */
+    /** @param {string | Uint8Array} word @returns {Filed} */
     file(word) { return plain(this.module.file(bytesOf(word))); }
     // The last filing, or null when the last operation is none.
     /** @returns {Filed | null} */
@@ -300,29 +328,36 @@
     // The last operation's kind: "file", "delete", "grow", or "" before the first.
     /** @returns {string} */
     lastOperation() { return this.module.lastOperation(); }
+    // What a screen reader is told once count words are filed at once: where
+    // the last went, and for more than one, how many; "" when none is.
+    /** @param {number} count @returns {string} */
+    filingsSaid(count) { return textOf(this.module.filingsSaid(count)); }
 
     // Deletes one count of the one word of text.
-    /** @returns {Removed} */
+    /** @param {string} text @returns {Removed} */
     remove(text) { return plain(this.module.remove(bytesOf(text))); }
     // Grows the table once by its rule, whatever its load.
     /** @returns {Grown} */
     grow() { return plain(this.module.grow()); }
     // From now on, grows at the load factor typed ("" never) by the rule of
     // that name; why not, or "".
-    /** @returns {string} */
+    /** @param {string} at @param {string} rule @returns {string} */
     growAs(at, rule) { return textOf(this.module.growAs(bytesOf(at), bytesOf(rule))); }
     /** @returns {string} */
     growAt() { return this.module.growAt(); }
     /** @returns {string} */
     growthRule() { return this.module.growthRule(); }
     // Takes the last operation back, as though it had never been asked for;
-    // false when there is none.
+    // false when there is none. What a screen reader is told once it is,
+    // asked before: "" when there is none.
     /** @returns {boolean} */
     undo() { return this.module.undo(); }
+    /** @returns {string} */
+    undoSaid() { return this.module.undoSaid(); }
 
-    /** @returns {Bucket} */
+    /** @param {number} b @returns {Bucket} */
     bucket(b) { return plain(this.module.bucket(b)); }
-    /** @returns {Bucket[]} */
+    /** @param {number[]} list @returns {Bucket[]} */
     buckets(list) {
       const which = new this.hc.IntList();
       for (const b of list) which.push_back(b);
@@ -337,27 +372,27 @@
     drawing() { return plain(this.module.drawing()); }
 
     // Looks up the one word of text.
-    /** @returns {Lookup} */
+    /** @param {string} text @returns {Lookup} */
     find(text) { return plain(this.module.find(bytesOf(text))); }
 
     // The question a prediction is asked before the next word waiting
     // lands, before a lookup or a delete of text, and before a growth.
     /** @returns {Question} */
     questionForNext() { return plain(this.module.questionForNext()); }
-    /** @returns {Question} */
+    /** @param {string} text @returns {Question} */
     questionForLookup(text) { return plain(this.module.questionForLookup(bytesOf(text))); }
-    /** @returns {Question} */
+    /** @param {string} text @returns {Question} */
     questionForDelete(text) { return plain(this.module.questionForDelete(bytesOf(text))); }
     /** @returns {Question} */
     questionForGrowth() { return plain(this.module.questionForGrowth()); }
     // Judges a prediction, as typed, of what the question asked.
-    /** @returns {Verdict} */
+    /** @param {string} typed @returns {Verdict} */
     judgeNext(typed) { return plain(this.module.judgeNext(bytesOf(typed))); }
-    /** @returns {Verdict} */
+    /** @param {string} text @param {string} typed @returns {Verdict} */
     judgeLookup(text, typed) { return plain(this.module.judgeLookup(bytesOf(text), bytesOf(typed))); }
-    /** @returns {Verdict} */
+    /** @param {string} text @param {string} typed @returns {Verdict} */
     judgeDelete(text, typed) { return plain(this.module.judgeDelete(bytesOf(text), bytesOf(typed))); }
-    /** @returns {Verdict} */
+    /** @param {string} typed @returns {Verdict} */
     judgeGrowth(typed) { return plain(this.module.judgeGrowth(bytesOf(typed))); }
 
     // The table's own figures against chance, as hashchain-compare --csv -n
@@ -366,13 +401,13 @@
     figures() { return plain(this.module.figures()); }
     // A link to base, the page's address, carrying the table and whether
     // the page asks before each word.
-    /** @returns {Link} */
+    /** @param {string} base @param {boolean} predict @returns {Link} */
     link(base, predict) { return plain(this.module.link(bytesOf(base), predict)); }
 
     // The steps of the last operation, or of a lookup of text.
     /** @returns {Played} */
     stepsOfLast() { return plain(this.module.stepsOfLast()); }
-    /** @returns {Played} */
+    /** @param {string} text @returns {Played} */
     stepsOfLookup(text) { return plain(this.module.stepsOfLookup(bytesOf(text))); }
 
     // The last word explained, as hashchain-explain explains it, and the
@@ -390,19 +425,20 @@
     reachLine() { return textOf(this.module.reachLine()); }
 
     // The transcript: whether it is kept, its size kept or not, whether the
-    // history holds filings alone, what its panel says when shown bytes of
-    // it are shown, and its bytes from from to to, a copy; the whole of it
-    // by default.
+    // history holds filings alone, what its panel says when it is shown up
+    // to upTo bytes, room of them at most, and its bytes from from to to, a
+    // copy; the whole of it by default.
     /** @returns {boolean} */
     transcriptKept() { return this.module.transcriptKept(); }
     /** @returns {number} */
     transcriptBytes() { return this.module.transcriptBytes(); }
     /** @returns {boolean} */
     dialogueAlone() { return this.module.dialogueAlone(); }
-    /** @returns {string} */
-    transcriptNote(shown) { return textOf(this.module.transcriptNote(shown)); }
-    /** @returns {Uint8Array} */
+    /** @param {number} upTo @param {number} room @returns {string} */
+    transcriptNote(upTo, room) { return textOf(this.module.transcriptNote(upTo, room)); }
+    /** @param {number} [from] @param {number} [to] @returns {Uint8Array<ArrayBuffer>} */
     transcript(from = 0, to = Infinity) {
+      /** @type {Uint8Array[]} */
       const chunks = this.module.transcript();  // views of the module's memory, read before any other call
       const size = chunks.reduce((sum, chunk) => sum + chunk.length, 0);
       const [start, end] = [Math.min(from, size), Math.min(to, size)];
@@ -417,14 +453,14 @@
     }
     // What hashchain reads to write the transcript kept, as bytes, and the
     // command that has it read them from inputFile.
-    /** @returns {Uint8Array} */
+    /** @returns {Uint8Array<ArrayBuffer>} */
     input() {
       const binary = this.module.input();
       const bytes = new Uint8Array(binary.length);
       for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
       return bytes;
     }
-    /** @returns {string} */
+    /** @param {string} inputFile @returns {string} */
     commandLine(inputFile) { return textOf(this.module.commandLine(inputFile)); }
     // "hashchain", with --hash= when the table's hash is not the default.
     /** @returns {string} */
@@ -433,6 +469,7 @@
 
   // hashchain-compare's run over words read from files and text.
   class Comparison {
+    /** @param {any} hc  the module */
     constructor(hc) {
       this.module = new hc.Comparison();
     }
@@ -446,8 +483,9 @@
     // it cannot be read, the name of the DOMException that says why
     // ("NotFoundError", "NotReadableError", ...); false when it could not
     // be read, its line then among the messages.
-    /** @returns {boolean} */
+    /** @param {string} name @param {(view: Uint8Array) => number | string} read @returns {boolean} */
     readFile(name, read) { return this.module.readFile(bytesOf(name), read); }
+    /** @param {string} text */
     readText(text) { this.module.readText(bytesOf(text)); }
     /** @returns {number} */
     words() { return this.module.words(); }
@@ -458,7 +496,11 @@
     // report width of width columns, taken as hashchain-compare takes
     // COLUMNS; progress(done, total), when given, is told as sizes are
     // measured.
-    /** @returns {Measured} */
+    /**
+     * @param {string} sizes @param {string} hashes @param {number} width
+     * @param {(done: number, total: number) => void} [progress]
+     * @returns {Measured}
+     */
     measure(sizes, hashes, width, progress) {
       return plain(this.module.measure(bytesOf(sizes), bytesOf(hashes), width, progress ?? null));
     }
@@ -466,6 +508,10 @@
 
   // Makes the module from its WebAssembly, given as bytes, with the factory
   // its script defines; resolves to the interface.
+  /**
+   * @param {(options: {wasmBinary: Uint8Array}) => Promise<any>} createHashchain
+   * @param {Uint8Array} wasmBinary
+   */
   async function load(createHashchain, wasmBinary) {
     const hc = await createHashchain({ wasmBinary });
     return {
@@ -483,6 +529,17 @@
       // What a link's fragment carries.
       /** @type {(fragment: string) => Carried} */
       carried: (fragment) => plain(hc.carried(bytesOf(fragment))),
+      // What the page's count of words filed adds for those of them with no
+      // bucket: ", and 1 word with no bucket, not filed"; "" for none.
+      /** @type {(notFiled: number) => string} */
+      notFiledClause: (notFiled) => hc.notFiledClause(notFiled),
+      // What a screen reader hears of a bucket's row drawn with that many
+      // entries: "Bucket 3, 2 entries"; and the text of a gap's row, the
+      // empty buckets from first to last.
+      /** @type {(bucket: number, reachable: boolean, entries: number) => string} */
+      bucketSaid: (bucket, reachable, entries) => hc.bucketSaid(bucket, reachable, entries),
+      /** @type {(first: number, last: number) => string} */
+      gapSaid: (first, last) => hc.gapSaid(first, last),
       /** @type {Sample[]} the prepared tables */
       samples: plain(hc.samples()),
       /** @type {Slip[]} the slips a wrong prediction may come from */
@@ -506,5 +563,8 @@
     };
   }
 
-  exports.loadHashchain = load;
-})(typeof module === "object" ? module.exports : globalThis);
+  return load;
+})();
+
+// Under Node, the interface is this file's export.
+if (typeof module === "object") Object.assign(module.exports, { loadHashchain });

@@ -2,43 +2,15 @@
 // panel shows of it. The worker is one object with a phase: idle (made,
 // its module ready or being made), reading, measuring, or cancelled (ended
 // by the page, a new one made for the next run).
+//
+// Owns: the module's WebAssembly for each worker it makes, the worker, the
+// run's phase, progress and message, the last result, the files dropped,
+// and which words the worker holds; on the page, the comparison section.
+// Offers: measure, cancel, hashesChanged, filesPicked, filesDropped,
+// wordsChanged and the downloads. It asks no other part.
 
 // A run that takes longer than this shows its progress.
 const quietRunMilliseconds = 1000;
-
-const compareState = {
-  wasm: null,  // the module's WebAssembly, for each worker made
-  worker: null,  // the worker of the next or current run
-  phase: "idle",
-  started: 0,  // when the current run started
-  progress: null,  // what the worker last said of the run
-  message: "",  // the panel's message: the program's lines, or the page's own
-  result: null,  // the outputs of the last finished run: {report, csv, svg, columns, memory}
-  dropped: null,  // files dropped on the panel, in place of those picked
-  // The words the panel gives change with each file picked or dropped and
-  // each edit of the paste; the worker holds those of wordsHeld, read by its
-  // last run, and measures them again without reading them while they are
-  // still the panel's.
-  wordsVersion: 0,
-  wordsHeld: -1,
-};
-
-function newWorker() {
-  const source = ["module-script", "interface-script", "worker-script"].map((id) => $(id).textContent).join("\n");
-  const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
-  const worker = new Worker(url);
-  URL.revokeObjectURL(url);
-  worker.postMessage({ wasm: compareState.wasm });  // its module is made now, so that no run waits for it
-  worker.onmessage = ({ data }) => (data.progress ? runProgressed(data.progress) : runDone(data.done));
-  return worker;
-}
-
-// Whether a run is under way.
-function running() {
-  return compareState.phase === "reading" || compareState.phase === "measuring";
-}
-
-// ---- drawing --------------------------------------------------------------
 
 // The report's width in characters: as many as the panel has room for, which
 // the module takes as the program takes COLUMNS.
@@ -57,8 +29,10 @@ function reportColumns() {
 // hashes: the lines, points and swatches the SVG draws in a hash's colour
 // drawn in its page colour, of 3:1 or more against white, and its own
 // dashes, so that no series is told apart by colour alone.
+/** @param {Hash[]} hashes */
 function pictureStyles(hashes) {
-  const sheet = document.querySelector("style").sheet;
+  const sheet = document.querySelector("style")?.sheet;
+  if (!sheet) return;
   for (const hash of hashes) {
     sheet.insertRule(`#picture [stroke="${hash.colour}"] { stroke: ${hash.pageColour}; `
                      + `stroke-dasharray: ${hash.dashes === "" ? "none" : hash.dashes}; }`, sheet.cssRules.length);
@@ -66,6 +40,7 @@ function pictureStyles(hashes) {
   }
 }
 
+/** @param {string} svg */
 function drawPicture(svg) {
   const picture = $("picture");
   picture.replaceChildren();
@@ -74,113 +49,192 @@ function drawPicture(svg) {
   if (parsed.nodeName === "svg") picture.append(document.importNode(parsed, true));
 }
 
-function drawRun() {
-  const busy = running();
-  $("report").setAttribute("aria-busy", String(busy));
-  $("measure").setAttribute("aria-disabled", String(busy));
-  $("cancel").hidden = !busy;
-  $("compare-message").textContent = compareState.message;
-  const progress = compareState.progress;
-  const shown = busy && progress !== null && performance.now() - compareState.started >= quietRunMilliseconds;
-  const bar = $("progress");
-  bar.hidden = !shown;
-  $("progress-text").textContent = !shown ? ""
-    : progress.phase === "reading" ? "reading " + progress.file
-    : "measuring: " + progress.done + " of " + progress.total + " measures (each size for each hash)";
-  if (shown) {
+// The hashes ticked, in the programs' order, as --hash takes them.
+function chosenHashes() {
+  return [...document.querySelectorAll("input[name=compare-hash]:checked")]
+    .map((box) => (box instanceof HTMLInputElement ? box.value : "")).join(",");
+}
+
+class ComparisonPanel {
+  #hashchain;
+  #wasm;
+  #worker;  // the worker of the next or current run
+  /** @type {"idle" | "reading" | "measuring" | "cancelled"} */
+  #phase = "idle";
+  #started = 0;  // when the current run started
+  /** @type {RunProgress | null} what the worker last said of the run */
+  #progress = null;
+  #message = "";  // the panel's message: the program's lines, or the page's own
+  /** @type {RunDone | null} the outputs of the last finished run */
+  #result = null;
+  /** @type {File[] | null} files dropped on the panel, in place of those picked */
+  #dropped = null;
+  // The words the panel gives change with each file picked or dropped and
+  // each edit of the paste; the worker holds those of wordsHeld, read by its
+  // last run, and measures them again without reading them while they are
+  // still the panel's. The run under way reads those of wordsRead.
+  #wordsVersion = 0;
+  #wordsHeld = -1;
+  #wordsRead = -1;
+
+  /** @param {Hashchain} hashchain @param {Uint8Array} wasm  the module's WebAssembly, for each worker made */
+  constructor(hashchain, wasm) {
+    this.#hashchain = hashchain;
+    this.#wasm = wasm;
+    $("compare-hashes").append(...hashchain.hashes.map((hash) => {
+      const label = element("label");
+      const box = element("input");
+      box.type = "checkbox";
+      box.name = "compare-hash";
+      box.value = hash.name;
+      box.checked = hash.own;
+      label.append(box, " " + hash.name);
+      return label;
+    }));
+    pictureStyles(hashchain.hashes);
+    this.#worker = this.#newWorker();  // and its module made now, so that the first run waits for neither
+  }
+
+  #newWorker() {
+    const source = ["module-script", "interface-script", "worker-script"].map((id) => $(id).textContent).join("\n");
+    const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+    const worker = new Worker(url);
+    URL.revokeObjectURL(url);
+    this.#tell(worker, { wasm: this.#wasm });  // its module is made now, so that no run waits for it
+    worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ { data }) => {
+      if (data.progress !== undefined) this.#runProgressed(data.progress);
+      else this.#runDone(data.done);
+    };
+    return worker;
+  }
+
+  /** @param {Worker} worker @param {ToWorker} message */
+  #tell(worker, message) {
+    worker.postMessage(message);
+  }
+
+  // Whether a run is under way.
+  #running() {
+    return this.#phase === "reading" || this.#phase === "measuring";
+  }
+
+  // ---- drawing --------------------------------------------------------------
+
+  #drawRun() {
+    const busy = this.#running();
+    $("report").setAttribute("aria-busy", String(busy));
+    $("measure").setAttribute("aria-disabled", String(busy));
+    $("cancel").hidden = !busy;
+    $("compare-message").textContent = this.#message;
+    const progress = this.#progress;
+    const bar = byId("progress", HTMLProgressElement);
+    if (progress === null || !busy || performance.now() - this.#started < quietRunMilliseconds) {
+      bar.hidden = true;
+      $("progress-text").textContent = "";
+      return;
+    }
+    bar.hidden = false;
+    $("progress-text").textContent = progress.phase === "reading" ? "reading " + progress.file
+      : "measuring: " + progress.done + " of " + progress.total + " measures (each size for each hash)";
     bar.max = progress.total;
     bar.value = progress.done;
   }
-}
 
-function drawResult() {
-  const result = compareState.result;
-  $("report").textContent = result?.report ?? "";
-  $("report").dataset.columns = String(result?.columns ?? 80);
-  if (result?.memory !== undefined) $("report").dataset.memory = String(result.memory);  // for the benchmark
-  drawPicture(result?.svg ?? "");
-  $("download-csv").disabled = result === null;
-  $("download-svg").disabled = result === null;
-}
-
-// ---- intents ------------------------------------------------------------------
-
-// The hashes ticked, in the programs' order, as --hash takes them.
-function chosenHashes() {
-  return [...document.querySelectorAll("input[name=compare-hash]:checked")].map((box) => box.value).join(",");
-}
-
-// The --hash option the command line needs for the hashes ticked: none for
-// the programs' own.
-function hashOption(hashes) {
-  const own = tableState.hashchain.hashes.filter((hash) => hash.own).map((hash) => hash.name).join(",");
-  return hashes === own || hashes === "" ? "" : "--hash=" + hashes;
-}
-
-function measureWords() {
-  if (running()) return;
-  const hashes = chosenHashes();
-  const sizes = $("sizes").value.trim();
-  compareState.message = hashes === "" ? "Choose at least one hash to measure."
-                                       : tableState.hashchain.sizesProblem(sizes);
-  if (compareState.message !== "") {
-    drawRun();
-    return;
+  #drawResult() {
+    const result = this.#result;
+    const report = $("report");
+    report.textContent = result?.report ?? "";
+    report.dataset.columns = String(result?.columns ?? 80);
+    if (result?.memory !== undefined) report.dataset.memory = String(result.memory);  // for the benchmark
+    drawPicture(result?.svg ?? "");
+    byId("download-csv", HTMLButtonElement).disabled = result === null;
+    byId("download-svg", HTMLButtonElement).disabled = result === null;
   }
-  const files = compareState.dropped ?? [...$("words-file").files];
-  const pasted = $("words-text").value;
-  const text = pasted !== "" || files.length === 0 ? pasted : null;
-  const reuse = compareState.wordsHeld === compareState.wordsVersion && compareState.phase === "idle";
-  compareState.version = compareState.wordsVersion;
-  compareState.phase = reuse ? "measuring" : "reading";
-  compareState.started = performance.now();
-  compareState.progress = null;
-  compareState.worker ??= newWorker();
-  compareState.worker.postMessage({ run: { files, text, sizes, hashes, width: reportColumns(), reuse } });
-  drawRun();
-}
 
-function runProgressed(progress) {
-  compareState.phase = progress.phase;
-  compareState.progress = progress;
-  drawRun();
-}
+  // ---- intents ------------------------------------------------------------------
 
-function runDone(done) {
-  compareState.phase = "idle";
-  compareState.wordsHeld = compareState.version;
-  compareState.message = (done.messages + done.problem).replace(/\n$/, "");
-  if (done.problem === "") {
-    compareState.result = done;
-    drawResult();
-  }  // else the last result stays on the panel
-  drawRun();
-}
+  // The --hash option the command line shows for the hashes ticked: none for
+  // the programs' own.
+  hashesChanged() {
+    const hashes = chosenHashes();
+    const own = this.#hashchain.hashes.filter((hash) => hash.own).map((hash) => hash.name).join(",");
+    $("compare-hash-list").textContent = hashes === own || hashes === "" ? "" : "--hash=" + hashes;
+  }
 
-function cancelMeasuring() {
-  if (!running()) return;
-  compareState.worker.terminate();
-  compareState.worker = newWorker();
-  compareState.phase = "cancelled";
-  compareState.wordsHeld = -1;
-  compareState.message = "Cancelled: the last finished result stays.";
-  drawRun();
-}
+  measure() {
+    if (this.#running()) return;
+    const hashes = chosenHashes();
+    const sizes = byId("sizes", HTMLInputElement).value.trim();
+    this.#message = hashes === "" ? "Choose at least one hash to measure." : this.#hashchain.sizesProblem(sizes);
+    if (this.#message !== "") {
+      this.#drawRun();
+      return;
+    }
+    const files = this.#dropped ?? [...(byId("words-file", HTMLInputElement).files ?? [])];
+    const pasted = byId("words-text", HTMLTextAreaElement).value;
+    const text = pasted !== "" || files.length === 0 ? pasted : null;
+    const reuse = this.#wordsHeld === this.#wordsVersion && this.#phase === "idle";
+    this.#wordsRead = this.#wordsVersion;
+    this.#phase = reuse ? "measuring" : "reading";
+    this.#started = performance.now();
+    this.#progress = null;
+    this.#tell(this.#worker, { run: { files, text, sizes, hashes, width: reportColumns(), reuse } });
+    this.#drawRun();
+  }
 
-function wordsChanged() {
-  ++compareState.wordsVersion;
-}
+  /** @param {RunProgress} progress */
+  #runProgressed(progress) {
+    this.#phase = progress.phase;
+    this.#progress = progress;
+    this.#drawRun();
+  }
 
-function filesDropped(files) {
-  compareState.dropped = files;
-  $("words-file").value = "";  // the picker names no file it no longer stands for
-  $("dropped").textContent = files.length === 1 ? files[0].name + " dropped"
-                                                : files.length + " files dropped: " + files.map((f) => f.name).join(", ");
-  wordsChanged();
-}
+  /** @param {RunDone} done */
+  #runDone(done) {
+    this.#phase = "idle";
+    this.#wordsHeld = this.#wordsRead;
+    this.#message = (done.messages + done.problem).replace(/\n$/, "");
+    if (done.problem === "") {
+      this.#result = done;
+      this.#drawResult();
+    }  // else the last result stays on the panel
+    this.#drawRun();
+  }
 
-function filesPicked() {
-  compareState.dropped = null;
-  $("dropped").textContent = "or drop files here";
-  wordsChanged();
+  cancel() {
+    if (!this.#running()) return;
+    this.#worker.terminate();
+    this.#worker = this.#newWorker();
+    this.#phase = "cancelled";
+    this.#wordsHeld = -1;
+    this.#message = "Cancelled: the last finished result stays.";
+    this.#drawRun();
+  }
+
+  wordsChanged() {
+    ++this.#wordsVersion;
+  }
+
+  /** @param {File[]} files */
+  filesDropped(files) {
+    this.#dropped = files;
+    byId("words-file", HTMLInputElement).value = "";  // the picker names no file it no longer stands for
+    $("dropped").textContent = files.length === 1 ? files[0].name + " dropped"
+      : files.length + " files dropped: " + files.map((f) => f.name).join(", ");
+    this.wordsChanged();
+  }
+
+  filesPicked() {
+    this.#dropped = null;
+    $("dropped").textContent = "or drop files here";
+    this.wordsChanged();
+  }
+
+  downloadCsv() {
+    if (this.#result !== null) download("hashchain-compare.csv", [this.#result.csv], "text/csv");
+  }
+
+  downloadSvg() {
+    if (this.#result !== null) download("hashchain-compare.svg", [this.#result.svg], "image/svg+xml");
+  }
 }

@@ -1,10 +1,38 @@
 // Drawing: the page's elements made from what the module answers. Every
 // word and line goes on the page as text, never as markup, and nothing here
 // computes a figure of its own.
+//
+// Owns: the table's drawing (TableDrawing: the rows on the page, the rows
+// of a sparse table, the marks on them) and the boxes waiting to be
+// scrolled (Scroller). Offers: the helpers every part draws with ($, byId,
+// element, announce, ...), with no state of their own; a Scroller's
+// scrollIntoBox; a TableDrawing's draw, fill, mark and scroll of the table;
+// drawExplanation and drawFigures.
 
-const $ = (id) => document.getElementById(id);
+// The element of the page with that id, which is there: of type, when given.
+/**
+ * @template {HTMLElement} T
+ * @param {string} id
+ * @param {new () => T} type
+ * @returns {T}
+ */
+function byId(id, type) {
+  const found = document.getElementById(id);
+  if (!(found instanceof type)) throw new TypeError("the page has no " + type.name + " #" + id);
+  return found;
+}
+
+/** @param {string} id */
+const $ = (id) => byId(id, HTMLElement);
 
 // An element with a class and, optionally, text.
+/**
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} tag
+ * @param {string} [className]
+ * @param {string} [text]
+ * @returns {HTMLElementTagNameMap[K]}
+ */
 function element(tag, className, text) {
   const made = document.createElement(tag);
   if (className) made.className = className;
@@ -20,17 +48,19 @@ const graphemes = typeof Intl.Segmenter === "function" ? new Intl.Segmenter("en"
 
 // The first count characters of text, never a character split: graphemes
 // where the browser tells them, else code points; null when it has no more.
+/** @param {string} text @param {number} count @returns {string | null} */
 function cutText(text, count) {
   if (text.length <= count) return null;  // a character is one UTF-16 unit or more
   let end = 0, taken = 0;
   for (const character of graphemes === null ? text : graphemes.segment(text)) {
     if (taken === count) return text.slice(0, end);
-    end += (graphemes === null ? character : character.segment).length;
+    end += (typeof character === "string" ? character : character.segment).length;
     ++taken;
   }
   return null;
 }
 
+/** @param {string} key */
 function shownKey(key) {
   const cut = cutText(key, shownKeyCharacters);
   return cut === null ? key : cut + "\u2026";
@@ -38,6 +68,7 @@ function shownKey(key) {
 
 // A command line as text that wraps only between its words: an option is
 // never broken at its hyphens.
+/** @param {HTMLElement} box @param {string} command */
 function drawCommand(box, command) {
   const words = command.split(" ").map((word) => element("span", "command-word", word));
   box.replaceChildren(...words.flatMap((word, i) => (i === 0 ? [word] : [" ", word])));
@@ -45,18 +76,53 @@ function drawCommand(box, command) {
 
 // Tells a screen reader text, through the page's one live region for what
 // the table and its steps do.
+/** @param {string} text */
 function announce(text) {
   $("announce").textContent = text;
 }
 
 // Hands the focus to fallback when element, which is going (hidden or
 // disabled), has it: the focus is never left on the page's body (WCAG 2.4.3).
-function handFocusOn(element, fallback) {
-  if (element.contains(document.activeElement)) fallback.focus();
+/** @param {HTMLElement} going @param {HTMLElement} fallback */
+function handFocusOn(going, fallback) {
+  if (going.contains(document.activeElement)) fallback.focus();
+}
+
+// A number as the page writes one for people: 1,234,567.
+const numberFormat = new Intl.NumberFormat("en");
+
+// ---- scrolling --------------------------------------------------------------
+
+// The elements each box is to scroll to, once the frame's drawing is done:
+// reading where an element is lays the page out, which done once a frame
+// costs one layout, and done after every change, one each.
+class Scroller {
+  /** @type {Map<HTMLElement, HTMLElement>} */
+  #targets = new Map();
+
+  // Scrolls box, never the page, so that target is in sight, by the frame's
+  // end; a target out of sight comes to the middle of the box.
+  /** @param {HTMLElement} box @param {HTMLElement} target */
+  scrollIntoBox(box, target) {
+    if (this.#targets.size === 0) requestAnimationFrame(() => this.#scrollToTargets());
+    this.#targets.set(box, target);
+  }
+
+  #scrollToTargets() {
+    for (const [box, target] of this.#targets) {
+      if (!target.isConnected) continue;
+      const top = target.offsetTop - box.offsetTop, bottom = top + target.offsetHeight;
+      if (top < box.scrollTop || bottom > box.scrollTop + box.clientHeight) {
+        box.scrollTop = Math.max(0, top - (box.clientHeight - target.offsetHeight) / 2);
+      }
+    }
+    this.#targets.clear();
+  }
 }
 
 // ---- the table ------------------------------------------------------------
 
+/** @param {Entry} entry */
 function entryElement(entry) {
   const shown = shownKey(entry.key);
   const made = element("span", "entry", shown + ":" + entry.count);
@@ -72,10 +138,8 @@ function arrowElement() {
   return arrow;
 }
 
-function bucketLabel(bucket, entries) {
-  return "Bucket " + bucket.bucket + (bucket.reachable ? "" : ", which no square short of wrapping reaches") +
-    (entries === 0 ? ", empty" : ", " + entries + (entries === 1 ? " entry" : " entries"));
-}
+// The rows a sparse drawing shows beyond its box, either side.
+const rowsBeyondSight = 20;
 
 // The table's drawing. A table of up to 1,000 buckets has every bucket's row
 // on the page. A larger one is drawn sparsely, its rows the buckets that
@@ -84,225 +148,245 @@ function bucketLabel(bucket, entries) {
 // about them, are on the page, each of one height, between two spacers that
 // stand for the rest: a table of tens of thousands of rows then costs what
 // its box shows. Each bucket's row on the page is found without a search.
-const drawing = {
-  table: null,
-  sparse: false,
-  rows: [],  // when sparse: {gap, first, last} for every row, in order
-  start: 0,  // when sparse: the rows on the page, from start to end
-  end: 0,
-  rowHeight: 0,  // in pixels, once measured
-  onShown: null,  // called once rows come on the page, to mark them as the page has them marked
-};
-const rowOfBucket = new Map();
+class TableDrawing {
+  #box = $("table");
+  #hashchain;
+  #scroller;
+  /** @type {Pick<Table, "buckets" | "drawing" | "drawnFully"> | null} the table drawn */
+  #table = null;
+  #sparse = false;
+  /** @type {Row[]} when sparse: every row, in order */
+  #rows = [];
+  #start = 0;  // when sparse: the rows on the page, from start to end
+  #end = 0;
+  #rowHeight = 0;  // in pixels, once measured
+  /** @type {Map<number, HTMLElement>} */
+  #rowOfBucket = new Map();
+  // The elements marked with a class, each class's, so that a mark moves
+  // without a search of the whole drawing for where it was.
+  /** @type {Map<string, Element[]>} */
+  #marked = new Map();
+  #rowsToDraw = false;
+  /** @type {() => void} called once rows come on the page, to mark them as the page has them marked */
+  #whenShown = () => {};
 
-// A bucket's row: its number and its chain from the head.
-function bucketElement(bucket) {
-  const row = element("div", "bucket");
-  rowOfBucket.set(bucket.bucket, row);
-  row.setAttribute("role", "listitem");
-  row.dataset.bucket = String(bucket.bucket);
-  row.append(element("span", "number"), element("span", "chain"));
-  fillBucket(row, bucket);
-  return row;
-}
-
-function fillBucket(row, bucket) {
-  row.querySelector(".number").textContent = "#" + bucket.bucket + (bucket.reachable ? "" : " \u2298");
-  row.classList.toggle("unreachable", !bucket.reachable);
-  row.dataset.reachable = String(bucket.reachable);
-  row.setAttribute("aria-label", bucketLabel(bucket, bucket.entries.length));
-  const parts = [];
-  for (const entry of bucket.entries) {
-    if (parts.length > 0) parts.push(arrowElement());
-    parts.push(entryElement(entry));
+  /** @param {Hashchain} hashchain @param {Scroller} scroller */
+  constructor(hashchain, scroller) {
+    this.#hashchain = hashchain;
+    this.#scroller = scroller;
   }
-  row.querySelector(".chain").replaceChildren(...parts);
-}
 
-// What one filing did to its bucket's row, drawn as it did it: a new head
-// in front, or the head's count risen. A long chain is never drawn again
-// whole for one word.
-function drawFiling(row, filed) {
-  const chain = row.querySelector(".chain");
-  if (filed.outcome === "duplicate") {
-    const head = chain.querySelector(".entry");
-    const count = Number(head.dataset.count) + 1;
-    head.dataset.count = String(count);
-    head.textContent = shownKey(head.dataset.key) + ":" + count;
-  } else {
-    const entry = entryElement({ key: filed.word, count: 1 });
-    if (chain.firstChild) chain.prepend(entry, arrowElement());
-    else chain.append(entry);
+  /** @param {() => void} callback */
+  whenShown(callback) {
+    this.#whenShown = callback;
   }
-  const entries = chain.querySelectorAll(".entry").length;
-  row.setAttribute("aria-label", bucketLabel({ bucket: filed.bucket, reachable: row.dataset.reachable === "true" },
-                                             entries));
-}
 
-function gapElement(first, last) {
-  const count = last - first + 1;
-  const gap = element("div", "gap", count === 1 ? "bucket #" + first + ": empty"
-                                                : "buckets #" + first + " to #" + last + ": " + count + " empty");
-  gap.setAttribute("role", "listitem");
-  gap.dataset.first = String(first);
-  gap.dataset.last = String(last);
-  return gap;
-}
-
-// The elements marked with a class, each class's, so that a mark moves
-// without a search of the whole drawing for where it was.
-const marked = new Map();
-
-// Marks elements, and them alone of the drawing, with className.
-function markOnly(className, elements) {
-  for (const old of marked.get(className) ?? []) old.classList.remove(className);
-  const now = elements.filter((e) => e !== null && e !== undefined);
-  for (const e of now) e.classList.add(className);
-  marked.set(className, now);
-}
-
-// A number as the page writes one for people: 1,234,567.
-const numberFormat = new Intl.NumberFormat("en");
-
-// The rows a sparse drawing shows beyond its box, either side.
-const rowsBeyondSight = 20;
-
-function rowElement(row, buckets) {
-  return row.gap ? gapElement(row.first, row.last) : bucketElement(buckets.get(row.first));
-}
-
-function bucketsOf(rows) {
-  const list = rows.filter((row) => !row.gap).map((row) => row.first);
-  return new Map(drawing.table.buckets(list).map((bucket) => [bucket.bucket, bucket]));
-}
-
-// The whole drawing, from the rows the module gives; none for no table.
-function drawTable(table) {
-  rowOfBucket.clear();
-  Object.assign(drawing, { table, sparse: table !== null && !table.drawnFully(), rows: table?.drawing() ?? [], start: 0,
-                           end: 0 });
-  const box = $("table");
-  box.classList.toggle("sparse", drawing.sparse);
-  if (table === null) {
-    box.replaceChildren();
-    return;
-  }
-  if (!drawing.sparse) {
-    const buckets = bucketsOf(drawing.rows);
-    box.replaceChildren(...drawing.rows.map((row) => rowElement(row, buckets)));
-    return;
-  }
-  box.replaceChildren(element("div", "spacer"), element("div", "spacer"));
-  box.scrollTop = 0;
-  drawRowsInSight(true);
-}
-
-// Puts on the page the rows of a sparse drawing that its box shows.
-function drawRowsInSight(again = false) {
-  if (!drawing.sparse) return;
-  const box = $("table");
-  if (drawing.rowHeight === 0) {  // the rows' height, in rem, in pixels
-    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
-    drawing.rowHeight = parseFloat(getComputedStyle(box).getPropertyValue("--row-height")) * rem;
-  }
-  const height = drawing.rowHeight;
-  const start = Math.max(0, Math.floor(box.scrollTop / height) - rowsBeyondSight);
-  const end = Math.min(drawing.rows.length, Math.ceil((box.scrollTop + box.clientHeight) / height) + rowsBeyondSight);
-  if (!again && start === drawing.start && end === drawing.end) return;
-  drawing.start = start;
-  drawing.end = end;
-  rowOfBucket.clear();
-  const shown = drawing.rows.slice(start, end);
-  const buckets = bucketsOf(shown);
-  const [before, after] = [element("div", "spacer"), element("div", "spacer")];
-  before.style.height = start * height + "px";
-  after.style.height = (drawing.rows.length - end) * height + "px";
-  box.replaceChildren(before, ...shown.map((row) => rowElement(row, buckets)), after);
-  drawing.onShown?.();
-}
-
-// Draws the rows in sight again once the frame's changes are in.
-let rowsToDraw = false;
-function drawRowsSoon() {
-  if (rowsToDraw) return;
-  rowsToDraw = true;
-  requestAnimationFrame(() => {
-    rowsToDraw = false;
-    drawRowsInSight(true);
-  });
-}
-
-// The row of bucket b on the page, or null when it is not: in a gap, or
-// out of sight.
-function bucketRow(b) {
-  return rowOfBucket.get(b) ?? null;
-}
-
-// Where the row that holds bucket b stands among a sparse drawing's rows:
-// the last that starts at or before it.
-function rowIndexOf(b) {
-  let low = 0, high = drawing.rows.length - 1;
-  while (low < high) {
-    const middle = Math.ceil((low + high) / 2);
-    if (drawing.rows[middle].first <= b) low = middle; else high = middle - 1;
-  }
-  return low;
-}
-
-// A sparse drawing's first word in a bucket: the gap that holds it splits
-// in two around the bucket's new row.
-function splitGap(b) {
-  const at = rowIndexOf(b);
-  const { first, last } = drawing.rows[at];
-  const parts = [];
-  if (first < b) parts.push({ gap: true, first, last: b - 1 });
-  parts.push({ gap: false, first: b, last: b });
-  if (b < last) parts.push({ gap: true, first: b + 1, last });
-  drawing.rows.splice(at, 1, ...parts);
-  if (at < drawing.end) drawRowsSoon();  // rows in sight moved
-}
-
-// Scrolls the table's box so that bucket b's row is in sight.
-function scrollToBucket(b) {
-  if (!drawing.sparse) {
-    const row = bucketRow(b);
-    if (row !== null) scrollIntoBox($("table"), row);
-    return;
-  }
-  const box = $("table"), height = drawing.rowHeight;
-  const top = rowIndexOf(b) * height;
-  if (top < box.scrollTop || top + height > box.scrollTop + box.clientHeight) {
-    box.scrollTop = Math.max(0, top - box.clientHeight / 2);
-  }
-  drawRowsInSight();
-}
-
-// The elements each box is to scroll to, once the frame's drawing is done:
-// reading where an element is lays the page out, which done once a frame
-// costs one layout, and done after every change, one each.
-const scrollTargets = new Map();
-
-// Scrolls box, never the page, so that target is in sight, by the frame's
-// end; a target out of sight comes to the middle of the box.
-function scrollIntoBox(box, target) {
-  if (scrollTargets.size === 0) requestAnimationFrame(scrollToTargets);
-  scrollTargets.set(box, target);
-}
-
-function scrollToTargets() {
-  for (const [box, target] of scrollTargets) {
-    if (!target.isConnected) continue;
-    const top = target.offsetTop - box.offsetTop, bottom = top + target.offsetHeight;
-    if (top < box.scrollTop || bottom > box.scrollTop + box.clientHeight) {
-      box.scrollTop = Math.max(0, top - (box.clientHeight - target.offsetHeight) / 2);
+  // The whole drawing, from the rows the module gives; none for no table.
+  /** @param {Pick<Table, "buckets" | "drawing" | "drawnFully"> | null} table */
+  draw(table) {
+    this.#rowOfBucket.clear();
+    this.#table = table;
+    this.#sparse = table !== null && !table.drawnFully();
+    this.#rows = table?.drawing() ?? [];
+    this.#start = this.#end = 0;
+    const box = this.#box;
+    box.classList.toggle("sparse", this.#sparse);
+    if (table === null) {
+      box.replaceChildren();
+      return;
     }
+    if (!this.#sparse) {
+      const buckets = this.#bucketsOf(this.#rows);
+      box.replaceChildren(...this.#rows.map((row) => this.#rowElement(row, buckets)));
+      return;
+    }
+    box.replaceChildren(element("div", "spacer"), element("div", "spacer"));
+    box.scrollTop = 0;
+    this.drawRowsInSight(true);
   }
-  scrollTargets.clear();
+
+  // Puts on the page the rows of a sparse drawing that its box shows.
+  drawRowsInSight(again = false) {
+    if (!this.#sparse) return;
+    const box = this.#box;
+    if (this.#rowHeight === 0) {  // the rows' height, in rem, in pixels
+      const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+      this.#rowHeight = parseFloat(getComputedStyle(box).getPropertyValue("--row-height")) * rem;
+    }
+    const height = this.#rowHeight;
+    const start = Math.max(0, Math.floor(box.scrollTop / height) - rowsBeyondSight);
+    const end = Math.min(this.#rows.length, Math.ceil((box.scrollTop + box.clientHeight) / height) + rowsBeyondSight);
+    if (!again && start === this.#start && end === this.#end) return;
+    this.#start = start;
+    this.#end = end;
+    this.#rowOfBucket.clear();
+    const shown = this.#rows.slice(start, end);
+    const buckets = this.#bucketsOf(shown);
+    const [before, after] = [element("div", "spacer"), element("div", "spacer")];
+    before.style.height = start * height + "px";
+    after.style.height = (this.#rows.length - end) * height + "px";
+    box.replaceChildren(before, ...shown.map((row) => this.#rowElement(row, buckets)), after);
+    this.#whenShown();
+  }
+
+  // The row of bucket b on the page, or null when it is not: in a gap, or
+  // out of sight.
+  /** @param {number} b */
+  bucketRow(b) {
+    return this.#rowOfBucket.get(b) ?? null;
+  }
+
+  // Draws a bucket's row afresh: its number and its chain from the head.
+  /** @param {HTMLElement} row @param {Bucket} bucket */
+  fillBucket(row, bucket) {
+    const number = row.querySelector(".number"), chain = row.querySelector(".chain");
+    if (number === null || chain === null) return;
+    number.textContent = "#" + bucket.bucket + (bucket.reachable ? "" : " \u2298");
+    row.classList.toggle("unreachable", !bucket.reachable);
+    row.dataset.reachable = String(bucket.reachable);
+    row.setAttribute("aria-label", this.#hashchain.bucketSaid(bucket.bucket, bucket.reachable, bucket.entries.length));
+    /** @type {HTMLElement[]} */
+    const parts = [];
+    for (const entry of bucket.entries) {
+      if (parts.length > 0) parts.push(arrowElement());
+      parts.push(entryElement(entry));
+    }
+    chain.replaceChildren(...parts);
+  }
+
+  // Draws what filing one word did to the drawing: a new head in front of
+  // its bucket's row, or the head's count risen, so that a long chain is
+  // never drawn again whole for one word; in a sparse drawing, a first word
+  // in a bucket out of sight splits its gap.
+  /** @param {Filed} filed */
+  drawFiled(filed) {
+    if (!filed.hasBucket) return;
+    const row = this.bucketRow(filed.bucket);
+    if (row !== null) this.#drawFiling(row, filed);
+    else if (this.#sparse && filed.outcome === "newChain") this.#splitGap(filed.bucket);
+  }
+
+  // Marks elements, and them alone of the drawing, with className.
+  /** @param {string} className @param {(Element | null | undefined)[]} elements */
+  markOnly(className, elements) {
+    for (const old of this.#marked.get(className) ?? []) old.classList.remove(className);
+    const now = elements.filter((e) => e !== null && e !== undefined);
+    for (const e of now) e.classList.add(className);
+    this.#marked.set(className, now);
+  }
+
+  // Scrolls the table's box so that bucket b's row is in sight.
+  /** @param {number} b */
+  scrollToBucket(b) {
+    const box = this.#box;
+    if (!this.#sparse) {
+      const row = this.bucketRow(b);
+      if (row !== null) this.#scroller.scrollIntoBox(box, row);
+      return;
+    }
+    const height = this.#rowHeight;
+    const top = this.#rowIndexOf(b) * height;
+    if (top < box.scrollTop || top + height > box.scrollTop + box.clientHeight) {
+      box.scrollTop = Math.max(0, top - box.clientHeight / 2);
+    }
+    this.drawRowsInSight();
+  }
+
+  // A bucket's row: its number and its chain from the head.
+  /** @param {Bucket} bucket */
+  #bucketElement(bucket) {
+    const row = element("div", "bucket");
+    this.#rowOfBucket.set(bucket.bucket, row);
+    row.setAttribute("role", "listitem");
+    row.dataset.bucket = String(bucket.bucket);
+    row.append(element("span", "number"), element("span", "chain"));
+    this.fillBucket(row, bucket);
+    return row;
+  }
+
+  /** @param {Row} row @param {Map<number, Bucket>} buckets */
+  #rowElement(row, buckets) {
+    const bucket = buckets.get(row.first);
+    return row.gap || bucket === undefined ? this.#gapElement(row) : this.#bucketElement(bucket);
+  }
+
+  // A gap's row: the run of empty buckets it stands for.
+  /** @param {Row} row */
+  #gapElement({ first, last }) {
+    const gap = element("div", "gap", this.#hashchain.gapSaid(first, last));
+    gap.setAttribute("role", "listitem");
+    gap.dataset.first = String(first);
+    gap.dataset.last = String(last);
+    return gap;
+  }
+
+  /** @param {Row[]} rows @returns {Map<number, Bucket>} */
+  #bucketsOf(rows) {
+    const list = rows.filter((row) => !row.gap).map((row) => row.first);
+    return new Map((this.#table?.buckets(list) ?? []).map((bucket) => [bucket.bucket, bucket]));
+  }
+
+  // What one filing did to its bucket's row, drawn as it did it.
+  /** @param {HTMLElement} row @param {Filed} filed */
+  #drawFiling(row, filed) {
+    const chain = row.querySelector(".chain");
+    if (chain === null) return;
+    const head = chain.querySelector(".entry");
+    if (filed.outcome === "duplicate" && head instanceof HTMLElement) {
+      const count = Number(head.dataset.count) + 1;
+      head.dataset.count = String(count);
+      head.textContent = shownKey(head.dataset.key ?? "") + ":" + count;
+    } else {
+      const entry = entryElement({ key: filed.word, count: 1 });
+      if (chain.firstChild) chain.prepend(entry, arrowElement());
+      else chain.append(entry);
+    }
+    const entries = chain.querySelectorAll(".entry").length;
+    row.setAttribute("aria-label", this.#hashchain.bucketSaid(filed.bucket, row.dataset.reachable === "true", entries));
+  }
+
+  // Draws the rows in sight again once the frame's changes are in.
+  #drawRowsSoon() {
+    if (this.#rowsToDraw) return;
+    this.#rowsToDraw = true;
+    requestAnimationFrame(() => {
+      this.#rowsToDraw = false;
+      this.drawRowsInSight(true);
+    });
+  }
+
+  // Where the row that holds bucket b stands among a sparse drawing's rows:
+  // the last that starts at or before it.
+  /** @param {number} b */
+  #rowIndexOf(b) {
+    let low = 0, high = this.#rows.length - 1;
+    while (low < high) {
+      const middle = Math.ceil((low + high) / 2);
+      if (this.#rows[middle].first <= b) low = middle; else high = middle - 1;
+    }
+    return low;
+  }
+
+  // A sparse drawing's first word in a bucket: the gap that holds it splits
+  // in two around the bucket's new row.
+  /** @param {number} b */
+  #splitGap(b) {
+    const at = this.#rowIndexOf(b);
+    const { first, last } = this.#rows[at];
+    /** @type {Row[]} */
+    const parts = [];
+    if (first < b) parts.push({ gap: true, first, last: b - 1 });
+    parts.push({ gap: false, first: b, last: b });
+    if (b < last) parts.push({ gap: true, first: b + 1, last });
+    this.#rows.splice(at, 1, ...parts);
+    if (at < this.#end) this.#drawRowsSoon();  // rows in sight moved
+  }
 }
 
 // ---- the explanation --------------------------------------------------------
 
 // What each kind of table is, as a screen reader names its box.
+/** @type {Record<string, string>} */
 const tableLabels = {
   bytes: "The word's bytes, one a row",
   lanes: "The word's lanes, one a row",
@@ -311,6 +395,7 @@ const tableLabels = {
 
 // A table of bytes, lanes or a running value, each row tinted by its lane
 // and with the lane number in its cells.
+/** @param {Part} part */
 function explanationTable(part) {
   const table = element("table", "explained " + part.tableKind);
   const head = element("tr");
@@ -319,8 +404,9 @@ function explanationTable(part) {
     cell.scope = "col";
     head.append(cell);
   }
-  table.append(element("thead"), element("tbody"));
-  table.tHead.append(head);
+  const [thead, tbody] = [element("thead"), element("tbody")];
+  table.append(thead, tbody);
+  thead.append(head);
   for (const row of part.rows) {
     const line = element("tr", row.lane >= 0 ? "lane" + row.lane : "note");
     if (row.lane >= 0) line.dataset.lane = String(row.lane);
@@ -331,7 +417,7 @@ function explanationTable(part) {
     } else {
       row.cells.forEach((text, c) => line.append(element("td", part.columns[c].leftAligned ? "left" : "", text)));
     }
-    table.tBodies[0].append(line);
+    tbody.append(line);
   }
   // A box that scrolls on a narrow page, and so takes the focus, for the
   // keys to scroll it.
@@ -345,9 +431,12 @@ function explanationTable(part) {
 
 // The explanation's parts laid out for the page: prose that wraps at the
 // box's width, its tables as tables, its lines for scripts as code.
+/** @param {Part[]} parts */
 function drawExplanation(parts) {
+  /** @type {HTMLElement[]} */
   const made = [];
-  let results = null;  // the lines for scripts in a row, as one block
+  /** @type {HTMLElement | null} the lines for scripts in a row, as one block */
+  let results = null;
   for (const part of parts) {
     if (part.kind !== "result") results = null;
     switch (part.kind) {
@@ -370,6 +459,7 @@ function drawExplanation(parts) {
 // ---- downloads --------------------------------------------------------------
 
 // Offers the parts, text or bytes, as a file of that name.
+/** @param {string} name @param {BlobPart[]} parts @param {string} type */
 function download(name, parts, type) {
   const link = document.createElement("a");
   link.href = URL.createObjectURL(new Blob(parts, { type }));
@@ -381,6 +471,7 @@ function download(name, parts, type) {
 // ---- the table's figures ----------------------------------------------------
 
 // A bar of a histogram: share of the widest, drawn and told in words.
+/** @param {string} className @param {number} share */
 function histogramBar(className, share) {
   const bar = element("span", "bar " + className);
   bar.style.width = (100 * share).toFixed(1) + "%";
@@ -390,6 +481,7 @@ function histogramBar(className, share) {
 
 // The table's own figures beside a uniform random hash's, and the chain
 // lengths beside the binomial's, as the module measures them.
+/** @param {Figures} figures */
 function drawFigures(figures) {
   const rows = figures.figures.map((figure) => {
     const row = element("tr");

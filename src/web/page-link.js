@@ -3,82 +3,92 @@
 // percent-encoded. Opening one rebuilds the table word for word; the
 // fragment never leaves the browser. The page's own address is kept as the
 // link of the table it shows, so that a reload gives the table back.
+//
+// Owns: no state of its own beyond the page's address, which it alone
+// writes; on the page, the share section (the link, the note on the
+// address, the prepared tables and their lessons). Offers: copy,
+// keepInAddress, open, openLocation and sampleChosen. It asks the table's
+// part for the table in use, for a new one and to file what a link
+// carries, and the predictions for the mode.
 
 // The page's address without a fragment.
 function pageAddress() {
   return location.href.replace(/#.*$/, "");
 }
 
-function copyLink() {
-  const table = tableState.table;
-  if (table === null) return;
-  const link = table.link(pageAddress(), predictState.on);
-  const anchor = $("link");
-  if (link.problem !== "") {
-    anchor.removeAttribute("href");
-    anchor.textContent = link.problem;
-    return;
+class Links {
+  #hashchain;
+  #parts;
+
+  /** @param {Hashchain} hashchain @param {Parts} parts */
+  constructor(hashchain, parts) {
+    this.#hashchain = hashchain;
+    this.#parts = parts;
+    $("samples").append(...hashchain.samples.map((sample, i) => {
+      const option = element("option", "", sample.name);
+      option.value = String(i);
+      return option;
+    }));
   }
-  anchor.href = link.href;
-  anchor.textContent = "A link to this table: " + table.size() + " buckets under " + table.hash() + ", " +
-    (table.filed() + table.notFiled()) + " words";
-  navigator.clipboard?.writeText(link.href).then(() => {
-    anchor.textContent += ", copied to the clipboard";
-  }, () => {});  // a page the clipboard is closed to still shows the link
-}
 
-// Keeps the page's address as the link of the table in use, so that a
-// reload, or the link opened again in the tab, gives the table back: after
-// each change of the table, a filing ended, a word taken back, a new table
-// or the mode switched. A table whose link would be too long leaves the
-// address with no fragment, and the page says so. The one place the page
-// writes its address.
-function keepTableInAddress() {
-  const table = tableState.table;
-  if (table === null) return;
-  const link = table.link(pageAddress(), predictState.on);
-  $("address-note").textContent = link.problem === "" ? ""
-    : link.problem + " The page's address keeps no table so long: a reload starts with a fresh one.";
-  history.replaceState(history.state, "", link.problem === "" ? link.href : pageAddress());
-}
-
-// Rebuilds the table a fragment carries: its size and hash in the fields,
-// the mode, and its words filed at once, without asking.
-function openFragment(fragment) {
-  const carried = tableState.hashchain.carried(fragment);
-  if (carried.problem !== "") {
-    tableState.problem = carried.problem;
-    drawFields();
-    return false;
+  // Shows a link to the table in use, copied to the clipboard where the
+  // page may; or why there is none.
+  copy() {
+    const table = this.#parts.table.inUse();
+    if (table === null) return;
+    const link = table.link(pageAddress(), this.#parts.predictions.isOn());
+    const anchor = byId("link", HTMLAnchorElement);
+    anchor.textContent = link.said;
+    if (link.problem !== "") {
+      anchor.removeAttribute("href");
+      return;
+    }
+    anchor.href = link.href;
+    navigator.clipboard?.writeText(link.href).then(() => {
+      if (anchor.getAttribute("href") === link.href) anchor.textContent = link.copied;
+    }, () => {});  // a page the clipboard is closed to still shows the link
   }
-  $("size").value = String(carried.size);
-  $("hash").value = carried.hash;
-  newTable();
-  const table = tableState.table;
-  if (table === null || tableState.problem !== "") return false;
-  $("predict").checked = carried.predict;
-  predictSwitched(carried.predict);
-  table.queueCarried(fragment);
-  startFiling(table, { asIs: true });  // the link's words land at once, as they were filed
-  return true;
-}
 
-function sampleChoices(samples) {
-  $("samples").append(...samples.map((sample, i) => {
-    const option = element("option", "", sample.name);
-    option.value = String(i);
-    return option;
-  }));
-}
+  // Keeps the page's address as the link of the table in use, so that a
+  // reload, or the link opened again in the tab, gives the table back: after
+  // each change of the table, a filing ended, a word taken back, a new table
+  // or the mode switched. A table whose link would be too long leaves the
+  // address with no fragment, and the page says so. The one place the page
+  // writes its address.
+  keepInAddress() {
+    const table = this.#parts.table.inUse();
+    if (table === null) return;
+    const link = table.link(pageAddress(), this.#parts.predictions.isOn());
+    $("address-note").textContent = link.addressNote;
+    history.replaceState(history.state, "", link.problem === "" ? link.href : pageAddress());
+  }
 
-function sampleChosen() {
-  const i = $("samples").value;
-  if (i === "") return;
-  const sample = tableState.hashchain.samples[Number(i)];
-  if (openFragment(sample.fragment)) $("sample-lesson").textContent = sample.lesson;
-}
+  // Rebuilds the table a fragment carries: its size and hash in the fields,
+  // the mode, and its operations done at once, without asking; whether it
+  // could.
+  /** @param {string} fragment */
+  open(fragment) {
+    const carried = this.#hashchain.carried(fragment);
+    const tables = this.#parts.table;
+    if (carried.problem !== "") {
+      tables.refuse(carried.problem);
+      return false;
+    }
+    if (!tables.newTableOf(carried.size, carried.hash)) return false;
+    this.#parts.predictions.switchTo(carried.predict);
+    tables.fileCarried(fragment);  // the link's words land at once, as they were filed
+    return true;
+  }
 
-// A page opened with a fragment, or whose fragment changed: the table it carries.
-function openLocation(fragment = location.hash) {
-  if (fragment.length > 1) openFragment(fragment);
+  sampleChosen() {
+    const i = byId("samples", HTMLSelectElement).value;
+    if (i === "") return;
+    const sample = this.#hashchain.samples[Number(i)];
+    if (this.open(sample.fragment)) $("sample-lesson").textContent = sample.lesson;
+  }
+
+  // A page opened with a fragment, or whose fragment changed: the table it carries.
+  openLocation(fragment = location.hash) {
+    if (fragment.length > 1) this.open(fragment);
+  }
 }

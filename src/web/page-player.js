@@ -7,6 +7,15 @@
 // played from before its first step: the drawing shows its bucket as it
 // was until the step that files it. A paste plays word after word; at
 // instant, words land at once and their last word's steps wait for Play.
+//
+// Owns: the steps shown, the current step, whether they play, the timer,
+// the speed (kept across a reload) and what follows the last step; on the
+// page, the player's controls and its sentence. Offers: showSteps,
+// finishPlaying, clearSteps, what it shows and how fast (showsLookup,
+// playsAFiling, isPlaying, atInstant, stepsTold), drawStepMarks, and the
+// learner's intents (togglePlay, stepForward, stepBack, restart,
+// speedChosen). It asks the drawing and the code view to mark the step, and
+// the table's part to draw its panels as the step leaves them.
 
 // The speeds of the range, slowest first: the time between two steps, the
 // last one instant.
@@ -20,18 +29,7 @@ const replaySpeed = 4;
 const toldStepMilliseconds = 1000;
 const speedKey = "hashchain.speed";
 
-const playerState = {
-  played: null,  // the steps shown: a filing's or a lookup's
-  lookup: false,  // whether they are a lookup's
-  at: -1,  // the current step; -1 is before the first
-  playing: false,
-  timer: 0,
-  speed: instant,
-  whenDone: null,  // what follows the last step of a word played as it is filed
-};
-
-// ---- speed --------------------------------------------------------------------
-
+// The speed kept from an earlier visit, or instant.
 function storedSpeed() {
   try {
     const stored = localStorage.getItem(speedKey);
@@ -41,270 +39,280 @@ function storedSpeed() {
   }
 }
 
+/** @param {number} speed */
 function speedText(speed) {
   const ms = stepMilliseconds[speed];
   return ms === 0 ? "instant" : ms >= 1000 ? "a step every " + (ms / 1000) + " s" : "a step every " + ms + " ms";
 }
 
-function drawSpeed() {
-  const speed = playerState.speed;
-  $("speed").value = String(speed);
-  $("speed").setAttribute("aria-valuetext", speedText(speed));
-  $("speed-text").textContent = speedText(speed);
-}
+class Player {
+  #parts;
+  /** @type {Played | null} the steps shown: a filing's or a lookup's */
+  #played = null;
+  #at = -1;  // the current step; -1 is before the first
+  #playing = false;
+  #timer = 0;
+  #speed = storedSpeed();
+  /** @type {(() => void) | null} what follows the last step of a word played as it is filed */
+  #whenDone = null;
 
-// ---- drawing ------------------------------------------------------------------
+  /** @param {Parts} parts */
+  constructor(parts) {
+    this.#parts = parts;
+    this.#drawSpeed();
+  }
 
-function currentStep() {
-  const { played, at } = playerState;
-  return played !== null && at >= 0 ? played.steps[at] : null;
-}
+  // ---- what it shows ------------------------------------------------------------
 
-// The functions the steps take, each line marked with the step it takes;
-// drawn again only when the steps take other functions.
-let codeDrawn = "";
-function drawCode() {
-  const played = playerState.played;
-  const codes = new Set(played?.steps.map((step) => step.code) ?? []);
-  const functions = shownCode.filter((shown) => shown.lines.some((line) => codes.has(line.step)));
-  const drawn = functions.map((shown) => shown.name).join(" ");
-  if (drawn === codeDrawn) return;
-  codeDrawn = drawn;
-  const parts = [];
-  for (const shown of functions) {
-    const block = element("div", "function");
-    block.append(element("div", "file", shown.file));
-    const code = element("code");
-    for (const line of shown.lines) {
-      const made = element("span", "line");
-      if (line.step !== null) made.dataset.step = line.step;
-      made.append(element("span", "gutter", " "), line.text + "\n");
-      code.append(made);
+  // Whether the steps shown are a lookup's.
+  showsLookup() {
+    return this.#played?.kind === "lookup";
+  }
+
+  // Whether a filing's steps are playing.
+  playsAFiling() {
+    return this.#played !== null && !this.showsLookup() && this.#playing;
+  }
+
+  isPlaying() {
+    return this.#playing;
+  }
+
+  // Whether words land at once: the speed chosen is instant.
+  atInstant() {
+    return this.#speed === instant;
+  }
+
+  // Whether the steps are told as they play.
+  stepsTold() {
+    return stepMilliseconds[this.#playingSpeed()] >= toldStepMilliseconds;
+  }
+
+  // ---- drawing ------------------------------------------------------------------
+
+  #drawSpeed() {
+    const speed = this.#speed, range = byId("speed", HTMLInputElement);
+    range.value = String(speed);
+    range.setAttribute("aria-valuetext", speedText(speed));
+    $("speed-text").textContent = speedText(speed);
+  }
+
+  #currentStep() {
+    return this.#played !== null && this.#at >= 0 ? this.#played.steps[this.#at] : null;
+  }
+
+  #stepSentence() {
+    const played = this.#played;
+    if (played === null) return "";
+    return this.#at < 0 ? played.sentenceBefore : played.steps[this.#at].sentence;
+  }
+
+  // The played bucket's chain as the current step leaves it, and the step's
+  // marks, on the rows that are on the page. The table a growth made is
+  // drawn as it is: its steps are not yet drawn one by one.
+  drawStepMarks() {
+    const played = this.#played, drawing = this.#parts.drawing;
+    const step = this.#currentStep();
+    const row = played !== null && played.hasBucket ? drawing.bucketRow(played.bucket) : null;
+    const grows = played !== null && played.sizeBefore !== played.sizeAfter;
+    if (played !== null && row !== null && !this.showsLookup() && !grows) {
+      const entries = step?.applied ? played.after : played.before;
+      drawing.fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
     }
-    block.append(code);
-    parts.push(block);
+    const stepRow = step !== null && step.marksBucket ? drawing.bucketRow(step.bucket) : null;
+    const entryElements = stepRow?.querySelectorAll(".entry") ?? [];
+    // Every key compared so far, the one that is the word told apart.
+    /** @type {Element[]} */
+    const compared = [];
+    /** @type {Element[]} */
+    const found = [];
+    for (const taken of played?.steps.slice(0, this.#at + 1) ?? []) {
+      if (taken.compared >= 0) (taken.matched ? found : compared).push(entryElements[taken.compared]);
+    }
+    drawing.markOnly("computing", [this.#atEnd() ? null : stepRow]);  // at the end, the bucket is marked where it landed
+    drawing.markOnly("compared", compared);
+    drawing.markOnly("found", found);
+    drawing.markOnly("linked", [step?.linked ? entryElements[0] : null]);
   }
-  $("code").replaceChildren(...parts);
-}
 
-function markCodeLine(step) {
-  for (const old of $("code").querySelectorAll("[data-current]")) {
-    old.removeAttribute("data-current");
-    old.querySelector(".gutter").textContent = " ";
+  // The table, the transcript, the counts, the word's lines and its
+  // explanation as the current step leaves them.
+  /** @param {Played} played */
+  #drawStepState(played) {
+    const step = this.#currentStep();
+    const table = this.#parts.table;
+    if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
+    this.drawStepMarks();
+    if (this.showsLookup()) return;
+    if (step?.applied) table.drawCounts(played.filedAfter, played.notFiledAfter);
+    else table.drawCounts(played.filedBefore, played.notFiledBefore);
+    table.drawTranscript(step?.transcriptEnd ?? played.transcriptBefore);
+    table.drawTurn(step?.linesWritten ?? 0);
+    table.drawLastWord(!(step?.applied ?? false));
   }
-  if (step === null) return;
-  const line = $("code").querySelector('[data-step="' + step.code + '"]');
-  if (line === null) return;
-  line.setAttribute("data-current", "");
-  line.querySelector(".gutter").textContent = "\u25B6";
-  scrollIntoBox($("code"), line);
-}
 
-function stepSentence() {
-  const { played, at, lookup } = playerState;
-  if (played === null) return "";
-  if (at < 0) return (lookup ? "Before looking up " : "Before filing ") + played.word + ".";
-  return played.steps[at].sentence;
-}
-
-// The played bucket's chain as the current step leaves it, and the step's
-// marks, on the rows that are on the page.
-function drawStepMarks() {
-  const { played, lookup } = playerState;
-  const step = currentStep();
-  const row = played !== null && played.bucket >= 0 ? bucketRow(played.bucket) : null;
-  if (row !== null && !lookup) {
-    const entries = step?.filed ? played.after : played.before;
-    fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
+  #drawStep() {
+    const played = this.#played;
+    const stepBox = $("step");
+    stepBox.textContent = this.#stepSentence();
+    stepBox.dataset.step = String(this.#at);
+    stepBox.dataset.steps = String(played?.steps.length ?? 0);
+    $("play").textContent = this.#playing ? "Pause" : "Play";
+    $("play").setAttribute("aria-pressed", String(this.#playing));
+    for (const id of ["play", "step-forward", "step-back", "restart"]) {
+      byId(id, HTMLButtonElement).disabled = played === null;
+    }
+    this.#parts.table.drawControls();
+    if (played === null) return;
+    this.#drawStepState(played);
+    this.#parts.code.mark(this.#currentStep());
   }
-  const stepRow = step !== null && step.bucket >= 0 ? bucketRow(step.bucket) : null;
-  const entryElements = stepRow?.querySelectorAll(".entry") ?? [];
-  // Every key compared so far, the one that is the word told apart.
-  const compared = [], found = [];
-  for (const taken of played?.steps.slice(0, playerState.at + 1) ?? []) {
-    if (taken.compared >= 0) (taken.matched ? found : compared).push(entryElements[taken.compared]);
+
+  // ---- intents --------------------------------------------------------------------
+
+  #stopTimer() {
+    clearTimeout(this.#timer);
+    this.#timer = 0;
   }
-  markOnly("computing", [atEnd() ? null : stepRow]);  // at the end, the bucket is marked where it landed
-  markOnly("compared", compared);
-  markOnly("found", found);
-  markOnly("linked", [step?.linked ? entryElements[0] : null]);
-}
 
-// The table, the transcript, the counts, the word's lines and its
-// explanation as the current step leaves them.
-function drawStepState() {
-  const { played, lookup } = playerState;
-  const step = currentStep();
-  const table = tableState.table;
-  if (step !== null && step.bucket >= 0) scrollToBucket(step.bucket);
-  drawStepMarks();
-  if (!lookup) {
-    const end = step?.transcriptEnd ?? played.transcriptBefore;
-    if (step?.filed) drawCounts(played.filedAfter, played.notFiledAfter);
-    else drawCounts(played.filedBefore, played.notFiledBefore);
-    drawTranscript(end);
-    const lines = (table.last()?.lines ?? "").split("\n");
-    $("turn").textContent = lines.slice(0, step?.linesWritten ?? 0).map((line) => line + "\n").join("");
-    drawLastWord(!(step?.filed ?? false));
+  // Stops playing; the current step stays.
+  #pause() {
+    this.#playing = false;
+    this.#stopTimer();
   }
-}
 
-function drawStep() {
-  const { played, at } = playerState;
-  const stepBox = $("step");
-  stepBox.textContent = stepSentence();
-  stepBox.dataset.step = String(at);
-  stepBox.dataset.steps = String(played?.steps.length ?? 0);
-  $("play").textContent = playerState.playing ? "Pause" : "Play";
-  $("play").setAttribute("aria-pressed", String(playerState.playing));
-  for (const id of ["play", "step-forward", "step-back", "restart"]) $(id).disabled = played === null;
-  drawTableControls();
-  if (played === null) return;
-  drawStepState();
-  markCodeLine(currentStep());
-}
-
-// ---- intents --------------------------------------------------------------------
-
-function stopTimer() {
-  clearTimeout(playerState.timer);
-  playerState.timer = 0;
-}
-
-// Stops playing; the current step stays.
-function pause() {
-  playerState.playing = false;
-  stopTimer();
-}
-
-// Shows steps, at step at; playing them on, when play, at the speed chosen.
-function showSteps(played, { lookup = false, at = -1, play = false, whenDone = null } = {}) {
-  pause();
-  playerState.played = played.steps.length > 0 ? played : null;
-  playerState.lookup = lookup;
-  playerState.at = at;
-  playerState.whenDone = whenDone;
-  drawCode();
-  drawStep();
-  if (play && playerState.played !== null) startPlaying();
-}
-
-function atEnd() {
-  return playerState.played !== null && playerState.at === playerState.played.steps.length - 1;
-}
-
-// Takes the next step, told to a screen reader when told. The last step of
-// a word, or of a lookup, that no word waits behind ends there and then,
-// its filing with it, so that the table is free for Undo and Find; a word
-// waiting begins a step later, so that the last step stays in sight until
-// then.
-function advance(told) {
-  ++playerState.at;
-  drawStep();
-  if (told) tellStep();
-  if (atEnd() && tableState.table.waiting() === 0) finishWord();
-}
-
-function tick() {
-  playerState.timer = 0;
-  if (!playerState.playing) return;
-  if (atEnd()) {
-    finishWord();
-    return;
+  // Shows steps, at step at; playing them on, when play, at the speed chosen.
+  /**
+   * @param {Played} played
+   * @param {{at?: number, play?: boolean, whenDone?: (() => void) | null}} [how]
+   */
+  showSteps(played, { at = -1, play = false, whenDone = null } = {}) {
+    this.#pause();
+    this.#played = played.steps.length > 0 ? played : null;
+    this.#at = at;
+    this.#whenDone = whenDone;
+    this.#parts.code.show(this.#played?.steps ?? []);
+    this.#drawStep();
+    if (play && this.#played !== null) this.#startPlaying();
   }
-  advance(stepsTold());
-  if (playerState.playing) playerState.timer = setTimeout(tick, stepMilliseconds[playingSpeed()]);
-}
 
-function playingSpeed() {
-  return playerState.speed === instant ? replaySpeed : playerState.speed;
-}
-
-// Whether the steps are told as they play.
-function stepsTold() {
-  return stepMilliseconds[playingSpeed()] >= toldStepMilliseconds;
-}
-
-function tellStep() {
-  announce(stepSentence());
-}
-
-function startPlaying() {
-  if (playerState.played === null) return;
-  if (atEnd()) playerState.at = -1;  // at any speed, Play at the end plays the word again
-  playerState.playing = true;
-  drawStep();
-  if (playerState.at === -1 && stepsTold()) tellStep();
-  stopTimer();
-  playerState.timer = setTimeout(tick, stepMilliseconds[playingSpeed()]);
-}
-
-// The word's last step is taken: what was to follow it, a paste's next word.
-function finishWord() {
-  pause();
-  drawStep();
-  const whenDone = playerState.whenDone;
-  playerState.whenDone = null;
-  whenDone?.();
-}
-
-function togglePlay() {
-  if (playerState.playing) {
-    pause();
-    drawStep();
-  } else {
-    startPlaying();
+  #atEnd() {
+    return this.#played !== null && this.#at === this.#played.steps.length - 1;
   }
-}
 
-function stepForward() {
-  if (playerState.played === null) return;
-  pause();
-  if (atEnd()) {
-    finishWord();
-    return;
+  // Takes the next step, told to a screen reader when told. The last step of
+  // a word, or of a lookup, that no word waits behind ends there and then,
+  // its filing with it, so that the table is free for Undo and Find; a word
+  // waiting begins a step later, so that the last step stays in sight until
+  // then.
+  /** @param {boolean} told */
+  #advance(told) {
+    ++this.#at;
+    this.#drawStep();
+    if (told) this.#tellStep();
+    if (this.#atEnd() && this.#parts.table.inUse()?.waiting() === 0) this.#finishWord();
   }
-  advance(true);
-}
 
-function stepBack() {
-  if (playerState.played === null || playerState.at < 0) return;
-  pause();
-  --playerState.at;
-  drawStep();
-  tellStep();
-}
-
-function restart() {
-  if (playerState.played === null) return;
-  pause();
-  playerState.at = 0;
-  drawStep();
-  tellStep();
-}
-
-function speedChosen(speed) {
-  playerState.speed = speed;
-  try {
-    localStorage.setItem(speedKey, String(speed));
-  } catch {
-    // kept for this visit only
+  #tick() {
+    this.#timer = 0;
+    if (!this.#playing) return;
+    if (this.#atEnd()) {
+      this.#finishWord();
+      return;
+    }
+    this.#advance(this.stepsTold());
+    if (this.#playing) this.#timer = setTimeout(() => this.#tick(), stepMilliseconds[this.#playingSpeed()]);
   }
-  drawSpeed();
-}
 
-// Ends what is played at once, as it would end, before the table changes.
-function finishPlaying() {
-  if (playerState.played === null) return;
-  pause();
-  playerState.at = playerState.played.steps.length - 1;
-  drawStep();
-}
+  #playingSpeed() {
+    return this.#speed === instant ? replaySpeed : this.#speed;
+  }
 
-// Forgets the steps: for a new table.
-function clearSteps() {
-  stopTimer();
-  Object.assign(playerState, { played: null, lookup: false, at: -1, playing: false, whenDone: null });
-  drawCode();
-  drawStep();
+  #tellStep() {
+    announce(this.#stepSentence());
+  }
+
+  #startPlaying() {
+    if (this.#played === null) return;
+    if (this.#atEnd()) this.#at = -1;  // at any speed, Play at the end plays the word again
+    this.#playing = true;
+    this.#drawStep();
+    if (this.#at === -1 && this.stepsTold()) this.#tellStep();
+    this.#stopTimer();
+    this.#timer = setTimeout(() => this.#tick(), stepMilliseconds[this.#playingSpeed()]);
+  }
+
+  // The word's last step is taken: what was to follow it, a paste's next word.
+  #finishWord() {
+    this.#pause();
+    this.#drawStep();
+    const whenDone = this.#whenDone;
+    this.#whenDone = null;
+    whenDone?.();
+  }
+
+  togglePlay() {
+    if (this.#playing) {
+      this.#pause();
+      this.#drawStep();
+    } else {
+      this.#startPlaying();
+    }
+  }
+
+  stepForward() {
+    if (this.#played === null) return;
+    this.#pause();
+    if (this.#atEnd()) {
+      this.#finishWord();
+      return;
+    }
+    this.#advance(true);
+  }
+
+  stepBack() {
+    if (this.#played === null || this.#at < 0) return;
+    this.#pause();
+    --this.#at;
+    this.#drawStep();
+    this.#tellStep();
+  }
+
+  restart() {
+    if (this.#played === null) return;
+    this.#pause();
+    this.#at = 0;
+    this.#drawStep();
+    this.#tellStep();
+  }
+
+  /** @param {number} speed */
+  speedChosen(speed) {
+    this.#speed = speed;
+    try {
+      localStorage.setItem(speedKey, String(speed));
+    } catch {
+      // kept for this visit only
+    }
+    this.#drawSpeed();
+  }
+
+  // Ends what is played at once, as it would end, before the table changes.
+  finishPlaying() {
+    if (this.#played === null) return;
+    this.#pause();
+    this.#at = this.#played.steps.length - 1;
+    this.#drawStep();
+  }
+
+  // Forgets the steps: for a new table.
+  clearSteps() {
+    this.#stopTimer();
+    this.#played = null;
+    this.#at = -1;
+    this.#playing = false;
+    this.#whenDone = null;
+    this.#parts.code.show([]);
+    this.#drawStep();
+  }
 }

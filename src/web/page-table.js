@@ -2,6 +2,17 @@
 // it is drawn. Words typed or pasted join the table's own queue and are
 // filed one at a time, a slice of them a frame, so that a long paste never
 // holds the page up and a word typed meanwhile is filed after it.
+//
+// Owns: the module's table in use (the one part that changes it), the size
+// field's problem, the filing under way, the last filing, the bucket
+// marked where it landed and the explanation shown; and on the page, the
+// table's fields, the word and find forms, the turn, the transcript, the
+// explanation and the figures. Offers: inUse (the table, to ask), new
+// tables, filings (typed, carried by a link, of a practice round), Stop,
+// Find, Undo, the downloads, and the drawing of its panels as a step
+// leaves them, for the player. It asks the drawing to draw the table, the
+// player to play what it did, the predictions whether to wait, and the
+// link to keep the address.
 
 // The transcript's latest bytes that the page shows; the download is whole.
 const shownTranscriptBytes = 16 * 1024;
@@ -10,389 +21,472 @@ const sliceMilliseconds = 12;
 // A paste that takes longer than this shows its progress and a Stop.
 const quietFilingMilliseconds = 300;
 
-const tableState = {
-  hashchain: null,  // the module's interface
-  table: null,  // the Table in use
-  problem: "",  // why the size field is no table size
-  // While words wait: {table, total, started, asIs, filed, told}, the words
-  // filed so far and those of them told to a screen reader one by one.
-  filing: null,
-  last: null,  // the last word's filing, as the module answered it
-  landed: -1,  // the bucket it landed in, marked
-  lookup: null,  // the last lookup's answer
-  explained: null,  // what the explanation shows: {last, beforeIt}, the filing it is of and whether of the word before
-};
+/**
+ * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "judgeNext" | "judgeLookup" |
+ *                       "practiceNote" | "link">} AskedTable
+ *   What the other parts may ask of the table in use; only the table's part changes it.
+ *
+ * @typedef {object} Filing  Words being filed: those of a paste, and those typed while it lands.
+ * @property {Table} table  the table they are filed into, which a new table ends them with
+ * @property {number} total  the operations of the filing, those done and those waiting
+ * @property {number} started  when, in performance.now()'s milliseconds
+ * @property {boolean} asIs  at once and without asking, as a link's words are filed
+ * @property {number} filed  the words filed so far
+ * @property {number} told  those of them told to a screen reader one by one
+ */
 
-// ---- drawing --------------------------------------------------------------
+class TablePart {
+  #hashchain;
+  #parts;
+  /** @type {Table | null} */
+  #table = null;
+  #problem = "";  // why the size field is no table size
+  /** @type {Filing | null} */
+  #filing = null;
+  /** @type {Filed | null} the last filing, as the module answered it */
+  #last = null;
+  /** @type {number | null} the bucket it landed in, marked */
+  #landed = null;
+  // What the explanation shows: the filing it is of and whether of the word before.
+  /** @type {{last: Filed | null, beforeIt: boolean} | null} */
+  #explained = null;
+  // Whether the drawing is to be made afresh once the slice is filed: an
+  // operation but a filing changes more than its bucket's row.
+  #drawnAfresh = false;
 
-// Whether the fields ask for another table than the one in use.
-function fieldsPending() {
-  const table = tableState.table;
-  return table !== null && ($("size").value.trim() !== String(table.size()) || $("hash").value !== table.hash());
-}
-
-function drawFields() {
-  $("message").textContent = tableState.problem;
-  const pending = $("pending");
-  const table = tableState.table;
-  pending.hidden = !fieldsPending() || tableState.problem !== "";
-  pending.textContent = table === null ? "" : "In use: " + table.size() + " buckets under " + table.hash() +
-    ". Press New table for a table of the size and hash above.";
-}
-
-function drawCounts(filed = tableState.table.filed(), notFiled = tableState.table.notFiled()) {
-  $("filed").textContent = String(filed);
-  $("not-filed").textContent = notFiled === 0 ? "" : ", and " + notFiled + (notFiled === 1 ? " word" : " words") +
-    " with no bucket, not filed";
-}
-
-function drawTurn() {
-  $("turn").textContent = tableState.last?.lines ?? "";
-}
-
-// Marks the bucket the last word landed in, and brings it into the
-// table's sight; -1, none.
-function markLanded(bucket) {
-  tableState.landed = bucket;
-  if (bucket >= 0) scrollToBucket(bucket);
-  drawLandedMark();
-}
-
-function drawLandedMark() {
-  markOnly("landed", [bucketRow(tableState.landed)]);
-}
-
-// Draws what filing one word did to the table's drawing.
-function drawFiled(filed) {
-  if (filed.outcome === "noBucket") return;
-  const row = bucketRow(filed.bucket);
-  if (row !== null) drawFiling(row, filed);
-  else if (drawing.sparse && filed.outcome === "newChain") splitGap(filed.bucket);
-}
-
-function transcriptNote(table, size) {
-  if (!table.transcriptKept()) {
-    return table.program() + " lists all " + table.size() + " buckets after every word, so the transcript is now " +
-      numberFormat.format(table.transcriptBytes()) + " bytes, more than this page can keep. " + table.program() +
-      " itself writes it: download hashchain-input.txt, the size and the words, and run " +
-      table.commandLine("hashchain-input.txt");
+  /** @param {Hashchain} hashchain @param {Parts} parts */
+  constructor(hashchain, parts) {
+    this.#hashchain = hashchain;
+    this.#parts = parts;
+    byId("hash", HTMLSelectElement).replaceChildren(...hashchain.hashes.map((hash) => {
+      const option = element("option", "", hash.own ? hash.name : hash.name + " (" + hash.summary + ")");
+      option.value = hash.name;
+      return option;
+    }));
   }
-  if (size <= shownTranscriptBytes) {
-    return "What " + table.program() + " writes for this size and these words, up to the prompt for the next word.";
+
+  // The table in use, for the other parts to ask; null when there is none.
+  /** @returns {AskedTable | null} */
+  inUse() {
+    return this.#table;
   }
-  return "The transcript is " + numberFormat.format(size) +
-    " bytes: shown here is its latest part, up to the prompt, and the download is whole.";
-}
 
-// The transcript, or as much of it as is written up to the byte end: its
-// latest part.
-function drawTranscript(end = Infinity) {
-  const table = tableState.table;
-  const kept = table.transcriptKept();
-  const size = Math.min(end, table.transcriptBytes());
-  const bytes = kept ? table.transcript(Math.max(0, size - shownTranscriptBytes - 1), size) : new Uint8Array(0);
-  $("download-transcript").disabled = !kept;
-  $("download-input").hidden = kept;
-  $("transcript-note").textContent = transcriptNote(table, size);
-  // From a line start within the last bytes: the latest turns.
-  let from = Math.max(0, bytes.length - shownTranscriptBytes);
-  while (from > 0 && from < bytes.length && bytes[from - 1] !== 10) ++from;
-  $("transcript").textContent = new TextDecoder().decode(bytes.subarray(from));
-}
-
-// The last word explained; or, beforeIt, the word before it, as the
-// explanation shows the table before the last word while its steps have
-// not yet filed it. Drawn only when that changes.
-function drawLastWord(beforeIt = false) {
-  const table = tableState.table;
-  const shown = tableState.explained;
-  if (shown === null || shown.last !== tableState.last || shown.beforeIt !== beforeIt) {
-    tableState.explained = { last: tableState.last, beforeIt };
-    drawExplanation(beforeIt ? table.explanationBeforeLast() : table.explanation());
+  // Whether words are being filed, or wait to be.
+  isFiling() {
+    return this.#filing !== null;
   }
-  drawCommand($("explain-command"), table.explainCommand());
-}
 
-function drawTableFigures() {
-  drawFigures(tableState.table.figures());
-}
+  // ---- drawing --------------------------------------------------------------
 
-// Everything the table shows, drawn afresh: for a new table and after a
-// word is taken back.
-function drawWholeTable() {
-  const table = tableState.table;
-  drawFields();
-  drawTable(table);
-  drawCounts();
-  drawTurn();
-  drawTranscript();
-  drawLastWord();
-  markLanded(tableState.last?.bucket ?? -1);
-  drawTableFigures();
-  $("reach").textContent = table.reachLine();
-  document.querySelector(".legend-unreachable").hidden = table.reachLine() === "";
-  $("find-result").textContent = "";
-}
-
-// What a screen reader is told of words filed at once: where the word went,
-// or for a paste, how many and where the last went.
-function announceFiling(count, last) {
-  announce(count === 1 ? last.said : count + " words filed. The last: " + last.said);
-}
-
-// ---- intents ------------------------------------------------------------------
-
-// A new table of the fields' size and hash, in place of the one in use,
-// whose words still waiting are dropped with it. The old table is freed
-// first, for the new one to reuse its memory: the page never holds two.
-function newTable() {
-  const { hashchain } = tableState;
-  const sizeText = $("size").value;
-  tableState.problem = hashchain.sizeProblem(sizeText);
-  if (tableState.problem !== "") {
-    drawFields();
-    return;
+  // Whether the fields ask for another table than the one in use.
+  fieldsPending() {
+    const table = this.#table;
+    return table !== null && (byId("size", HTMLInputElement).value.trim() !== String(table.size()) ||
+                              byId("hash", HTMLSelectElement).value !== table.hash());
   }
-  dropTable();
-  const made = new hashchain.Table(Number(sizeText.trim()), $("hash").value);
-  if (!made.allocated()) {
-    tableState.problem = made.allocationProblem();
-    made.dispose();
-    drawTable(null);
-    for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = true;
-    drawFields();
-    return;
-  }
-  tableState.table = made;
-  for (const id of ["word", "file-words", "find", "find-word"]) $(id).disabled = false;
-  drawWholeTable();
-  keepTableInAddress();
-}
 
-// Frees the table in use and forgets what was shown of it, its steps, its
-// filing and its question.
-function dropTable() {
-  tableState.table?.dispose();
-  Object.assign(tableState, { table: null, filing: null, last: null, lookup: null, explained: null });
-  clearSteps();
-  predictState.judged = false;
-  predictState.lookup = null;
-  drawQuestion("");
-  drawFilingProgress();
-}
+  drawFields() {
+    $("message").textContent = this.#problem;
+    const pending = $("pending");
+    pending.hidden = !this.fieldsPending() || this.#problem !== "";
+    pending.textContent = this.#table?.pendingNote() ?? "";
+  }
 
-// Undo and Find wait while words are being filed: they would act on a table
-// that is still changing. Each that goes while it has the focus hands it to
-// its field.
-function drawTableControls() {
-  const table = tableState.table, filing = tableState.filing !== null;
-  const [undo, find] = [table === null || table.last() === null || filing, table === null || filing];
-  if (undo) handFocusOn($("undo"), $("word"));
-  if (find) handFocusOn($("find-word"), $("find"));
-  $("undo").disabled = undo;
-  $("find-word").disabled = find;
-}
+  // The fields' problem is why, drawn beside them: a link that holds no
+  // table says so there.
+  /** @param {string} why */
+  refuse(why) {
+    this.#problem = why;
+    this.drawFields();
+  }
 
-function drawFilingProgress() {
-  drawTableControls();
-  const filing = tableState.filing;
-  $("word-form").setAttribute("aria-busy", String(filing !== null));
-  const shown = filing !== null && performance.now() - filing.started > quietFilingMilliseconds;
-  if (!shown) handFocusOn($("stop-filing"), $("word"));
-  const progress = $("filing-progress");
-  progress.hidden = !shown;
-  $("stop-filing").hidden = !shown;
-  if (shown) {
-    progress.max = filing.total;
-    progress.value = filing.total - filing.table.waiting();
+  // The counts, as a step leaves them or as the table has them.
+  /** @param {number} [filed] @param {number} [notFiled] */
+  drawCounts(filed = this.#current().filed(), notFiled = this.#current().notFiled()) {
+    $("filed").textContent = String(filed);
+    $("not-filed").textContent = this.#hashchain.notFiledClause(notFiled);
   }
-}
 
-// Files the words waiting, a slice a frame, until none waits, the table is
-// replaced or the filing is stopped. Short of instant speed, it files one
-// word and plays its steps, and the next word waits for the last step; with
-// Predict on, each word waits for its prediction first.
-function fileSlice() {
-  const filing = tableState.filing;
-  if (filing === null || filing.table !== tableState.table) return;
-  const table = filing.table;
-  if (table.waiting() === 0) {
-    endFiling(filing);
-    return;
+  // The last filing's lines, or the first count of them.
+  drawTurn(count = Infinity) {
+    const lines = this.#last?.lines ?? "";
+    $("turn").textContent = count === Infinity ? lines
+      : lines.split("\n").slice(0, count).map((line) => line + "\n").join("");
   }
-  if (!filing.asIs && mustAsk(table)) {
-    askForBucket(table);
-    return;
+
+  // Marks the bucket the last word landed in, and brings it into the
+  // table's sight; null, none.
+  /** @param {number | null} bucket */
+  #markLanded(bucket) {
+    this.#landed = bucket;
+    if (bucket !== null) this.#parts.drawing.scrollToBucket(bucket);
+    this.drawLandedMark();
   }
-  if (!filing.asIs && playerState.speed !== instant) {
-    fileAndPlay(filing);
-    return;
+
+  /** @param {Filed | null} filed */
+  #markLandedOf(filed) {
+    this.#markLanded(filed !== null && filed.hasBucket ? filed.bucket : null);
   }
-  const sliceEnd = performance.now() + sliceMilliseconds;
-  do {
-    if (fileOne(table) === null) {
-      if (tableState.filing === null) return;  // memory ran out
-      break;
+
+  drawLandedMark() {
+    const drawing = this.#parts.drawing;
+    drawing.markOnly("landed", [this.#landed === null ? null : drawing.bucketRow(this.#landed)]);
+  }
+
+  // The transcript, or as much of it as is written up to the byte end: its
+  // latest part.
+  drawTranscript(end = Infinity) {
+    const table = this.#current();
+    const kept = table.transcriptKept();
+    const size = Math.min(end, table.transcriptBytes());
+    const bytes = kept ? table.transcript(Math.max(0, size - shownTranscriptBytes - 1), size) : new Uint8Array(0);
+    byId("download-transcript", HTMLButtonElement).disabled = !kept;
+    $("download-input").hidden = kept;
+    $("transcript-note").textContent = table.transcriptNote(size, shownTranscriptBytes);
+    // From a line start within the last bytes: the latest turns.
+    let from = Math.max(0, bytes.length - shownTranscriptBytes);
+    while (from > 0 && from < bytes.length && bytes[from - 1] !== 10) ++from;
+    $("transcript").textContent = new TextDecoder().decode(bytes.subarray(from));
+  }
+
+  // The last word explained; or, beforeIt, the word before it, as the
+  // explanation shows the table before the last word while its steps have
+  // not yet filed it. Drawn only when that changes.
+  drawLastWord(beforeIt = false) {
+    const table = this.#current();
+    const shown = this.#explained;
+    if (shown === null || shown.last !== this.#last || shown.beforeIt !== beforeIt) {
+      this.#explained = { last: this.#last, beforeIt };
+      drawExplanation(beforeIt ? table.explanationBeforeLast() : table.explanation());
     }
-  } while (performance.now() < sliceEnd && (filing.asIs || !mustAsk(table)));
-  drawCounts();
-  drawTurn();
-  // While a long paste lands, the drawing is not scrolled to each slice's
-  // last word: finding where it is would lay the whole table out.
-  if (table.waiting() === 0 || filing.total === 1) markLanded(tableState.last.bucket);
-  drawTranscript();
-  drawFilingProgress();
-  if (table.waiting() > 0) {
-    requestAnimationFrame(fileSlice);
-    return;
+    drawCommand($("explain-command"), table.explainCommand());
   }
-  endFiling(filing);
-}
 
-function endFiling(filing) {
-  const table = filing.table;
-  if (filing.filed > filing.told) announceFiling(filing.filed - filing.told, tableState.last);
-  tableState.filing = null;
-  drawFilingProgress();
-  drawLastWord();
-  drawTableFigures();
-  keepTableInAddress();
-  const played = table.stepsOfLast();
-  if (playerState.played === null || playerState.lookup || !playerState.playing) {
-    showSteps(played, { at: played.steps.length - 1 });
+  #drawFigures() {
+    drawFigures(this.#current().figures());
   }
-}
 
-// Files the next word waiting and draws what it did; null when none waits,
-// or when memory ran out, which ends the filing and says so.
-function fileOne(table) {
-  const filed = table.fileNext();
-  if (filed === null) return null;
-  if (filed.outcome === "outOfMemory") {
-    outOfMemory(filed.lines);
-    return null;
+  // Everything the table shows, drawn afresh: for a new table and after a
+  // word is taken back.
+  #drawWhole() {
+    const table = this.#current();
+    this.drawFields();
+    this.#parts.drawing.draw(table);
+    this.drawCounts();
+    this.drawTurn();
+    this.drawTranscript();
+    this.drawLastWord();
+    this.#markLandedOf(this.#last);
+    this.#drawFigures();
+    $("reach").textContent = table.reachLine();
+    $("reach-legend").hidden = table.reachLine() === "";
+    $("find-result").textContent = "";
   }
-  predictState.judged = false;
-  tableState.last = filed;
-  ++tableState.filing.filed;
-  drawFiled(filed);
-  return filed;
-}
 
-// Memory ran out in filing a word: the table is to be made anew.
-function outOfMemory(line) {
-  tableState.filing = null;
-  tableState.problem = line + " in filing the next word: make a new table to go on.";
-  drawFields();
-  drawFilingProgress();
-}
-
-// Files the next word waiting and plays its steps; the word after it waits
-// for the last of them. A screen reader is told the steps as they play, or,
-// when they play too fast to be told, where the word went once it is filed.
-function fileAndPlay(filing) {
-  const table = filing.table;
-  const filed = fileOne(table);
-  if (filed === null) {
-    if (tableState.filing !== null) endFiling(filing);
-    return;
+  // Undo and Find wait while words are being filed: they would act on a table
+  // that is still changing. Each that goes while it has the focus hands it to
+  // its field.
+  drawControls() {
+    const table = this.#table, filing = this.#filing !== null;
+    const [undo, find] = [table === null || table.lastOperation() === "" || filing, table === null || filing];
+    if (undo) handFocusOn($("undo"), $("word"));
+    if (find) handFocusOn($("find-word"), $("find"));
+    byId("undo", HTMLButtonElement).disabled = undo;
+    byId("find-word", HTMLButtonElement).disabled = find;
   }
-  drawFilingProgress();
-  markLanded(-1);
-  showSteps(table.stepsOfLast(), {
-    play: true,
-    whenDone: () => {
-      if (!stepsTold()) announce(filed.said);
-      ++filing.told;
-      drawCounts();
-      drawTurn();
-      markLanded(filed.bucket);
-      drawTranscript();
-      drawTableFigures();
-      if (table.waiting() > 0) requestAnimationFrame(fileSlice);
-      else endFiling(filing);
-    },
-  });
-}
 
-// Starts filing the words waiting in table, unless a filing is under way;
-// asIs, at once and without asking, whatever the speed and the mode, as a
-// link's words are.
-function startFiling(table, { asIs = false } = {}) {
-  if (tableState.filing !== null || table.waiting() === 0) return;
-  tableState.filing = { table, total: table.waiting(), started: performance.now(), asIs, filed: 0, told: 0 };
-  drawFilingProgress();
-  fileSlice();
-}
-
-// Files every word of text, in order, after any still waiting.
-function fileText(text) {
-  const table = tableState.table;
-  if (table === null) return;
-  if (tableState.filing === null && !playerState.lookup) finishPlaying();
-  const before = table.waiting();
-  if (table.queue(text) === before) return;  // no word in it
-  if (tableState.filing === null) startFiling(table);
-  else tableState.filing.total += table.waiting() - before;
-}
-
-// Drops the words still waiting; those filed stay.
-function stopFiling() {
-  if (tableState.filing === null) return;
-  tableState.table.dropQueue();
-  drawQuestion("");
-  if (!playerState.playing) fileSlice();
-}
-
-// Looks up the one word of the find field; with Predict on, once the
-// student has said how many keys it compares.
-function findWord(text) {
-  const table = tableState.table;
-  if (table === null || tableState.filing !== null) return;
-  const lookup = table.find(text);
-  if (predictState.on && (lookup.outcome === "walked" || lookup.outcome === "noBucket")) {
-    predictState.lookup = text;
-    drawQuestion("How many keys does looking up " + lookup.word + " compare?");
-    return;
+  #drawFilingProgress() {
+    this.drawControls();
+    const filing = this.#filing;
+    $("word-form").setAttribute("aria-busy", String(filing !== null));
+    const shown = filing !== null && performance.now() - filing.started > quietFilingMilliseconds;
+    if (!shown) handFocusOn($("stop-filing"), $("word"));
+    const progress = byId("filing-progress", HTMLProgressElement);
+    progress.hidden = !shown;
+    $("stop-filing").hidden = !shown;
+    if (filing !== null && shown) {
+      progress.max = filing.total;
+      progress.value = filing.total - filing.table.waiting();
+    }
   }
-  lookUp(text);
-}
 
-// Looks up the one word of text, and plays its steps; at instant, marks
-// every key it compared at once.
-function lookUp(text) {
-  const table = tableState.table;
-  finishPlaying();
-  const lookup = table.find(text);
-  tableState.lookup = lookup;
-  $("find-result").textContent = lookup.line;
-  const played = table.stepsOfLookup(text);
-  // At instant, its last step, which marks every key compared.
-  const play = playerState.speed !== instant && played.steps.length > 0;
-  showSteps(played, { lookup: true, play, at: play ? -1 : played.steps.length - 1 });
-  if (!(play && stepsTold()) && lookup.line !== "") announce(lookup.line + ".");
-}
+  // ---- intents ----------------------------------------------------------------
 
-// Takes the last word back, as though it had never been typed: the table,
-// the transcript and the counts as they were before it.
-function undoWord() {
-  const table = tableState.table;
-  if (table === null || tableState.filing !== null) return;
-  finishPlaying();
-  if (!table.undo()) return;
-  tableState.last = table.last();
-  drawWholeTable();
-  keepTableInAddress();
-  const played = table.stepsOfLast();
-  showSteps(played, { at: played.steps.length - 1 });
-  announce("The last word is taken back.");
-}
+  // A new table of the fields' size and hash, in place of the one in use,
+  // whose words still waiting are dropped with it; whether it is made. The
+  // old table is freed first, for the new one to reuse its memory: the page
+  // never holds two.
+  newTable() {
+    const sizeText = byId("size", HTMLInputElement).value;
+    this.#problem = this.#hashchain.sizeProblem(sizeText);
+    if (this.#problem !== "") {
+      this.drawFields();
+      return false;
+    }
+    this.#drop();
+    const made = new this.#hashchain.Table(Number(sizeText.trim()), byId("hash", HTMLSelectElement).value);
+    const fields = [byId("word", HTMLInputElement), byId("file-words", HTMLButtonElement),
+                    byId("find", HTMLInputElement), byId("find-word", HTMLButtonElement)];
+    if (!made.allocated()) {
+      this.#problem = made.allocationProblem();
+      made.dispose();
+      this.#parts.drawing.draw(null);
+      for (const field of fields) field.disabled = true;
+      this.drawFields();
+      return false;
+    }
+    this.#table = made;
+    for (const field of fields) field.disabled = false;
+    this.#drawWhole();
+    this.#parts.link.keepInAddress();
+    return true;
+  }
 
-function downloadTranscript() {
-  // What hashchain writes when the input ends here: the prompt line ended.
-  download("hashchain-transcript.txt", [tableState.table.transcript(), "\n"], "text/plain");
-}
+  // A new table of that size and hash, the fields showing them.
+  /** @param {number} size @param {string} hash */
+  newTableOf(size, hash) {
+    byId("size", HTMLInputElement).value = String(size);
+    byId("hash", HTMLSelectElement).value = hash;
+    return this.newTable();
+  }
 
-function downloadInput() {
-  download("hashchain-input.txt", [tableState.table.input()], "text/plain");
+  // Frees the table in use and forgets what was shown of it, its steps, its
+  // filing and its question.
+  #drop() {
+    this.#table?.dispose();
+    this.#table = null;
+    this.#filing = null;
+    this.#last = null;
+    this.#explained = null;
+    this.#parts.player.clearSteps();
+    this.#parts.predictions.forget();
+    this.#drawFilingProgress();
+  }
+
+  // Files the words waiting, a slice a frame, until none waits, the table is
+  // replaced or the filing is stopped. Short of instant speed, it files one
+  // word and plays its steps, and the next word waits for the last step; with
+  // Predict on, each word waits for its prediction first.
+  fileOn() {
+    const filing = this.#filing;
+    if (filing === null || filing.table !== this.#table) return;
+    const { player, predictions } = this.#parts;
+    const table = filing.table;
+    if (table.waiting() === 0) {
+      this.#endFiling(filing);
+      return;
+    }
+    if (!filing.asIs && predictions.mustAsk()) {
+      predictions.askNext();
+      return;
+    }
+    if (!filing.asIs && !player.atInstant()) {
+      this.#fileAndPlay(filing);
+      return;
+    }
+    const sliceEnd = performance.now() + sliceMilliseconds;
+    do {
+      if (this.#fileOne(filing) === null) {
+        if (this.#filing === null) return;  // memory ran out
+        break;
+      }
+    } while (performance.now() < sliceEnd && (filing.asIs || !predictions.mustAsk()));
+    if (this.#drawnAfresh) this.#drawTableAfresh();
+    this.drawCounts();
+    this.drawTurn();
+    // While a long paste lands, the drawing is not scrolled to each slice's
+    // last word: finding where it is would lay the whole table out.
+    if (table.waiting() === 0 || filing.total === 1) this.#markLandedOf(this.#last);
+    this.drawTranscript();
+    this.#drawFilingProgress();
+    if (table.waiting() > 0) {
+      requestAnimationFrame(() => this.fileOn());
+      return;
+    }
+    this.#endFiling(filing);
+  }
+
+  /** @param {Filing} filing */
+  #endFiling(filing) {
+    const table = filing.table;
+    if (filing.filed > filing.told) announce(table.filingsSaid(filing.filed - filing.told));
+    this.#filing = null;
+    this.#drawFilingProgress();
+    this.drawLastWord();
+    this.#drawFigures();
+    this.#parts.link.keepInAddress();
+    const played = table.stepsOfLast();
+    if (!this.#parts.player.playsAFiling()) this.#parts.player.showSteps(played, { at: played.steps.length - 1 });
+  }
+
+  // Does the next operation waiting and draws what it did; null when none
+  // waits, or when memory ran out, which ends the filing and says so.
+  /** @param {Filing} filing */
+  #fileOne(filing) {
+    const filed = filing.table.fileNext();
+    if (filed === null) return null;
+    if (filed.outcome === "outOfMemory") {
+      this.#outOfMemory(filed.said);
+      return null;
+    }
+    this.#parts.predictions.wordFiled();
+    if (filed.operation !== "file") {  // a link's delete or growth: the last operation is no filing
+      this.#last = null;
+      this.#drawnAfresh = true;
+      return filed;
+    }
+    this.#last = filed;
+    ++filing.filed;
+    if (filed.grew) this.#drawnAfresh = true;
+    else if (!this.#drawnAfresh) this.#parts.drawing.drawFiled(filed);
+    return filed;
+  }
+
+  #drawTableAfresh() {
+    this.#drawnAfresh = false;
+    this.#parts.drawing.draw(this.#current());
+  }
+
+  // Memory ran out in filing a word: the table is to be made anew.
+  /** @param {string} why */
+  #outOfMemory(why) {
+    this.#filing = null;
+    this.refuse(why);
+    this.#drawFilingProgress();
+  }
+
+  // Files the next word waiting and plays its steps; the word after it waits
+  // for the last of them. A screen reader is told the steps as they play, or,
+  // when they play too fast to be told, where the word went once it is filed.
+  /** @param {Filing} filing */
+  #fileAndPlay(filing) {
+    const table = filing.table;
+    const player = this.#parts.player;
+    const filed = this.#fileOne(filing);
+    if (filed === null) {
+      if (this.#filing !== null) this.#endFiling(filing);
+      return;
+    }
+    if (this.#drawnAfresh) this.#drawTableAfresh();
+    this.#drawFilingProgress();
+    this.#markLanded(null);
+    player.showSteps(table.stepsOfLast(), {
+      play: true,
+      whenDone: () => {
+        if (!player.stepsTold()) announce(filed.said);
+        ++filing.told;
+        this.drawCounts();
+        this.drawTurn();
+        this.#markLandedOf(filed);
+        this.drawTranscript();
+        this.#drawFigures();
+        if (table.waiting() > 0) requestAnimationFrame(() => this.fileOn());
+        else this.#endFiling(filing);
+      },
+    });
+  }
+
+  // Starts filing the words waiting in the table in use, unless a filing is
+  // under way; asIs, at once and without asking, whatever the speed and the
+  // mode, as a link's words are.
+  #startFiling(asIs = false) {
+    const table = this.#current();
+    if (this.#filing !== null || table.waiting() === 0) return;
+    this.#filing = { table, total: table.waiting(), started: performance.now(), asIs, filed: 0, told: 0 };
+    this.#drawFilingProgress();
+    this.fileOn();
+  }
+
+  // Files every word of text, in order, after any still waiting.
+  /** @param {string} text */
+  fileText(text) {
+    const table = this.#table;
+    if (table === null) return;
+    if (this.#filing === null && !this.#parts.player.showsLookup()) this.#parts.player.finishPlaying();
+    const before = table.waiting();
+    if (table.queue(text) === before) return;  // no word in it
+    if (this.#filing === null) this.#startFiling();
+    else this.#filing.total += table.waiting() - before;
+  }
+
+  // Files the operations a link's fragment carries at once, without asking,
+  // as they were done.
+  /** @param {string} fragment */
+  fileCarried(fragment) {
+    this.#current().queueCarried(fragment);
+    this.#startFiling(true);
+  }
+
+  // Files count made-up words of the seed, each asked before it lands; why
+  // not, when the seed is none, or "".
+  /** @param {string} seed @param {number} count */
+  filePractice(seed, count) {
+    const problem = this.#current().queuePractice(seed, count);
+    if (problem === "") this.#startFiling();
+    return problem;
+  }
+
+  // Drops the words still waiting; those filed stay.
+  stopFiling() {
+    if (this.#filing === null) return;
+    this.#current().dropQueue();
+    this.#parts.predictions.hideQuestion();
+    if (!this.#parts.player.isPlaying()) this.fileOn();
+  }
+
+  // Looks up the one word of the find field; with Predict on, once the
+  // student has said how many keys it compares.
+  /** @param {string} text */
+  findWord(text) {
+    if (this.#table === null || this.#filing !== null) return;
+    if (this.#parts.predictions.askBeforeLookup(text)) return;
+    this.lookUp(text);
+  }
+
+  // Looks up the one word of text, and plays its steps; at instant, marks
+  // every key it compared at once.
+  /** @param {string} text */
+  lookUp(text) {
+    const table = this.#current();
+    const player = this.#parts.player;
+    player.finishPlaying();
+    const lookup = table.find(text);
+    $("find-result").textContent = lookup.line;
+    const played = table.stepsOfLookup(text);
+    // At instant, its last step, which marks every key compared.
+    const play = !player.atInstant() && played.steps.length > 0;
+    player.showSteps(played, { play, at: play ? -1 : played.steps.length - 1 });
+    if (!(play && player.stepsTold()) && lookup.line !== "") announce(lookup.line + ".");
+  }
+
+  // Takes the last operation back, as though it had never been asked for:
+  // the table, the transcript and the counts as they were before it.
+  undo() {
+    const table = this.#table;
+    if (table === null || this.#filing !== null) return;
+    this.#parts.player.finishPlaying();
+    const said = table.undoSaid();
+    if (!table.undo()) return;
+    this.#last = table.last();
+    this.#drawWhole();
+    this.#parts.link.keepInAddress();
+    const played = table.stepsOfLast();
+    this.#parts.player.showSteps(played, { at: played.steps.length - 1 });
+    announce(said);
+  }
+
+  downloadTranscript() {
+    // What hashchain writes when the input ends here: the prompt line ended.
+    download("hashchain-transcript.txt", [this.#current().transcript(), "\n"], "text/plain");
+  }
+
+  downloadInput() {
+    download("hashchain-input.txt", [this.#current().input()], "text/plain");
+  }
+
+  // The table in use, where one must be.
+  #current() {
+    if (this.#table === null) throw new Error("no table is in use");
+    return this.#table;
+  }
 }

@@ -1,121 +1,128 @@
-// The page's events: each turned into an intent of the table's part
-// (page-table.js) or the comparison's (page-compare.js), which change what
-// the page is and draw it (page-draw.js). The module is made first; until
-// it is, nothing is asked of it.
+// The page's events, and the parts they go to. The module is made first;
+// until it is, nothing is asked of it. Then each part is made once, handed
+// the module's interface and the other parts it asks, and each event is
+// turned into an intent of the part it belongs to: the table's
+// (page-table.js), the player's, the predictions', the link's, or the
+// comparison's. No part writes another's state: each offers functions.
+//
+// Owns: nothing but the listeners. Offers: start, which runs once the
+// page's scripts are read.
 
-function hashChoices(hashes) {
-  $("hash").replaceChildren(...hashes.map((hash) => {
-    const option = element("option", "", hash.own ? hash.name : hash.name + " (" + hash.summary + ")");
-    option.value = hash.name;
-    return option;
-  }));
-  $("compare-hashes").append(...hashes.map((hash) => {
-    const label = element("label");
-    const box = element("input");
-    box.type = "checkbox";
-    box.name = "compare-hash";
-    box.value = hash.name;
-    box.checked = hash.own;
-    label.append(box, " " + hash.name);
-    return label;
-  }));
-}
+/**
+ * The page's parts, each made once by start(), for each to ask the others.
+ * @typedef {Readonly<{drawing: TableDrawing, code: CodeView, table: TablePart, player: Player,
+ *                     predictions: Predictions, link: Links}>} Parts
+ */
 
-function listenToTheTable() {
+/** @param {Parts} parts */
+function listenToTheTable({ drawing, table, player }) {
   $("table-form").addEventListener("submit", (event) => {
     event.preventDefault();
-    newTable();
+    table.newTable();
   });
   // Enter in the size field makes a new table only when it asks for another.
   $("size").addEventListener("keydown", (event) => {
-    if (event.key === "Enter" && !fieldsPending() && tableState.table !== null) event.preventDefault();
+    if (event.key === "Enter" && !table.fieldsPending() && table.inUse() !== null) event.preventDefault();
   });
-  for (const id of ["size", "hash"]) $(id).addEventListener("input", drawFields);
+  for (const id of ["size", "hash"]) $(id).addEventListener("input", () => table.drawFields());
   $("word-form").addEventListener("submit", (event) => {
     event.preventDefault();
-    const text = $("word").value;
-    $("word").value = "";
-    fileText(text);
+    const field = byId("word", HTMLInputElement);
+    const text = field.value;
+    field.value = "";
+    table.fileText(text);
   });
-  $("stop-filing").addEventListener("click", stopFiling);
-  $("table").addEventListener("scroll", () => requestAnimationFrame(() => drawRowsInSight()), { passive: true });
-  drawing.onShown = () => {
-    drawLandedMark();
-    drawStepMarks();
-  };
+  $("stop-filing").addEventListener("click", () => table.stopFiling());
+  $("table").addEventListener("scroll", () => requestAnimationFrame(() => drawing.drawRowsInSight()),
+                              { passive: true });
+  drawing.whenShown(() => {
+    table.drawLandedMark();
+    player.drawStepMarks();
+  });
   $("find-form").addEventListener("submit", (event) => {
     event.preventDefault();
-    findWord($("find").value);
+    table.findWord(byId("find", HTMLInputElement).value);
   });
-  $("download-transcript").addEventListener("click", downloadTranscript);
-  $("download-input").addEventListener("click", downloadInput);
+  $("undo").addEventListener("click", () => table.undo());
+  $("download-transcript").addEventListener("click", () => table.downloadTranscript());
+  $("download-input").addEventListener("click", () => table.downloadInput());
 }
 
 // Whether key scrolls box: an arrow across a box wider than its room, Space
 // or Home down one taller.
+/** @param {Element} box @param {string} key */
 function scrollsBy(box, key) {
   if (key === "ArrowLeft" || key === "ArrowRight") return box.scrollWidth > box.clientWidth;
   return box.scrollHeight > box.clientHeight;
 }
 
-// Whether a key typed at element belongs to it, not to the player: any key
+// Whether a key typed at target belongs to it, not to the player: any key
 // in a field, Space on a button, which presses it, and a key that scrolls a
 // box the focus is in, as the browser would scroll it.
-function keyOfTheFocused(element, key) {
-  if (element.closest("input, textarea, select, [contenteditable]") !== null) return true;
-  if (key === " " && element.closest("button") !== null) return true;
+/** @param {EventTarget | null} target @param {string} key */
+function keyOfTheFocused(target, key) {
+  if (!(target instanceof Element)) return false;
+  if (target.closest("input, textarea, select, [contenteditable]") !== null) return true;
+  if (key === " " && target.closest("button") !== null) return true;
   const boxes = "[tabindex='0']";
-  for (let box = element.closest(boxes); box !== null; box = box.parentElement?.closest(boxes) ?? null) {
+  for (let box = target.closest(boxes); box !== null; box = box.parentElement?.closest(boxes) ?? null) {
     if (scrollsBy(box, key)) return true;
   }
   return false;
 }
 
-function listenToThePlayer() {
-  $("play").addEventListener("click", togglePlay);
-  $("step-forward").addEventListener("click", stepForward);
-  $("step-back").addEventListener("click", stepBack);
-  $("restart").addEventListener("click", restart);
-  $("undo").addEventListener("click", undoWord);
-  $("speed").addEventListener("input", () => speedChosen(Number($("speed").value)));
+/** @param {Player} player */
+function listenToThePlayer(player) {
+  $("play").addEventListener("click", () => player.togglePlay());
+  $("step-forward").addEventListener("click", () => player.stepForward());
+  $("step-back").addEventListener("click", () => player.stepBack());
+  $("restart").addEventListener("click", () => player.restart());
+  $("speed").addEventListener("input", () => player.speedChosen(Number(byId("speed", HTMLInputElement).value)));
+  /** @type {Record<string, () => void>} */
+  const keys = {
+    " ": () => player.togglePlay(),
+    ArrowRight: () => player.stepForward(),
+    ArrowLeft: () => player.stepBack(),
+    Home: () => player.restart(),
+  };
   document.addEventListener("keydown", (event) => {
     if (event.altKey || event.ctrlKey || event.metaKey || keyOfTheFocused(event.target, event.key)) return;
-    const intent = { " ": togglePlay, ArrowRight: stepForward, ArrowLeft: stepBack, Home: restart }[event.key];
+    const intent = keys[event.key];
     if (intent === undefined) return;
     event.preventDefault();
     intent();
   });
 }
 
-function listenToPredictions() {
-  $("predict").addEventListener("change", () => predictSwitched($("predict").checked));
+/** @param {Parts} parts */
+function listenToPredictions({ predictions, link }) {
+  $("predict").addEventListener("change", () => predictions.switchTo(byId("predict", HTMLInputElement).checked));
   $("asking").addEventListener("submit", (event) => {
     event.preventDefault();
-    checkPrediction();
+    predictions.check();
   });
   $("practice-form").addEventListener("submit", (event) => {
     event.preventDefault();
-    startPractice();
+    predictions.startPractice();
   });
-  $("copy-link").addEventListener("click", copyLink);
-  $("samples").addEventListener("change", sampleChosen);
-  window.addEventListener("hashchange", () => openLocation());
+  $("copy-link").addEventListener("click", () => link.copy());
+  $("samples").addEventListener("change", () => link.sampleChosen());
+  window.addEventListener("hashchange", () => link.openLocation());
 }
 
-function listenToTheComparison() {
+/** @param {ComparisonPanel} comparison */
+function listenToTheComparison(comparison) {
   $("compare-form").addEventListener("submit", (event) => {
     event.preventDefault();
-    measureWords();
+    comparison.measure();
   });
-  $("cancel").addEventListener("click", cancelMeasuring);
+  $("cancel").addEventListener("click", () => comparison.cancel());
   $("compare-form").addEventListener("keydown", (event) => {
-    if (event.key === "Escape") cancelMeasuring();
+    if (event.key === "Escape") comparison.cancel();
   });
-  $("compare-hashes").addEventListener("change", () => {
-    $("compare-hash-list").textContent = hashOption(chosenHashes());
-  });
-  $("words-file").addEventListener("change", filesPicked);
-  $("words-text").addEventListener("input", wordsChanged);
+  $("compare-hashes").addEventListener("change", () => comparison.hashesChanged());
+  $("words-file").addEventListener("change", () => comparison.filesPicked());
+  $("words-text").addEventListener("input", () => comparison.wordsChanged());
   const zone = $("drop-zone");
   zone.addEventListener("dragover", (event) => {
     event.preventDefault();
@@ -125,37 +132,48 @@ function listenToTheComparison() {
   zone.addEventListener("drop", (event) => {
     event.preventDefault();
     zone.classList.remove("dragging");
-    filesDropped([...event.dataTransfer.files]);
+    comparison.filesDropped([...(event.dataTransfer?.files ?? [])]);
   });
-  $("download-csv").addEventListener("click", () => download("hashchain-compare.csv", [compareState.result.csv], "text/csv"));
-  $("download-svg").addEventListener("click",
-                                     () => download("hashchain-compare.svg", [compareState.result.svg], "image/svg+xml"));
+  $("download-csv").addEventListener("click", () => comparison.downloadCsv());
+  $("download-svg").addEventListener("click", () => comparison.downloadSvg());
 }
 
 // The module's WebAssembly, kept in the page in hexadecimal.
 function wasmBytes() {
-  const hex = $("module-wasm").textContent.trim();
+  const hex = ($("module-wasm").textContent ?? "").trim();
   const bytes = new Uint8Array(hex.length / 2);
   for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
   return bytes;
 }
 
 async function start() {
-  compareState.wasm = wasmBytes();
-  tableState.hashchain = await loadHashchain(createHashchain, compareState.wasm);
-  hashChoices(tableState.hashchain.hashes);
-  pictureStyles(tableState.hashchain.hashes);
-  playerState.speed = storedSpeed();
-  drawSpeed();
-  listenToTheTable();
-  listenToThePlayer();
-  listenToPredictions();
-  listenToTheComparison();
-  sampleChoices(tableState.hashchain.samples);
-  compareState.worker = newWorker();  // and its module made now, so that the first run waits for neither
+  const wasm = wasmBytes();
+  const hashchain = await loadHashchain(createHashchain, wasm);
+  // Each part asks the others through parts, once all are made.
+  /** @type {Parts} */
+  const parts = Object.freeze({
+    get drawing() { return drawing; },
+    get code() { return code; },
+    get table() { return table; },
+    get player() { return player; },
+    get predictions() { return predictions; },
+    get link() { return link; },
+  });
+  const scroller = new Scroller();
+  const drawing = new TableDrawing(hashchain, scroller);
+  const code = new CodeView(shownCode, scroller);
+  const table = new TablePart(hashchain, parts);
+  const player = new Player(parts);
+  const predictions = new Predictions(hashchain, parts);
+  const link = new Links(hashchain, parts);
+  const comparison = new ComparisonPanel(hashchain, wasm);
+  listenToTheTable(parts);
+  listenToThePlayer(player);
+  listenToPredictions(parts);
+  listenToTheComparison(comparison);
   const opened = location.hash;  // before the first table's own link takes its place
-  newTable();
-  openLocation(opened);
+  table.newTable();
+  link.openLocation(opened);
   document.body.dataset.ready = "true";
 }
 

@@ -1,5 +1,6 @@
 #include "web/page_table.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/cli.h"
@@ -93,7 +94,9 @@ double number(std::uint64_t n) {
 std::vector<EntryView> entriesOf(const std::vector<DrawnBucket::Entry>& entries) {
     std::vector<EntryView> views;
     views.reserve(entries.size());
-    for (const DrawnBucket::Entry& e : entries) views.push_back({.key = std::string(e.key), .count = number(e.count)});
+    for (const DrawnBucket::Entry& e : entries) {
+        views.push_back({.key = std::string(e.key), .count = static_cast<double>(e.count)});
+    }
     return views;
 }
 
@@ -150,9 +153,22 @@ StepView stepView(const Step& s) {
             .moved = number(s.moved)};
 }
 
+// What the player says before an operation's first step.
+std::string sentenceBefore(const Played& played) {
+    if (played.steps.empty()) return {};
+    switch (played.kind) {
+    case Played::Kind::filing: return "Before filing " + played.word + ".";
+    case Played::Kind::lookup: return "Before looking up " + played.word + ".";
+    case Played::Kind::removal: return "Before deleting " + played.word + ".";
+    case Played::Kind::growth: return "Before the table grows.";
+    }
+    return {};
+}
+
 PlayedView playedView(const Played& played) {
     PlayedView view{.kind = playedName(played.kind),
                     .word = played.word,
+                    .sentenceBefore = sentenceBefore(played),
                     .steps = {},
                     .hasBucket = played.bucket.has_value(),
                     .bucket = played.bucket.value_or(0),
@@ -214,6 +230,14 @@ std::string PageTable::hash() const {
     return std::string(hashName(session_.hash()));
 }
 
+std::string PageTable::sizeAndHash() const {
+    return counted(static_cast<std::uint64_t>(size()), "bucket", "buckets") + " under " + hash();
+}
+
+std::string PageTable::pendingNote() const {
+    return "In use: " + sizeAndHash() + ". Press New table for a table of the size and hash above.";
+}
+
 int PageTable::queueCarried(const std::string& fragment) {
     std::string why;
     std::optional<CarriedTable> carried = carriedBy(fragment, why);
@@ -229,6 +253,15 @@ std::string PageTable::queuePractice(const std::string& seed, int count) {
     if (!taken) return seedRule();
     session_.queueWords(practiceWords(*taken, static_cast<std::size_t>(count)));
     return {};
+}
+
+std::string PageTable::practiceNote(const std::string& seed, int count) const {
+    // The seed as typed, without the spaces seedOf takes around it.
+    const std::size_t first = seed.find_first_not_of(' ');
+    const std::string shown =
+        first == std::string::npos ? "" : seed.substr(first, seed.find_last_not_of(' ') - first + 1);
+    return "Practice: " + counted(static_cast<std::uint64_t>(count), "word", "words") + " of the seed " + shown +
+           ", into " + sizeAndHash() + ". The same seed gives the same words.";
 }
 
 std::string PageTable::nextWaiting() const {
@@ -267,6 +300,7 @@ FiledView PageTable::fileNext() {
         view.operation = "file";
         view.outcome = "outOfMemory";
         view.lines = std::string(cli::hashchainName) + ": out of memory";
+        view.said = view.lines + " in filing the next word: make a new table to go on.";
         return view;
     }
 }
@@ -282,6 +316,26 @@ FiledView PageTable::last() const {
 std::string PageTable::lastOperation() const {
     const Operation* op = session_.lastOperation();
     return op == nullptr ? "" : operationName(op->kind);
+}
+
+std::string PageTable::filingsSaid(double count) const {
+    const FiledWord* last = session_.lastFiling();
+    if (last == nullptr || count < 1) return {};
+    if (count == 1) return last->said;
+    return decimal(static_cast<std::uint64_t>(count)) + " words filed. The last: " + last->said;
+}
+
+std::string PageTable::undoSaid() const {
+    const Operation* op = session_.lastOperation();
+    if (op == nullptr) return {};
+    switch (op->kind) {
+    case Operation::Kind::file: return "The last word is taken back.";
+    case Operation::Kind::remove: return "The last delete is taken back.";
+    case Operation::Kind::grow:
+        // An automatic growth goes back with the filing that asked for it.
+        return op->automatic ? "The last word is taken back." : "The last growth is taken back.";
+    }
+    return {};
 }
 
 RemovedView PageTable::remove(const std::string& text) {
@@ -347,8 +401,9 @@ std::vector<BucketView> PageTable::buckets(const std::vector<int>& which) const 
 
 std::vector<RowView> PageTable::drawing() const {
     std::vector<RowView> rows;
-    for (const DrawnRow& row : session_.drawing())
+    for (const DrawnRow& row : session_.drawing()) {
         rows.push_back({.gap = row.gap, .first = row.first, .last = row.last});
+    }
     return rows;
 }
 
@@ -440,8 +495,17 @@ FiguresView PageTable::figures() const {
 
 LinkView PageTable::link(const std::string& base, bool predict) const {
     const std::string href = base + fragmentOf(carriedOf(session_, predict));
-    if (const std::optional<std::string> problem = linkProblem(href.size())) return {.href = {}, .problem = *problem};
-    return {.href = href, .problem = {}};
+    if (const std::optional<std::string> problem = linkProblem(href.size())) {
+        return {
+            .href = {},
+            .problem = *problem,
+            .said = *problem,
+            .copied = {},
+            .addressNote = *problem + " The page's address keeps no table so long: a reload starts with a fresh one."};
+    }
+    const auto words = static_cast<std::uint64_t>(filed() + notFiled());
+    const std::string said = "A link to this table: " + sizeAndHash() + ", " + counted(words, "word", "words");
+    return {.href = href, .problem = {}, .said = said, .copied = said + ", copied to the clipboard", .addressNote = {}};
 }
 
 PlayedView PageTable::stepsOfLast() const {
@@ -486,7 +550,7 @@ std::string PageTable::reachLine() const {
     return reachOf(sizes).front().text;
 }
 
-std::string PageTable::transcriptNote(double shownBytes) const {
+std::string PageTable::transcriptNote(double upTo, double room) const {
     const std::string program = session_.program();
     if (!session_.transcriptKept()) {
         return program + " lists all " + decimal(session_.firstSize()) +
@@ -499,16 +563,18 @@ std::string PageTable::transcriptNote(double shownBytes) const {
                                          ? ""
                                          : " The dialogue neither deletes nor grows: this is what " + program +
                                                " writes for the words filed before the first delete or growth.";
-    if (shownBytes >= static_cast<double>(session_.transcriptBytes())) {
+    const auto shown = static_cast<std::uint64_t>(std::min(upTo, static_cast<double>(session_.transcriptBytes())));
+    if (static_cast<double>(shown) <= room) {
         return "What " + program + " writes for this size and these words, up to the prompt for the next word." +
                dialogueOnly;
     }
-    return "The transcript is " + grouped(session_.transcriptBytes()) +
+    return "The transcript is " + grouped(shown) +
            " bytes: shown here is its latest part, up to the prompt, and the download is whole." + dialogueOnly;
 }
 
 std::vector<HashView> hashViews() {
     std::vector<HashView> views;
+    views.reserve(hashTraits.size());
     for (const HashTraits& t : hashTraits) {
         views.push_back({.name = std::string(t.name),
                          .summary = std::string(t.summary),
@@ -540,6 +606,7 @@ std::vector<SampleView> sampleViews() {
 
 std::vector<GrowthRuleView> growthRuleViews() {
     std::vector<GrowthRuleView> views;
+    views.reserve(growthRules.size());
     for (const GrowthRuleTraits& t : growthRules) {
         views.push_back({.name = std::string(t.name), .formula = std::string(t.formula)});
     }
@@ -549,8 +616,9 @@ std::vector<GrowthRuleView> growthRuleViews() {
 CarriedView carriedView(const std::string& fragment) {
     std::string why;
     const std::optional<CarriedTable> table = carriedBy(fragment, why);
-    if (!table)
+    if (!table) {
         return {.problem = why, .size = 0, .hash = {}, .predict = false, .operations = 0, .growAt = {}, .growRule = {}};
+    }
     return {.problem = {},
             .size = table->size,
             .hash = std::string(hashName(table->hash)),
@@ -566,6 +634,22 @@ std::string sizeProblemOf(const std::string& text) {
 
 std::string seedProblemOf(const std::string& text) {
     return seedOf(text) ? "" : seedRule();
+}
+
+std::string bucketSaid(int bucket, bool reachable, double entries) {
+    return "Bucket " + decimal(bucket) + (reachable ? "" : ", which no square short of wrapping reaches") +
+           (entries < 1 ? ", empty" : ", " + counted(static_cast<std::uint64_t>(entries), "entry", "entries"));
+}
+
+std::string gapSaid(int first, int last) {
+    if (first == last) return "bucket #" + decimal(first) + ": empty";
+    return "buckets #" + decimal(first) + " to #" + decimal(last) + ": " +
+           decimal(std::int64_t{last} - std::int64_t{first} + 1) + " empty";
+}
+
+std::string notFiledClause(double notFiled) {
+    if (notFiled < 1) return {};
+    return ", and " + counted(static_cast<std::uint64_t>(notFiled), "word", "words") + " with no bucket, not filed";
 }
 
 }  // namespace web

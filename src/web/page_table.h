@@ -25,6 +25,9 @@ public:
     std::string allocationProblem() const { return session_.allocationProblem(); }
     int size() const { return session_.size(); }
     std::string hash() const;
+    // What the page says of the table in use while its fields ask for
+    // another: its size and hash, and how to have the other.
+    std::string pendingNote() const;
     double filed() const { return static_cast<double>(session_.filed()); }
     double notFiled() const { return static_cast<double>(session_.notFiled()); }
     const Session& session() const { return session_; }
@@ -37,6 +40,8 @@ public:
     // Queues count made-up words of the seed, a whole number from 0 to
     // 18446744073709551615 as typed; why not, when it is none.
     std::string queuePractice(const std::string& seed, int count);
+    // What the page says of a practice round of count words of the seed.
+    std::string practiceNote(const std::string& seed, int count) const;
     std::string nextWaiting() const;
     int waiting() const { return static_cast<int>(session_.waiting()); }
     void dropQueue() { session_.dropQueue(); }
@@ -50,6 +55,9 @@ public:
     FiledView last() const;
     // "file", "delete", "grow", or "" before the first.
     std::string lastOperation() const;
+    // What a screen reader is told once count words are filed at once:
+    // where the last went, and for more than one, how many.
+    std::string filingsSaid(double count) const;
 
     RemovedView remove(const std::string& text);
     GrownView grow();
@@ -60,6 +68,9 @@ public:
     std::string growthRule() const;
 
     bool undo() { return session_.undo(); }
+    // What a screen reader is told once undo takes the last operation
+    // back, asked before it does; "" when there is none.
+    std::string undoSaid() const;
 
     BucketView bucket(int b) const;
     std::vector<BucketView> buckets(const std::vector<int>& which) const;
@@ -104,13 +115,16 @@ public:
     bool transcriptKept() const { return session_.transcriptKept(); }
     double transcriptBytes() const { return static_cast<double>(session_.transcriptBytes()); }
     bool dialogueAlone() const { return session_.dialogueAlone(); }
-    // What the transcript's panel says of it.
-    std::string transcriptNote(double shownBytes) const;
+    // What the transcript's panel says of it, shown as far as upTo bytes
+    // (the step's end), room of them at most, the latest.
+    std::string transcriptNote(double upTo, double room) const;
     std::string commandLine(const std::string& inputFile) const { return session_.commandLine(inputFile); }
     std::string input() const { return session_.input(); }
     std::string program() const { return session_.program(); }
 
 private:
+    // "10 buckets under myHash", as the page's sentences name the table.
+    std::string sizeAndHash() const;
     FiledView viewOf(const FiledWord& filed) const;
     std::vector<PartView> explanationOfWord(std::optional<std::string_view> word) const;
 
@@ -125,5 +139,13 @@ std::vector<GrowthRuleView> growthRuleViews();
 CarriedView carriedView(const std::string& fragment);
 std::string sizeProblemOf(const std::string& text);
 std::string seedProblemOf(const std::string& text);
+// What the page's count of words filed adds for the words with no bucket:
+// ", and 1 word with no bucket, not filed"; "" for none.
+std::string notFiledClause(double notFiled);
+// What a screen reader hears of a bucket's row, drawn with that many
+// entries, and the text of a gap's row, the run of empty buckets from
+// first to last.
+std::string bucketSaid(int bucket, bool reachable, double entries);
+std::string gapSaid(int first, int last);
 
 }  // namespace web

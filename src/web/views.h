@@ -100,6 +100,7 @@ struct MoveView {
 
 struct PlayedView {
     std::string kind, word;
+    std::string sentenceBefore;  // what the player says before the first step
     std::vector<StepView> steps;
     bool hasBucket;
     int bucket;
@@ -163,8 +164,13 @@ struct FiguresView {
     std::vector<ChainView> chains;
 };
 
+// A link to the table, or why there is none, and what the page says of it:
+// the link itself (the refusal when there is none) and the same once it is
+// copied to the clipboard, and beside the page's address, which keeps no
+// table the link refuses.
 struct LinkView {
     std::string href, problem;
+    std::string said, copied, addressNote;
 };
 
 struct CarriedView {

@@ -13,17 +13,26 @@
 //     {progress: {phase: "measuring", done, total}}         sizes measured
 //     {done: {problem, report, csv, svg, messages, memory}}  the outcome
 //
-// The page ends the worker to cancel a run.
+// The page ends the worker to cancel a run. The messages' types are in
+// globals.d.ts, for the type check of both sides.
 "use strict";
 
-let hashchain = null;  // the module's interface, once made
-let comparison = null;  // the words read for the last run
+/** @type {Hashchain | null} the module's interface, once made */
+let hashchain = null;
+/** @type {Comparison | null} the words read for the last run */
+let comparison = null;
+
+/** @param {FromWorker} message */
+function tell(message) {
+  postMessage(message);
+}
 
 // Reads a file a slice at a time, synchronously, as the module asks.
+/** @param {File} file */
 function fileReader(file) {
   const reader = new FileReaderSync();
   let at = 0;
-  return (view) => {
+  return (/** @type {Uint8Array} */ view) => {
     try {
       // A file removed since it was picked has the size 0, and its slices
       // read as empty: read whole, it says it is not found.
@@ -34,10 +43,11 @@ function fileReader(file) {
       if (slice.length < Math.min(view.length, file.size - at)) return "NotReadableError";
       view.set(slice);
       at += slice.length;
-      postMessage({ progress: { phase: "reading", file: file.name, done: at, total: file.size } });
+      tell({ progress: { phase: "reading", file: file.name, done: at, total: file.size } });
       return slice.length;
     } catch (error) {
-      return error.name;  // the module names the reason from it
+      // The module names the reason from the exception's name.
+      return error instanceof DOMException || error instanceof Error ? error.name : "";
     }
   };
 }
@@ -46,7 +56,8 @@ function fileReader(file) {
 // a function for speed only after it has run a while, so that without it
 // the first run asked for would run in slower code. Every hash, one size
 // and a sweep, so that every path a run takes is warm.
-function warmUp() {
+/** @param {Hashchain} hashchain */
+function warmUp(hashchain) {
   const words = [];
   for (let i = 0, x = 1; i < 60000; ++i) {
     x = (x * 48271) % 2147483647;  // the MINSTD generator (Park and Miller)
@@ -59,28 +70,35 @@ function warmUp() {
   warming.dispose();
 }
 
-function read(files, text) {
+/** @param {Hashchain} hashchain @param {File[]} files @param {string | null} text */
+function read(hashchain, files, text) {
   comparison?.dispose();
-  comparison = new hashchain.Comparison();
-  for (const file of files) comparison.readFile(file.name, fileReader(file));
-  if (text !== null) comparison.readText(text);
+  const read = new hashchain.Comparison();
+  for (const file of files) read.readFile(file.name, fileReader(file));
+  if (text !== null) read.readText(text);
+  return comparison = read;
 }
 
-function run({ files, text, sizes, hashes, width, reuse }) {
-  if (!reuse || comparison === null) read(files, text);
-  const progress = (done, total) => postMessage({ progress: { phase: "measuring", done, total } });
-  const outcome = comparison.measure(sizes, hashes, width, progress);
+/** @param {Hashchain} hashchain @param {RunAsked} run */
+function run(hashchain, { files, text, sizes, hashes, width, reuse }) {
+  const words = reuse && comparison !== null ? comparison : read(hashchain, files, text);
+  /** @param {number} done @param {number} total */
+  const progress = (done, total) => tell({ progress: { phase: "measuring", done, total } });
+  const outcome = words.measure(sizes, hashes, width, progress);
   // The module's memory, which only grows: what the run took at most.
-  postMessage({ done: { ...outcome, memory: hashchain.memoryBytes() } });
+  tell({ done: { ...outcome, memory: hashchain.memoryBytes() } });
 }
 
-let ready = null;  // the module being made, from the first message
+/** @type {Promise<void> | null} the module being made, from the first message */
+let ready = null;
 
-self.onmessage = async ({ data }) => {
-  ready ??= loadHashchain(createHashchain, data.wasm).then((made) => {
-    hashchain = made;
-    warmUp();
-  });
+self.onmessage = async (/** @type {MessageEvent<ToWorker>} */ { data }) => {
+  if (data.wasm !== undefined) {
+    ready ??= loadHashchain(createHashchain, data.wasm).then((made) => {
+      hashchain = made;
+      warmUp(made);
+    });
+  }
   await ready;
-  if (data.run) run(data.run);
+  if (data.run !== undefined && hashchain !== null) run(hashchain, data.run);
 };

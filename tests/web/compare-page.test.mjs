@@ -8,17 +8,20 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import { browserForTests, compareNatively, contrast, downloaded, openPage, pageUrl, root } from "./support.mjs";
+/** @typedef {import("./support.mjs").Page} Page */
 
 const dictionary = "/usr/share/dict/american-english-insane";
 const browser = browserForTests(before, after);
 
+/** @param {Page} page @param {string} sizes */
 async function measure(page, sizes) {
   await page.fill("#sizes", sizes);
   await page.click("#measure");
-  await page.waitForFunction(() => document.getElementById("report").getAttribute("aria-busy") === "false",
+  await page.waitForFunction(() => document.getElementById("report")?.getAttribute("aria-busy") === "false",
                              null, { timeout: 120000 });
 }
 
+/** @param {Page} page @param {string} button */
 async function downloadedText(page, button) {
   const { name, bytes } = await downloaded(page, button);
   return { name, text: bytes.toString("utf8") };
@@ -115,7 +118,7 @@ test("a long sweep shows its progress and stops when cancelled, the last result 
   await page.fill("#sizes", "1-100000");
   await page.click("#measure");
   await page.waitForSelector("#progress:not([hidden])", { timeout: 30000 });
-  await page.waitForFunction(() => document.getElementById("progress-text").textContent.startsWith("measuring"),
+  await page.waitForFunction(() => document.getElementById("progress-text")?.textContent?.startsWith("measuring"),
                              null, { timeout: 60000 });
   assert.equal(await page.getAttribute("#report", "aria-busy"), "true");
   await page.click("#cancel");
@@ -151,18 +154,18 @@ test("Measure and Cancel keep the focus, Escape cancels, and a drop leaves the p
   await page.focus("#measure");
   await page.keyboard.press("Enter");
   assert.equal(await page.getAttribute("#report", "aria-busy"), "true");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "measure");
+  assert.equal(await page.evaluate(() => document.activeElement?.id), "measure");
   await page.keyboard.press("Escape");
   assert.equal(await page.getAttribute("#report", "aria-busy"), "false");
   assert.equal(await page.textContent("#compare-message"), "Cancelled: the last finished result stays.");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "measure");
+  assert.equal(await page.evaluate(() => document.activeElement?.id), "measure");
   // A file dropped on the panel stands in place of those picked, and the picker says so.
   await page.evaluate(() => {
     const transfer = new DataTransfer();
     transfer.items.add(new File(["cat dog act"], "dropped.txt"));
-    document.getElementById("drop-zone").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+    document.getElementById("drop-zone")?.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
   });
-  assert.equal(await page.$eval("#words-file", (input) => input.files.length), 0);
+  assert.equal(await page.$eval("#words-file", (/** @type {HTMLInputElement} */ input) => input.files?.length), 0);
   assert.equal(await page.textContent("#dropped"), "dropped.txt dropped");
   await close();
 });

@@ -81,8 +81,10 @@ test("a size with more than digits in its field is refused, as no whole number",
 // A link carries a table only when every field is sound; each row a
 // fragment and what the page says of it, or, for a sound one, its table.
 const links = [
-  { fragment: "#size=2147483647&hash=myHash&words=a", table: { size: 2147483647, hash: "myHash", predict: false, words: 1 } },
-  { fragment: "#size=3&hash=fnv1a&mode=predict&words=a,%C3%B8", table: { size: 3, hash: "fnv1a", predict: true, words: 2 } },
+  { fragment: "#size=2147483647&hash=myHash&words=a",
+    table: { size: 2147483647, hash: "myHash", predict: false, operations: 1, growAt: "", growRule: "double" } },
+  { fragment: "#size=3&hash=fnv1a&mode=predict&words=a,%C3%B8",
+    table: { size: 3, hash: "fnv1a", predict: true, operations: 2, growAt: "", growRule: "double" } },
   { fragment: "#size=0&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=2147483648&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=-1&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
@@ -126,6 +128,7 @@ test("words with no bucket are counted apart from those filed", () => {
 });
 
 // A table of the words typed, each line queued and filed.
+/** @param {number} size @param {string} hash @param {string[]} words */
 function tableOf(size, hash, words) {
   const table = new hashchain.Table(size, hash);
   table.queue(words.join(" "));
@@ -140,7 +143,7 @@ test("taking the last word back leaves the table as though it had never been typ
     const undone = tableOf(size, row.hash, words);
     assert.equal(undone.undo(), true);
     const typed = tableOf(size, row.hash, words.slice(0, -1));
-    for (const what of ["last", "filed", "notFiled", "explanation", "explanationBeforeLast"]) {
+    for (const what of /** @type {const} */ (["last", "filed", "notFiled", "explanation", "explanationBeforeLast"])) {
       assert.deepEqual(undone[what](), typed[what](), `${row.name}: ${what}`);
     }
     assert.equal(transcriptOf(undone), transcriptOf(typed), row.name);
@@ -194,13 +197,16 @@ test("the figures of a table, empty or not, show no minus zero, and what a rando
       for (const text of [figure.value, figure.shown, figure.random]) assert.doesNotMatch(text, /-0(\.0*)?\b/, figure.name);
     }
     const expected = figures.find((figure) => figure.name === "expected_empty");
-    assert.deepEqual([expected.shown, expected.random], ["", figures.find((f) => f.name === "empty").random.split(" ")[0]]);
+    const empty = figures.find((f) => f.name === "empty");
+    assert.ok(expected && empty);
+    assert.deepEqual([expected.shown, expected.random], ["", empty.random.split(" ")[0]]);
     table.dispose();
   }
 });
 
 // A word's bytes and how the page's sentences quote it: valid UTF-8 as
 // itself, bytes that are not UTF-8 and control characters escaped.
+/** @type {[number[], string][]} */
 const quotedWords = [
   [[0x63, 0x61, 0x66, 0xC3, 0xA9], '"caf\u00e9"'],
   [[0xF0, 0x9F, 0x98, 0x80, 0x21], '"\u{1F600}!"'],
@@ -245,6 +251,7 @@ test("each prepared table's lesson names every collision hashchain writes of its
 });
 
 test("practice words come of the seed exactly, every bit of its 64", () => {
+  /** @param {string} seed */
   const wordsOfSeed = (seed) => {
     const table = new hashchain.Table(10, "myHash");
     table.queuePractice(seed, 20);
@@ -260,4 +267,54 @@ test("practice words come of the seed exactly, every bit of its 64", () => {
     assert.equal(hashchain.seedProblem(seed), "A seed is a whole number from 0 to 18446744073709551615.", seed);
   }
   assert.equal(hashchain.seedProblem(" 18446744073709551615 "), "");
+});
+
+// The sentences the page shows of a table, each made by the module: of a
+// table of size under hash with the words filed, what each call says.
+const sentences = [
+  { size: 1, hash: "myHash", words: ["cat"], says: (/** @type {Table} */ t) => [
+    [t.pendingNote(), "In use: 1 bucket under myHash. Press New table for a table of the size and hash above."],
+    [t.link("file:///p.html", false).said, "A link to this table: 1 bucket under myHash, 1 word"],
+    [t.link("file:///p.html", false).copied, "A link to this table: 1 bucket under myHash, 1 word, copied to the clipboard"],
+    [t.link("file:///p.html", false).addressNote, ""],
+    [t.filingsSaid(1), '"cat" lands in bucket 0 and starts its chain.'],
+    [t.undoSaid(), "The last word is taken back."],
+    [t.practiceNote(" 2026 ", 1), "Practice: 1 word of the seed 2026, into 1 bucket under myHash. The same seed gives the same words."],
+  ] },
+  { size: 10, hash: "myHash2", words: ["cat", "act", "z".repeat(400)], says: (/** @type {Table} */ t) => [
+    [t.link("file:///p.html", true).said, "A link to this table: 10 buckets under myHash2, 3 words"],
+    [t.filingsSaid(3), '3 words filed. The last: "' + "z".repeat(32) + '"... has no bucket, -7: it is not filed.'],
+    [t.practiceNote("7", 20), "Practice: 20 words of the seed 7, into 10 buckets under myHash2. The same seed gives the same words."],
+    [t.stepsOfLast().sentenceBefore, 'Before filing "' + "z".repeat(32) + '"....'],
+    [t.stepsOfLookup("act").sentenceBefore, 'Before looking up "act".'],
+    [t.stepsOfLookup("").sentenceBefore, ""],  // no steps
+    [t.transcriptNote(Infinity, 16384),
+     "What hashchain --hash=myHash2 writes for this size and these words, up to the prompt for the next word."],
+    // Shown as far as a step has written it, 100 bytes of it at most.
+    [t.transcriptNote(1000, 100),
+     "The transcript is 1,000 bytes: shown here is its latest part, up to the prompt, and the download is whole."],
+    [t.transcriptNote(100, 100),
+     "What hashchain --hash=myHash2 writes for this size and these words, up to the prompt for the next word."],
+  ] },
+  { size: 3, hash: "myHash", words: [], says: (/** @type {Table} */ t) => [
+    [t.undoSaid(), ""],
+    [t.filingsSaid(1), ""],
+    [t.stepsOfLast().sentenceBefore, ""],
+  ] },
+];
+
+test("the page's sentences of a table are the module's, numbers and nouns agreeing", () => {
+  for (const { size, hash, words, says } of sentences) {
+    const table = tableOf(size, hash, words);
+    for (const [said, expected] of says(table)) assert.equal(said, expected, `${size} ${hash}: ${expected}`);
+    table.dispose();
+  }
+  assert.deepEqual([0, 1, 2, 1234].map(hashchain.notFiledClause),
+                   ["", ", and 1 word with no bucket, not filed", ", and 2 words with no bucket, not filed",
+                    ", and 1234 words with no bucket, not filed"]);
+  assert.deepEqual([hashchain.bucketSaid(3, true, 0), hashchain.bucketSaid(2, false, 1), hashchain.bucketSaid(0, true, 12)],
+                   ["Bucket 3, empty", "Bucket 2, which no square short of wrapping reaches, 1 entry",
+                    "Bucket 0, 12 entries"]);
+  assert.deepEqual([hashchain.gapSaid(5, 5), hashchain.gapSaid(0, 2147483646)],
+                   ["bucket #5: empty", "buckets #0 to #2147483646: 2147483647 empty"]);
 });

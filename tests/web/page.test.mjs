@@ -8,20 +8,24 @@ import { after, before, test } from "node:test";
 
 import { browserForTests, contrast, downloaded, explainNatively, fileWords, filed, lastListing, newTable, openPage,
          pageUrl, root, runNatively, wordsOf } from "./support.mjs";
+/** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
 
 // Types each line into the word field and presses Enter, then waits until
 // every word is filed.
+/** @param {Page} page @param {string[]} lines */
 async function type(page, lines) {
   for (const line of lines) await fileWords(page, line);
   await filed(page);
 }
 
 // The chains as drawn, bucket by bucket: [key, count], head first.
+/** @param {Page} page */
 function drawnChains(page) {
   return page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
-    [...row.querySelectorAll("[data-key]")].map((entry) => [entry.dataset.key, Number(entry.dataset.count)])));
+    [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll("[data-key]"))]
+      .map((entry) => [entry.dataset.key, Number(entry.dataset.count)])));
 }
 
 test("a session typed as a student types it: transcript, download, chains and explanation are the programs' own", async () => {
@@ -60,6 +64,12 @@ test("myHash2: the transcript of --hash=myHash2, a word with no bucket counted a
   // The squares modulo 10 are 0, 1, 4, 5, 6 and 9.
   const unreachable = await page.$$eval("#table .unreachable", (rows) => rows.map((row) => Number(row.dataset.bucket)));
   assert.deepEqual(unreachable, [2, 3, 7, 8]);
+  // A screen reader hears each bucket's row as the module says it.
+  const label = (/** @type {string} */ selector) => page.$eval(selector, (found) => [
+    found.closest("[data-bucket]")?.getAttribute("data-bucket"), found.closest("[data-bucket]")?.getAttribute("aria-label")]);
+  const [bucket, said] = await label('#table [data-key="cat"]');
+  assert.equal(said, `Bucket ${bucket}, 2 entries`);
+  assert.deepEqual(await label('#table [data-bucket="2"]'), ["2", "Bucket 2, which no square short of wrapping reaches, empty"]);
   await close();
 });
 
@@ -155,7 +165,7 @@ test("the focus ring stands out at 3:1 or more against the page", async () => {
   const { page, close } = await openPage(browser());
   await page.focus("#size");
   await page.keyboard.press("Tab");
-  const [ring, ground] = await page.evaluate(() => [getComputedStyle(document.activeElement).outlineColor,
+  const [ring, ground] = await page.evaluate(() => [getComputedStyle(/** @type {Element} */ (document.activeElement)).outlineColor,
                                                     getComputedStyle(document.body).backgroundColor]);
   assert.ok(contrast(ring, ground) >= 3, ring + " on " + ground);
   await close();
@@ -172,6 +182,10 @@ test("a large table is drawn sparsely, only the rows in sight on the page, and a
   const shown = await rows();
   assert.ok(shown.length > 10 && shown.length < 200, String(shown.length));
   shown.slice(1).forEach(([first], i) => assert.equal(first, shown[i][1] + 1));  // in order, none left out
+  const gaps = await page.$$eval("#table .gap", (found) => found.map((gap) => gap.textContent));
+  const [first, last] = shown.find(([a, b]) => a < b) ?? [];
+  assert.ok(first !== undefined && last !== undefined);
+  assert.ok(gaps.includes(`buckets #${first} to #${last}: ${last - first + 1} empty`), JSON.stringify(gaps.slice(0, 3)));
   await page.fill("#find", "s4999");
   await page.press("#find", "Enter");
   assert.match(await page.textContent("#find-result"), /^s4999: found after comparing \d+ keys?$/);
@@ -198,8 +212,8 @@ test("the explanation's rows are tinted by the lanes it says, 0 to 3, under ever
   for (const hash of ["myHash", "myHash2", "poly31", "fnv1a"]) {
     await newTable(page, "10", hash);
     await type(page, ["a-word-of-22-bytes-too"]);
-    const rows = await page.$$eval("#explanation tr[data-lane]", (found) => found.map((row) => {
-      const headers = [...row.closest("table").querySelectorAll("th")].map((th) => th.textContent);
+    const rows = await page.$$eval("#explanation tr[data-lane]", (/** @type {HTMLTableRowElement[]} */ found) => found.map((row) => {
+      const headers = [...(row.closest("table")?.querySelectorAll("th") ?? [])].map((th) => th.textContent);
       const cells = [...row.cells].map((td) => td.textContent);
       const lane = headers.indexOf("lane");
       return { lane: Number(row.dataset.lane), className: row.className,
@@ -250,8 +264,8 @@ test("a long key is drawn cut at 48 characters, never inside one, its title the 
   // An emoji of two UTF-16 units, a family of five code points, an e with its accent apart, where the cut falls.
   const keys = [a47 + "\u{1F600}bbb", a47 + "\u{1F468}\u200D\u{1F469}\u200D\u{1F467}bbb", a47 + "e\u0301bbb"];
   await type(page, [keys.join(" ")]);
-  const drawn = await page.$$eval("#table [data-key]", (entries) => entries.map((entry) => {
-    const characters = [...new Intl.Segmenter("en", { granularity: "grapheme" }).segment(entry.dataset.key)];
+  const drawn = await page.$$eval("#table [data-key]", (/** @type {HTMLElement[]} */ entries) => entries.map((entry) => {
+    const characters = [...new Intl.Segmenter("en", { granularity: "grapheme" }).segment(entry.dataset.key ?? "")];
     return { key: entry.dataset.key, title: entry.title, text: entry.textContent,
              cut: characters.slice(0, 48).map((c) => c.segment).join("") };
   }));
@@ -273,6 +287,7 @@ test("at 375 px nothing is wider than the screen, long words and chains scroll i
 test("at 375 px the page is no wider than the screen under any hash, its command lines wrapped between words",
      async () => {
   const { page, close } = await openPage(browser(), 375);
+  /** @type {[string, number][]} */
   const widths = [];
   for (const hash of ["myHash", "myHash2", "poly31", "fnv1a"]) {
     await newTable(page, "2147483647", hash);

@@ -8,10 +8,12 @@ import { after, before, test } from "node:test";
 
 import { accessibilityViolations, browserForTests, explainNatively, fileWords, lastListing, newTable, openPage, root,
          runNatively, wordsOf } from "./support.mjs";
+/** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
 
 // The slowest speed, so that nothing moves on while a test looks.
+/** @param {Page} page */
 async function slowest(page) {
   await page.fill("#speed", "0");
   await page.dispatchEvent("#speed", "input");
@@ -19,26 +21,30 @@ async function slowest(page) {
 
 // Steps forward from where the player stands to the last step, each step's
 // sentence and the step its code view marks.
+/** @param {Page} page */
 async function stepThrough(page) {
+  /** @type {{sentence: string, marked: (string | undefined)[]}[]} */
   const taken = [];
   for (;;) {
     const at = Number(await page.getAttribute("#step", "data-step"));
     const count = Number(await page.getAttribute("#step", "data-steps"));
     if (at >= 0) {
       const marked = await page.$$eval("#code [data-current]", (lines) => lines.map((line) => line.dataset.step));
-      taken.push({ sentence: await page.textContent("#step"), marked });
+      taken.push({ sentence: (await page.textContent("#step")) ?? "", marked });
     }
     if (at === count - 1) return taken;
     await page.click("#step-forward");
   }
 }
 
+/** @param {Page} page */
 async function state(page) {
   return {
     transcript: await page.textContent("#transcript"),
     filed: await page.textContent(".count"),
     chains: await page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
-      [...row.querySelectorAll("[data-key]")].map((entry) => entry.dataset.key + ":" + entry.dataset.count))),
+      [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll("[data-key]"))]
+        .map((entry) => entry.dataset.key + ":" + entry.dataset.count))),
   };
 }
 
@@ -73,7 +79,7 @@ for (const row of played) {
     }
     // Each running value or term of a byte or lane row, myHash2's sum and square.
     const figures = lines.filter((line) => /^ +\d+ +[0-9A-F]{2} /.test(line) || /^ +[0-3]  /.test(line))
-                         .map((line) => line.trim().split(/ +/).pop());
+                         .map((line) => line.trim().split(/ +/).pop() ?? "");
     for (const line of lines.filter((l) => /^ +(sum = |\()/.test(l))) figures.push(line.trim().split(/[ ,]/).slice(0, 5).join(" "));
     assert.ok(figures.length > 0);
     for (const figure of figures) assert.ok(sentences.some((s) => s.includes(figure.replace("sum = ", "the sum is "))), figure);
@@ -110,7 +116,7 @@ test("an arrow key scrolls a focused box that is wider than its room, and steps 
   await page.click("#restart");
   await page.focus("#explanation .table-box");
   await page.keyboard.press("ArrowRight");
-  await page.waitForFunction(() => document.querySelector("#explanation .table-box").scrollLeft > 0);
+  await page.waitForFunction(() => (document.querySelector("#explanation .table-box")?.scrollLeft ?? 0) > 0);
   assert.equal(await page.getAttribute("#step", "data-step"), "0");
   await page.focus("#play");
   await page.keyboard.press("ArrowRight");
@@ -134,7 +140,7 @@ test("the code's current line moves through the filing in order, one line a step
 
 test("under every hash the page offers, each step of a filing marks one line of the code beside it", async () => {
   const { page, close } = await openPage(browser());
-  const hashes = await page.$$eval("#hash option", (options) => options.map((option) => option.value));
+  const hashes = await page.$$eval("#hash option", (/** @type {HTMLOptionElement[]} */ options) => options.map((option) => option.value));
   assert.ok(hashes.length >= 4);
   for (const hash of hashes) {
     await newTable(page, "10", hash);
@@ -216,8 +222,8 @@ test("a paste plays word after word at the speed chosen, which a reload keeps; a
   await page.dispatchEvent("#speed", "input");
   await fileWords(page, "cat dog act");
   assert.equal(await page.textContent("#filed"), "0");  // the first word is still being played
-  await page.waitForFunction(() => document.getElementById("filed").textContent === "3" &&
-                                   document.getElementById("stop-filing").hidden, null, { timeout: 20000 });
+  await page.waitForFunction(() => document.getElementById("filed")?.textContent === "3" &&
+                                   document.getElementById("stop-filing")?.hidden, null, { timeout: 20000 });
   assert.equal((await page.textContent("#transcript")) + "\n", runNatively("3", ["cat dog act"], "myHash").stdout);
   await page.reload();
   await page.waitForSelector("body[data-ready=true]");
@@ -226,7 +232,7 @@ test("a paste plays word after word at the speed chosen, which a reload keeps; a
 });
 
 test("nothing in the explanation scrolls sideways at 1280 px; at 375 px only the byte table may", async () => {
-  for (const [width, mayScroll] of [[1280, []], [375, ["table-box"]]]) {
+  for (const [width, mayScroll] of /** @type {[number, string[]][]} */ ([[1280, []], [375, ["table-box"]]])) {
     const { page, close } = await openPage(browser(), width);
     await fileWords(page, "caf\u00e9-au-lait abc");
     const scrolling = await page.$$eval("#explanation, #explanation *", (all) =>
@@ -255,15 +261,16 @@ test("every step's sentence goes to a polite live region; reduced motion stills 
 
 // Notes what a screen reader is told from now on: the text of each live
 // region that changed, once a task, as the browser tells it.
+/** @param {Page} page */
 async function listenToLiveRegions(page) {
   await page.evaluate(() => {
     const listening = window.told !== undefined;
     window.told = [];
     if (listening) return;
     new MutationObserver((records) => {
-      const regions = new Set(records.map((record) => (record.target.nodeType === 1 ? record.target
-        : record.target.parentElement).closest("[aria-live], [role=status], [role=alert], [role=log]")));
-      for (const region of regions) if (region !== null && region.textContent !== "") window.told.push(region.textContent);
+      const regions = new Set(records.map((record) => (record.target instanceof Element ? record.target
+        : record.target.parentElement)?.closest("[aria-live], [role=status], [role=alert], [role=log]")));
+      for (const region of regions) if (region && region.textContent) window.told?.push(region.textContent);
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   });
 }
@@ -277,8 +284,8 @@ test("a screen reader is told each word once when the steps play fast, each step
   await listenToLiveRegions(page);
   const words = ["cat", "dog", "act", "cat", "z".repeat(40)];
   await fileWords(page, words.join(" "));
-  await page.waitForFunction(() => document.getElementById("filed").textContent === "5", null, { timeout: 20000 });
-  await page.waitForFunction(() => document.getElementById("word-form").getAttribute("aria-busy") === "false");
+  await page.waitForFunction(() => document.getElementById("filed")?.textContent === "5", null, { timeout: 20000 });
+  await page.waitForFunction(() => document.getElementById("word-form")?.getAttribute("aria-busy") === "false");
   assert.deepEqual(await page.evaluate(() => window.told), [
     '"cat" lands in bucket 7 and starts its chain.', '"dog" lands in bucket 4 and starts its chain.',
     '"act" lands in bucket 7 and becomes its head, before "cat".',
@@ -304,6 +311,7 @@ test("the page passes axe-core's WCAG 2.1 AA rules fresh, after words, while a w
   for (const width of [1280, 375]) await passesAxeInEachState(width);
 });
 
+/** @param {number} width */
 async function passesAxeInEachState(width) {
   const { page, close } = await openPage(browser(), width);
   const states = {
@@ -319,7 +327,7 @@ async function passesAxeInEachState(width) {
       await stepThrough(page);  // the word is filed, and the table free for a find
       await page.fill("#find", "act");
       await page.press("#find", "Enter");
-      await page.waitForFunction(() => document.getElementById("find-result").textContent !== "");
+      await page.waitForFunction(() => document.getElementById("find-result")?.textContent !== "");
     },
     "a bad size": async () => {
       await page.fill("#size", "0");
@@ -329,7 +337,7 @@ async function passesAxeInEachState(width) {
       await page.fill("#words-text", "cat dog act tac");
       await page.fill("#sizes", "3,5");
       await page.click("#measure");
-      await page.waitForFunction(() => document.getElementById("report").textContent !== "");
+      await page.waitForFunction(() => document.getElementById("report")?.textContent !== "");
     },
   };
   for (const [name, reach] of Object.entries(states)) {
@@ -340,7 +348,7 @@ async function passesAxeInEachState(width) {
 }
 
 test("the README's pictures of a word mid-play", { skip: !process.env.UPDATE_GOLDEN }, async () => {
-  for (const [width, file] of [[1280, "page-play.png"], [375, "page-play-375.png"]]) {
+  for (const [width, file] of /** @type {[number, string][]} */ ([[1280, "page-play.png"], [375, "page-play-375.png"]])) {
     const { page, close } = await openPage(browser(), width);
     await newTable(page, "10");
     await fileWords(page, "cat dog");
@@ -348,7 +356,7 @@ test("the README's pictures of a word mid-play", { skip: !process.env.UPDATE_GOL
     await fileWords(page, "act");  // to collide with cat in bucket 7
     await page.click("#play");
     for (let i = 0; i < 7; ++i) await page.click("#step-forward");  // the head compared
-    await page.evaluate(() => document.querySelector(".player").scrollIntoView());
+    await page.evaluate(() => document.querySelector(".player")?.scrollIntoView());
     await page.screenshot({ path: path.join(root, "doc", file), fullPage: false });
     await close();
   }

@@ -7,12 +7,16 @@ import { readFileSync } from "node:fs";
 import http from "node:http";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, compareNatively, downloaded, fileWords, filed, newTable, openPage,
-         pagePath, pageUrl, runNatively } from "./support.mjs";
+import { accessibilityViolations, browserForTests, chainsOf, compareNatively, downloaded, fileWords, filed, loadModule,
+         newTable, openPage, pagePath, pageUrl, runNatively } from "./support.mjs";
+/** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
+const hashchain = await loadModule();
 
 // Each row's slip alone gives its wrong answer for the word at that size.
+/** @typedef {{word: string, size: number, hash: string, answer: string, slip?: string, said?: string, right?: boolean}} Asked */
+/** @type {Asked[]} */
 const slips = [
   { word: "cat", size: 10, hash: "myHash", answer: "7627107", slip: "forgot-mod" },
   { word: "\u00e9", size: 11, hash: "myHash", answer: "9", slip: "unsigned-bytes" },  // the bytes C3 A9
@@ -81,6 +85,7 @@ test("a find can be predicted too: how many keys it compares", async () => {
 });
 
 // The figures beside the table, held against hashchain-compare --csv -n N on the same words.
+/** @param {Page} page @param {number} size @param {string} hash @param {string} words */
 async function expectFiguresOfCompare(page, size, hash, words) {
   const csv = compareNatively(["--csv", "-n", String(size), "--hash=" + hash], words).stdout.trim().split("\n");
   const header = csv[0].split(","), values = csv[1].split(",");
@@ -112,6 +117,7 @@ const carried = [Buffer.from([0x61, 0x00, 0x62]), Buffer.from([0x80, 0xFF]), Buf
 const fragment = "#size=5&hash=myHash&mode=watch&words=" +
   carried.map((word) => [...word].map((b) => "%" + b.toString(16).toUpperCase().padStart(2, "0")).join("")).join(",");
 
+/** @param {Page} page */
 async function transcriptBytes(page) {
   return (await downloaded(page, "#download-transcript")).bytes;
 }
@@ -123,6 +129,8 @@ test("a link carries the table byte for byte, from file:// and over http, and th
   assert.deepEqual(await transcriptBytes(fromFile.page), native);
   await fromFile.page.click("#copy-link");
   const href = await fromFile.page.getAttribute("#link", "href");
+  assert.ok(href !== null);
+  assert.match(await fromFile.page.textContent("#link"), /^A link to this table: 5 buckets under myHash, 3 words(, copied|$)/);
   assert.equal(href.slice(href.indexOf("#")), fragment.replace(/%([0-9A-F]{2})/g, (all, hex) =>
     /[A-Za-z0-9\-._~]/.test(String.fromCharCode(parseInt(hex, 16))) ? String.fromCharCode(parseInt(hex, 16)) : all));
   const again = await openPage(browser(), 1280, href);
@@ -136,6 +144,45 @@ test("a link carries the table byte for byte, from file:// and over http, and th
   assert.deepEqual(await transcriptBytes(overHttp.page), native);
   for (const opened of [fromFile, again, overHttp]) await opened.close();
   server.close();
+});
+
+// A table of size under myHash that grows at a load of 1 by the rule
+// double, made by the module under Node: the words filed, then deleted;
+// its link, and its chains, bucket by bucket.
+/** @param {number} size @param {string[]} words @param {string[]} deleted */
+function grownTable(size, words, deleted) {
+  const table = new hashchain.Table(size, "myHash");
+  assert.equal(table.growAs("1", "double"), "");
+  for (const word of words) table.file(word);
+  for (const word of deleted) table.remove(word);
+  const made = { fragment: new URL(table.link("file:///p.html", false).href).hash, size: table.size(),
+                 chains: chainsOf(table) };
+  table.dispose();
+  return made;
+}
+
+test("a link's deletes and growths are drawn as the module's table, at the size it grew to, and so is a growth a "
+     + "word typed then asks for", async () => {
+  const opened = grownTable(2, ["cat", "dog", "act"], ["dog"]);
+  assert.ok(opened.size > 2);
+  const { page, seen, close } = await openPage(browser(), 1280, pageUrl + opened.fragment);
+  await filed(page);
+  const drawnChains = () => page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
+    [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll("[data-key]"))]
+      .map((entry) => [entry.dataset.key, Number(entry.dataset.count)])));
+  assert.deepEqual(await drawnChains(), opened.chains);
+  // Words typed after it, which grow the table again: the module's table of the link and the words.
+  await fileWords(page, "tac bird fish");
+  await filed(page);
+  const table = new hashchain.Table(2, "myHash");
+  table.queueCarried(opened.fragment);
+  table.queue("tac bird fish");
+  while (table.fileNext() !== null);
+  assert.ok(table.size() > opened.size);
+  assert.deepEqual(await drawnChains(), chainsOf(table));
+  table.dispose();
+  assert.deepEqual(seen.errors, []);
+  await close();
 });
 
 test("a link that holds no table says why beside the size, in one sentence, and the table stays as it was", async () => {
@@ -202,7 +249,9 @@ test("a prepared table shows its lesson: the anagrams in one bucket under myHash
   await page.selectOption("#samples", { label: "Anagrams under myHash2" });
   await filed(page);
   assert.match(await page.textContent("#sample-lesson"), /every anagram lands in one bucket/);
-  const bucketOf = (key) => page.$eval(`#table [data-key="${key}"]`, (entry) => entry.closest("[data-bucket]").dataset.bucket);
+  /** @param {string} key */
+  const bucketOf = (key) => page.$eval(`#table [data-key="${key}"]`,
+                                       (entry) => /** @type {HTMLElement | null} */ (entry.closest("[data-bucket]"))?.dataset.bucket);
   for (const group of [["cat", "act", "tac"], ["listen", "silent", "enlist", "tinsel"], ["dog", "god"]]) {
     const buckets = await Promise.all(group.map(bucketOf));
     assert.equal(new Set(buckets).size, 1, group.join(" "));
@@ -268,6 +317,7 @@ test("a seed is taken exactly or refused with a message beside it; an empty one 
 
 // Controls that go, hidden or disabled, while they have the focus: where it
 // goes then, never to the page's body.
+/** @type {{name: string, to: string, act: (page: Page) => Promise<void>}[]} */
 const focusKept = [
   { name: "the last prediction answered with Enter", to: "word", act: async (page) => {
     await page.check("#predict");
@@ -306,7 +356,7 @@ test("a control that goes while it has the focus hands it on, never to the page'
     const { page, close } = await openPage(browser());
     await act(page);
     await filed(page);
-    focused.push([name, await page.evaluate(() => document.activeElement.id || document.activeElement.tagName)]);
+    focused.push([name, await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName)]);
     await close();
   }
   assert.deepEqual(focused, focusKept.map(({ name, to }) => [name, to]));

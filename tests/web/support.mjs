@@ -1,5 +1,11 @@
 // What the page's tests share: the native programs, run as a script would
 // run them, and the page's module made and driven as the page drives it.
+// The types they name are Playwright's browser and page, and the module's
+// (hashchain.js).
+/**
+ * @typedef {import("playwright-core").Browser} Browser
+ * @typedef {import("playwright-core").Page} Page
+ */
 import { execFileSync, spawnSync } from "node:child_process";
 import { closeSync, openSync, readFileSync, readSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -26,6 +32,20 @@ export async function launchChromium() {
 
 // hashchain with the size and the lines typed after it, as from a pipe;
 // its output as bytes, when raw.
+/**
+ * @overload
+ * @param {string} size @param {(string | Uint8Array)[]} lines @param {string} hash @param {false} [raw]
+ * @returns {{stdout: string, stderr: string, status: number | null}}
+ */
+/**
+ * @overload
+ * @param {string} size @param {(string | Uint8Array)[]} lines @param {string} hash @param {true} raw
+ * @returns {{stdout: Buffer, stderr: string, status: number | null}}
+ */
+/**
+ * @param {string} size @param {(string | Uint8Array)[]} lines @param {string} hash @param {boolean} [raw]
+ * @returns {{stdout: string | Buffer, stderr: string, status: number | null}}
+ */
 export function runNatively(size, lines, hash, raw = false) {
   const args = hash === "myHash" ? [] : ["--hash=" + hash];
   const input = Buffer.concat([Buffer.from(size + "\n"), ...lines.map((line) => Buffer.concat([Buffer.from(line), Buffer.from("\n")]))]);
@@ -35,6 +55,7 @@ export function runNatively(size, lines, hash, raw = false) {
 
 // What hashchain-explain writes of word at size: as the page explains a
 // table of hash, or, with only, of that hash alone.
+/** @param {number} size @param {string} word */
 export function explainNatively(size, word, hash = "myHash", only = false) {
   const own = hash === "myHash" || hash === "myHash2";
   const hashes = only || !own ? ["--hash=" + hash] : [];
@@ -44,6 +65,7 @@ export function explainNatively(size, word, hash = "myHash", only = false) {
 
 // The last listing of a transcript, bucket by bucket: each a list of
 // [key, count], head first.
+/** @param {string} transcript @returns {[string, number][][]} */
 export function lastListing(transcript) {
   const lines = transcript.split("\n");
   let end = lines.length - 1;
@@ -54,12 +76,13 @@ export function lastListing(transcript) {
     const entries = line.slice(line.indexOf("| ") + 2).split(", ").filter((e) => e !== "");
     return entries.map((entry) => {
       const colon = entry.lastIndexOf(":");
-      return [entry.slice(0, colon), Number(entry.slice(colon + 1))];
+      return /** @type {[string, number]} */ ([entry.slice(0, colon), Number(entry.slice(colon + 1))]);
     });
   });
 }
 
 // The module's interface, made as the page makes it, from the same file.
+/** @returns {Promise<Hashchain>} */
 export async function loadModule() {
   const require = createRequire(import.meta.url);
   const createHashchain = require(path.join(webBuild, "src/web/hashchain-module.js"));
@@ -68,11 +91,13 @@ export async function loadModule() {
 }
 
 // The chains of a table, bucket by bucket: [key, count], head first.
+/** @param {Table} table @returns {[string, number][][]} */
 export function chainsOf(table) {
   return table.buckets(table.drawing().filter((row) => !row.gap).map((row) => row.first))
-    .map((bucket) => bucket.entries.map((entry) => [entry.key, entry.count]));
+    .map((bucket) => bucket.entries.map((entry) => /** @type {[string, number]} */ ([entry.key, entry.count])));
 }
 
+/** @param {Table} table */
 export function transcriptOf(table) {
   return new TextDecoder().decode(table.transcript());
 }
@@ -80,6 +105,7 @@ export function transcriptOf(table) {
 export const fixtures = path.join(root, "tests/e2e");
 
 // hashchain-compare with args in the fixture folder, standard input given.
+/** @param {string[]} args */
 export function compareNatively(args, input = "", columns = 80) {
   const run = spawnSync(path.join(nativeBuild, "hashchain-compare"), args, {
     cwd: fixtures, input, maxBuffer: 1 << 30, env: { ...process.env, COLUMNS: String(columns) },
@@ -89,6 +115,7 @@ export function compareNatively(args, input = "", columns = 80) {
 
 // Reads a fixture file into a comparison a slice at a time, as the page's
 // worker reads a file.
+/** @param {Comparison} comparison @param {string} name */
 export function readFixture(comparison, name) {
   const fd = openSync(path.join(fixtures, name), "r");
   comparison.readFile(name, (view) => readSync(fd, view, 0, view.length, null));
@@ -96,13 +123,16 @@ export function readFixture(comparison, name) {
 }
 
 // The words of text, split as hashchain splits them.
+/** @param {string} text */
 export function wordsOf(text) {
   return text.split(/[ \t\n\v\f\r]+/).filter((word) => word !== "");
 }
 
 // Every word and figure of an explanation's parts, in order, as its text
 // would have them.
+/** @param {Part[]} parts */
 export function wordsOfExplanation(parts) {
+  /** @type {string[]} */
   const words = [];
   for (const part of parts) {
     if (part.kind !== "table") {
@@ -117,9 +147,11 @@ export function wordsOfExplanation(parts) {
 
 // A fresh page in browser, width pixels wide, ready for words, with every
 // request it makes, every dialog it opens and every error it throws noted.
+/** @param {Browser} browser */
 export async function openPage(browser, width = 1280, url = pageUrl) {
   const context = await browser.newContext({ viewport: { width, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
+  /** @type {{requests: string[], dialogs: string[], errors: string[]}} */
   const seen = { requests: [], dialogs: [], errors: [] };
   page.on("request", (request) => seen.requests.push(request.url()));
   page.on("dialog", async (dialog) => {
@@ -133,6 +165,7 @@ export async function openPage(browser, width = 1280, url = pageUrl) {
 }
 
 // A file the page offers for download: its name and its bytes.
+/** @param {Page} page @param {string} button */
 export async function downloaded(page, button) {
   const [file] = await Promise.all([page.waitForEvent("download"), page.click(button)]);
   return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
@@ -140,9 +173,11 @@ export async function downloaded(page, button) {
 
 // The contrast of two colours given as CSS writes them, "rgb(r, g, b)", by
 // WCAG 2.1's relative luminance.
+/** @param {string} first @param {string} second */
 export function contrast(first, second) {
+  /** @param {string} colour */
   const luminance = (colour) => {
-    const [r, g, b] = colour.match(/\d+(\.\d+)?/g).slice(0, 3).map((c) => {
+    const [r, g, b] = (colour.match(/\d+(\.\d+)?/g) ?? []).slice(0, 3).map((c) => {
       const s = Number(c) / 255;
       return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
     });
@@ -154,26 +189,35 @@ export function contrast(first, second) {
 
 // axe-core's WCAG 2.1 A and AA rules run on the page as it stands: the
 // violations, each as its rule and the elements it found.
+/** @param {Page} page @returns {Promise<string[]>} */
 export async function accessibilityViolations(page) {
   const require = createRequire(import.meta.url);
   await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
-  const results = await page.evaluate(() =>
-    window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } }));
+  /** @type {{violations: {id: string, nodes: {target: string[]}[]}[]}} */
+  const results = await page.evaluate(() => window.axe.run(document, {
+    runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] },
+  }));
   return results.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "));
 }
 
 // Chromium for a test file: launched before its tests, closed after; the
 // browser, once launched.
+/** @param {typeof import("node:test").before} before @param {typeof import("node:test").after} after */
 export function browserForTests(before, after) {
+  /** @type {Browser | undefined} */
   let browser;
   before(async () => {
     browser = await launchChromium();
   });
   after(async () => browser?.close());
-  return () => browser;
+  return () => {
+    if (browser === undefined) throw new Error("Chromium is launched before the tests");
+    return browser;
+  };
 }
 
 // A new table of size buckets under hash, through the page's own fields.
+/** @param {Page} page @param {string | number} size */
 export async function newTable(page, size, hash = "myHash") {
   await page.fill("#size", String(size));
   await page.selectOption("#hash", hash);
@@ -181,13 +225,15 @@ export async function newTable(page, size, hash = "myHash") {
 }
 
 // Types a line of words into the word field and presses Enter.
+/** @param {Page} page @param {string} line */
 export async function fileWords(page, line) {
   await page.fill("#word", line);
   await page.press("#word", "Enter");
 }
 
 // Waits until no word waits to be filed nor for its prediction.
+/** @param {Page} page */
 export async function filed(page) {
-  await page.waitForFunction(() => document.getElementById("word-form").getAttribute("aria-busy") === "false" &&
-                                   document.getElementById("asking").hidden);
+  await page.waitForFunction(() => document.getElementById("word-form")?.getAttribute("aria-busy") === "false" &&
+                                   document.getElementById("asking")?.hidden);
 }

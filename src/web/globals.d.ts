@@ -1,0 +1,48 @@
+// What the page's scripts and its worker find beside them, made by no
+// script the type check reads: the module's factory, which Emscripten's
+// script defines, the code view's functions, which code.mjs writes when the
+// page is built, and Node's module, which hashchain.js exports through; and
+// the messages the page and the comparison's worker send each other
+// (worker.js says what each means).
+
+// Makes the module from its WebAssembly; hashchain.js alone calls it, and
+// wraps what it makes.
+declare function createHashchain(options: { wasmBinary: Uint8Array }): Promise<any>;
+
+// The CommonJS module a script is required as under Node; undefined in a
+// browser.
+declare var module: { exports: object } | undefined;
+
+// A function of the sources as the code view shows it: its lines, each
+// with the name of the step it takes, if any.
+interface ShownLine {
+  text: string;
+  step: string | null;
+}
+interface ShownFunction {
+  name: string;
+  file: string;
+  lines: ShownLine[];
+}
+declare const shownCode: ShownFunction[];
+
+// The page's messages to the worker: the module's WebAssembly, or a run.
+interface RunAsked {
+  files: File[];
+  text: string | null;
+  sizes: string;
+  hashes: string;
+  width: number;
+  reuse: boolean;
+}
+type ToWorker = { wasm: Uint8Array; run?: undefined } | { wasm?: undefined; run: RunAsked };
+
+// The worker's messages to the page: a run's progress, or its outcome.
+interface RunProgress {
+  phase: "reading" | "measuring";
+  file?: string;  // the file being read
+  done: number;
+  total: number;
+}
+type RunDone = Measured & { memory: number };  // and the module's memory the run took at most
+type FromWorker = { progress: RunProgress; done?: undefined } | { progress?: undefined; done: RunDone };
