@@ -159,7 +159,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("key", &MoveView::key)
         .field("count", &MoveView::count)
         .field("from", &MoveView::from)
-        .field("to", &MoveView::to);
+        .field("to", &MoveView::to)
+        .field("hasBucket", &MoveView::hasBucket);
     value_object<PlayedView>("Played")
         .field("kind", &PlayedView::kind)
         .field("word", &PlayedView::word)
@@ -176,7 +177,10 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("notFiledAfter", &PlayedView::notFiledAfter)
         .field("sizeBefore", &PlayedView::sizeBefore)
         .field("sizeAfter", &PlayedView::sizeAfter)
-        .field("moves", &PlayedView::moves);
+        .field("moves", &PlayedView::moves)
+        .field("drawnWhole", &PlayedView::drawnWhole)
+        .field("unreachableBefore", &PlayedView::unreachableBefore)
+        .field("unreachableAfter", &PlayedView::unreachableAfter);
     value_object<ColumnView>("Column")
         .field("header", &ColumnView::header)
         .field("leftAligned", &ColumnView::leftAligned);

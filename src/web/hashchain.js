@@ -101,6 +101,7 @@
  * @property {number} count
  * @property {number} from
  * @property {number} to  negative when the word has no bucket at the new size
+ * @property {boolean} hasBucket  whether to is a bucket
  *
  * @typedef {object} Played  An operation's steps and the states they move between.
  * @property {string} kind  filing, lookup, removal or growth
@@ -120,6 +121,9 @@
  * @property {number} sizeAfter
  * @property {Move[]} moves  a growth's, in order: before it bucket b held the moves from b, head first;
  *   after m of them, bucket b holds the first m moves to b, the last at its head
+ * @property {boolean} drawnWhole  whether both tables of a growth are drawn whole, every bucket a row
+ * @property {number[]} unreachableBefore  then, the buckets of each no square short of wrapping reaches
+ * @property {number[]} unreachableAfter
  *
  * @typedef {object} Column
  * @property {string} header

@@ -141,6 +141,11 @@ function arrowElement() {
 // The rows a sparse drawing shows beyond its box, either side.
 const rowsBeyondSight = 20;
 
+/**
+ * @typedef {Pick<Table, "buckets" | "drawing" | "drawnFully">} DrawnTable
+ *   What the drawing asks of a table: the module's, or a growth's step's state of one.
+ */
+
 // The table's drawing. A table of up to 1,000 buckets has every bucket's row
 // on the page. A larger one is drawn sparsely, its rows the buckets that
 // hold words and a gap for each run of empty ones between them; those rows
@@ -152,7 +157,7 @@ class TableDrawing {
   #box = $("table");
   #hashchain;
   #scroller;
-  /** @type {Pick<Table, "buckets" | "drawing" | "drawnFully"> | null} the table drawn */
+  /** @type {DrawnTable | null} the table drawn */
   #table = null;
   #sparse = false;
   /** @type {Row[]} when sparse: every row, in order */
@@ -182,7 +187,7 @@ class TableDrawing {
   }
 
   // The whole drawing, from the rows the module gives; none for no table.
-  /** @param {Pick<Table, "buckets" | "drawing" | "drawnFully"> | null} table */
+  /** @param {DrawnTable | null} table */
   draw(table) {
     this.#rowOfBucket.clear();
     this.#table = table;

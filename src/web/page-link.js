@@ -77,6 +77,7 @@ class Links {
     if (!tables.newTableOf(carried.size, carried.hash)) return false;
     this.#parts.predictions.switchTo(carried.predict);
     tables.fileCarried(fragment);  // the link's words land at once, as they were filed
+    tables.showGrowth();
     return true;
   }
 

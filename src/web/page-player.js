@@ -45,6 +45,67 @@ function speedText(speed) {
   return ms === 0 ? "instant" : ms >= 1000 ? "a step every " + (ms / 1000) + " s" : "a step every " + ms + " ms";
 }
 
+// A table as a growth's step leaves it, drawn as the module's table is:
+// every bucket a row, each chain as the moves give it.
+/** @implements {DrawnTable} */
+class GrowthState {
+  #size;
+  #chains;
+  #unreachable;
+
+  /** @param {number} size @param {Map<number, Entry[]>} chains @param {number[]} unreachable */
+  constructor(size, chains, unreachable) {
+    this.#size = size;
+    this.#chains = chains;
+    this.#unreachable = new Set(unreachable);
+  }
+
+  drawnFully() {
+    return true;
+  }
+
+  /** @returns {Row[]} */
+  drawing() {
+    return Array.from({ length: this.#size }, (_, b) => ({ gap: false, first: b, last: b }));
+  }
+
+  /** @param {number} b @returns {Bucket} */
+  bucket(b) {
+    return { bucket: b, reachable: !this.#unreachable.has(b), entries: this.#chains.get(b) ?? [] };
+  }
+
+  /** @param {number[]} list */
+  buckets(list) {
+    return list.map((b) => this.bucket(b));
+  }
+}
+
+// The table a growth grew from: bucket b's chain the moves from b, in order.
+/** @param {Played} played */
+function stateBefore(played) {
+  /** @type {Map<number, Entry[]>} */
+  const chains = new Map();
+  for (const move of played.moves) {
+    const chain = chains.get(move.from) ?? [];
+    chain.push({ key: move.key, count: move.count });
+    chains.set(move.from, chain);
+  }
+  return new GrowthState(played.sizeBefore, chains, played.unreachableBefore);
+}
+
+// The table a growth is making, once it has made moved moves: bucket b's
+// chain the moves to b among them, the last at its head.
+/** @param {Played} played @param {number} moved */
+function grownState(played, moved) {
+  /** @type {Map<number, Entry[]>} */
+  const chains = new Map();
+  for (const move of played.moves.slice(0, moved)) {
+    if (!move.hasBucket) continue;  // a word with no bucket at the new size left the table
+    chains.set(move.to, [{ key: move.key, count: move.count }, ...(chains.get(move.to) ?? [])]);
+  }
+  return new GrowthState(played.sizeAfter, chains, played.unreachableAfter);
+}
+
 class Player {
   #parts;
   /** @type {Played | null} the steps shown: a filing's or a lookup's */
@@ -55,6 +116,10 @@ class Player {
   #speed = storedSpeed();
   /** @type {(() => void) | null} what follows the last step of a word played as it is filed */
   #whenDone = null;
+  // The state of a growth's tables drawn: "before", "grown" with the moves
+  // made, or "table", the table as it is; "" when none is drawn.
+  #growthDrawn = "";
+  #movesDrawn = 0;
 
   /** @param {Parts} parts */
   constructor(parts) {
@@ -107,15 +172,43 @@ class Player {
     return this.#at < 0 ? played.sentenceBefore : played.steps[this.#at].sentence;
   }
 
+  // A growth's tables as the step leaves them, drawn when both are drawn
+  // whole: before its new size, the table it grew from, bucket b's chain the
+  // moves from b; from the new size on, the new table, bucket b's chain the
+  // moves to b made so far, the last at its head; at its last step, the
+  // table itself. A step to the next or the one before changes one row.
+  /** @param {Played} played @param {Step | null} step */
+  #drawGrowthState(played, step) {
+    if (played.moves.length === 0 || !played.drawnWhole) return;
+    const drawing = this.#parts.drawing;
+    const state = this.#atEnd() && (step?.applied ?? false) ? "table" : step?.grown ? "grown" : "before";
+    const moved = step?.moved ?? 0;
+    if (state === this.#growthDrawn && moved === this.#movesDrawn) return;
+    const table = this.#parts.table;
+    if (state === "table") {
+      table.drawTableAsItIs();
+    } else if (state === "grown" && this.#growthDrawn === "grown" && Math.abs(moved - this.#movesDrawn) === 1) {
+      const changed = played.moves[Math.min(moved, this.#movesDrawn)].to;
+      const row = drawing.bucketRow(changed);
+      if (row !== null) drawing.fillBucket(row, grownState(played, moved).bucket(changed));
+    } else {
+      drawing.draw(state === "grown" ? grownState(played, moved) : stateBefore(played));
+    }
+    this.#growthDrawn = state;
+    this.#movesDrawn = moved;
+  }
+
   // The played bucket's chain as the current step leaves it, and the step's
-  // marks, on the rows that are on the page. The table a growth made is
-  // drawn as it is: its steps are not yet drawn one by one.
+  // marks, on the rows that are on the page.
   drawStepMarks() {
     const played = this.#played, drawing = this.#parts.drawing;
     const step = this.#currentStep();
+    if (played !== null) this.#drawGrowthState(played, step);
     const row = played !== null && played.hasBucket ? drawing.bucketRow(played.bucket) : null;
-    const grows = played !== null && played.sizeBefore !== played.sizeAfter;
-    if (played !== null && row !== null && !this.showsLookup() && !grows) {
+    // Before a growth's new size, the old table is drawn, or, when it is not
+    // drawn whole, the new one, where the played bucket is another.
+    const oldSizeDrawn = played !== null && (played.moves.length === 0 || (played.drawnWhole && !step?.grown));
+    if (played !== null && row !== null && !this.showsLookup() && oldSizeDrawn && played.kind !== "growth") {
       const entries = step?.applied ? played.after : played.before;
       drawing.fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
     }
@@ -133,6 +226,10 @@ class Player {
     drawing.markOnly("compared", compared);
     drawing.markOnly("found", found);
     drawing.markOnly("linked", [step?.linked ? entryElements[0] : null]);
+    // The node a delete unlinks, and the links to it and from it that change.
+    const unlinked = step !== null && step.unlinked >= 0 ? entryElements[step.unlinked] ?? null : null;
+    drawing.markOnly("unlinking", [unlinked]);
+    drawing.markOnly("relinking", [unlinked?.previousElementSibling, unlinked?.nextElementSibling]);
   }
 
   // The table, the transcript, the counts, the word's lines and its
@@ -190,6 +287,8 @@ class Player {
     this.#pause();
     this.#played = played.steps.length > 0 ? played : null;
     this.#at = at;
+    this.#growthDrawn = "";
+    this.#movesDrawn = 0;
     this.#whenDone = whenDone;
     this.#parts.code.show(this.#played?.steps ?? []);
     this.#drawStep();

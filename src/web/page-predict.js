@@ -1,18 +1,24 @@
 // The page asks before it shows: with Predict on, each word waiting is held
-// until the student says which bucket it lands in, and a lookup until they
-// say how many keys it compares. The module asks the question, judges the
-// answer, names the likely slip of a wrong one, and the filing or the
-// lookup then plays as usual. Practice fills a fresh table with made-up
-// words of a seed that a class can share, one prediction at a time.
+// until the student says which bucket it lands in, a lookup or a delete
+// until they say how many keys it compares, and a growth until they say
+// where the first node it moves lands. The module asks the question, judges
+// the answer, names the likely slip of a wrong one, and the operation then
+// plays as usual. Practice fills a fresh table with made-up words of a seed
+// that a class can share, one prediction at a time.
 //
 // Owns: whether Predict is on, whether the next word waiting has its
-// verdict, the lookup waiting for its prediction, and the score; on the
+// verdict, the operation held for its prediction, and the score; on the
 // page, the predict section (the switch, the question, the verdict, the
 // score and the practice form). Offers: isOn, switchTo, mustAsk, askNext,
-// askBeforeLookup, wordFiled, forget, hideQuestion, and the student's
-// intents (check, startPractice). It asks the table's part to go on filing
-// or to look up once an answer is judged, and for a fresh table to
-// practise on.
+// askBeforeLookup, askBeforeDelete, askBeforeGrowth, wordFiled, forget,
+// hideQuestion, and the student's intents (check, startPractice). It asks
+// the table's part to go on filing, to look up, delete or grow once an
+// answer is judged, and for a fresh table to practise on.
+
+/**
+ * @typedef {{kind: "lookup" | "delete", text: string} | {kind: "grow"}} Held
+ *   An operation held for its prediction: a lookup or a delete of text, or a growth.
+ */
 
 // The words a practice round files.
 const practiceWords = 20;
@@ -22,8 +28,8 @@ class Predictions {
   #parts;
   #on = false;
   #judged = false;  // whether the next word waiting has its verdict
-  /** @type {string | null} the text of a lookup waiting for its prediction, if any */
-  #lookup = null;
+  /** @type {Held | null} the operation waiting for its prediction, if any */
+  #held = null;
   #asked = 0;
   #right = 0;
 
@@ -53,12 +59,30 @@ class Predictions {
   // walks a chain; whether it does.
   /** @param {string} text */
   askBeforeLookup(text) {
+    return this.#hold({ kind: "lookup", text }, (table) => table.questionForLookup(text));
+  }
+
+  // Holds a delete of text for its prediction of the keys it compares.
+  /** @param {string} text */
+  askBeforeDelete(text) {
+    return this.#hold({ kind: "delete", text }, (table) => table.questionForDelete(text));
+  }
+
+  // Holds a growth for its prediction of where the first node it moves lands.
+  askBeforeGrowth() {
+    return this.#hold({ kind: "grow" }, (table) => table.questionForGrowth());
+  }
+
+  // Holds held, with Predict on, when the table asks a question of it;
+  // whether it does.
+  /** @param {Held} held @param {(table: AskedTable) => Question} question */
+  #hold(held, question) {
     const table = this.#parts.table.inUse();
     if (!this.#on || table === null) return false;
-    const question = table.questionForLookup(text);
-    if (question.question === "") return false;
-    this.#lookup = text;
-    this.#drawQuestion(question);
+    const asked = question(table);
+    if (asked.question === "") return false;
+    this.#held = held;
+    this.#drawQuestion(asked);
     return true;
   }
 
@@ -70,7 +94,7 @@ class Predictions {
   // Forgets the question asked and the lookup held: for a new table.
   forget() {
     this.#judged = false;
-    this.#lookup = null;
+    this.#held = null;
     this.#drawQuestion(null);
   }
 
@@ -114,15 +138,27 @@ class Predictions {
 
   // ---- intents --------------------------------------------------------------------
 
+  // The verdict on what was typed of held, or of the next word waiting.
+  /** @param {AskedTable} table @param {Held | null} held */
+  #judge(table, held) {
+    const typed = this.#typed();
+    if (held === null) return table.judgeNext(typed);
+    switch (held.kind) {
+    case "lookup": return table.judgeLookup(held.text, typed);
+    case "delete": return table.judgeDelete(held.text, typed);
+    case "grow": return table.judgeGrowth(typed);
+    }
+  }
+
   // Judges the answer given, and, once it is judged, lets the filing or the
-  // lookup go on. The focus, when it was in the question and no next question
-  // takes it, goes back to the field the word or the lookup came from, never
+  // operation held go on. The focus, when it was in the question and no next
+  // question takes it, goes back to the field the operation came from, never
   // to the page's body.
   check() {
     const table = this.#parts.table.inUse();
     if (table === null || $("asking").hidden) return;
-    const lookup = this.#lookup;
-    const verdict = lookup !== null ? table.judgeLookup(lookup, this.#typed()) : table.judgeNext(this.#typed());
+    const held = this.#held;
+    const verdict = this.#judge(table, held);
     if (verdict.problem !== "") {
       $("prediction-problem").textContent = verdict.problem;
       return;
@@ -134,14 +170,21 @@ class Predictions {
     this.#drawVerdict(verdict);
     const focused = $("asking").contains(document.activeElement);
     this.#drawQuestion(null);
-    if (lookup !== null) {
-      this.#lookup = null;
-      this.#parts.table.lookUp(lookup);
-    } else {
+    this.#held = null;
+    const tables = this.#parts.table;
+    /** @type {Record<Held["kind"], string>} */
+    const fields = { lookup: "find", delete: "delete", grow: "grow-at" };
+    if (held === null) {
       this.#judged = true;
-      this.#parts.table.fileOn();
+      tables.fileOn();
+    } else if (held.kind === "grow") {
+      tables.grow();
+    } else if (held.kind === "delete") {
+      tables.remove(held.text);
+    } else {
+      tables.lookUp(held.text);
     }
-    if (focused && $("asking").hidden) $(lookup !== null ? "find" : "word").focus();
+    if (focused && $("asking").hidden) $(held === null ? "word" : fields[held.kind]).focus();
   }
 
   // Predict switched on or off, by the student or by a link.
@@ -153,7 +196,7 @@ class Predictions {
     box.setAttribute("aria-checked", String(on));
     this.#parts.link.keepInAddress();
     if (!on) {
-      this.#lookup = null;
+      this.#held = null;
       this.#drawQuestion(null);
       if (this.#parts.table.isFiling()) this.#parts.table.fileOn();  // the words waiting land without asking
     }

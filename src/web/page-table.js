@@ -6,13 +6,13 @@
 // Owns: the module's table in use (the one part that changes it), the size
 // field's problem, the filing under way, the last filing, the bucket
 // marked where it landed and the explanation shown; and on the page, the
-// table's fields, the word and find forms, the turn, the transcript, the
-// explanation and the figures. Offers: inUse (the table, to ask), new
-// tables, filings (typed, carried by a link, of a practice round), Stop,
-// Find, Undo, the downloads, and the drawing of its panels as a step
-// leaves them, for the player. It asks the drawing to draw the table, the
-// player to play what it did, the predictions whether to wait, and the
-// link to keep the address.
+// table's fields, the word, find, delete and growth forms, the turn, the
+// transcript, the explanation and the figures. Offers: inUse (the table, to
+// ask), new tables, filings (typed, carried by a link, of a practice
+// round), Stop, Find, Delete, Grow now and the growth's settings, Undo, the
+// downloads, and the drawing of its panels as a step leaves them, for the
+// player. It asks the drawing to draw the table, the player to play what it
+// did, the predictions whether to wait, and the link to keep the address.
 
 // The transcript's latest bytes that the page shows; the download is whole.
 const shownTranscriptBytes = 16 * 1024;
@@ -22,7 +22,8 @@ const sliceMilliseconds = 12;
 const quietFilingMilliseconds = 300;
 
 /**
- * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "judgeNext" | "judgeLookup" |
+ * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "questionForDelete" |
+ *                       "questionForGrowth" | "judgeNext" | "judgeLookup" | "judgeDelete" | "judgeGrowth" |
  *                       "practiceNote" | "link">} AskedTable
  *   What the other parts may ask of the table in use; only the table's part changes it.
  *
@@ -61,6 +62,11 @@ class TablePart {
     byId("hash", HTMLSelectElement).replaceChildren(...hashchain.hashes.map((hash) => {
       const option = element("option", "", hash.own ? hash.name : hash.name + " (" + hash.summary + ")");
       option.value = hash.name;
+      return option;
+    }));
+    byId("grow-rule", HTMLSelectElement).replaceChildren(...hashchain.growthRules.map((rule) => {
+      const option = element("option", "", rule.name + ": " + rule.formula);
+      option.value = rule.name;
       return option;
     }));
   }
@@ -125,7 +131,13 @@ class TablePart {
 
   /** @param {Filed | null} filed */
   #markLandedOf(filed) {
-    this.#markLanded(filed !== null && filed.hasBucket ? filed.bucket : null);
+    if (filed === null || !filed.hasBucket) {
+      this.#markLanded(null);
+      return;
+    }
+    // A filing that grew the table landed where the growth moved it.
+    const now = filed.grew ? this.#current().find(filed.word) : null;
+    this.#markLanded(now === null ? filed.bucket : now.outcome === "walked" ? now.bucket : null);
   }
 
   drawLandedMark() {
@@ -166,10 +178,11 @@ class TablePart {
     drawFigures(this.#current().figures());
   }
 
-  // Everything the table shows, drawn afresh: for a new table and after a
-  // word is taken back.
+  // Everything the table shows, drawn afresh: for a new table, after an
+  // operation is taken back, and after a delete or a growth.
   #drawWhole() {
     const table = this.#current();
+    this.#showSize();
     this.drawFields();
     this.#parts.drawing.draw(table);
     this.drawCounts();
@@ -183,16 +196,28 @@ class TablePart {
     $("find-result").textContent = "";
   }
 
-  // Undo and Find wait while words are being filed: they would act on a table
-  // that is still changing. Each that goes while it has the focus hands it to
-  // its field.
+  // The size field shows the buckets the table has now, which a growth
+  // changes; the table's box says it too.
+  #showSize() {
+    const table = this.#current();
+    byId("size", HTMLInputElement).value = String(table.size());
+    $("table").dataset.size = String(table.size());
+  }
+
+  // Undo, Find, Delete and Grow now wait while words are being filed: they
+  // would act on a table that is still changing. Each that goes while it
+  // has the focus hands it to its field.
   drawControls() {
     const table = this.#table, filing = this.#filing !== null;
-    const [undo, find] = [table === null || table.lastOperation() === "" || filing, table === null || filing];
+    const [undo, busy] = [table === null || table.lastOperation() === "" || filing, table === null || filing];
     if (undo) handFocusOn($("undo"), $("word"));
-    if (find) handFocusOn($("find-word"), $("find"));
+    if (busy) {
+      handFocusOn($("find-word"), $("find"));
+      handFocusOn($("delete-word"), $("delete"));
+      handFocusOn($("grow-now"), $("grow-at"));
+    }
     byId("undo", HTMLButtonElement).disabled = undo;
-    byId("find-word", HTMLButtonElement).disabled = find;
+    for (const id of ["find-word", "delete-word", "grow-now"]) byId(id, HTMLButtonElement).disabled = busy;
   }
 
   #drawFilingProgress() {
@@ -226,7 +251,9 @@ class TablePart {
     this.#drop();
     const made = new this.#hashchain.Table(Number(sizeText.trim()), byId("hash", HTMLSelectElement).value);
     const fields = [byId("word", HTMLInputElement), byId("file-words", HTMLButtonElement),
-                    byId("find", HTMLInputElement), byId("find-word", HTMLButtonElement)];
+                    byId("find", HTMLInputElement), byId("find-word", HTMLButtonElement),
+                    byId("delete", HTMLInputElement), byId("delete-word", HTMLButtonElement),
+                    byId("grow-now", HTMLButtonElement)];
     if (!made.allocated()) {
       this.#problem = made.allocationProblem();
       made.dispose();
@@ -237,6 +264,9 @@ class TablePart {
     }
     this.#table = made;
     for (const field of fields) field.disabled = false;
+    this.#growAsTheFieldsSay();
+    $("delete-result").textContent = $("grow-result").textContent = "";
+    Object.assign($("delete-result").dataset, { outcome: "", compared: "" });
     this.#drawWhole();
     this.#parts.link.keepInAddress();
     return true;
@@ -342,8 +372,16 @@ class TablePart {
     return filed;
   }
 
+  // The table drawn as it is, after the steps that drew it otherwise.
+  drawTableAsItIs() {
+    this.#parts.drawing.draw(this.#current());
+    this.drawLandedMark();
+  }
+
   #drawTableAfresh() {
     this.#drawnAfresh = false;
+    this.#showSize();
+    this.drawFields();
     this.#parts.drawing.draw(this.#current());
   }
 
@@ -457,6 +495,85 @@ class TablePart {
     const play = !player.atInstant() && played.steps.length > 0;
     player.showSteps(played, { play, at: play ? -1 : played.steps.length - 1 });
     if (!(play && player.stepsTold()) && lookup.line !== "") announce(lookup.line + ".");
+  }
+
+  // Deletes one count of the one word of text; with Predict on, once the
+  // student has said how many keys it compares.
+  /** @param {string} text */
+  deleteWord(text) {
+    if (this.#table === null || this.#filing !== null) return;
+    if (this.#parts.predictions.askBeforeDelete(text)) return;
+    this.remove(text);
+  }
+
+  // Deletes one count of the one word of text and plays its steps; at
+  // instant, it is done at once.
+  /** @param {string} text */
+  remove(text) {
+    const table = this.#current();
+    this.#parts.player.finishPlaying();
+    const removed = table.remove(text);
+    const result = $("delete-result");
+    result.textContent = removed.line;
+    Object.assign(result.dataset, { outcome: removed.outcome, compared: String(removed.compared) });
+    if (removed.outcome === "none" || removed.outcome === "notOneWord") return;
+    this.#operationDone(removed.line);
+  }
+
+  // Grows the table once by its rule, whatever its load; with Predict on,
+  // once the student has said where a node it moves lands.
+  growNow() {
+    if (this.#table === null || this.#filing !== null) return;
+    if (this.#parts.predictions.askBeforeGrowth()) return;
+    this.grow();
+  }
+
+  grow() {
+    const table = this.#current();
+    this.#parts.player.finishPlaying();
+    const grown = table.grow();
+    $("grow-result").textContent = grown.line;
+    if (!grown.grew) {
+      announce(grown.line);
+      return;
+    }
+    this.#operationDone(grown.line);
+  }
+
+  // The load factor and the rule of the growth fields, for the table in use
+  // from now on; a load factor that is none is said beside its field.
+  growthChosen() {
+    if (this.#table === null) return;
+    this.#growAsTheFieldsSay();
+    this.#parts.link.keepInAddress();
+  }
+
+  #growAsTheFieldsSay() {
+    const at = byId("grow-at", HTMLInputElement).value, rule = byId("grow-rule", HTMLSelectElement).value;
+    $("grow-message").textContent = this.#current().growAs(at, rule);
+  }
+
+  // The growth fields show what a link's table grows as.
+  showGrowth() {
+    const table = this.#current();
+    byId("grow-at", HTMLInputElement).value = table.growAt();
+    byId("grow-rule", HTMLSelectElement).value = table.growthRule();
+    $("grow-message").textContent = "";
+  }
+
+  // A delete or a growth is done: the table drawn anew, its steps played at
+  // the speed chosen, at instant shown at their last, and said.
+  /** @param {string} said */
+  #operationDone(said) {
+    const table = this.#current();
+    this.#last = null;
+    this.#drawWhole();
+    this.#parts.link.keepInAddress();
+    const played = table.stepsOfLast();
+    const player = this.#parts.player;
+    const play = !player.atInstant() && played.steps.length > 0;
+    player.showSteps(played, { play, at: play ? -1 : played.steps.length - 1 });
+    if (!(play && player.stepsTold())) announce(said);
   }
 
   // Takes the last operation back, as though it had never been asked for:

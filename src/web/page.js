@@ -43,6 +43,16 @@ function listenToTheTable({ drawing, table, player }) {
     event.preventDefault();
     table.findWord(byId("find", HTMLInputElement).value);
   });
+  $("delete-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    table.deleteWord(byId("delete", HTMLInputElement).value);
+  });
+  $("grow-now").addEventListener("click", () => table.growNow());
+  for (const id of ["grow-at", "grow-rule"]) $(id).addEventListener("change", () => table.growthChosen());
+  $("grow-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    table.growthChosen();
+  });
   $("undo").addEventListener("click", () => table.undo());
   $("download-transcript").addEventListener("click", () => table.downloadTranscript());
   $("download-input").addEventListener("click", () => table.downloadInput());

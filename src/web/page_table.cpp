@@ -181,13 +181,19 @@ PlayedView playedView(const Played& played) {
                     .notFiledAfter = number(played.notFiledAfter),
                     .sizeBefore = played.sizeBefore,
                     .sizeAfter = played.sizeAfter,
-                    .moves = {}};
+                    .moves = {},
+                    .drawnWhole = played.drawnWhole,
+                    .unreachableBefore = played.unreachableBefore,
+                    .unreachableAfter = played.unreachableAfter};
     view.steps.reserve(played.steps.size());
     for (const Step& s : played.steps) view.steps.push_back(stepView(s));
     view.moves.reserve(played.moves.size());
     for (const Move& m : played.moves) {
-        view.moves.push_back(
-            {.key = m.key, .count = number(static_cast<std::uint64_t>(m.val)), .from = m.from, .to = m.to});
+        view.moves.push_back({.key = m.key,
+                              .count = number(static_cast<std::uint64_t>(m.val)),
+                              .from = m.from,
+                              .to = m.to,
+                              .hasBucket = hasBucket(m.to)});
     }
     return view;
 }

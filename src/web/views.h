@@ -96,6 +96,7 @@ struct MoveView {
     std::string key;
     double count;
     int from, to;
+    bool hasBucket;  // whether to is a bucket: a word may have none at the new size
 };
 
 struct PlayedView {
@@ -108,6 +109,8 @@ struct PlayedView {
     double transcriptBefore, filedBefore, filedAfter, notFiledBefore, notFiledAfter;
     int sizeBefore, sizeAfter;
     std::vector<MoveView> moves;
+    bool drawnWhole;  // whether both tables of a growth are drawn whole
+    std::vector<int> unreachableBefore, unreachableAfter;
 };
 
 struct ColumnView {

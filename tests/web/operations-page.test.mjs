@@ -8,25 +8,52 @@ import { after, before, test } from "node:test";
 import { accessibilityViolations, browserForTests, compareNatively, fileWords, filed, newTable, openPage,
          runNatively } from "./support.mjs";
 
+/** @typedef {import("./support.mjs").Page} Page */
+
 const browser = browserForTests(before, after);
 
 // The chains as drawn, bucket by bucket: [key, count], head first.
+/** @param {Page} page @returns {Promise<[string, number][][]>} */
 function drawnChains(page) {
   return page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
-    [...row.querySelectorAll("[data-key]")].map((entry) => [entry.dataset.key, Number(entry.dataset.count)])));
+    [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll("[data-key]"))]
+      .map((entry) => /** @type {[string, number]} */ ([entry.dataset.key ?? "", Number(entry.dataset.count)]))));
 }
 
+// The words a drawing holds, each as often as its count.
+/** @param {[string, number][][]} chains */
+function heldWords(chains) {
+  return chains.flat().flatMap(([key, count]) => Array(count).fill(key)).join(" ");
+}
+
+// The size the table's box says the table has, once it is size.
+/** @param {Page} page @param {string} size */
+function sizeIs(page, size) {
+  return page.waitForFunction((size) => document.getElementById("table")?.dataset.size === size, size);
+}
+
+/** @param {Page} page @param {string} name */
+async function attribute(page, name) {
+  const [id, data] = name.split("@");
+  return await page.getAttribute("#" + id, data);
+}
+
+/** @param {Page} page @param {string} line */
 async function type(page, line) {
   await fileWords(page, line);
   await filed(page);
 }
 
+// Deletes word through the delete form, and waits for what it did.
+/** @param {import("playwright-core").Page} page @param {string} word */
 async function deleteWord(page, word) {
+  await page.$eval("#delete-result", (result) => { if (result instanceof HTMLElement) result.dataset.outcome = ""; });
   await page.fill("#delete", word);
   await page.click("#delete-word");
-  await page.waitForFunction(() => document.getElementById("delete-result").dataset.outcome !== "");
+  await page.waitForFunction(() => document.getElementById("delete-result")?.dataset.outcome !== "");
 }
 
+/** @param {Page} page @param {string} at */
 async function growthAt(page, at, rule = "double") {
   await page.fill("#grow-at", at);
   await page.selectOption("#grow-rule", rule);
@@ -45,7 +72,6 @@ test("a delete lowers a count, unlinks a node, finds nothing, or finds no bucket
     { word: "a", outcome: "unlinked", compared: "1", chains: [[]] },
   ];
   for (const row of rows) {
-    await page.fill("#delete-result", "");
     await deleteWord(page, row.word);
     assert.equal(await page.getAttribute("#delete-result", "data-outcome"), row.outcome, row.word);
     assert.equal(await page.getAttribute("#delete-result", "data-compared"), row.compared, row.word);
@@ -85,7 +111,7 @@ test("the table grows above its load factor by each rule, its size shown; Grow n
   for (const [rule, size] of [["double+1", "9"], ["prime", "19"], ["double", "38"]]) {
     await page.selectOption("#grow-rule", rule);
     await page.click("#grow-now");
-    await page.waitForFunction((size) => document.getElementById("table").dataset.size === size, size);
+    await sizeIs(page, size);
   }
   // Every node moved with its count.
   const chains = (await drawnChains(page)).flat().map(([key, count]) => key + ":" + count).sort();
@@ -102,16 +128,16 @@ test("undo takes back a delete and a growth, and a link carries them, rebuilding
   await page.click("#undo");
   assert.deepEqual(await drawnChains(page), before);
   await page.click("#grow-now");
-  await page.waitForFunction(() => document.getElementById("table").dataset.size === "6");
+  await sizeIs(page, "6");
   await page.click("#undo");
-  await page.waitForFunction(() => document.getElementById("table").dataset.size === "3");
+  await sizeIs(page, "3");
   assert.deepEqual(await drawnChains(page), before);
   await deleteWord(page, "dog");
   await page.click("#grow-now");
-  await page.waitForFunction(() => document.getElementById("table").dataset.size === "6");
+  await sizeIs(page, "6");
   const grown = await drawnChains(page);
   await page.click("#copy-link");
-  const href = await page.getAttribute("#link", "href");
+  const href = (await page.getAttribute("#link", "href")) ?? "";
   assert.match(href, /&ops=cat,dog,act,tac,delete:dog,grow:double$/);
   const opened = await openPage(browser(), 1280, href);
   await filed(opened.page);
@@ -127,12 +153,12 @@ test("after a delete and a growth the figures are hashchain-compare's on the wor
   await type(page, "a b c a d e f");
   await deleteWord(page, "a");
   await page.click("#grow-now");
-  await page.waitForFunction(() => document.getElementById("table").dataset.size === "10");
-  const held = (await drawnChains(page)).flat().flatMap(([key, count]) => Array(count).fill(key)).join(" ");
+  await sizeIs(page, "10");
+  const held = heldWords(await drawnChains(page));
   const csv = compareNatively(["--csv", "-n", "10", "--hash=poly31"], held).stdout.trim().split("\n");
   const header = csv[0].split(","), values = csv[1].split(",");
   const shown = await page.$$eval("#figures [data-figure]", (rows) =>
-    Object.fromEntries(rows.map((row) => [row.dataset.figure, row.dataset.value])));
+    Object.fromEntries(rows.map((row) => [row.getAttribute("data-figure"), row.getAttribute("data-value")])));
   for (const name of ["load", "used", "empty", "expected_empty", "lookup_cost", "longest", "uniformity"]) {
     assert.equal(shown[name], values[header.indexOf(name)], name);
   }
@@ -160,13 +186,13 @@ test("with Predict on, a delete asks how many keys it compares, and a growth whe
   assert.equal(await page.textContent("#question"), "How many keys does deleting cat compare?");
   await page.fill("#prediction", "2");
   await page.click("#check");
-  await page.waitForFunction(() => document.getElementById("delete-result").dataset.outcome !== "");
+  await page.waitForFunction(() => document.getElementById("delete-result")?.dataset.outcome !== "");
   assert.equal(await page.getAttribute("#verdict", "data-right"), "true");
   await page.click("#grow-now");
   assert.match(await page.textContent("#question"), /^The table grows to 6 buckets\. Where does act, the first node to move, land\?/);
   await page.fill("#prediction", "3");  // fold("act") = 7627617, 3 modulo 6
   await page.click("#check");
-  await page.waitForFunction(() => document.getElementById("table").dataset.size === "6");
+  await sizeIs(page, "6");
   assert.equal(await page.getAttribute("#verdict", "data-right"), "true");
   await close();
 });
@@ -181,10 +207,10 @@ test("a delete and a growth play step by step, with the code of each, and land a
   await page.click("#delete-word");
   await page.click("#play");  // pause
   const codes = [];
-  for (let at = Number(await page.getAttribute("#step", "data-step")); ; ++at) {
+  for (let at = Number(await attribute(page, "step@data-step")); ; ++at) {
     const line = await page.$("#code [data-current]");
     if (line !== null) codes.push(await line.getAttribute("data-step"));
-    if (at + 1 >= Number(await page.getAttribute("#step", "data-steps"))) break;
+    if (at + 1 >= Number(await attribute(page, "step@data-steps"))) break;
     await page.click("#step-forward");
   }
   assert.ok(codes.includes("delete-compare") && codes.includes("delete-unlink"), codes.join(" "));
@@ -192,8 +218,8 @@ test("a delete and a growth play step by step, with the code of each, and land a
   await page.fill("#speed", "10");
   await page.dispatchEvent("#speed", "input");
   await page.click("#grow-now");
-  await page.waitForFunction(() => document.getElementById("table").dataset.size === "6");
-  assert.equal(await page.getAttribute("#step", "data-step"), String(Number(await page.getAttribute("#step", "data-steps")) - 1));
+  await sizeIs(page, "6");
+  assert.equal(await attribute(page, "step@data-step"), String(Number(await attribute(page, "step@data-steps")) - 1));
   await close();
 });
 

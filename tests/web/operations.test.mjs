@@ -12,6 +12,10 @@ const hashchain = await loadModule();
 
 // A table of size under hash, after each operation of ops: a word to file,
 // "-word" to delete, "+" to grow.
+/**
+ * @param {number} size @param {string} hash @param {string[]} ops
+ * @param {{growAt?: string, rule?: string}} [growth]
+ */
 function tableAfter(size, hash, ops, { growAt = "", rule = "double" } = {}) {
   const table = new hashchain.Table(size, hash);
   assert.equal(table.growAs(growAt, rule), "");
@@ -23,8 +27,9 @@ function tableAfter(size, hash, ops, { growAt = "", rule = "double" } = {}) {
   return table;
 }
 
-// The words a table holds, each as often as its count, and those with no
-// bucket: what hashchain-compare measures of it.
+// The words a table holds, each as often as its count: what
+// hashchain-compare measures of it.
+/** @param {Table} table */
 function heldWords(table) {
   const words = chainsOf(table).flatMap((chain) => chain.flatMap(([key, count]) => Array(count).fill(key)));
   return words.join(" ");
@@ -102,7 +107,7 @@ test("from the first delete or growth on, the transcript is hashchain's for the 
   table.file("act");
   assert.equal(table.dialogueAlone(), false);
   assert.equal(transcriptOf(table), before);
-  assert.match(table.transcriptNote(Infinity), /The dialogue neither deletes nor grows/);
+  assert.match(table.transcriptNote(Infinity, Infinity), /The dialogue neither deletes nor grows/);
   assert.equal(new TextDecoder().decode(table.input()), "3\ncat\ndog\n");
   table.dispose();
 });
