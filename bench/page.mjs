@@ -3,8 +3,10 @@
 // takes, and one step of a word played; how long 2,000 words pasted at once
 // into 1,000 buckets, and 100 words of 100 KB into 10, take to be filed and
 // drawn, against the native hashchain writing the same transcript to a
-// file, with the longest task the page ran meanwhile; and the comparison
-// against hashchain-compare -j 1. Run after `make all web`:
+// file, with the longest task the page ran meanwhile; 20,000 words filed
+// into a table that starts at 7 buckets and doubles above a load of 1,
+// against the same with no growth; one step of a growth to 1,000 buckets;
+// and the comparison against hashchain-compare -j 1. Run after `make all web`:
 // node bench/page.mjs [RUNS]
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, openSync, closeSync, writeFileSync } from "node:fs";
@@ -36,6 +38,9 @@ const browser = await chromium.launch({
   args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
 });
 const opened = [], perWord = [], perStep = [], pasted = [], longest = { small: [], sparse: [], long: [] }, longWords = [];
+const growing = { grown: [], flat: [], longestGrown: [], longestFlat: [], step: [] };
+// 20,000 distinct words, for a table that grows from 7 buckets.
+const growingWords = Array.from({ length: 20000 }, (_, i) => "g" + i).join(" ");
 
 // Pastes words into the table and waits until every one is filed: the time
 // from Enter, and the longest task the page ran while they were filed, once
@@ -119,6 +124,39 @@ for (let run = 0; run < runs; ++run) {
   const long = await paste(page, longWordsText, 100);
   longWords.push(long.time);
   longest.long.push(long.longestTask);
+  // 20,000 words from 7 buckets, doubling above a load of 1, and with no growth.
+  for (const [at, times, tasks] of [["1", growing.grown, growing.longestGrown], ["", growing.flat, growing.longestFlat]]) {
+    await page.fill("#size", "7");
+    await page.click("#new-table");
+    await page.fill("#grow-at", at);
+    await page.selectOption("#grow-rule", "double");
+    await page.dispatchEvent("#grow-at", "change");
+    const filed = await paste(page, growingWords, 20000);
+    times.push(filed.time);
+    tasks.push(filed.longestTask);
+  }
+  // One step of a growth from 500 buckets to 1,000, drawn and laid out.
+  await page.fill("#grow-at", "");
+  await page.dispatchEvent("#grow-at", "change");
+  await page.fill("#size", "500");
+  await page.click("#new-table");
+  await paste(page, Array.from({ length: 600 }, (_, i) => "m" + i).join(" "), 600);
+  await page.fill("#speed", "0");
+  await page.dispatchEvent("#speed", "input");
+  await page.click("#grow-now");
+  await page.click("#play");
+  growing.step.push(await page.evaluate(() => {
+    const times = [];
+    for (let i = 0; i < 60; ++i) {
+      const before = performance.now();
+      document.getElementById(i % 20 < 10 ? "step-forward" : "step-back").click();
+      void document.body.offsetHeight;
+      times.push(performance.now() - before);
+    }
+    return times.sort((a, b) => a - b)[30];
+  }));
+  await page.fill("#speed", "10");
+  await page.dispatchEvent("#speed", "input");
   await page.close();
 }
 // The comparison on the Debian dictionary, from the click to the report, on
@@ -197,6 +235,10 @@ console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted).toFixed(0)}
 console.log(`longest task while a paste is filed: ${median(longest.small).toFixed(0)} ms (2,000 words, 1,000 buckets), ` +
             `${median(longest.sparse).toFixed(0)} ms (10,000 words, 100,000 buckets), ` +
             `${median(longest.long).toFixed(0)} ms (100 words of 100 KB, 10 buckets)`);
+console.log(`20,000 words into 7 buckets at instant: ${median(growing.grown).toFixed(0)} ms doubling above a load of 1 ` +
+            `(longest task ${median(growing.longestGrown).toFixed(0)} ms), ${median(growing.flat).toFixed(0)} ms with no ` +
+            `growth (longest task ${median(growing.longestFlat).toFixed(0)} ms)`);
+console.log(`one step of a growth from 500 to 1,000 buckets, drawn: ${median(growing.step).toFixed(2)} ms`);
 const longInput = path.join(work, "long.in");
 writeFileSync(longInput, "10\n" + longWordsText.split(" ").join("\n") + "\n");
 const nativeLong = nativeTimes(longInput);

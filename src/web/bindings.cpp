@@ -277,6 +277,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("notFiledClause", &notFiledClause);
     function("bucketSaid", &bucketSaid);
     function("gapSaid", &gapSaid);
+    function("entriesBeyondSaid", &entriesBeyondSaid);
 
     class_<PageTable>("Table")
         .constructor<int, std::string>()

@@ -544,6 +544,9 @@ const loadHashchain = (() => {
       bucketSaid: (bucket, reachable, entries) => hc.bucketSaid(bucket, reachable, entries),
       /** @type {(first: number, last: number) => string} */
       gapSaid: (first, last) => hc.gapSaid(first, last),
+      // What stands for the entries of a long chain past those drawn: "and 2,715 more".
+      /** @type {(entries: number) => string} */
+      entriesBeyondSaid: (entries) => hc.entriesBeyondSaid(entries),
       /** @type {Sample[]} the prepared tables */
       samples: plain(hc.samples()),
       /** @type {Slip[]} the slips a wrong prediction may come from */

@@ -140,6 +140,11 @@ function arrowElement() {
 
 // The rows a sparse drawing shows beyond its box, either side.
 const rowsBeyondSight = 20;
+// The entries of a chain drawn, from its head; past them, one element says
+// how many more there are. A chain of thousands, drawn whole, costs its
+// every entry a layout at every frame (20,000 words in 7 buckets: 9 s to
+// file them at instant, its frames up to 330 ms long).
+const drawnEntries = 100;
 
 /**
  * @typedef {Pick<Table, "buckets" | "drawing" | "drawnFully">} DrawnTable
@@ -249,12 +254,16 @@ class TableDrawing {
     number.textContent = "#" + bucket.bucket + (bucket.reachable ? "" : " \u2298");
     row.classList.toggle("unreachable", !bucket.reachable);
     row.dataset.reachable = String(bucket.reachable);
+    row.dataset.entries = String(bucket.entries.length);
     row.setAttribute("aria-label", this.#hashchain.bucketSaid(bucket.bucket, bucket.reachable, bucket.entries.length));
     /** @type {HTMLElement[]} */
     const parts = [];
-    for (const entry of bucket.entries) {
+    for (const entry of bucket.entries.slice(0, drawnEntries)) {
       if (parts.length > 0) parts.push(arrowElement());
       parts.push(entryElement(entry));
+    }
+    if (bucket.entries.length > drawnEntries) {
+      parts.push(arrowElement(), element("span", "more", this.#hashchain.entriesBeyondSaid(bucket.entries.length - drawnEntries)));
     }
     chain.replaceChildren(...parts);
   }
@@ -345,9 +354,30 @@ class TableDrawing {
       const entry = entryElement({ key: filed.word, count: 1 });
       if (chain.firstChild) chain.prepend(entry, arrowElement());
       else chain.append(entry);
+      // Counted as they come, never by a walk of a chain that may be long.
+      const entries = Number(row.dataset.entries) + 1;
+      row.dataset.entries = String(entries);
+      if (entries > drawnEntries) this.#drawnBeyond(chain, entries - drawnEntries);
     }
-    const entries = chain.querySelectorAll(".entry").length;
+    const entries = Number(row.dataset.entries);
     row.setAttribute("aria-label", this.#hashchain.bucketSaid(filed.bucket, row.dataset.reachable === "true", entries));
+  }
+
+  // The chain drawn with its last entry drawn one past drawnEntries, which
+  // then joins the count of those beyond.
+  /** @param {Element} chain @param {number} beyond */
+  #drawnBeyond(chain, beyond) {
+    let more = chain.querySelector(".more");
+    if (more === null) {
+      more = element("span", "more");
+      chain.append(arrowElement(), more);
+    }
+    const last = more.previousElementSibling?.previousElementSibling;  // the arrow before more, then the entry
+    if (last?.classList.contains("entry")) {
+      last.previousElementSibling?.remove();
+      last.remove();
+    }
+    more.textContent = this.#hashchain.entriesBeyondSaid(beyond);
   }
 
   // Draws the rows in sight again once the frame's changes are in.

@@ -653,6 +653,10 @@ std::string gapSaid(int first, int last) {
            decimal(std::int64_t{last} - std::int64_t{first} + 1) + " empty";
 }
 
+std::string entriesBeyondSaid(double entries) {
+    return "and " + grouped(static_cast<std::uint64_t>(entries)) + " more";
+}
+
 std::string notFiledClause(double notFiled) {
     if (notFiled < 1) return {};
     return ", and " + counted(static_cast<std::uint64_t>(notFiled), "word", "words") + " with no bucket, not filed";

@@ -147,5 +147,7 @@ std::string notFiledClause(double notFiled);
 // first to last.
 std::string bucketSaid(int bucket, bool reachable, double entries);
 std::string gapSaid(int first, int last);
+// What stands for the entries of a long chain past those drawn: "and 2,715 more".
+std::string entriesBeyondSaid(double entries);
 
 }  // namespace web

@@ -239,3 +239,20 @@ test("axe-core finds nothing after a delete, a growth, and while a growth plays,
     await close();
   }
 });
+
+test("a long chain is drawn by its first hundred entries and how many more, and said whole", async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "1");
+  await type(page, Array.from({ length: 150 }, (_, i) => "w" + i).join(" "));
+  const row = '#table [data-bucket="0"]';
+  assert.equal(await page.$$eval(row + " .entry", (entries) => entries.length), 100);
+  assert.equal(await page.textContent(row + " .more"), "and 50 more");
+  assert.equal(await page.textContent(row + " .entry"), "w149:1");
+  assert.equal(await page.getAttribute(row, "aria-label"), "Bucket 0, 150 entries");
+  await type(page, "w150");
+  assert.equal(await page.$$eval(row + " .entry", (entries) => entries.length), 100);
+  assert.equal(await page.textContent(row + " .more"), "and 51 more");
+  await deleteWord(page, "w150");  // drawn afresh from the module
+  assert.equal(await page.textContent(row + " .more"), "and 50 more");
+  await close();
+});
