@@ -40,7 +40,7 @@ constexpr std::int64_t largestUnwrappedRoot = 46340;
 // Whether a bucket index names a bucket: a hash that reducesSigned
 // (myHash2) gives a negative index to a word whose value is negative, and
 // no table has such a bucket.
-constexpr bool hasBucket(std::int32_t index) {
+constexpr bool hasBucket(std::int64_t index) {
     return index >= 0;
 }
 

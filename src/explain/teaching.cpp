@@ -317,8 +317,8 @@ void explainMyHash2(ExplanationParts& parts, std::string_view, const WordSteps& 
     if (steps.dividend >= 0) {
         return;
     }
-    const auto negativeAt =
-        std::find_if(sizes.begin(), sizes.end(), [&](std::int32_t n) { return steps.bucketAt(Hash::myHash2, n) < 0; });
+    const auto negativeAt = std::find_if(sizes.begin(), sizes.end(),
+                                         [&](std::int32_t n) { return !hasBucket(steps.bucketAt(Hash::myHash2, n)); });
     if (negativeAt == sizes.end()) {
         parts.prose("The square is negative, but every size here divides it: no remainder is below 0.", 2);
         return;

@@ -31,7 +31,7 @@ SlipAnswer numberAnswer(std::int64_t number) {
 
 // The remainder a slip works out at n: no bucket when it is below 0.
 SlipAnswer remainderAnswer(std::int64_t remainder, std::int32_t n) {
-    return {remainder, remainder < 0 && remainder > -std::int64_t{n}};
+    return {remainder, !hasBucket(remainder) && remainder > -std::int64_t{n}};
 }
 
 // The catalogue: each slip's name, what it is, and the answers it gives for
