@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,36 @@ TEST(link, practiceWordsAreTheSeeds) {
     EXPECT_EQ(web::practiceWords(42, 20), web::practiceWords(42, 20));
     EXPECT_NE(web::practiceWords(42, 20), web::practiceWords(43, 20));
     EXPECT_EQ(web::practiceWords(7, 3).size(), 3u);
+}
+
+// Each prepared table's lesson names every collision the dialogue writes of
+// its words, and no other: its table made from its link, as the page makes
+// it, holds them in its transcript.
+TEST(link, eachPreparedLessonStatesWhatItsTableShows) {
+    for (const web::Sample& sample : web::samples()) {
+        SCOPED_TRACE(sample.name);
+        std::string why;
+        const std::optional<web::CarriedTable> carried = web::carriedBy(web::fragmentOf(sample.table), why);
+        ASSERT_TRUE(carried) << why;
+        web::Session session(carried->size, carried->hash);
+        session.queueOperations(carried->history);
+        while (session.applyNext()) {
+        }
+        std::string transcript;
+        for (const std::string_view chunk : session.transcript()) transcript += chunk;
+        std::vector<std::string> written, promised;
+        std::istringstream lines(transcript);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" collides with ") != std::string::npos) written.push_back(line);
+        }
+        for (const web::Collision& c : sample.collisions) {
+            promised.push_back(c.word + " collides with " + c.head);
+            for (const std::string& word : {c.word, c.head}) {
+                EXPECT_TRUE(std::regex_search(sample.lesson, std::regex("(^|[ ,:])" + word + "[ ,.:;]"))) << word;
+            }
+        }
+        EXPECT_EQ(written, promised);
+    }
 }
 
 }  // namespace

@@ -14,30 +14,19 @@ import { accessibilityViolations, browserForTests, chainsOf, compareNatively, do
 const browser = browserForTests(before, after);
 const hashchain = await loadModule();
 
-// Each row's slip alone gives its wrong answer for the word at that size.
+// A few of the slips, through the page's own question: a number typed, the
+// no-bucket choice ticked, a slip named, an ambiguous one. Every slip the
+// module names is tested natively (tests/web/predict_test.cpp).
 /** @typedef {{word: string, size: number, hash: string, answer: string, slip?: string, said?: string, right?: boolean}} Asked */
 /** @type {Asked[]} */
 const slips = [
   { word: "cat", size: 10, hash: "myHash", answer: "7627107", slip: "forgot-mod" },
   { word: "\u00e9", size: 11, hash: "myHash", answer: "9", slip: "unsigned-bytes" },  // the bytes C3 A9
-  { word: "\u00e9", size: 7, hash: "myHash2", answer: "2", slip: "unsigned-bytes" },
-  { word: "abcde", size: 10, hash: "myHash", answer: "5", slip: "byte-sum" },
-  { word: "\u00e9", size: 7, hash: "myHash", answer: "5", slip: "no-wrap" },
-  { word: "zzzzzzzzzzzz", size: 7, hash: "poly31", answer: "0", slip: "no-wrap" },
-  { word: "z".repeat(400), size: 10, hash: "myHash2", answer: "3", slip: "unsigned-remainder" },
-  { word: "cat", size: 10, hash: "fnv1a", answer: "9", slip: "fnv1-order" },
-  { word: "cat", size: 10, hash: "myHash", answer: "8", slip: "off-by-one" },
   // The wrapped square read unsigned is the square that never wrapped: two slips give 9.
   { word: "z".repeat(400), size: 10, hash: "myHash2", answer: "9", slip: "ambiguous" },
-  { word: "cat", size: 10, hash: "myHash", answer: "4", slip: "unexplained" },
-  // No bucket for a word that has one: its square does not wrap, or wraps below 0 to a multiple of the size.
   { word: "cat", size: 7, hash: "myHash2", answer: "no bucket", slip: "none-for-a-bucket",
     said: 'Not quite: "cat" has a bucket: it lands in bucket 0. Its square, 99225, does not wrap, and a square that '
       + "does not wrap is never below 0: every such word has a bucket." },
-  { word: "z".repeat(380), size: 7, hash: "myHash2", answer: "no bucket", slip: "none-for-a-bucket",
-    said: `Not quite: "${"z".repeat(32)}"... has a bucket: it lands in bucket 0. Its square wraps below 0, to `
-      + "-2145439527, but that is a multiple of 7: the remainder is 0, not below 0, and 0 is a bucket." },
-  { word: "cat", size: 7, hash: "myHash2", answer: "-1", slip: "off-by-one" },
 ];
 
 test("a wrong prediction names the slip that gives it; a right one, and no bucket for myHash2, are right; the score counts",

@@ -39,7 +39,9 @@ TEST(predict, aWrongAnswerNamesTheSlipThatGivesIt) {
         {"cat", 7, Hash::myHash2, "no bucket", "none-for-a-bucket",
          "Not quite: \"cat\" has a bucket: it lands in bucket 0. Its square, 99225, does not wrap, and a square that "
          "does not wrap is never below 0: every such word has a bucket."},
-        {std::string(380, 'z'), 7, Hash::myHash2, "no bucket", "none-for-a-bucket"},
+        {std::string(380, 'z'), 7, Hash::myHash2, "no bucket", "none-for-a-bucket",
+         "Not quite: \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\"... has a bucket: it lands in bucket 0. Its square wraps "
+         "below 0, to -2145439527, but that is a multiple of 7: the remainder is 0, not below 0, and 0 is a bucket."},
         {"caf\xC3\xA9", 10, Hash::myHash, "6", ""},     // right
         {wrapped, 10, Hash::myHash2, "no bucket", ""},  // right: its index is -7
     };
