@@ -73,6 +73,21 @@ async function paste(page, text, count) {
   }), [text, count]);
 }
 
+// The median time of a step forward or back of the steps shown, drawn and
+// laid out, over 60 steps, ten forward and ten back in turn.
+async function stepTime(page) {
+  return page.evaluate(() => {
+    const times = [];
+    for (let i = 0; i < 60; ++i) {
+      const before = performance.now();
+      document.getElementById(i % 20 < 10 ? "step-forward" : "step-back").click();
+      void document.body.offsetHeight;
+      times.push(performance.now() - before);
+    }
+    return times.sort((a, b) => a - b)[30];
+  });
+}
+
 for (let run = 0; run < runs; ++run) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
   const start = Date.now();
@@ -100,16 +115,7 @@ for (let run = 0; run < runs; ++run) {
   await page.fill("#word", "stepped");
   await page.press("#word", "Enter");
   await page.click("#play");
-  perStep.push(await page.evaluate(() => {
-    const times = [];
-    for (let i = 0; i < 60; ++i) {
-      const before = performance.now();
-      document.getElementById(i % 20 < 10 ? "step-forward" : "step-back").click();
-      void document.body.offsetHeight;
-      times.push(performance.now() - before);
-    }
-    return times.sort((a, b) => a - b)[30];
-  }));
+  perStep.push(await stepTime(page));
   await page.fill("#speed", "10");
   await page.dispatchEvent("#speed", "input");
   await page.click("#new-table");
@@ -145,16 +151,7 @@ for (let run = 0; run < runs; ++run) {
   await page.dispatchEvent("#speed", "input");
   await page.click("#grow-now");
   await page.click("#play");
-  growing.step.push(await page.evaluate(() => {
-    const times = [];
-    for (let i = 0; i < 60; ++i) {
-      const before = performance.now();
-      document.getElementById(i % 20 < 10 ? "step-forward" : "step-back").click();
-      void document.body.offsetHeight;
-      times.push(performance.now() - before);
-    }
-    return times.sort((a, b) => a - b)[30];
-  }));
+  growing.step.push(await stepTime(page));
   await page.fill("#speed", "10");
   await page.dispatchEvent("#speed", "input");
   await page.close();

@@ -236,6 +236,12 @@ std::optional<std::string> linkProblem(std::size_t length) {
 }
 
 std::vector<Sample> samples() {
+    // Words that share their first byte and no other at a position 4k: at 16
+    // buckets, myHash files them by that byte alone.
+    const std::vector<std::string> firstBytesAlike = {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"};
+    const std::vector<Collision> firstBytesCollisions = {{"cow", "cat"},  {"cup", "cow"}, {"car", "cup"},
+                                                         {"cell", "car"}, {"dry", "dog"}, {"dusk", "dry"},
+                                                         {"dim", "dusk"}};
     return {
         {"Anagrams under myHash2",
          "myHash2 adds the bytes, so the order of the letters does not matter: every anagram lands in one bucket. "
@@ -292,31 +298,15 @@ std::vector<Sample> samples() {
         {"myHash doubled from 16: the first byte still decides",
          "At 16 buckets, a power of two, only the bytes at positions 0, 4, 8, ... decide the bucket: cow, cup, car "
          "and cell collide in the bucket of cat, and dry, dusk and dim in that of dog. Growing at a load factor of "
-         "0.5, the "
-         "table doubles to 32, another power of two, and the two chains move whole: their first bytes still decide.",
-         grownFrom(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::doubling},
-                   {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"}),
-         {{"cow", "cat"},
-          {"cup", "cow"},
-          {"car", "cup"},
-          {"cell", "car"},
-          {"dry", "dog"},
-          {"dusk", "dry"},
-          {"dim", "dusk"}}},
+         "0.5, the table doubles to 32, another power of two, and the two chains move whole: their first bytes "
+         "still decide.",
+         grownFrom(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::doubling}, firstBytesAlike),
+         firstBytesCollisions},
         {"myHash grown to a prime from 16: every byte counts again",
          "The same nine words at 16 buckets: cow, cup, car and cell collide in the bucket of cat, and dry, dusk and "
-         "dim in that of dog. Grown by the rule prime to 37 buckets, no power of two, every byte counts again, and the "
-         "nine words "
-         "land in nine buckets.",
-         grownFrom(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::prime},
-                   {"cat", "cow", "cup", "car", "cell", "dog", "dry", "dusk", "dim"}),
-         {{"cow", "cat"},
-          {"cup", "cow"},
-          {"car", "cup"},
-          {"cell", "car"},
-          {"dry", "dog"},
-          {"dusk", "dry"},
-          {"dim", "dusk"}}},
+         "dim in that of dog. Grown by the rule prime to 37 buckets, no power of two, every byte counts again, and "
+         "the nine words land in nine buckets.",
+         grownFrom(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::prime}, firstBytesAlike), firstBytesCollisions},
         {"A delete that leaves a second node of its word",
          "Filing compares the head alone: act collides with cat, then cat collides with act and is filed again, at "
          "the head, so bucket 0 holds cat twice. Deleting cat walks the chain from the head and unlinks the first "

@@ -490,11 +490,18 @@ class TablePart {
     player.finishPlaying();
     const lookup = table.find(text);
     $("find-result").textContent = lookup.line;
-    const played = table.stepsOfLookup(text);
     // At instant, its last step, which marks every key compared.
+    this.#play(table.stepsOfLookup(text), lookup.line === "" ? "" : lookup.line + ".");
+  }
+
+  // Plays the steps of what was done at the speed chosen, or at instant
+  // shows their last; a screen reader is told said unless it hears the steps.
+  /** @param {Played} played @param {string} said */
+  #play(played, said) {
+    const player = this.#parts.player;
     const play = !player.atInstant() && played.steps.length > 0;
     player.showSteps(played, { play, at: play ? -1 : played.steps.length - 1 });
-    if (!(play && player.stepsTold()) && lookup.line !== "") announce(lookup.line + ".");
+    if (!(play && player.stepsTold()) && said !== "") announce(said);
   }
 
   // Deletes one count of the one word of text; with Predict on, once the
@@ -569,11 +576,7 @@ class TablePart {
     this.#last = null;
     this.#drawWhole();
     this.#parts.link.keepInAddress();
-    const played = table.stepsOfLast();
-    const player = this.#parts.player;
-    const play = !player.atInstant() && played.steps.length > 0;
-    player.showSteps(played, { play, at: play ? -1 : played.steps.length - 1 });
-    if (!(play && player.stepsTold())) announce(said);
+    this.#play(table.stepsOfLast(), said);
   }
 
   // Takes the last operation back, as though it had never been asked for:
