@@ -42,9 +42,10 @@ function functionOf(file, signature) {
   let first = start;
   while (first > 0 && pseudoLine.test(lines[first - 1])) --first;
   const pseudo = lines.slice(first, start).map((line) => {
-    const [, , text, step] = line.match(pseudoLine);
+    const [, , text, step] = line.match(pseudoLine) ?? [];
     return { text: text ?? "", step: step ?? null };
   });
+  /** @param {{step: string | null}[]} shown */
   const stepsOf = (shown) => [...new Set(shown.map((line) => line.step).filter((step) => step !== null))].sort();
   if (pseudo.length === 0) throw new Error(`${file}: ${signature} has no pseudo-code ("// | " lines) above it`);
   if (pseudo.length > mostPseudoLines) throw new Error(`${file}: ${signature}'s pseudo-code passes ${mostPseudoLines} lines`);
