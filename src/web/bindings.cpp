@@ -113,6 +113,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("lines", &FiledView::lines)
         .field("said", &FiledView::said)
         .field("furtherDown", &FiledView::furtherDown)
+        .field("furtherDownLine", &FiledView::furtherDownLine)
         .field("grew", &FiledView::grew)
         .field("size", &FiledView::size)
         .field("filed", &FiledView::filed)

@@ -13,8 +13,8 @@ declare function createHashchain(options: { wasmBinary: Uint8Array }): Promise<a
 // browser.
 declare var module: { exports: object } | undefined;
 
-// A function of the sources as the code view shows it: its lines, each
-// with the name of the step it takes, if any.
+// A function of the sources as the code view shows it: its lines, and its
+// pseudo-code's, each with the name of the step it takes, if any.
 interface ShownLine {
   text: string;
   step: string | null;
@@ -23,6 +23,7 @@ interface ShownFunction {
   name: string;
   file: string;
   lines: ShownLine[];
+  pseudo: ShownLine[];
 }
 declare const shownCode: ShownFunction[];
 

@@ -49,6 +49,7 @@
  * @property {string} lines  the turn's lines as the page shows them, a word of more than 64 bytes cut
  * @property {string} said  where the word went and what became of it, in a sentence, as a screen reader hears it
  * @property {boolean} furtherDown  a new head of a word that the chain holds further down too
+ * @property {string} furtherDownLine  then the sentence that says so, for the word's lines; "" when not
  * @property {boolean} grew  the load then grew the table
  * @property {number} size  the table's size after it
  * @property {number} filed  the words the table holds

@@ -286,7 +286,8 @@ FiledView PageTable::viewOf(const FiledWord& filed) const {
             .grew = filed.grown.has_value(),
             .size = session_.size(),
             .filed = this->filed(),
-            .notFiled = notFiled()};
+            .notFiled = notFiled(),
+            .furtherDownLine = filed.furtherDownLine};
 }
 
 FiledView PageTable::fileNext() {

@@ -56,8 +56,16 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
         writeFiling(out, head.key, {filing.kind, filing.bucketId, &head});
     });
     const bool furtherDown = collision && furtherDownThan(filing.head, word);
-    return {std::string(word),    filing.kind, filing.bucketId, std::move(lines), std::move(shown), furtherDown, false,
-            saidOf(word, filing), {}};
+    return {std::string(word),
+            filing.kind,
+            filing.bucketId,
+            std::move(lines),
+            std::move(shown),
+            furtherDown,
+            false,
+            saidOf(word, filing),
+            {},
+            furtherDown ? furtherDownSentence(word) : ""};
 }
 
 // Whether a filing of this kind links a new node.
@@ -103,6 +111,11 @@ std::optional<std::string> oneWordOf(std::string_view text, std::string& why) {
 
 std::string quotedInSentence(std::string_view word) {
     return showWord(word, shownWordBytes, WordForm::utf8);
+}
+
+std::string furtherDownSentence(std::string_view word) {
+    return "Another node of " + quotedInSentence(word) +
+           " stays further down the chain: a filing compares the head alone.";
 }
 
 std::optional<std::string> sizeProblem(std::string_view text) {

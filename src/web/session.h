@@ -110,6 +110,10 @@ struct Grown {
 // but with valid UTF-8 as itself, since the page's text is UTF-8 throughout.
 std::string quotedInSentence(std::string_view word);
 
+// The sentence for a new head of word while the chain holds word further
+// down too: why a word can stand in its chain twice.
+std::string furtherDownSentence(std::string_view word);
+
 // What filing one word did, as the page shows it.
 struct FiledWord {
     std::string word;
@@ -121,6 +125,8 @@ struct FiledWord {
     bool inTranscript;           // whether the dialogue's transcript kept holds its turn
     std::string said;            // where the word went and what became of it, in a sentence
     std::optional<Grown> grown;  // the growth the load then asked for
+    // With furtherDown, the sentence that says so, for the word's lines; else "".
+    std::string furtherDownLine;
 };
 
 // What deleting one count of a word did.

@@ -120,11 +120,6 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
-// The sentence for a new head of a word that the chain holds further down.
-std::string furtherDownSentence(const std::string& shown) {
-    return "Another node of " + shown + " stays further down the chain: a filing compares the head alone.";
-}
-
 // The walk of the bucket's chain as the filing made it, and its lines.
 void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, const Played& played) {
     const std::vector<std::string_view> lines = linesOf(filed.lines);  // the hashed line, then the filing's
@@ -165,7 +160,7 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
         compare.compared = 0;
         Step& linked = steps.writes(shown + " becomes the head of bucket " + bucket + ", before " + head + ": " +
                                         quotedLine(lines[2]) + " is written." +
-                                        (filed.furtherDown ? " " + furtherDownSentence(shown) : ""),
+                                        (filed.furtherDown ? " " + furtherDownSentence(filed.word) : ""),
                                     "new-head", lines[2].size());
         linked.applied = linked.linked = true;
         return;

@@ -49,6 +49,7 @@ struct FiledView {
     bool grew;         // the load then grew the table
     int size;          // the table's size after it
     double filed, notFiled;
+    std::string furtherDownLine;  // with furtherDown, the sentence that says so; else ""
 };
 
 // What a delete did: outcome lowered, unlinked, absent or no-bucket, or

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,24 @@ TEST(steps, aGrowthIsDrawnWithEachSizesReach) {
         EXPECT_FALSE(played.drawnWhole);
         EXPECT_TRUE(played.unreachableBefore.empty());
     }
+}
+
+// A new head of a word that its chain holds further down says why, in the
+// one sentence its step ends with and its lines are given; any other filing
+// gives no such sentence.
+TEST(steps, aWordFurtherDownItsChainIsSaidOnce) {
+    Session session(1, Hash::myHash);
+    for (const char* word : {"cat", "act"}) EXPECT_EQ(session.file(word).furtherDownLine, "");
+    const web::FiledWord again = session.file("cat");  // the head is "act"; "cat" stands after it
+    EXPECT_TRUE(again.furtherDown);
+    EXPECT_EQ(again.furtherDownLine,
+              "Another node of \"cat\" stays further down the chain: a filing compares the head alone.");
+    const web::Played played = web::stepsOfLast(session);
+    const auto newHead = std::find_if(played.steps.begin(), played.steps.end(),
+                                      [](const web::Step& step) { return step.code == "new-head"; });
+    ASSERT_NE(newHead, played.steps.end());
+    EXPECT_TRUE(newHead->sentence.ends_with(" " + again.furtherDownLine));
+    EXPECT_EQ(session.file("cat").furtherDownLine, "");  // now the head: its count rises
 }
 
 }  // namespace
