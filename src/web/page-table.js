@@ -191,9 +191,16 @@ class TablePart {
     this.drawLastWord();
     this.#markLandedOf(this.#last);
     this.#drawFigures();
-    $("reach").textContent = table.reachLine();
-    $("reach-legend").hidden = table.reachLine() === "";
+    this.#drawReach();
     $("find-result").textContent = "";
+  }
+
+  // hashchain-explain's line on the buckets myHash2 can reach, at the size
+  // the table has now.
+  #drawReach() {
+    const reach = this.#current().reachLine();
+    $("reach").textContent = reach;
+    $("reach-legend").hidden = reach === "";
   }
 
   // The size field shows the buckets the table has now, which a growth
@@ -381,6 +388,7 @@ class TablePart {
   #drawTableAfresh() {
     this.#drawnAfresh = false;
     this.#showSize();
+    this.#drawReach();
     this.drawFields();
     this.#parts.drawing.draw(this.#current());
   }

@@ -566,17 +566,20 @@ std::string PageTable::transcriptNote(double upTo, double room) const {
                " itself writes it: download hashchain-input.txt, the size and the words, and run " +
                session_.commandLine("hashchain-input.txt");
     }
-    const std::string dialogueOnly = session_.dialogueAlone()
-                                         ? ""
-                                         : " The dialogue neither deletes nor grows: this is what " + program +
-                                               " writes for the words filed before the first delete or growth.";
+    const bool dialogue = session_.dialogueAlone();
     const auto shown = static_cast<std::uint64_t>(std::min(upTo, static_cast<double>(session_.transcriptBytes())));
     if (static_cast<double>(shown) <= room) {
-        return "What " + program + " writes for this size and these words, up to the prompt for the next word." +
-               dialogueOnly;
+        return dialogue
+                   ? "What " + program + " writes for this size and these words, up to the prompt for the next word."
+                   : "The dialogue neither deletes nor grows: this is what " + program +
+                         " writes for the words filed before the first delete or growth, up to the prompt for "
+                         "the next word.";
     }
-    return "The transcript is " + grouped(shown) +
-           " bytes: shown here is its latest part, up to the prompt, and the download is whole." + dialogueOnly;
+    return "The transcript is " + grouped(shown) + " bytes: shown here is its latest part, up to the prompt, and the " +
+           "download is whole." +
+           (dialogue ? ""
+                     : " The dialogue neither deletes nor grows: it holds the words filed before the first "
+                       "delete or growth.");
 }
 
 std::vector<HashView> hashViews() {

@@ -256,3 +256,16 @@ test("a long chain is drawn by its first hundred entries and how many more, and 
   assert.equal(await page.textContent(row + " .more"), "and 50 more");
   await close();
 });
+
+test("after myHash2's table grows, its reach and the buckets it cannot reach are those of the new size", async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "10", "myHash2");
+  await type(page, "cat act");
+  await page.click("#grow-now");
+  await sizeIs(page, "20");
+  assert.equal(await page.textContent("#reach"), "myHash2 can reach 6 of 20 buckets with a square that does not wrap");
+  // The squares modulo 20 are 0, 1, 4, 5, 9 and 16.
+  const unreachable = await page.$$eval("#table .unreachable", (rows) => rows.length);
+  assert.equal(unreachable, 14);
+  await close();
+});
