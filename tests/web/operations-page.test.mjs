@@ -257,11 +257,11 @@ test("a long chain is drawn by its first hundred entries and how many more, and 
   await close();
 });
 
-test("after myHash2's table grows, its reach and the buckets it cannot reach are those of the new size", async () => {
+test("after myHash2's table grows by its load, its reach and the buckets it cannot reach are the new size's", async () => {
   const { page, close } = await openPage(browser());
   await newTable(page, "10", "myHash2");
-  await type(page, "cat act");
-  await page.click("#grow-now");
+  await growthAt(page, "0.1");
+  await type(page, "cat dog");  // 2 nodes in 10 buckets
   await sizeIs(page, "20");
   assert.equal(await page.textContent("#reach"), "myHash2 can reach 6 of 20 buckets with a square that does not wrap");
   // The squares modulo 20 are 0, 1, 4, 5, 9 and 16.
