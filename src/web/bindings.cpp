@@ -300,6 +300,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("file", &PageTable::file)
         .function("last", &PageTable::last)
         .function("lastOperation", &PageTable::lastOperation)
+        .function("lastSaid", &PageTable::lastSaid)
         .function("filingsSaid", &PageTable::filingsSaid)
         .function("remove", &PageTable::remove)
         .function("grow", &PageTable::grow)

@@ -333,6 +333,10 @@ const loadHashchain = (() => {
     // The last operation's kind: "file", "delete", "grow", or "" before the first.
     /** @returns {string} */
     lastOperation() { return this.module.lastOperation(); }
+    // What the page says of the last operation when it is a delete or a
+    // growth, which the dialogue has no lines for; "" for any other.
+    /** @returns {string} */
+    lastSaid() { return textOf(this.module.lastSaid()); }
     // What a screen reader is told once count words are filed at once: where
     // the last went, and for more than one, how many; "" when none is.
     /** @param {number} count @returns {string} */

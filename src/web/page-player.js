@@ -244,7 +244,9 @@ class Player {
     if (step?.applied) table.drawCounts(played.filedAfter, played.notFiledAfter);
     else table.drawCounts(played.filedBefore, played.notFiledBefore);
     table.drawTranscript(step?.transcriptEnd ?? played.transcriptBefore);
-    table.drawTurn(step?.linesWritten ?? 0);
+    // A filing's lines are the dialogue's, written a step at a time; what the
+    // page says of a delete or a growth comes once it is done.
+    table.drawTurn(played.kind === "filing" ? step?.linesWritten ?? 0 : step?.applied ? Infinity : 0);
     table.drawLastWord(!(step?.applied ?? false));
   }
 

@@ -113,9 +113,10 @@ class TablePart {
     $("not-filed").textContent = this.#hashchain.notFiledClause(notFiled);
   }
 
-  // The last filing's lines, or the first count of them.
+  // The last filing's lines, or the first count of them; for a delete or a
+  // growth, what the page says of it.
   drawTurn(count = Infinity) {
-    const lines = this.#last?.lines ?? "";
+    const lines = this.#last?.lines ?? this.#table?.lastSaid() ?? "";
     $("turn").textContent = count === Infinity ? lines
       : lines.split("\n").slice(0, count).map((line) => line + "\n").join("");
   }

@@ -320,6 +320,14 @@ FiledView PageTable::last() const {
     return session_.lastFiling() ? viewOf(*session_.lastFiling()) : FiledView{};
 }
 
+std::string PageTable::lastSaid() const {
+    if (const RemovedWord* removed = session_.lastRemoval()) return removed->line;
+    if (session_.lastFiling() == nullptr) {
+        if (const Grown* grown = session_.lastGrowth()) return growthLine(*grown);
+    }
+    return {};
+}
+
 std::string PageTable::lastOperation() const {
     const Operation* op = session_.lastOperation();
     return op == nullptr ? "" : operationName(op->kind);

@@ -55,6 +55,9 @@ public:
     FiledView last() const;
     // "file", "delete", "grow", or "" before the first.
     std::string lastOperation() const;
+    // What the page says of the last operation when it is a delete or a
+    // growth, which the dialogue has no lines for; "" for any other.
+    std::string lastSaid() const;
     // What a screen reader is told once count words are filed at once:
     // where the last went, and for more than one, how many.
     std::string filingsSaid(double count) const;
