@@ -120,6 +120,7 @@ class Player {
       drawing.fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
     }
     const stepRow = step !== null && step.marksBucket ? drawing.bucketRow(step.bucket) : null;
+    drawing.markCurrent(stepRow);
     const entryElements = stepRow?.querySelectorAll(".entry") ?? [];
     // Every key compared so far, the one that is the word told apart.
     /** @type {Element[]} */
@@ -163,7 +164,10 @@ class Player {
       byId(id, HTMLButtonElement).disabled = played === null;
     }
     this.#parts.table.drawControls();
-    if (played === null) return;
+    if (played === null) {
+      this.#parts.drawing.markCurrent(null);
+      return;
+    }
     this.#drawStepState(played);
     this.#parts.code.mark(this.#currentStep());
   }
