@@ -39,6 +39,17 @@ function storedSpeed() {
   }
 }
 
+// What Play offers once an operation's steps are all shown, as a word lands
+// at instant: to play them, their count and word said plainly.
+/** @param {Played} played */
+function playAllLabel(played) {
+  const steps = "Play the " + (played.steps.length === 1 ? "step" : played.steps.length + " steps");
+  /** @type {Record<string, string>} */
+  const doing = { filing: "", lookup: "finding ", removal: "deleting " };
+  const of = doing[played.kind];
+  return of === undefined || played.word === "" ? steps : steps + " of " + of + played.word;
+}
+
 /** @param {number} speed */
 function speedText(speed) {
   const ms = stepMilliseconds[speed];
@@ -158,7 +169,7 @@ class Player {
     stepBox.textContent = this.#stepSentence();
     stepBox.dataset.step = String(this.#at);
     stepBox.dataset.steps = String(played?.steps.length ?? 0);
-    $("play").textContent = this.#playing ? "Pause" : "Play";
+    $("play").textContent = this.#playing ? "Pause" : played !== null && this.#atEnd() ? playAllLabel(played) : "Play";
     $("play").setAttribute("aria-pressed", String(this.#playing));
     for (const id of ["play", "step-forward", "step-back", "restart"]) {
       byId(id, HTMLButtonElement).disabled = played === null;
