@@ -12,10 +12,11 @@
 // the speed (kept across a reload) and what follows the last step; on the
 // page, the player's controls and its sentence. Offers: showSteps,
 // finishPlaying, clearSteps, what it shows and how fast (showsLookup,
-// playsAFiling, isPlaying, atInstant, stepsTold), drawStepMarks, and the
-// learner's intents (togglePlay, stepForward, stepBack, restart,
-// speedChosen). It asks the drawing and the code view to mark the step, and
-// the table's part to draw its panels as the step leaves them.
+// playsAFiling, isPlaying, atInstant, stepsTold), drawStepMarks,
+// keepStepInSight, and the learner's intents (togglePlay, stepForward,
+// stepBack, restart, speedChosen). It asks the drawing and the code view to
+// mark the step, the table's part to draw its panels as the step leaves
+// them, and the stage to be in sight while steps are watched.
 
 // The speeds of the range, slowest first: the time between two steps, the
 // last one instant.
@@ -249,6 +250,7 @@ class Player {
 
   #startPlaying() {
     if (this.#played === null) return;
+    this.#parts.stage.stepsWatched();
     if (this.#atEnd()) this.#at = -1;  // at any speed, Play at the end plays the word again
     this.#playing = true;
     this.#drawStep();
@@ -277,6 +279,7 @@ class Player {
 
   stepForward() {
     if (this.#played === null) return;
+    this.#parts.stage.stepsWatched();
     this.#pause();
     if (this.#atEnd()) {
       this.#finishWord();
@@ -287,6 +290,7 @@ class Player {
 
   stepBack() {
     if (this.#played === null || this.#at < 0) return;
+    this.#parts.stage.stepsWatched();
     this.#pause();
     --this.#at;
     this.#drawStep();
@@ -295,6 +299,7 @@ class Player {
 
   restart() {
     if (this.#played === null) return;
+    this.#parts.stage.stepsWatched();
     this.#pause();
     this.#at = 0;
     this.#drawStep();
@@ -318,6 +323,16 @@ class Player {
     this.#pause();
     this.#at = this.#played.steps.length - 1;
     this.#drawStep();
+  }
+
+  // Brings the current step's row and code line back into their boxes'
+  // sight: once the boxes change, a panel shown again or presenting
+  // switched.
+  keepStepInSight() {
+    const step = this.#currentStep();
+    this.#parts.drawing.drawRowsInSight(true);
+    if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
+    this.#parts.code.mark(step);
   }
 
   // Forgets the steps: for a new table.

@@ -92,6 +92,7 @@ class Predictions {
     $("asking").hidden = text === "";
     $("no-bucket-choice").hidden = text === "" || !question?.noBucketAnswers;
     if (text !== "") {
+      this.#parts.stage.bringIntoView();  // the question is asked on the stage
       const prediction = byId("prediction", HTMLInputElement);
       prediction.value = "";
       byId("no-bucket", HTMLInputElement).checked = false;
@@ -141,7 +142,8 @@ class Predictions {
       this.#judged = true;
       this.#parts.table.fileOn();
     }
-    if (focused && $("asking").hidden) $(lookup !== null ? "find" : "word").focus();
+    // Without a scroll: the verdict and what plays are on the stage, in sight.
+    if (focused && $("asking").hidden) $(lookup !== null ? "find" : "word").focus({ preventScroll: true });
   }
 
   // Predict switched on or off, by the student or by a link.
