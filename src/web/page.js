@@ -111,7 +111,7 @@ function listenToPredictions({ predictions, link }) {
 }
 
 /** @param {Parts} parts */
-function listenToTheStage({ stage, code }) {
+function listenToTheStage({ stage, code, drawing }) {
   $("present").addEventListener("change", () => stage.presentingChosen(byId("present", HTMLInputElement).checked));
   document.addEventListener("keydown", (event) => {
     if (event.key === "Escape" && stage.isPresenting()) stage.presentingChosen(false);
@@ -120,6 +120,8 @@ function listenToTheStage({ stage, code }) {
   $("show-code").addEventListener("click", () => stage.panelChosen("code"));
   $("first-visit-done").addEventListener("click", () => stage.firstVisitDone());
   $("code-kind").addEventListener("change", () => code.choose(byId("code-kind", HTMLSelectElement).value));
+  // The stage takes the screen's height: a sparse table's box shows more rows, or fewer, as the window changes.
+  window.addEventListener("resize", () => requestAnimationFrame(() => drawing.drawRowsInSight()), { passive: true });
 }
 
 /** @param {ComparisonPanel} comparison */
