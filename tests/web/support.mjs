@@ -258,6 +258,10 @@ export async function outOfSight(page, { table = true, code = true } = {}) {
         if (always.includes(selector)) problems.push(selector + " is not on the page");
         continue;
       }
+      if (found.getClientRects().length === 0) {
+        problems.push(selector + " is not shown");
+        continue;
+      }
       const { top, bottom, left, right } = found.getBoundingClientRect();
       let [seenTop, seenBottom, seenLeft, seenRight] = [0, innerHeight, 0, innerWidth];
       for (let box = found.parentElement; box !== null; box = box.parentElement) {
