@@ -9,7 +9,8 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, fileWords, newTable, openPage, outOfSight, root } from "./support.mjs";
+import { accessibilityViolations, browserForTests, fileWords, newTable, openPage, outOfSight, root, stepAt,
+         stepThroughInSight } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
@@ -18,33 +19,6 @@ const browser = browserForTests(before, after);
 async function slowest(page) {
   await page.fill("#speed", "0");
   await page.dispatchEvent("#speed", "input");
-}
-
-/** @param {Page} page */
-async function stepAt(page) {
-  return [Number(await page.getAttribute("#step", "data-step")), Number(await page.getAttribute("#step", "data-steps"))];
-}
-
-// Pauses what plays and steps through it to its last step, Forward a click at
-// a time; at each step, what of the stage is out of sight (with the code, when
-// code), and where the page stands. Each step's marked bucket and code line.
-/** @param {Page} page @param {{code?: boolean}} [how] */
-async function stepThroughInSight(page, { code = true } = {}) {
-  if ((await page.getAttribute("#play", "aria-pressed")) === "true") await page.click("#play");
-  const scrolled = await page.evaluate(() => window.scrollY);
-  /** @type {{problems: string[], scrolled: number, bucket: string | null, line: string | null}[]} */
-  const steps = [];
-  for (;;) {
-    const [at, count] = await stepAt(page);
-    if (at === count - 1) return { scrolled, steps };
-    await page.click("#step-forward");
-    steps.push({
-      problems: await outOfSight(page, { code }),
-      scrolled: await page.evaluate(() => window.scrollY),
-      bucket: await page.$eval("#table", (table) => table.querySelector("[data-current]")?.getAttribute("data-bucket") ?? null),
-      line: await page.$eval("#code", (box) => box.querySelector("[data-current]")?.getAttribute("data-step") ?? null),
-    });
-  }
 }
 
 const screens = /** @type {const} */ ([[1280, 720], [1024, 768], [375, 667]]);

@@ -290,3 +290,32 @@ export async function outOfSight(page, { table = true, code = true } = {}) {
     return problems;
   }, { withTable: table, withCode: code });
 }
+
+// The player's current step and its count of steps.
+/** @param {Page} page */
+export async function stepAt(page) {
+  return [Number(await page.getAttribute("#step", "data-step")), Number(await page.getAttribute("#step", "data-steps"))];
+}
+
+// Pauses what plays and steps through it to its last step, Forward a click at
+// a time: where the page stood once paused, and at each step what of the
+// stage is out of sight (outOfSight, with the code when code), where the page
+// stands, and the bucket and the code line the step marks.
+/** @param {Page} page @param {{code?: boolean}} [how] */
+export async function stepThroughInSight(page, { code = true } = {}) {
+  if ((await page.getAttribute("#play", "aria-pressed")) === "true") await page.click("#play");
+  const scrolled = await page.evaluate(() => window.scrollY);
+  /** @type {{problems: string[], scrolled: number, bucket: string | null, line: string | null}[]} */
+  const steps = [];
+  for (;;) {
+    const [at, count] = await stepAt(page);
+    if (at === count - 1) return { scrolled, steps };
+    await page.click("#step-forward");
+    steps.push({
+      problems: await outOfSight(page, { code }),
+      scrolled: await page.evaluate(() => window.scrollY),
+      bucket: await page.$eval("#table", (table) => table.querySelector("[data-current]")?.getAttribute("data-bucket") ?? null),
+      line: await page.$eval("#code", (box) => box.querySelector("[data-current]")?.getAttribute("data-step") ?? null),
+    });
+  }
+}
