@@ -176,6 +176,8 @@ class TableDrawing {
   // without a search of the whole drawing for where it was.
   /** @type {Map<string, Element[]>} */
   #marked = new Map();
+  /** @type {HTMLElement | null} the row of the current step's bucket */
+  #current = null;
   #rowsToDraw = false;
   /** @type {() => void} called once rows come on the page, to mark them as the page has them marked */
   #whenShown = () => {};
@@ -287,6 +289,15 @@ class TableDrawing {
     const now = elements.filter((e) => e !== null && e !== undefined);
     for (const e of now) e.classList.add(className);
     this.#marked.set(className, now);
+  }
+
+  // Marks row, and it alone, as the current step's bucket (data-current,
+  // as the code's current line is marked); null, none.
+  /** @param {HTMLElement | null} row */
+  markCurrent(row) {
+    if (this.#current !== row) this.#current?.removeAttribute("data-current");
+    row?.setAttribute("data-current", "");
+    this.#current = row;
   }
 
   // Scrolls the table's box so that bucket b's row is in sight.

@@ -12,10 +12,11 @@
 // the speed (kept across a reload) and what follows the last step; on the
 // page, the player's controls and its sentence. Offers: showSteps,
 // finishPlaying, clearSteps, what it shows and how fast (showsLookup,
-// playsAFiling, isPlaying, atInstant, stepsTold), drawStepMarks, and the
-// learner's intents (togglePlay, stepForward, stepBack, restart,
-// speedChosen). It asks the drawing and the code view to mark the step, and
-// the table's part to draw its panels as the step leaves them.
+// playsAFiling, isPlaying, atInstant, stepsTold), drawStepMarks,
+// keepStepInSight, and the learner's intents (togglePlay, stepForward,
+// stepBack, restart, speedChosen). It asks the drawing and the code view to
+// mark the step, the table's part to draw its panels as the step leaves
+// them, and the stage to be in sight while steps are watched.
 
 // The speeds of the range, slowest first: the time between two steps, the
 // last one instant.
@@ -37,6 +38,17 @@ function storedSpeed() {
   } catch {
     return instant;  // storage may be forbidden; the page opens at instant
   }
+}
+
+// What Play offers once an operation's steps are all shown, as a word lands
+// at instant: to play them, their count and word said plainly.
+/** @param {Played} played */
+function playAllLabel(played) {
+  const steps = "Play the " + (played.steps.length === 1 ? "step" : played.steps.length + " steps");
+  /** @type {Record<string, string>} */
+  const doing = { filing: "", lookup: "finding ", removal: "deleting " };
+  const of = doing[played.kind];
+  return of === undefined || played.word === "" ? steps : steps + " of " + of + played.word;
 }
 
 /** @param {number} speed */
@@ -213,6 +225,7 @@ class Player {
       drawing.fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
     }
     const stepRow = step !== null && step.marksBucket ? drawing.bucketRow(step.bucket) : null;
+    drawing.markCurrent(stepRow);
     const entryElements = stepRow?.querySelectorAll(".entry") ?? [];
     // Every key compared so far, the one that is the word told apart.
     /** @type {Element[]} */
@@ -256,13 +269,16 @@ class Player {
     stepBox.textContent = this.#stepSentence();
     stepBox.dataset.step = String(this.#at);
     stepBox.dataset.steps = String(played?.steps.length ?? 0);
-    $("play").textContent = this.#playing ? "Pause" : "Play";
+    $("play").textContent = this.#playing ? "Pause" : played !== null && this.#atEnd() ? playAllLabel(played) : "Play";
     $("play").setAttribute("aria-pressed", String(this.#playing));
     for (const id of ["play", "step-forward", "step-back", "restart"]) {
       byId(id, HTMLButtonElement).disabled = played === null;
     }
     this.#parts.table.drawControls();
-    if (played === null) return;
+    if (played === null) {
+      this.#parts.drawing.markCurrent(null);
+      return;
+    }
     this.#drawStepState(played);
     this.#parts.code.mark(this.#currentStep());
   }
@@ -335,6 +351,7 @@ class Player {
 
   #startPlaying() {
     if (this.#played === null) return;
+    this.#parts.stage.stepsWatched();
     if (this.#atEnd()) this.#at = -1;  // at any speed, Play at the end plays the word again
     this.#playing = true;
     this.#drawStep();
@@ -363,6 +380,7 @@ class Player {
 
   stepForward() {
     if (this.#played === null) return;
+    this.#parts.stage.stepsWatched();
     this.#pause();
     if (this.#atEnd()) {
       this.#finishWord();
@@ -373,6 +391,7 @@ class Player {
 
   stepBack() {
     if (this.#played === null || this.#at < 0) return;
+    this.#parts.stage.stepsWatched();
     this.#pause();
     --this.#at;
     this.#drawStep();
@@ -381,6 +400,7 @@ class Player {
 
   restart() {
     if (this.#played === null) return;
+    this.#parts.stage.stepsWatched();
     this.#pause();
     this.#at = 0;
     this.#drawStep();
@@ -404,6 +424,16 @@ class Player {
     this.#pause();
     this.#at = this.#played.steps.length - 1;
     this.#drawStep();
+  }
+
+  // Brings the current step's row and code line back into their boxes'
+  // sight: once the boxes change, a panel shown again or presenting
+  // switched.
+  keepStepInSight() {
+    const step = this.#currentStep();
+    this.#parts.drawing.drawRowsInSight(true);
+    if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
+    this.#parts.code.mark(step);
   }
 
   // Forgets the steps: for a new table.

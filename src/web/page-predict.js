@@ -116,6 +116,7 @@ class Predictions {
     $("asking").hidden = text === "";
     $("no-bucket-choice").hidden = text === "" || !question?.noBucketAnswers;
     if (text !== "") {
+      this.#parts.stage.bringIntoView();  // the question is asked on the stage
       const prediction = byId("prediction", HTMLInputElement);
       prediction.value = "";
       byId("no-bucket", HTMLInputElement).checked = false;
@@ -184,7 +185,8 @@ class Predictions {
     } else {
       tables.lookUp(held.text);
     }
-    if (focused && $("asking").hidden) $(held === null ? "word" : fields[held.kind]).focus();
+    // Without a scroll: the verdict and what plays are on the stage, in sight.
+    if (focused && $("asking").hidden) $(held === null ? "word" : fields[held.kind]).focus({ preventScroll: true });
   }
 
   // Predict switched on or off, by the student or by a link.

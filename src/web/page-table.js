@@ -113,12 +113,15 @@ class TablePart {
     $("not-filed").textContent = this.#hashchain.notFiledClause(notFiled);
   }
 
-  // The last filing's lines, or the first count of them; for a delete or a
-  // growth, what the page says of it.
+  // The last filing's lines, or the first count of them, and once all are
+  // written, the module's sentence on why the word stands in its chain
+  // twice, when it does; for a delete or a growth, what the page says of it.
   drawTurn(count = Infinity) {
     const lines = this.#last?.lines ?? this.#table?.lastSaid() ?? "";
     $("turn").textContent = count === Infinity ? lines
       : lines.split("\n").slice(0, count).map((line) => line + "\n").join("");
+    const allWritten = count >= lines.split("\n").length - 1;
+    $("turn-note").textContent = allWritten ? this.#last?.furtherDownLine ?? "" : "";
   }
 
   // Marks the bucket the last word landed in, and brings it into the

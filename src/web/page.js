@@ -2,8 +2,8 @@
 // until it is, nothing is asked of it. Then each part is made once, handed
 // the module's interface and the other parts it asks, and each event is
 // turned into an intent of the part it belongs to: the table's
-// (page-table.js), the player's, the predictions', the link's, or the
-// comparison's. No part writes another's state: each offers functions.
+// (page-table.js), the player's, the predictions', the link's, the
+// stage's, or the comparison's. No part writes another's state: each offers functions.
 //
 // Owns: nothing but the listeners. Offers: start, which runs once the
 // page's scripts are read.
@@ -11,7 +11,7 @@
 /**
  * The page's parts, each made once by start(), for each to ask the others.
  * @typedef {Readonly<{drawing: TableDrawing, code: CodeView, table: TablePart, player: Player,
- *                     predictions: Predictions, link: Links}>} Parts
+ *                     predictions: Predictions, link: Links, stage: Stage}>} Parts
  */
 
 /** @param {Parts} parts */
@@ -120,6 +120,20 @@ function listenToPredictions({ predictions, link }) {
   window.addEventListener("hashchange", () => link.openLocation());
 }
 
+/** @param {Parts} parts */
+function listenToTheStage({ stage, code, drawing }) {
+  $("present").addEventListener("change", () => stage.presentingChosen(byId("present", HTMLInputElement).checked));
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Escape" && stage.isPresenting()) stage.presentingChosen(false);
+  });
+  $("show-table").addEventListener("click", () => stage.panelChosen("table"));
+  $("show-code").addEventListener("click", () => stage.panelChosen("code"));
+  $("first-visit-done").addEventListener("click", () => stage.firstVisitDone());
+  $("code-kind").addEventListener("change", () => code.choose(byId("code-kind", HTMLSelectElement).value));
+  // The stage takes the screen's height: a sparse table's box shows more rows, or fewer, as the window changes.
+  window.addEventListener("resize", () => requestAnimationFrame(() => drawing.drawRowsInSight()), { passive: true });
+}
+
 /** @param {ComparisonPanel} comparison */
 function listenToTheComparison(comparison) {
   $("compare-form").addEventListener("submit", (event) => {
@@ -168,6 +182,7 @@ async function start() {
     get player() { return player; },
     get predictions() { return predictions; },
     get link() { return link; },
+    get stage() { return stage; },
   });
   const scroller = new Scroller();
   const drawing = new TableDrawing(hashchain, scroller);
@@ -176,10 +191,12 @@ async function start() {
   const player = new Player(parts);
   const predictions = new Predictions(hashchain, parts);
   const link = new Links(hashchain, parts);
+  const stage = new Stage(parts);
   const comparison = new ComparisonPanel(hashchain, wasm);
   listenToTheTable(parts);
   listenToThePlayer(player);
   listenToPredictions(parts);
+  listenToTheStage(parts);
   listenToTheComparison(comparison);
   const opened = location.hash;  // before the first table's own link takes its place
   table.newTable();

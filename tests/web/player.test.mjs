@@ -3,10 +3,9 @@
 // step back shows against hashchain's own transcripts, the code beside
 // each step, and the page heard as well as seen.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, explainNatively, fileWords, lastListing, newTable, openPage, root,
+import { accessibilityViolations, browserForTests, explainNatively, fileWords, lastListing, newTable, openPage,
          runNatively, wordsOf } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
@@ -346,18 +345,3 @@ async function passesAxeInEachState(width) {
   }
   await close();
 }
-
-test("the README's pictures of a word mid-play", { skip: !process.env.UPDATE_GOLDEN }, async () => {
-  for (const [width, file] of /** @type {[number, string][]} */ ([[1280, "page-play.png"], [375, "page-play-375.png"]])) {
-    const { page, close } = await openPage(browser(), width);
-    await newTable(page, "10");
-    await fileWords(page, "cat dog");
-    await slowest(page);
-    await fileWords(page, "act");  // to collide with cat in bucket 7
-    await page.click("#play");
-    for (let i = 0; i < 7; ++i) await page.click("#step-forward");  // the head compared
-    await page.evaluate(() => document.querySelector(".player")?.scrollIntoView());
-    await page.screenshot({ path: path.join(root, "doc", file), fullPage: false });
-    await close();
-  }
-});

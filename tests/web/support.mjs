@@ -237,3 +237,85 @@ export async function filed(page) {
   await page.waitForFunction(() => document.getElementById("word-form")?.getAttribute("aria-busy") === "false" &&
                                    document.getElementById("asking")?.hidden);
 }
+
+// What of the stage is out of sight: each of the step's sentence, Play and
+// Forward, and, when there is one, the bucket row the step works on (with
+// table) and the code's current line (with code), that is not wholly inside
+// the viewport and every box that clips it, or that another element covers;
+// [] when all are in sight. It looks once the frame's drawing and
+// scrolling are done, as the page scrolls its boxes at a frame's end.
+/** @param {Page} page */
+export async function outOfSight(page, { table = true, code = true } = {}) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  return page.evaluate(({ withTable, withCode }) => {
+    const always = ["#step", "#play", "#step-forward"];
+    const marked = [...(withTable ? ["#table [data-current]"] : []), ...(withCode ? ["#code [data-current]"] : [])];
+    /** @type {string[]} */
+    const problems = [];
+    for (const selector of [...always, ...marked]) {
+      const found = document.querySelector(selector);
+      if (found === null) {
+        if (always.includes(selector)) problems.push(selector + " is not on the page");
+        continue;
+      }
+      if (found.getClientRects().length === 0) {
+        problems.push(selector + " is not shown");
+        continue;
+      }
+      const { top, bottom, left, right } = found.getBoundingClientRect();
+      let [seenTop, seenBottom, seenLeft, seenRight] = [0, innerHeight, 0, innerWidth];
+      for (let box = found.parentElement; box !== null; box = box.parentElement) {
+        const style = getComputedStyle(box);
+        const r = box.getBoundingClientRect();
+        if (style.overflowY !== "visible") {
+          seenTop = Math.max(seenTop, r.top + box.clientTop);
+          seenBottom = Math.min(seenBottom, r.top + box.clientTop + box.clientHeight);
+        }
+        if (style.overflowX !== "visible") {
+          seenLeft = Math.max(seenLeft, r.left + box.clientLeft);
+          seenRight = Math.min(seenRight, r.left + box.clientLeft + box.clientWidth);
+        }
+      }
+      // Wholly in sight from top to bottom; across, as much of it as its box shows.
+      const across = Math.min(right, seenRight) - Math.max(left, seenLeft);
+      if (top < seenTop - 0.5 || bottom > seenBottom + 0.5 || across < Math.min(right - left, seenRight - seenLeft) - 1) {
+        problems.push(`${selector} at ${Math.round(top)}..${Math.round(bottom)} px, in sight ` +
+                      `${Math.round(seenTop)}..${Math.round(seenBottom)}`);
+        continue;
+      }
+      const hit = document.elementFromPoint((Math.max(left, seenLeft) + Math.min(right, seenRight)) / 2,
+                                            (top + bottom) / 2);
+      if (hit === null || !found.contains(hit)) problems.push(selector + " is covered by " + (hit?.outerHTML.slice(0, 60) ?? "nothing"));
+    }
+    return problems;
+  }, { withTable: table, withCode: code });
+}
+
+// The player's current step and its count of steps.
+/** @param {Page} page */
+export async function stepAt(page) {
+  return [Number(await page.getAttribute("#step", "data-step")), Number(await page.getAttribute("#step", "data-steps"))];
+}
+
+// Pauses what plays and steps through it to its last step, Forward a click at
+// a time: where the page stood once paused, and at each step what of the
+// stage is out of sight (outOfSight, with the code when code), where the page
+// stands, and the bucket and the code line the step marks.
+/** @param {Page} page @param {{code?: boolean}} [how] */
+export async function stepThroughInSight(page, { code = true } = {}) {
+  if ((await page.getAttribute("#play", "aria-pressed")) === "true") await page.click("#play");
+  const scrolled = await page.evaluate(() => window.scrollY);
+  /** @type {{problems: string[], scrolled: number, bucket: string | null, line: string | null}[]} */
+  const steps = [];
+  for (;;) {
+    const [at, count] = await stepAt(page);
+    if (at === count - 1) return { scrolled, steps };
+    await page.click("#step-forward");
+    steps.push({
+      problems: await outOfSight(page, { code }),
+      scrolled: await page.evaluate(() => window.scrollY),
+      bucket: await page.$eval("#table", (table) => table.querySelector("[data-current]")?.getAttribute("data-bucket") ?? null),
+      line: await page.$eval("#code", (box) => box.querySelector("[data-current]")?.getAttribute("data-step") ?? null),
+    });
+  }
+}
