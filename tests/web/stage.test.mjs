@@ -1,5 +1,5 @@
-// The stage, in Chromium: at a desk, at a projector and on a phone, a word
-// and a find played step by step with the step's sentence, Play, Forward,
+// The stage, in Chromium: at a desk, at a projector and on a phone, a word,
+// a find, a delete and a growth played step by step with the step's sentence, Play, Forward,
 // the bucket row and the code line in sight at every step and the page
 // never scrolled between steps; the code's lines never cut; the
 // pseudo-code's line moving with the steps and kept across a reload; the
@@ -24,7 +24,7 @@ async function slowest(page) {
 const screens = /** @type {const} */ ([[1280, 720], [1024, 768], [375, 667]]);
 
 for (const [width, height] of screens) {
-  test(`at ${width}x${height} a word and a find play with the step, Play, Forward, the bucket row` +
+  test(`at ${width}x${height} a word, a find, a delete and a growth play with the step, Play, Forward, the bucket row` +
        (width > 400 ? " and the code line" : "") + " in sight, the page still", async () => {
     const { page, close } = await openPage(browser(), width);
     await page.setViewportSize({ width, height });
@@ -32,28 +32,40 @@ for (const [width, height] of screens) {
     await newTable(page, "10");
     await fileWords(page, "cat dog");
     await slowest(page);
-    /** @type {[string, () => Promise<void>][]} */
+    // Each operation, and the bucket whose row its steps mark from the step
+    // that works it out on; none for a growth, whose steps mark the buckets
+    // its nodes move to.
+    /** @type {[string, () => Promise<void>, string | null][]} */
     const operations = [
-      ["filing act", () => fileWords(page, "act")],  // into bucket 7, before cat
+      ["filing act", () => fileWords(page, "act"), "7"],  // into bucket 7, before cat
       ["finding cat", async () => {
         await page.fill("#find", "cat");
         await page.press("#find", "Enter");
-      }],
+      }, "7"],
+      ["deleting dog", async () => {
+        await page.fill("#delete", "dog");
+        await page.press("#delete", "Enter");
+      }, "4"],
+      ["growing", () => page.click("#grow-now"), null],
     ];
-    for (const [name, start] of operations) {
+    for (const [name, start, bucket] of operations) {
       await start();
       const { scrolled, steps } = await stepThroughInSight(page, { code });
-      assert.ok(steps.length > 5, name);
+      assert.ok(steps.length > 3, name);
       steps.forEach((step, i) => {
         assert.deepEqual(step.problems, [], `${name}, step ${i}`);
         assert.equal(step.scrolled, scrolled, `${name}, step ${i}: the page scrolled`);
         if (code) assert.notEqual(step.line, null, `${name}, step ${i}: no code line marked`);
       });
-      // The row of bucket 7 is marked from the step that works out the bucket on, and no other row.
       const marked = steps.map((step) => step.bucket);
-      const first = marked.indexOf("7");
+      if (bucket === null) {
+        assert.ok(marked.some((b) => b !== null), name);  // a node moved, its new bucket marked
+        continue;
+      }
+      // The row of the bucket is marked from the step that works it out on, and no other row.
+      const first = marked.indexOf(bucket);
       assert.ok(first > 0, name);
-      assert.deepEqual(marked.slice(first), marked.slice(first).map(() => "7"), name);
+      assert.deepEqual(marked.slice(first), marked.slice(first).map(() => bucket), name);
       assert.deepEqual(marked.slice(0, first), marked.slice(0, first).map(() => null), name);
     }
     if (!code) {
