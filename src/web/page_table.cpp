@@ -283,7 +283,7 @@ FiledView PageTable::viewOf(const FiledWord& filed) const {
             .lines = filed.shownLines,
             .said = filed.said,
             .furtherDown = filed.furtherDown,
-            .grew = filed.grown.has_value(),
+            .grew = filed.grew,
             .size = session_.size(),
             .filed = this->filed(),
             .notFiled = notFiled(),

@@ -64,7 +64,7 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
             furtherDown,
             false,
             saidOf(word, filing),
-            {},
+            false,
             furtherDown ? furtherDownSentence(word) : ""};
 }
 
@@ -304,10 +304,10 @@ FiledWord Session::file(std::string_view word) {
     history_.push_back({Operation::Kind::file, std::string(word)});
     if (joins) keepTurn(filed);
     if (asksToGrow(filed)) {
-        filed.grown = growBy(growing_.rule, true);
-        if (filed.grown) {
+        lastGrown_ = growBy(growing_.rule, true);
+        filed.grew = lastGrown_.has_value();
+        if (filed.grew) {
             history_.push_back({Operation::Kind::grow, {}, growing_.rule, true});
-            lastGrown_ = filed.grown;
         }
     }
     lastFiled_ = filed;
@@ -348,7 +348,7 @@ bool Session::apply(const Operation& op) {
         if (!lastGrown_) return false;
         history_.push_back(op);
         if (asking) {
-            asking->grown = lastGrown_;
+            asking->grew = true;
             lastFiled_ = std::move(asking);
         }
         return true;

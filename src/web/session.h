@@ -118,13 +118,13 @@ std::string furtherDownSentence(std::string_view word);
 struct FiledWord {
     std::string word;
     Filing::Kind kind;
-    std::int32_t bucket;         // the bucket, or for noBucket the negative index
-    std::string lines;           // the turn's lines but for the listing
-    std::string shownLines;      // the same with every word of more than shownWordInLines bytes cut
-    bool furtherDown;            // a new head of a word that a node further down the chain holds too
-    bool inTranscript;           // whether the dialogue's transcript kept holds its turn
-    std::string said;            // where the word went and what became of it, in a sentence
-    std::optional<Grown> grown;  // the growth the load then asked for
+    std::int32_t bucket;     // the bucket, or for noBucket the negative index
+    std::string lines;       // the turn's lines but for the listing
+    std::string shownLines;  // the same with every word of more than shownWordInLines bytes cut
+    bool furtherDown;        // a new head of a word that a node further down the chain holds too
+    bool inTranscript;       // whether the dialogue's transcript kept holds its turn
+    std::string said;        // where the word went and what became of it, in a sentence
+    bool grew;               // the load then grew the table: the last growth is that growth
     // With furtherDown, the sentence that says so, for the word's lines; else "".
     std::string furtherDownLine;
 };

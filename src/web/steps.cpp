@@ -317,15 +317,17 @@ Played stepsOfFiling(const Session& session, const FiledWord& filed) {
     played.word = shown;
     const bool noBucket = !hasBucket(filed.bucket);
     if (!noBucket) played.bucket = filed.bucket;
-    const std::uint64_t left = filed.grown ? filed.grown->left : 0;
+    // A filing the load grew the table after: the last growth is its.
+    const Grown* grown = filed.grew ? session.lastGrowth() : nullptr;
+    const std::uint64_t left = grown != nullptr ? grown->left : 0;
     played.filedBefore = session.filed() + left - (noBucket ? 0 : 1);
     played.notFiledBefore = session.notFiled() - left - (noBucket ? 1 : 0);
     if (filed.inTranscript) played.transcriptBefore = session.transcriptBeforeLast();
-    const std::int32_t size = filed.grown ? filed.grown->from : session.size();
+    const std::int32_t size = grown != nullptr ? grown->from : session.size();
     played.sizeBefore = played.sizeAfter = size;
     if (!noBucket) {
         played.after =
-            filed.grown ? chainBefore(filed.grown->moves, filed.bucket) : session.bucket(filed.bucket).entries;
+            grown != nullptr ? chainBefore(grown->moves, filed.bucket) : session.bucket(filed.bucket).entries;
         played.before = played.after;
         if (filed.kind == Filing::Kind::duplicate) {
             --played.before[0].count;
@@ -348,7 +350,7 @@ Played stepsOfFiling(const Session& session, const FiledWord& filed) {
                                                           "delete or growth, which the dialogue does not make."),
                                 "listing", rest, 0);
     listed.bucket = played.bucket;
-    if (filed.grown) growthSteps(steps, played, *filed.grown, session.hash());
+    if (grown != nullptr) growthSteps(steps, played, *grown, session.hash());
     return played;
 }
 

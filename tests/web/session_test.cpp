@@ -166,10 +166,11 @@ TEST(session, theLoadGrowsTheTableOnce) {
     session.file("b");
     EXPECT_EQ(session.size(), 2);  // a duplicate links no node
     const web::FiledWord filed = session.file("c");
-    ASSERT_TRUE(filed.grown);
-    EXPECT_EQ(filed.grown->from, 2);
-    EXPECT_EQ(filed.grown->to, 4);
-    EXPECT_TRUE(filed.grown->automatic);
+    ASSERT_TRUE(filed.grew);
+    ASSERT_NE(session.lastGrowth(), nullptr);
+    EXPECT_EQ(session.lastGrowth()->from, 2);
+    EXPECT_EQ(session.lastGrowth()->to, 4);
+    EXPECT_TRUE(session.lastGrowth()->automatic);
     EXPECT_EQ(session.size(), 4);
     ASSERT_EQ(session.history().size(), 5u);
     EXPECT_EQ(session.history().back().kind, Operation::Kind::grow);
