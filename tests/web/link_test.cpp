@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +115,19 @@ TEST(link, practiceWordsAreTheSeeds) {
     EXPECT_EQ(web::practiceWords(7, 3).size(), 3u);
 }
 
+// Whether text names word: as a word of its own, after a space, a comma or a
+// colon (or at the start), and before a space or a stop of any kind.
+bool names(std::string_view text, std::string_view word) {
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const bool starts = at == 0 || std::string_view(" ,:").find(text[at - 1]) != std::string_view::npos;
+        const std::size_t end = at + word.size();
+        if (starts && end < text.size() && std::string_view(" ,.:;").find(text[end]) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Each prepared table's lesson names every collision the dialogue writes of
 // its words, and no other: its table made from its link, as the page makes
 // it, holds them in its transcript.
@@ -139,7 +151,7 @@ TEST(link, eachPreparedLessonStatesWhatItsTableShows) {
         for (const web::Collision& c : sample.collisions) {
             promised.push_back(c.word + " collides with " + c.head);
             for (const std::string& word : {c.word, c.head}) {
-                EXPECT_TRUE(std::regex_search(sample.lesson, std::regex("(^|[ ,:])" + word + "[ ,.:;]"))) << word;
+                EXPECT_TRUE(names(sample.lesson, word)) << word;
             }
         }
         EXPECT_EQ(written, promised);
