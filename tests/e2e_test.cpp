@@ -758,9 +758,6 @@ std::vector<Fixture> hashesExplained() {
          .args = {"zzzzzzzz", "zzzzzzzzzzzz"}},
         {.name = "explain_400_z", .stdoutFile = "explain_400_z.out", .binary = EXPLAIN_BINARY,
          .args = {"-n", "10,7,1", z400}},
-        // Lane by lane, the bytes' own sum before the wrap and the lanes' adds, each wrapped, are told apart.
-        {.name = "explain_lanes_adding_past_2_to_the_32", .stdoutFile = "explain_lanes_adding_past_2_to_the_32.out",
-         .binary = EXPLAIN_BINARY, .args = {std::string(40, '\xFF')}},
         {.name = "explain_anagrams", .stdoutFile = "explain_anagrams.out", .binary = EXPLAIN_BINARY,
          .args = {"cat", "act", "tac"}},
         {.name = "explain_large_sizes", .stdoutFile = "explain_large_sizes.out", .binary = EXPLAIN_BINARY,

@@ -172,18 +172,7 @@ void explainFold(ExplanationParts& parts, const WordSteps& steps) {
         parts.table(laneTable(steps));
     }
     explainSignExtension(parts, steps);
-    if (steps.foldWraps() && !steps.everyByteShown()) {
-        // Two sums that differ where the lanes are shown: the bytes' own,
-        // before any wrap, and the adds column's, each lane's already wrapped.
-        std::uint64_t lanesAdded = 0;
-        for (const LaneStep& lane : steps.lanes) lanesAdded += lane.adds;
-        parts.prose("Added byte by byte, the bytes make 0x" + hex(steps.termsAdded, 8) +
-                        ", past 2^32: the sum wraps, and the fold is what is left below 2^32, " + hex32(steps.fold) +
-                        ". The adds column, where each lane's sum is already taken modulo 2^32, adds up to " +
-                        (lanesAdded == steps.fold ? std::string("the fold itself.")
-                                                  : "0x" + hex(lanesAdded, 8) + ", which leaves the same fold."),
-                    2);
-    } else if (steps.foldWraps()) {
+    if (steps.foldWraps()) {
         parts.prose("The bytes add up to 0x" + hex(steps.termsAdded, 8) +
                         ", past 2^32: the sum wraps, and the fold is what is left below 2^32, " + hex32(steps.fold) +
                         ".",
