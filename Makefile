@@ -6,7 +6,7 @@ JOBS := $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure hashchain run test golden web typecheck test-web clean
+.PHONY: all configure hashchain run test golden web typecheck test-web check clean
 
 # All three programs and the tests.
 all: configure
@@ -40,15 +40,23 @@ web:
 	@NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} emcmake cmake -S . -B $(WEB_BUILD) -DHASHCHAIN_TESTS=OFF >&2
 	@NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} cmake --build $(WEB_BUILD) -j$(JOBS) >&2
 
+# The page's checks' npm packages, exactly as the lock has them, taken
+# when the lock is newer than what npm last put in node_modules.
+node_modules/.package-lock.json: package.json package-lock.json
+	@npm ci --no-audit --no-fund >&2
+
 # The page's JavaScript type-checked by TypeScript (checkJs, over JSDoc
 # types): the page, its module's interface and the tests, then the worker,
-# which runs with a worker's globals (npm ci first).
-typecheck:
+# which runs with a worker's globals.
+typecheck: node_modules/.package-lock.json
 	@node_modules/.bin/tsc -p tsconfig.json
 	@node_modules/.bin/tsc -p src/web/tsconfig.worker.json
 
 # The page's tests: the type check, then its module under Node and the page
-# in Chromium, against the native programs (Debian: chromium nodejs npm;
-# then npm ci).
+# in Chromium, against the native programs (Debian: chromium emscripten
+# nodejs npm).
 test-web: typecheck all web
 	@node --test tests/web/
+
+# Every test: the programs', then the page's.
+check: test test-web
