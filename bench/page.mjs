@@ -225,16 +225,19 @@ const nativeTimes = (input) => {
   return times;
 };
 const native = nativeTimes(input);
+// The browser reports only tasks of 50 ms or more as long: none is under 50.
+/** @param {number[]} times */
+const longestTask = (times) => (median(times) === 0 ? "under 50 ms" : `${median(times).toFixed(0)} ms`);
 console.log(`page usable after opening: ${median(opened)} ms (median of ${runs})`);
 console.log(`one word filed and 1,000 buckets redrawn: ${median(perWord).toFixed(2)} ms`);
 console.log(`one step of a word played at 1,000 buckets, drawn: ${median(perStep).toFixed(2)} ms`);
 console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted).toFixed(0)} ms; native hashchain to a file: ${median(native).toFixed(0)} ms`);
-console.log(`longest task while a paste is filed: ${median(longest.small).toFixed(0)} ms (2,000 words, 1,000 buckets), ` +
-            `${median(longest.sparse).toFixed(0)} ms (10,000 words, 100,000 buckets), ` +
-            `${median(longest.long).toFixed(0)} ms (100 words of 100 KB, 10 buckets)`);
+console.log(`longest task while a paste is filed: ${longestTask(longest.small)} (2,000 words, 1,000 buckets), ` +
+            `${longestTask(longest.sparse)} (10,000 words, 100,000 buckets), ` +
+            `${longestTask(longest.long)} (100 words of 100 KB, 10 buckets)`);
 console.log(`20,000 words into 7 buckets at instant: ${median(growing.grown).toFixed(0)} ms doubling above a load of 1 ` +
-            `(longest task ${median(growing.longestGrown).toFixed(0)} ms), ${median(growing.flat).toFixed(0)} ms with no ` +
-            `growth (longest task ${median(growing.longestFlat).toFixed(0)} ms)`);
+            `(longest task ${longestTask(growing.longestGrown)}), ${median(growing.flat).toFixed(0)} ms with no ` +
+            `growth (longest task ${longestTask(growing.longestFlat)})`);
 console.log(`one step of a growth from 500 to 1,000 buckets, drawn: ${median(growing.step).toFixed(2)} ms`);
 const longInput = path.join(work, "long.in");
 writeFileSync(longInput, "10\n" + longWordsText.split(" ").join("\n") + "\n");
