@@ -115,6 +115,13 @@ class Scroller {
       if (top < box.scrollTop || bottom > box.scrollTop + box.clientHeight) {
         box.scrollTop = Math.max(0, top - (box.clientHeight - target.offsetHeight) / 2);
       }
+      // Across only for a target narrower than the box: a row as wide as
+      // its box or wider is in sight wherever the box stands across.
+      const left = target.offsetLeft - box.offsetLeft, right = left + target.offsetWidth;
+      if (target.offsetWidth < box.clientWidth &&
+          (left < box.scrollLeft || right > box.scrollLeft + box.clientWidth)) {
+        box.scrollLeft = Math.max(0, left - (box.clientWidth - target.offsetWidth) / 2);
+      }
     }
     this.#targets.clear();
   }
@@ -178,6 +185,8 @@ class TableDrawing {
   #marked = new Map();
   /** @type {HTMLElement | null} the row of the current step's bucket */
   #current = null;
+  /** @type {HTMLElement | null} the key of its chain the current step works on */
+  #currentKey = null;
   #rowsToDraw = false;
   /** @type {() => void} called once rows come on the page, to mark them as the page has them marked */
   #whenShown = () => {};
@@ -291,13 +300,23 @@ class TableDrawing {
     this.#marked.set(className, now);
   }
 
-  // Marks row, and it alone, as the current step's bucket (data-current,
-  // as the code's current line is marked); null, none.
-  /** @param {HTMLElement | null} row */
-  markCurrent(row) {
+  // Marks row, and it alone, as the current step's bucket, and key, when
+  // the step works on a key of its chain, as its key (data-current, as the
+  // code's current line is marked); null, none.
+  /** @param {HTMLElement | null} row @param {HTMLElement | null} [key] */
+  markCurrent(row, key = null) {
     if (this.#current !== row) this.#current?.removeAttribute("data-current");
+    if (this.#currentKey !== key) this.#currentKey?.removeAttribute("data-current");
     row?.setAttribute("data-current", "");
+    key?.setAttribute("data-current", "");
     this.#current = row;
+    this.#currentKey = key;
+  }
+
+  // Scrolls the table's box, never the page, so that the key the current
+  // step works on is in sight, across a long chain as well as down.
+  scrollToCurrentKey() {
+    if (this.#currentKey !== null) this.#scroller.scrollIntoBox(this.#box, this.#currentKey);
   }
 
   // Scrolls the table's box so that bucket b's row is in sight.

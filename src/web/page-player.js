@@ -51,6 +51,15 @@ function playAllLabel(played) {
   return of === undefined || played.word === "" ? steps : steps + " of " + of + played.word;
 }
 
+// Which key of its bucket's chain step works on: the one it compares or
+// unlinks, or the head it links; -1 for none.
+/** @param {Step} step */
+function keyOfStep(step) {
+  if (step.unlinked >= 0) return step.unlinked;
+  if (step.compared >= 0) return step.compared;
+  return step.linked ? 0 : -1;
+}
+
 /** @param {number} speed */
 function speedText(speed) {
   const ms = stepMilliseconds[speed];
@@ -225,15 +234,21 @@ class Player {
       drawing.fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
     }
     const stepRow = step !== null && step.marksBucket ? drawing.bucketRow(step.bucket) : null;
-    drawing.markCurrent(stepRow);
+    /** @type {NodeListOf<HTMLElement> | never[]} */
     const entryElements = stepRow?.querySelectorAll(".entry") ?? [];
-    // Every key compared so far, the one that is the word told apart.
+    drawing.markCurrent(stepRow, step === null ? null : entryElements[keyOfStep(step)] ?? null);
+    // Every key compared so far, the one that is the word told apart. Once a
+    // delete's node is unlinked, the chain drawn is the one without it: the
+    // keys compared before it keep their places, and it has none.
+    const gone = step?.applied ? played?.steps.find((taken) => taken.unlinked >= 0)?.unlinked ?? -1 : -1;
     /** @type {Element[]} */
     const compared = [];
     /** @type {Element[]} */
     const found = [];
     for (const taken of played?.steps.slice(0, this.#at + 1) ?? []) {
-      if (taken.compared >= 0) (taken.matched ? found : compared).push(entryElements[taken.compared]);
+      if (taken.compared >= 0 && taken.compared !== gone) {
+        (taken.matched ? found : compared).push(entryElements[taken.compared]);
+      }
     }
     drawing.markOnly("computing", [this.#atEnd() ? null : stepRow]);  // at the end, the bucket is marked where it landed
     drawing.markOnly("compared", compared);
@@ -253,6 +268,7 @@ class Player {
     const table = this.#parts.table;
     if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
     this.drawStepMarks();
+    this.#parts.drawing.scrollToCurrentKey();
     if (this.showsLookup()) return;
     if (step?.applied) table.drawCounts(played.filedAfter, played.notFiledAfter);
     else table.drawCounts(played.filedBefore, played.notFiledBefore);

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { accessibilityViolations, browserForTests, compareNatively, fileWords, filed, newTable, openPage,
-         runNatively } from "./support.mjs";
+         runNatively, stepThroughInSight } from "./support.mjs";
 
 /** @typedef {import("./support.mjs").Page} Page */
 
@@ -129,11 +129,15 @@ test("undo takes back a delete and a growth, and a link carries them, rebuilding
   await deleteWord(page, "act");
   await page.click("#undo");
   assert.deepEqual(await drawnChains(page), before);
+  // What the delete said is no longer so.
+  assert.deepEqual([await page.textContent("#delete-result"), await page.getAttribute("#delete-result", "data-outcome")],
+                   ["", ""]);
   await page.click("#grow-now");
   await sizeIs(page, "6");
   await page.click("#undo");
   await sizeIs(page, "3");
   assert.deepEqual(await drawnChains(page), before);
+  assert.equal(await page.textContent("#grow-result"), "");
   await deleteWord(page, "dog");
   await page.click("#grow-now");
   await sizeIs(page, "6");
@@ -222,6 +226,24 @@ test("a delete and a growth play step by step, with the code of each, and land a
   await page.click("#grow-now");
   await sizeIs(page, "6");
   assert.equal(await attribute(page, "step@data-step"), String(Number(await attribute(page, "step@data-steps")) - 1));
+  await close();
+});
+
+test("a delete deep in a long chain keeps the key it works on in sight at 375 px, and once it unlinks the node " +
+     "marks the keys it compared, none as found", async () => {
+  const { page, close } = await openPage(browser(), 375);
+  await page.setViewportSize({ width: 375, height: 667 });
+  await newTable(page, "10");
+  await type(page, "cat act tac dog god hello world");  // bucket 7: hello, tac, act, cat
+  const chain = (await drawnChains(page))[7].map(([key]) => key);
+  await page.fill("#speed", "0");
+  await page.dispatchEvent("#speed", "input");
+  await deleteWord(page, "act");
+  const { steps } = await stepThroughInSight(page, { code: false });
+  steps.forEach((step, i) => assert.deepEqual(step.problems, [], `step ${i}`));
+  const marked = (/** @type {string} */ mark) =>
+    page.$$eval(`#table .entry.${mark}`, (entries) => entries.map((entry) => entry.getAttribute("data-key")));
+  assert.deepEqual([await marked("compared"), await marked("found")], [chain.slice(0, chain.indexOf("act")), []]);
   await close();
 });
 

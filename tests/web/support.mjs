@@ -239,8 +239,9 @@ export async function filed(page) {
 }
 
 // What of the stage is out of sight: each of the step's sentence, Play and
-// Forward, and, when there is one, the bucket row the step works on (with
-// table) and the code's current line (with code), that is not wholly inside
+// Forward, and, when there is one, the bucket row the step works on and the
+// key of its chain it works on (with table) and the code's current line
+// (with code), that is not wholly inside
 // the viewport and every box that clips it, or that another element covers;
 // [] when all are in sight. It looks once the frame's drawing and
 // scrolling are done, as the page scrolls its boxes at a frame's end.
@@ -249,7 +250,8 @@ export async function outOfSight(page, { table = true, code = true } = {}) {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return page.evaluate(({ withTable, withCode }) => {
     const always = ["#step", "#play", "#step-forward"];
-    const marked = [...(withTable ? ["#table [data-current]"] : []), ...(withCode ? ["#code [data-current]"] : [])];
+    const marked = [...(withTable ? ["#table .bucket[data-current]", "#table .entry[data-current]"] : []),
+                    ...(withCode ? ["#code [data-current]"] : [])];
     /** @type {string[]} */
     const problems = [];
     for (const selector of [...always, ...marked]) {
