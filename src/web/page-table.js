@@ -276,8 +276,7 @@ class TablePart {
     this.#table = made;
     for (const field of fields) field.disabled = false;
     this.#growAsTheFieldsSay();
-    $("delete-result").textContent = $("grow-result").textContent = "";
-    Object.assign($("delete-result").dataset, { outcome: "", compared: "" });
+    this.#clearResults();
     this.#drawWhole();
     this.#parts.link.keepInAddress();
     return true;
@@ -600,11 +599,19 @@ class TablePart {
     const said = table.undoSaid();
     if (!table.undo()) return;
     this.#last = table.last();
+    this.#clearResults();
     this.#drawWhole();
     this.#parts.link.keepInAddress();
     const played = table.stepsOfLast();
     this.#parts.player.showSteps(played, { at: played.steps.length - 1 });
     announce(said);
+  }
+
+  // What a delete or a growth said of the table is no longer so once the
+  // table is another: a new one, or one taken back.
+  #clearResults() {
+    $("delete-result").textContent = $("grow-result").textContent = "";
+    Object.assign($("delete-result").dataset, { outcome: "", compared: "" });
   }
 
   downloadTranscript() {
