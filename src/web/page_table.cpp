@@ -383,15 +383,22 @@ GrownView PageTable::grow() {
 std::string PageTable::growAs(const std::string& at, const std::string& rule) {
     Growing growing;
     const std::optional<GrowthRule> named = growthRuleNamed(rule);
-    if (!named) return "The growth rule is not " + growthRuleNames() + ".";
+    if (!named) return "The growth rule is not " + growthRuleNames() + "." + growthKeptSaid();
     growing.rule = *named;
     if (at.find_first_not_of(" \t") != std::string::npos) {
         std::string why;
         growing.at = loadFactorOf(at, why);
-        if (!growing.at) return why;
+        if (!growing.at) return why + growthKeptSaid();
     }
     session_.growAs(growing);
     return {};
+}
+
+std::string PageTable::growthKeptSaid() const {
+    const Growing& kept = session_.growing();
+    if (!kept.at) return " The table still never grows.";
+    return " The table still grows above " + loadFactorText(*kept.at) + ", by " +
+           std::string(traitsOf(kept.rule).name) + ".";
 }
 
 std::string PageTable::growAt() const {

@@ -65,7 +65,8 @@ public:
     RemovedView remove(const std::string& text);
     GrownView grow();
     // From now on, grows at the load factor typed (none when it is empty)
-    // by the rule of that name; why not, when either is none.
+    // by the rule of that name; when either is none, why not, and how the
+    // table goes on growing.
     std::string growAs(const std::string& at, const std::string& rule);
     std::string growAt() const;
     std::string growthRule() const;
@@ -128,6 +129,9 @@ public:
 private:
     // "10 buckets under myHash", as the page's sentences name the table.
     std::string sizeAndHash() const;
+    // " The table still grows above 0.5, by double.": what a refused growth
+    // setting leaves in force.
+    std::string growthKeptSaid() const;
     FiledView viewOf(const FiledWord& filed) const;
     std::vector<PartView> explanationOfWord(std::optional<std::string_view> word) const;
 

@@ -77,10 +77,9 @@ bool linksANode(Filing::Kind kind) {
 std::string removalLine(std::string_view word, const Removal& removal, std::int64_t countLeft) {
     const std::string shown = quotedInSentence(word);
     const std::string keys = counted(removal.compared, "key", "keys");
-    const std::string further = removal.sameWordFurtherDown ? "; another node of " + shown +
-                                                                  " stays further down the chain, filed there when "
-                                                                  "it was not the head"
-                                                            : "";
+    // Appended, not " " + the sentence: GCC 12 warns of that operator+ inlined here, wrongly (-Wrestrict).
+    std::string further;
+    if (removal.sameWordFurtherDown) further.append(" ").append(furtherDownSentence(word));
     switch (removal.kind) {
     case Removal::Kind::noBucket:
         return shown + " has no bucket: its index is " + decimal(removal.bucketId) + ", so no chain holds it.";
@@ -88,10 +87,9 @@ std::string removalLine(std::string_view word, const Removal& removal, std::int6
         return shown + " is not in bucket " + decimal(removal.bucketId) + ": nothing deleted, after comparing " + keys +
                ".";
     case Removal::Kind::lowered:
-        return shown + " found after comparing " + keys + ": its count falls to " + decimal(countLeft) + further + ".";
+        return shown + " found after comparing " + keys + ": its count falls to " + decimal(countLeft) + "." + further;
     case Removal::Kind::unlinked:
-        return shown + " found after comparing " + keys + ": its count falls to 0, and its node is unlinked" + further +
-               ".";
+        return shown + " found after comparing " + keys + ": its count falls to 0, and its node is unlinked." + further;
     }
     return {};
 }

@@ -94,7 +94,7 @@ test("a delete that leaves a second node of its word says so", async () => {
   await type(page, "cat dog act cat");
   await deleteWord(page, "cat");
   assert.equal(await page.getAttribute("#delete-result", "data-outcome"), "unlinked");
-  assert.match(await page.textContent("#delete-result"), /another node of "cat" stays further down the chain/);
+  assert.match(await page.textContent("#delete-result"), /Another node of "cat" stays further down the chain/);
   // The last operation's panel says it too, as the dialogue has no lines for a delete.
   assert.equal(await page.textContent("#turn"), await page.textContent("#delete-result"));
   await close();

@@ -120,3 +120,18 @@ test("a growth at the largest size says the table cannot grow further", () => {
   assert.equal(table.size(), 2147483647);
   table.dispose();
 });
+
+test("a load factor or a rule refused leaves the table growing as it did, and says how", () => {
+  const table = new hashchain.Table(3, "myHash");
+  assert.equal(table.growAs("abc", "double"),
+               "The load factor is a number above 0 and at most 1000, with at most 6 decimals. " +
+               "The table still never grows.");
+  assert.equal(table.growAs("0.5", "prime"), "");
+  assert.equal(table.growAs("1e2", "prime"),
+               "The load factor is a number above 0 and at most 1000, with at most 6 decimals. " +
+               "The table still grows above 0.5, by prime.");
+  assert.match(table.growAs("1", "triple"), /^The growth rule is not .*\. The table still grows above 0\.5, by prime\.$/);
+  for (const word of ["cat", "dog"]) table.file(word);
+  assert.equal(table.size(), 7);  // two nodes in 3 buckets is above 0.5: the least prime at or above 6
+  table.dispose();
+});

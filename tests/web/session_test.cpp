@@ -130,9 +130,8 @@ TEST(session, aDeleteSaysWhatItDid) {
          "a",
          Kind::unlinked,
          1,
-         "\"a\" found after comparing 1 key: its count falls to 0, and its node is unlinked; another node of \"a\" "
-         "stays "
-         "further down the chain, filed there when it was not the head."},
+         "\"a\" found after comparing 1 key: its count falls to 0, and its node is unlinked. Another node of \"a\" "
+         "stays further down the chain: a filing compares the head alone."},
         {{"cat"}, "dog", Kind::absent, 1, "\"dog\" is not in bucket 0: nothing deleted, after comparing 1 key."},
         {{}, "dog", Kind::absent, 0, "\"dog\" is not in bucket 0: nothing deleted, after comparing 0 keys."},
     };
