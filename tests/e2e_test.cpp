@@ -953,6 +953,39 @@ TEST(comparePicture, writtenWholeOrNotAtAll) {
     ::rmdir(folder);
 }
 
+// A picture aimed at the file that standard output or error is appended
+// to, by its own name, is refused before a word is read: the file keeps its
+// earlier lines, and gets only the message when it is standard error's.
+TEST(comparePicture, neverReplacesTheFileItsOutputIsAppendedTo) {
+    for (const int appendedTo : {STDOUT_FILENO, STDERR_FILENO}) {
+        char made[] = "/tmp/hashchain-e2e-append-XXXXXX";
+        ASSERT_NE(::mkdtemp(made), nullptr);
+        const std::string folder = made, notes = folder + "/notes.txt", words = fixturePath("compare_words.in");
+        const std::string earlier = "earlier lines\n";
+        const int appended = ::open(notes.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        ASSERT_EQ(::write(appended, earlier.data(), earlier.size()), static_cast<ssize_t>(earlier.size()));
+        const int other = temporaryFile();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(appended, appendedTo);
+            ::dup2(other, appendedTo == STDOUT_FILENO ? STDERR_FILENO : STDOUT_FILENO);
+            ::execl(COMPARE_BINARY, COMPARE_BINARY, "--svg", notes.c_str(), words.c_str(), nullptr);
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::string said = "hashchain-compare: --svg would overwrite " + notes + ", the file standard " +
+                                 (appendedTo == STDOUT_FILENO ? "output" : "error") + " is written to\n" + tryCompare;
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << appendedTo;
+        EXPECT_EQ(slurp(notes), earlier + (appendedTo == STDERR_FILENO ? said : "")) << appendedTo;
+        EXPECT_EQ(slurpFd(other), appendedTo == STDOUT_FILENO ? said : "") << appendedTo;
+        ::close(appended);
+        ::close(other);
+        ::unlink(notes.c_str());
+        ::rmdir(folder.c_str());
+    }
+}
+
 // A symbolic link that names no file is followed as > follows it: the
 // picture is written where it leads, the new file made beside that, and the
 // link stays a link. A loop of links, or one into no folder, is refused
