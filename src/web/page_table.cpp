@@ -395,10 +395,9 @@ std::string PageTable::growAs(const std::string& at, const std::string& rule) {
 }
 
 std::string PageTable::growthKeptSaid() const {
-    const Growing& kept = session_.growing();
-    if (!kept.at) return " The table still never grows.";
-    return " The table still grows above " + loadFactorText(*kept.at) + ", by " +
-           std::string(traitsOf(kept.rule).name) + ".";
+    const std::string at = growAt();
+    if (at.empty()) return " The table still never grows.";
+    return " The table still grows above " + at + ", by " + growthRule() + ".";
 }
 
 std::string PageTable::growAt() const {
