@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <set>
+#include <span>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -20,6 +21,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "core/hashing.h"
 
 namespace {
 
@@ -107,6 +110,24 @@ void PrintTo(const Fixture& f, std::ostream* os) {
 }
 
 const std::string sizeHint = ": expected a whole number from 1 to 2147483647\n";
+// What a message about a hash that is none expects, from the hash table.
+const std::string hashHint = ": expected " + hashNames() + "\n";
+
+// The hashes named as --hash takes them, "myHash,myHash2", from the hash table.
+std::string hashList(std::span<const Hash> hashes) {
+    std::string list;
+    for (const Hash hash : hashes) list.append(list.empty() ? "" : ",").append(hashName(hash));
+    return list;
+}
+
+// Every hash, those of first in that order and then the others in the
+// table's: for rows that name every hash in an order of their own.
+std::string everyHashAfter(std::vector<Hash> first) {
+    for (const Hash hash : everyHash) {
+        if (std::find(first.begin(), first.end(), hash) == first.end()) first.push_back(hash);
+    }
+    return hashList(first);
+}
 constexpr std::size_t outputLimit = 4096;
 
 std::string fixturePath(const std::string& file) {
@@ -456,8 +477,7 @@ const std::string& manyKeysFile() {
 const std::vector<std::string> sweep9798 = {"-n", "97,98", "compare_words.in"};
 const std::vector<std::string> sweepNearLargest = {"-n", "2147483600-2147483603,2147483647", "compare_negative.in",
                                                    "compare_words.in"};
-const std::vector<std::string> everyHashSweep = {"--hash=myHash,myHash2,poly31,fnv1a", "-n", "1-3,97",
-                                                 "compare_words.in"};
+const std::vector<std::string> everyHashSweep = {"--hash=" + hashList(everyHash), "-n", "1-3,97", "compare_words.in"};
 const std::vector<std::string> oneSizeLargest = {"-n", "2147483647", "compare_negative.in", "compare_words.in"};
 
 std::vector<Fixture> commandLines() {
@@ -525,7 +545,7 @@ std::vector<Fixture> commandLines() {
         usageError("hashchain_extra_operand_with_an_escape", HASHCHAIN_BINARY, {"a\x1b[31m"},
                    "hashchain: extra operand 'a'$'\\033''[31m'\n"),
         usageError("hashchain_invalid_hash_with_an_escape", HASHCHAIN_BINARY, {"--hash=\x1b[31m"},
-                   "hashchain: invalid hash ''$'\\033''[31m': expected myHash, myHash2, poly31 or fnv1a\n"),
+                   "hashchain: invalid hash ''$'\\033''[31m'" + hashHint),
         usageError("hashchain_extra_operand_no_such_file", HASHCHAIN_BINARY, {"words.txt"},
                    "hashchain: extra operand 'words.txt'\n"),
         usageError("hashchain_extra_operand_dash", HASHCHAIN_BINARY, {"-"}, "hashchain: extra operand '-'\n"),
@@ -662,24 +682,25 @@ std::vector<Fixture> commandLines() {
          .binary = COMPARE_BINARY, .args = {"--svg=/dev/full", "compare_words.in"}},
         // Other hashes than the program's two, in the order named; naming the two is the default.
         {.name = "compare_hash_default_named", .stdoutFile = "compare_one_size.out", .binary = COMPARE_BINARY,
-         .args = {"--hash=myHash,myHash2", "compare_words.in"}},
+         .args = {"--hash=" + hashList(ownHashes), "compare_words.in"}},
         compare("compare_hash_fnv1a_poly31", {"--hash=fnv1a,poly31", "compare_words.in"}),
         compare("compare_hash_csv", {"--csv", "--hash", "poly31,fnv1a", "-n", "3,7,2147483647", "compare_words.in"}),
-        compare("compare_every_hash_sweep", {"--hash=myHash,myHash2,poly31,fnv1a", "-n", "1-12,97", "compare_words.in"}),
+        compare("compare_every_hash_sweep", {"--hash=" + hashList(everyHash), "-n", "1-12,97", "compare_words.in"}),
         compare("compare_every_hash_fullest",
-                {"--hash=poly31,myHash2,fnv1a,myHash", "-n", "5", "--fullest=2", "compare_words.in", "compare_negative.in"}),
+                {"--hash=" + everyHashAfter({Hash::poly31, Hash::myHash2, Hash::fnv1a}), "-n", "5", "--fullest=2",
+                 "compare_words.in", "compare_negative.in"}),
         compare("compare_every_hash_chain_picture",
-                {"--hash=myHash,myHash2,poly31,fnv1a", "-n", "10", "--svg=-", "compare_negative.in"}),
+                {"--hash=" + hashList(everyHash), "-n", "10", "--svg=-", "compare_negative.in"}),
         compare("compare_hash_sweep_picture", {"--hash=fnv1a,myHash", "-n", "1-12,97", "--svg=-", "compare_words.in"}),
         usageError("compare_hash_unknown", COMPARE_BINARY, {"--hash=md5", "compare_words.in"},
-                   "hashchain-compare: invalid hash 'md5': expected myHash, myHash2, poly31 or fnv1a\n"),
+                   "hashchain-compare: invalid hash 'md5'" + hashHint),
         usageError("compare_hash_twice", COMPARE_BINARY, {"--hash=myHash2,poly31,myHash2", "compare_words.in"},
                    "hashchain-compare: hash 'myHash2' named twice in 'myHash2,poly31,myHash2'\n"),
         usageError("compare_hash_empty", COMPARE_BINARY, {"--hash=", "compare_words.in"},
-                   "hashchain-compare: invalid hash '': expected myHash, myHash2, poly31 or fnv1a\n"),
+                   "hashchain-compare: invalid hash ''" + hashHint),
         // An empty name is told by the list it stands in.
         usageError("compare_hash_empty_in_a_list", COMPARE_BINARY, {"--hash=poly31,", "compare_words.in"},
-                   "hashchain-compare: invalid hash '' in 'poly31,': expected myHash, myHash2, poly31 or fnv1a\n"),
+                   "hashchain-compare: invalid hash '' in 'poly31,'" + hashHint),
         // The number of threads changes nothing but the time; no progress on a file.
         {.name = "compare_jobs_1", .stdoutFile = "compare_sweep.out", .binary = COMPARE_BINARY,
          .args = {"-j", "1", "--sizes=1-12,97", "compare_words.in"}},
@@ -726,9 +747,9 @@ std::vector<Fixture> hashesExplained() {
         {.name = "hashchain_hash_fnv1a", .input = "worked_example", .stdoutFile = "hash_fnv1a.out",
          .args = {"--hash", "fnv1a"}},
         usageError("hashchain_invalid_hash", HASHCHAIN_BINARY, {"--hash=md5"},
-                   "hashchain: invalid hash 'md5': expected myHash, myHash2, poly31 or fnv1a\n"),
+                   "hashchain: invalid hash 'md5'" + hashHint),
         usageError("hashchain_hash_is_case_sensitive", HASHCHAIN_BINARY, {"--hash=myhash2"},
-                   "hashchain: invalid hash 'myhash2': expected myHash, myHash2, poly31 or fnv1a\n"),
+                   "hashchain: invalid hash 'myhash2'" + hashHint),
         usageError("hashchain_hash_without_name", HASHCHAIN_BINARY, {"--hash"},
                    "hashchain: option '--hash' requires an argument\n"),
 
@@ -744,13 +765,13 @@ std::vector<Fixture> hashesExplained() {
         {.name = "explain_poly31_and_fnv1a", .stdoutFile = "explain_poly31_and_fnv1a.out", .binary = EXPLAIN_BINARY,
          .args = {"--hash=poly31,fnv1a", "-n", "10,16", "Aa", "BB", "a-word-of-22-bytes-too"}},
         {.name = "explain_every_hash", .stdoutFile = "explain_every_hash.out", .binary = EXPLAIN_BINARY,
-         .args = {"--hash", "fnv1a,myHash2,myHash,poly31", "hello"}},
+         .args = {"--hash", everyHashAfter({Hash::fnv1a, Hash::myHash2}), "hello"}},
         usageError("explain_hash_unknown", EXPLAIN_BINARY, {"--hash=myHash,md5", "cat"},
-                   "hashchain-explain: invalid hash 'md5': expected myHash, myHash2, poly31 or fnv1a\n"),
+                   "hashchain-explain: invalid hash 'md5'" + hashHint),
         usageError("explain_hash_twice", EXPLAIN_BINARY, {"--hash=fnv1a,poly31,fnv1a", "cat"},
                    "hashchain-explain: hash 'fnv1a' named twice in 'fnv1a,poly31,fnv1a'\n"),
         usageError("explain_hash_empty_in_a_list", EXPLAIN_BINARY, {"--hash=myHash,,fnv1a", "cat"},
-                   "hashchain-explain: invalid hash '' in 'myHash,,fnv1a': expected myHash, myHash2, poly31 or fnv1a\n"),
+                   "hashchain-explain: invalid hash '' in 'myHash,,fnv1a'" + hashHint),
         {.name = "explain_empty_word", .stdoutFile = "explain_empty_word.out", .binary = EXPLAIN_BINARY, .args = {""}},
         {.name = "explain_high_bytes_from_standard_input", .input = "explain_high_bytes",
          .stdoutFile = "explain_high_bytes.out", .binary = EXPLAIN_BINARY},

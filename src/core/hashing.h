@@ -172,7 +172,8 @@ struct HashTraits {
 // them in the order every report has them. A fifth hash is a row here, its
 // value's function and its step above, and its teaching (its paragraphs of
 // the explanation, the page's sentences of its steps, its slips) in a
-// section of explain/teaching.cpp, which -Wswitch asks for.
+// section of explain/teaching.cpp and its row there, without which the
+// build stops.
 inline constexpr std::array<HashTraits, 4> hashTraits = {{
     {.hash = Hash::myHash,
      .name = "myHash",

@@ -1,6 +1,7 @@
 #include "explain/teaching.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -274,6 +275,7 @@ std::vector<std::int64_t> myHashNoWrap(std::string_view, const WordSteps& steps,
 }
 
 constexpr HashTeaching myHashTeaching{
+    .hash = Hash::myHash,
     .explain = explainMyHash,
     .byteTaken = myHashByteTaken,
     .laneTaken = myHashLaneTaken,
@@ -343,6 +345,7 @@ std::vector<std::int64_t> myHash2NoWrap(std::string_view, const WordSteps& steps
 }
 
 constexpr HashTeaching myHash2Teaching{
+    .hash = Hash::myHash2,
     .explain = explainMyHash2,
     .byteTaken = myHash2ByteTaken,
     .laneTaken = nullptr,
@@ -406,6 +409,7 @@ std::vector<std::int64_t> poly31NoWrap(std::string_view word, const WordSteps&, 
 }
 
 constexpr HashTeaching poly31Teaching{
+    .hash = Hash::poly31,
     .explain = explainPoly31,
     .byteTaken = poly31ByteTaken,
     .laneTaken = nullptr,
@@ -450,6 +454,7 @@ std::vector<std::int64_t> fnv1aFnv1Order(std::string_view word, const WordSteps&
 }
 
 constexpr HashTeaching fnv1aTeaching{
+    .hash = Hash::fnv1a,
     .explain = explainFnv1a,
     .byteTaken = fnv1aByteTaken,
     .laneTaken = nullptr,
@@ -460,14 +465,21 @@ constexpr HashTeaching fnv1aTeaching{
     .fnv1Order = fnv1aFnv1Order,
 };
 
+// Every hash's teaching, in the order of Hash.
+constexpr auto teachings = std::to_array({myHashTeaching, myHash2Teaching, poly31Teaching, fnv1aTeaching});
+static_assert(teachings.size() == hashTraits.size(),
+              "every hash of hashTraits has its teaching: its section above and its row here");
+static_assert(
+    [] {
+        for (std::size_t h = 0; h < teachings.size(); ++h) {
+            if (hashIndex(teachings[h].hash) != h) return false;
+        }
+        return true;
+    }(),
+    "the teachings are in the order of Hash");
+
 }  // namespace
 
 const HashTeaching& teachingOf(Hash hash) {
-    switch (hash) {
-    case Hash::myHash: return myHashTeaching;
-    case Hash::myHash2: return myHash2Teaching;
-    case Hash::poly31: return poly31Teaching;
-    case Hash::fnv1a: return fnv1aTeaching;
-    }
-    return myHashTeaching;  // not reached: every hash has its case above
+    return teachings[hashIndex(hash)];
 }

@@ -42,6 +42,8 @@ private:
 using SlipAnswers = std::vector<std::int64_t> (*)(std::string_view word, const WordSteps& steps, std::int32_t n);
 
 struct HashTeaching {
+    // The hash taught, which places its row in the order of Hash.
+    Hash hash;
     // Its paragraphs of the explanation of word, whose steps are steps, at
     // the sizes given.
     void (*explain)(ExplanationParts& parts, std::string_view word, const WordSteps& steps,
@@ -66,5 +68,6 @@ struct HashTeaching {
     SlipAnswers fnv1Order;
 };
 
-// The teaching of each hash.
+// The teaching of each hash: a row for each, in the order of Hash, which a
+// hash added to hashTraits without its row here does not build past.
 const HashTeaching& teachingOf(Hash hash);

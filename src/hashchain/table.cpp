@@ -2,145 +2,16 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
+#include <functional>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
-#include "core/format.h"
 #include "core/hashing.h"
 #include "core/io.h"
-#include "core/memory.h"
-#include "hashchain/table_listing.h"
+#include "hashchain/listing.h"
 
 Node::Node(std::string _key, std::int64_t _val) : key(std::move(_key)), val(_val), next(nullptr) {}
-
-namespace {
-
-constexpr std::string_view linePrefix = "Bucket #";
-constexpr std::string_view entrySeparator = ", ";
-
-// The decimal text of 0, 1, 2, ..., stepped in place, which is cheaper than
-// formatting every bucket index of a listing afresh.
-class DecimalCounter {
-public:
-    std::string_view text() const { return {digits, length}; }
-
-    void increment() {
-        for (std::size_t i = length; i > 0; --i) {
-            if (digits[i - 1] != '9') {
-                ++digits[i - 1];
-                return;
-            }
-            digits[i - 1] = '0';
-        }
-        std::memmove(digits + 1, digits, length);
-        digits[0] = '1';
-        ++length;
-    }
-
-private:
-    char digits[16] = {'0'};
-    std::size_t length = 1;
-};
-
-}  // namespace
-
-std::size_t entryLength(std::string_view key, std::int64_t val) {
-    char digits[decimalRoom];
-    const char* end = writeDecimal(digits, val);
-    return key.size() + 1 + static_cast<std::size_t>(end - digits) + entrySeparator.size();
-}
-
-BucketLine::BucketLine(std::int32_t bucketId, std::string_view key, std::int64_t val) {
-    char text[32];
-    std::memcpy(text, linePrefix.data(), linePrefix.size());
-    char* end = writeDecimal(text + linePrefix.size(), bucketId);
-    *end++ = '|';
-    *end++ = ' ';
-    prefixLength = static_cast<std::size_t>(end - text);
-    *end++ = '\n';
-    const auto length = static_cast<std::size_t>(end - text);
-    capacity = length + 2 * entryLength(key, val);
-    buffer = uninitializedBytes(capacity);
-    begin = capacity - length;
-    std::memcpy(buffer.get() + begin, text, length);
-    replaceHead(0, key, val);
-}
-
-std::size_t BucketLine::replaceHead(std::size_t oldLength, std::string_view key, std::int64_t val) {
-    char digits[decimalRoom];
-    const auto digitsLength = static_cast<std::size_t>(writeDecimal(digits, val) - digits);
-    const std::size_t newLength = key.size() + 1 + digitsLength + entrySeparator.size();
-    if (newLength > oldLength) {
-        reserveFront(newLength - oldLength);
-    }
-    const std::size_t entryBegin = begin + prefixLength + oldLength - newLength;
-    std::memmove(buffer.get() + entryBegin - prefixLength, buffer.get() + begin, prefixLength);
-    begin = entryBegin - prefixLength;
-    char* p = buffer.get() + entryBegin;
-    p = std::copy(key.begin(), key.end(), p);
-    *p++ = ':';
-    p = std::copy(digits, digits + digitsLength, p);
-    std::memcpy(p, entrySeparator.data(), entrySeparator.size());
-    return newLength;
-}
-
-void BucketLine::reserveFront(std::size_t extra) {
-    if (begin >= extra) {
-        return;
-    }
-    const std::size_t length = capacity - begin;
-    const std::size_t grown = std::max(2 * capacity, length + extra);
-    auto bigger = uninitializedBytes(grown);
-    std::memcpy(bigger.get() + grown - length, buffer.get() + begin, length);
-    buffer = std::move(bigger);
-    begin = grown - length;
-    capacity = grown;
-}
-
-namespace {
-
-// The bytes of "Bucket #0| \n" to "Bucket #(n-1)| \n": the line's 11 for
-// each bucket and the digits of every number below n.
-std::uint64_t emptyListingBytes(std::int32_t n) {
-    const auto buckets = static_cast<std::uint64_t>(n);
-    std::uint64_t bytes = (linePrefix.size() + 3) * buckets;
-    for (std::uint64_t low = 1, digits = 1; low <= buckets; low *= 10, ++digits) {
-        const std::uint64_t high = std::min(low * 10 - 1, buckets - 1);
-        const std::uint64_t first = low == 1 ? 0 : low;
-        if (high >= first) bytes += digits * (high - first + 1);
-    }
-    return bytes;
-}
-
-}  // namespace
-
-Listing::Listing(std::int32_t buckets) : n(buckets), lines(buckets), bytes_(emptyListingBytes(buckets)) {}
-
-void Listing::write(OutputSink& out) const {
-    char emptyLine[32];
-    std::memcpy(emptyLine, linePrefix.data(), linePrefix.size());
-    DecimalCounter index;
-    for (std::int32_t b = 0; b < n && !out.failed(); ++b, index.increment()) {
-        if (const BucketLine* line = lines[b]) {
-            out.putLine(line->text());
-            continue;
-        }
-        const std::string_view digits = index.text();
-        char* end = std::copy(digits.begin(), digits.end(), emptyLine + linePrefix.size());
-        std::memcpy(end, "| \n", 3);
-        out.putLine({emptyLine, static_cast<std::size_t>(end + 3 - emptyLine)});
-    }
-}
-
-void Listing::redraw(std::int32_t bucketId, const Node* head) {
-    std::vector<const Node*> chain;
-    for (const Node* node = head; node != nullptr; node = node->next) chain.push_back(node);
-    release(bucketId);
-    startChain(bucketId, chain.back()->key, chain.back()->val);
-    for (auto node = chain.rbegin() + 1; node != chain.rend(); ++node) {
-        replaceHead(bucketId, 0, (*node)->key, (*node)->val);
-    }
-}
 
 ChainedTable::ChainedTable(std::int32_t buckets)
     : n(buckets), hashTable(buckets), counts(buckets), listing(std::make_unique<Listing>(buckets)) {
@@ -172,8 +43,36 @@ void ChainedTable::endChain(std::int32_t bucketId) {
     hashTable.at(bucketId) = nullptr;
     counts.at(bucketId) = 0;
     listing->release(bucketId);
-    // From the back, where a growth ends every chain, each at once.
+    // From the back, where a move takes every bucket, each at once.
     occupied_.erase(std::find(occupied_.rbegin(), occupied_.rend(), bucketId).base() - 1);
+}
+
+void ChainedTable::unlink(std::int32_t bucketId, Node* before, Node* node) {
+    (before == nullptr ? hashTable.at(bucketId) : before->next) = node->next;
+    --nodes_;
+    delete node;
+    if (hashTable[bucketId] == nullptr) {
+        endChain(bucketId);
+    } else {
+        relist(bucketId);
+    }
+}
+
+Node* ChainedTable::detachChain(std::int32_t bucketId) {
+    Node* head = hashTable.at(bucketId);
+    for (const Node* node = head; node != nullptr; node = node->next) --nodes_;
+    endChain(bucketId);
+    return head;
+}
+
+void ChainedTable::relist(std::int32_t bucketId) {
+    std::vector<const Node*> chain;
+    for (const Node* node = hashTable.at(bucketId); node != nullptr; node = node->next) chain.push_back(node);
+    listing->release(bucketId);
+    listing->startChain(bucketId, chain.back()->key, chain.back()->val);
+    for (auto node = chain.rbegin() + 1; node != chain.rend(); ++node) {
+        listing->replaceHead(bucketId, 0, (*node)->key, (*node)->val);
+    }
 }
 
 void ChainedTable::linkBeforeHead(std::int32_t bucketId, Node* node) {
@@ -249,16 +148,10 @@ Removal ChainedTable::remove(std::string_view word, std::int32_t bucketId) {
     }
     if (--node->val > 0) {  // step: delete-lower
         removal.kind = Removal::Kind::lowered;
+        relist(bucketId);
     } else {
         removal.kind = Removal::Kind::unlinked;
-        (before == nullptr ? hashTable.at(bucketId) : before->next) = node->next;  // step: delete-unlink
-        --nodes_;
-        delete node;
-    }
-    if (hashTable[bucketId] == nullptr) {
-        endChain(bucketId);
-    } else {
-        listing->redraw(bucketId, hashTable[bucketId]);
+        unlink(bucketId, before, node);  // step: delete-unlink
     }
     return removal;  // step: delete-end
 }
@@ -273,12 +166,14 @@ Removal ChainedTable::remove(std::string_view word, std::int32_t bucketId) {
 // |   the old table is left empty  @grow-end
 std::vector<Move> ChainedTable::moveInto(ChainedTable& into,
                                          const std::function<std::int32_t(std::string_view)>& newBucket) {
-    std::vector<std::int32_t> buckets = occupied_;
-    std::sort(buckets.begin(), buckets.end());  // step: grow-buckets
+    if (&into == this) throw std::invalid_argument("a table cannot be moved into itself");
     std::vector<Move> moves;
     moves.reserve(static_cast<std::size_t>(nodes_));
-    for (const std::int32_t from : buckets) {
-        for (Node* node = hashTable[from]; node != nullptr;) {  // step: grow-walk
+    // Bucket 0 last in the list, so that each bucket taken leaves from its back.
+    std::sort(occupied_.begin(), occupied_.end(), std::greater<>());  // step: grow-buckets
+    while (!occupied_.empty()) {
+        const std::int32_t from = occupied_.back();
+        for (Node* node = detachChain(from); node != nullptr;) {  // step: grow-walk
             Node* next = std::exchange(node->next, nullptr);
             const std::int32_t to = newBucket(node->key);  // step: grow-rehash
             moves.push_back({node->key, node->val, from, to});
@@ -290,9 +185,7 @@ std::vector<Move> ChainedTable::moveInto(ChainedTable& into,
             node = next;
         }
     }
-    while (!occupied_.empty()) endChain(occupied_.back());  // step: grow-end
-    nodes_ = 0;
-    return moves;
+    return moves;  // step: grow-end
 }
 
 void ChainedTable::insertWord(std::string_view word, std::int32_t bucketId, OutputSink& out) {

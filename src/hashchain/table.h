@@ -7,22 +7,27 @@
 //
 // hashTable and counts are the table's record of the words. Beside them the
 // table keeps each occupied bucket's listing line rendered (a Listing, in
-// table_listing.h), so that printTable writes ready-made lines: a listing
-// after every word then costs little more than its own writes. Filing only
-// ever changes a chain's head, so keeping a line up to date costs the
-// length of the head entry alone.
+// hashchain/listing.h), so that printTable writes ready-made lines: a
+// listing after every word then costs little more than its own writes.
+// Filing only ever changes a chain's head, so keeping a line up to date
+// costs the length of the head entry alone.
 //
 // A bucket is empty exactly when its head links no node. counts[b], the
 // dialogue's occupancy mark, is 1 exactly then not, and the bucket's listing
-// line and its place in the occupied list come and go with it: one pair of
-// functions, startChain and endChain, changes all four, and no other code
-// does.
+// line and its place in the occupied list come and go with it. The table
+// holds that between any two of its calls: a chain's links are changed only
+// by the private verbs below, each of which leaves all five in step (the
+// chain, its mark, its line, the occupied list and the count of nodes)
+// before it returns, and a count changed in place has its line mended at
+// once, so that a look at the table at any point, even from within a
+// move's newBucket, finds them agreeing.
 //
 // The dialogue only files. The page's table also removes a word (a count
 // lowered, or its node unlinked from wherever it stands in the chain) and
 // grows: every node moved, with its count, into a larger table, as a classic
 // rehash moves them (old buckets from 0 up, each chain from its head, each
-// node linked at the head of its new bucket's chain).
+// node linked at the head of its new bucket's chain), each old bucket left
+// empty as its chain is taken.
 #pragma once
 
 #include <cstddef>
@@ -115,8 +120,11 @@ public:
     // Moves every node into into, a table with no node: the buckets from 0
     // up, each chain from its head to its tail, each node linked at the head
     // of the chain of newBucket(key) in into, with its count. A node whose
-    // new bucket is negative is freed. Leaves this table empty; returns the
-    // moves in the order they were made.
+    // new bucket is negative is freed. Each bucket is empty from the moment
+    // its chain is taken, before newBucket is asked of its first node, and
+    // the table is empty at the end; returns the moves in the order they
+    // were made. A table moved into itself is refused with
+    // std::invalid_argument, and nothing is changed.
     std::vector<Move> moveInto(ChainedTable& into, const std::function<std::int32_t(std::string_view)>& newBucket);
 
     // Files word as file() does and writes what happened to out.
@@ -143,18 +151,33 @@ public:
     // links to the next toward the oldest.
     const Node* head(std::int32_t bucketId) const { return hashTable[bucketId]; }
     // The buckets that hold a word, in the order each got its first since
-    // it was last empty.
+    // it was last empty; while a move is under way, those it has yet to
+    // take, the next last.
     std::span<const std::int32_t> occupied() const { return occupied_; }
 
 private:
+    // The verbs that change a chain, each leaving the table whole.
     // Makes node the first of bucketId's chain, which was empty.
     void startChain(std::int32_t bucketId, Node* node);
-    // Marks bucketId empty, its last node unlinked.
-    void endChain(std::int32_t bucketId);
     // Links node at the head of bucketId's chain, which is not empty.
     void linkBeforeHead(std::int32_t bucketId, Node* node);
     // Links node at the head of bucketId's chain, empty or not.
     void linkAtHead(std::int32_t bucketId, Node* node);
+    // Unlinks node from bucketId's chain and frees it: before is the node
+    // that links to it, or nullptr when node is the head. A chain left
+    // empty ends; any other is listed again.
+    void unlink(std::int32_t bucketId, Node* before, Node* node);
+    // Takes bucketId's whole chain, which is not empty, out of the table,
+    // which holds the bucket empty from then on; returns its head, whose
+    // nodes are then the caller's.
+    Node* detachChain(std::int32_t bucketId);
+
+    // What the verbs share.
+    // Marks bucketId empty: no head, no mark, no line, not occupied.
+    void endChain(std::int32_t bucketId);
+    // Renders bucketId's line again from its chain, which is not empty: for
+    // a change away from the head, which filing never makes.
+    void relist(std::int32_t bucketId);
 
     std::int32_t n;
     std::uint64_t nodes_ = 0;

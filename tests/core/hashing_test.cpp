@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -223,6 +227,54 @@ TEST(hashing, everyHashIsDrawnApartFromTheOthers) {
         EXPECT_TRUE(dashes.insert(traits.dashes).second) << traits.name;
     }
     EXPECT_NEAR(contrastAgainstWhite("#c55a00"), 4.3, 0.05);  // fnv1a's orange, darkened for the page
+}
+
+// The text of a document of the project, its manual pages' font changes
+// (\fB, \fI, \fP, \fR) and zero-width escapes (\%, \&) left out, so that
+// what the page sets in bold reads as the word it is.
+std::string documentText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string read;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '%' || text[i + 1] == '&')) {
+            ++i;
+        } else if (text[i] == '\\' && i + 2 < text.size() && text[i + 1] == 'f') {
+            i += 2;
+        } else {
+            read += text[i];
+        }
+    }
+    return read;
+}
+
+// Whether text names word as a word of its own: not within a longer name,
+// as myHash is within myHash2.
+bool namesWord(std::string_view text, std::string_view word) {
+    const auto partOfAName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !partOfAName(text[at - 1])) && (end == text.size() || !partOfAName(text[end]))) return true;
+    }
+    return false;
+}
+
+// The README and every manual page name every hash the programs offer, so
+// that a hash added to the table is added to what users read of it too.
+TEST(hashing, theReadmeAndEveryManualPageNameEveryHash) {
+    const std::filesystem::path source = HASHCHAIN_SOURCE_DIR;
+    std::vector<std::filesystem::path> documents = {source / "README.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(source / "man")) {
+        if (entry.path().extension() == ".1") documents.push_back(entry.path());
+    }
+    EXPECT_GE(documents.size(), 4u);  // the README and the three programs' pages
+    for (const std::filesystem::path& document : documents) {
+        const std::string text = documentText(document);
+        ASSERT_FALSE(text.empty()) << document;
+        for (const Hash hash : everyHash) {
+            EXPECT_TRUE(namesWord(text, hashName(hash))) << document.filename() << " does not name " << hashName(hash);
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -259,32 +260,104 @@ TEST(table, removalSaysWhatItDid) {
     }
 }
 
+// What printTable writes now.
+std::string listingOf(const ChainedTable& table) {
+    std::string written;
+    OutputSink out = OutputSink::toMemory(written);
+    table.printTable(out);
+    return written;
+}
+
+// Whether the table's listing, its size, its occupied buckets and its count
+// of nodes all agree with a fresh walk of its chains.
+void expectWhole(const ChainedTable& table) {
+    std::string walked;
+    std::vector<std::int32_t> holding;
+    std::uint64_t nodes = 0;
+    for (std::int32_t b = 0; b < table.size(); ++b) {
+        walked += walkLine(table, b);
+        EXPECT_EQ(table.empty(b), table.head(b) == nullptr) << "bucket " << b;
+        if (table.head(b) != nullptr) holding.push_back(b);
+        for (const Node* node = table.head(b); node != nullptr; node = node->next) ++nodes;
+    }
+    EXPECT_EQ(listingOf(table), walked);
+    EXPECT_EQ(table.listingBytes(), walked.size());
+    std::vector<std::int32_t> occupied(table.occupied().begin(), table.occupied().end());
+    std::sort(occupied.begin(), occupied.end());
+    EXPECT_EQ(occupied, holding);
+    EXPECT_EQ(table.nodes(), nodes);
+}
+
 // A chain that removals empty leaves its bucket as a new table has it:
-// empty, listed empty, out of the occupied list, and the next word there
-// starts a chain again, writing nothing.
+// empty, listed empty, out of the occupied list wherever it stood there,
+// and the next word there starts a chain again, writing nothing.
 TEST(table, anEmptiedChainIsEmptyAgain) {
     ChainedTable table(3);
+    table.file("cat", 1);
+    table.file("cat", 1);
     table.file("dog", 2);
-    table.file("cat", 1);
-    table.file("cat", 1);
+    table.file("emu", 0);
     EXPECT_EQ(table.remove("cat", 1).kind, Removal::Kind::lowered);
     EXPECT_FALSE(table.empty(1));
     EXPECT_EQ(table.remove("cat", 1).kind, Removal::Kind::unlinked);
     EXPECT_TRUE(table.empty(1));
     EXPECT_EQ(table.head(1), nullptr);
     EXPECT_EQ(std::vector<std::int32_t>(table.occupied().begin(), table.occupied().end()),
-              std::vector<std::int32_t>{2});
+              (std::vector<std::int32_t>{2, 0}));
+    EXPECT_EQ(listingOf(table), "Bucket #0| emu:1, \nBucket #1| \nBucket #2| dog:1, \n");
+    expectWhole(table);
     std::string written;
     OutputSink out = OutputSink::toMemory(written);
-    table.printTable(out);
-    EXPECT_EQ(written, "Bucket #0| \nBucket #1| \nBucket #2| dog:1, \n");
-    EXPECT_EQ(table.listingBytes(), written.size());
-    written.clear();
     table.insertWord("act", 1, out);
     EXPECT_EQ(written, "");
     EXPECT_EQ(chainOf(table, 1), "act:1");
     EXPECT_EQ(std::vector<std::int32_t>(table.occupied().begin(), table.occupied().end()),
-              (std::vector<std::int32_t>{2, 1}));
+              (std::vector<std::int32_t>{2, 0, 1}));
+    expectWhole(table);
+}
+
+// A growth takes each old bucket's chain whole before it moves a node of
+// it: whenever the new bucket of a node is asked, its old bucket is empty
+// already, and the old table agrees with itself throughout.
+TEST(table, aMovedBucketIsLeftEmptyAsItsChainIsTaken) {
+    ChainedTable table(3);
+    fileChain(table, {"b", "a"});
+    table.file("c", 2);
+    table.file("d", 1);
+    const std::map<std::string, std::int32_t> oldBuckets = {{"a", 0}, {"b", 0}, {"c", 2}, {"d", 1}};
+    ChainedTable bigger(5);
+    std::vector<std::string> asked;
+    table.moveInto(bigger, [&](std::string_view key) {
+        asked.emplace_back(key);
+        EXPECT_TRUE(table.empty(oldBuckets.at(std::string(key)))) << key;
+        expectWhole(table);
+        return 4;
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{"b", "a", "d", "c"}));
+    EXPECT_EQ(chainOf(bigger, 4), "c:1 d:1 a:1 b:1");
+    EXPECT_TRUE(table.occupied().empty());
+    expectWhole(table);
+    expectWhole(bigger);
+}
+
+// Moving a table into itself would take its chains while it links them
+// again: it is refused, and the table is left as it was.
+TEST(table, aTableMovedIntoItselfIsRefused) {
+    ChainedTable table(2);
+    fileChain(table, {"a", "b"});
+    table.file("c", 1);
+    const std::string listed = listingOf(table);
+    bool asked = false;
+    EXPECT_THROW(table.moveInto(table,
+                                [&](std::string_view) {
+                                    asked = true;
+                                    return 0;
+                                }),
+                 std::invalid_argument);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(listingOf(table), listed);
+    EXPECT_EQ(table.nodes(), 3u);
+    expectWhole(table);
 }
 
 // A growth moves the old buckets from 0 up, each chain from its head, each

@@ -7,11 +7,12 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { browserForTests, compareNatively, contrast, downloaded, openPage, pageUrl, root } from "./support.mjs";
+import { browserForTests, compareNatively, contrast, downloaded, loadModule, openPage, pageUrl, root } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
 const dictionary = "/usr/share/dict/american-english-insane";
 const browser = browserForTests(before, after);
+const { hashes } = await loadModule();
 
 /** @param {Page} page @param {string} sizes */
 async function measure(page, sizes) {
@@ -27,17 +28,19 @@ async function downloadedText(page, button) {
   return { name, text: bytes.toString("utf8") };
 }
 
-// One size under the program's two hashes, a few under all four.
-for (const { sizes, hashes } of [{ sizes: "", hashes: null }, { sizes: "97-103,128,1000,1024", hashes: ["poly31", "fnv1a"] }]) {
+// One size under the program's own hashes, ticked as the page starts; a few
+// under every hash, the others ticked too.
+for (const { sizes, every } of [{ sizes: "", every: false }, { sizes: "97-103,128,1000,1024", every: true }]) {
   test(`the dictionary at ${sizes || "one size"}: report, CSV and picture are hashchain-compare's own`,
        { skip: !existsSync(dictionary) && "needs wamerican-insane" }, async () => {
     const { page, seen, close } = await openPage(browser());
     await page.setInputFiles("#words-file", [dictionary]);
-    for (const hash of hashes ?? []) await page.check(`input[name=compare-hash][value=${hash}]`);
+    const others = every ? hashes.filter((hash) => !hash.own) : [];
+    for (const hash of others) await page.check(`input[name=compare-hash][value=${hash.name}]`);
     await measure(page, sizes);
     const columns = Number(await page.getAttribute("#report", "data-columns"));
-    const args = [...(hashes ? ["--hash=myHash,myHash2," + hashes.join(",")] : []), ...(sizes ? ["-n", sizes] : []),
-                  dictionary];
+    const args = [...(every ? ["--hash=" + hashes.map((hash) => hash.name).join(",")] : []),
+                  ...(sizes ? ["-n", sizes] : []), dictionary];
     assert.equal(await page.textContent("#report"), compareNatively(args, "", columns).stdout);
     const csv = await downloadedText(page, "#download-csv");
     assert.equal(csv.name, "hashchain-compare.csv");

@@ -9,13 +9,20 @@ import { compareNatively, loadModule, readFixture } from "./support.mjs";
 
 const hashchain = await loadModule();
 
+// Every hash, those of first in that order and then the others in the
+// programs' order: for rows that measure every hash in an order of their own.
+/** @param {string[]} first */
+function everyHashAfter(first) {
+  return [...first, ...hashchain.hashes.map((h) => h.name).filter((name) => !first.includes(name))].join(",");
+}
+
 const rows = [
   { name: "a file at one size", files: ["compare_words.in"], list: "" },
   { name: "two files at two sizes", files: ["compare_part1.in", "compare_part2.in"], list: "3,7" },
   { name: "a sweep with negative indexes", files: ["compare_negative.in", "compare_words.in"], list: "1-12,97,2147483647" },
   { name: "pasted text, as standard input", text: "cat dog act tac cat cat\nz" + "z".repeat(399), list: "10" },
   { name: "every hash at one size", files: ["compare_negative.in", "compare_words.in"], list: "5",
-    hashes: "poly31,myHash2,fnv1a,myHash" },
+    hashes: everyHashAfter(["poly31", "myHash2", "fnv1a"]) },
   { name: "two other hashes in a sweep", files: ["compare_words.in"], list: "1-12,97", hashes: "fnv1a,poly31" },
 ];
 

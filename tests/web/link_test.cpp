@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/hashing.h"
+
 namespace {
 
 using web::Operation;
@@ -81,7 +83,7 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
         {"#size=2147483648&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
         {"#size=-1&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
         {"#size=12abc&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
-        {"#size=3&hash=bad&words=a", "its hash is not myHash, myHash2, poly31 or fnv1a."},
+        {"#size=3&hash=bad&words=a", "its hash is not " + hashNames() + "."},
         {"#size=3&hash=myHash&words=a%2", "its words are cut or garbled."},
         {"#size=3&hash=myHash&words=a%20b", "its words are cut or garbled."},
         {"#size=3&hash=myHash&words=a,,b", "its words are cut or garbled."},

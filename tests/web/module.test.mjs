@@ -11,6 +11,9 @@ import { chainsOf, explainNatively, lastListing, loadModule, root, runNatively, 
          wordsOfExplanation } from "./support.mjs";
 
 const hashchain = await loadModule();
+const hashNames = hashchain.hashes.map((h) => h.name);
+// Every hash's name as the sentences list them: "myHash, myHash2, poly31 or fnv1a".
+const everyHashListed = hashNames.slice(0, -1).join(", ") + " or " + hashNames[hashNames.length - 1];
 
 // Each row: a size, a hash, and the words typed, several to a line as a
 // student may type them.
@@ -48,7 +51,7 @@ for (const row of sessions) {
 }
 
 test("the explanation's rows carry the lanes the explanation says, under every hash", () => {
-  for (const hash of hashchain.hashes.map((h) => h.name)) {
+  for (const hash of hashNames) {
     const table = new hashchain.Table(10, hash);
     table.file("a-word-of-22-bytes-too");
     for (const part of table.explanation().filter((p) => p.kind === "table")) {
@@ -89,7 +92,7 @@ const links = [
   { fragment: "#size=2147483648&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=-1&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=12abc&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
-  { fragment: "#size=3&hash=bad&words=a", problem: "This link holds no table: its hash is not myHash, myHash2, poly31 or fnv1a." },
+  { fragment: "#size=3&hash=bad&words=a", problem: "This link holds no table: its hash is not " + everyHashListed + "." },
   { fragment: "#size=3&hash=myHash", problem: "This link holds no table: it needs a size, a hash and words." },
   { fragment: "#size=3&hash=myHash&words=a%2", problem: "This link holds no table: its words are cut or garbled." },
   { fragment: "#size=3&hash=myHash&words=a%20b", problem: "This link holds no table: its words are cut or garbled." },

@@ -6,11 +6,12 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { browserForTests, contrast, downloaded, explainNatively, fileWords, filed, lastListing, newTable, openPage,
-         pageUrl, root, runNatively, wordsOf } from "./support.mjs";
+import { browserForTests, contrast, downloaded, explainNatively, fileWords, filed, hashNames, lastListing, newTable,
+         openPage, pageUrl, root, runNatively, wordsOf } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
+const hashes = await hashNames();
 
 // Types each line into the word field and presses Enter, then waits until
 // every word is filed.
@@ -209,7 +210,7 @@ test("filing never scrolls the page, at 1280 and 375 px, and the table's box is 
 
 test("the explanation's rows are tinted by the lanes it says, 0 to 3, under every hash", async () => {
   const { page, close } = await openPage(browser());
-  for (const hash of ["myHash", "myHash2", "poly31", "fnv1a"]) {
+  for (const hash of hashes) {
     await newTable(page, "10", hash);
     await type(page, ["a-word-of-22-bytes-too"]);
     const rows = await page.$$eval("#explanation tr[data-lane]", (/** @type {HTMLTableRowElement[]} */ found) => found.map((row) => {
@@ -289,13 +290,14 @@ test("at 375 px the page is no wider than the screen under any hash, its command
   const { page, close } = await openPage(browser(), 375);
   /** @type {[string, number][]} */
   const widths = [];
-  for (const hash of ["myHash", "myHash2", "poly31", "fnv1a"]) {
+  for (const hash of hashes) {
     await newTable(page, "2147483647", hash);
     await type(page, ["cat"]);
     widths.push([hash, await page.evaluate(() => document.documentElement.scrollWidth)]);
   }
   assert.deepEqual(widths.filter(([, width]) => width > 375), []);
-  assert.equal(await page.textContent("#explain-command"), "hashchain-explain -n 2147483647 --hash=fnv1a WORD");
+  assert.equal(await page.textContent("#explain-command"),
+               "hashchain-explain -n 2147483647 --hash=" + hashes[hashes.length - 1] + " WORD");
   await close();
 });
 

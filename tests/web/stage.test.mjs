@@ -9,11 +9,12 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, fileWords, newTable, openPage, outOfSight, root, stepAt,
+import { accessibilityViolations, browserForTests, fileWords, hashNames, newTable, openPage, outOfSight, root, stepAt,
          stepThroughInSight } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
+const hashes = await hashNames();
 
 /** @param {Page} page */
 async function slowest(page) {
@@ -85,7 +86,7 @@ test("at 1280 px no line of the code is cut, as C++ or pseudo-code, under each h
   await page.setViewportSize({ width: 1280, height: 720 });
   /** @type {string[]} */
   const cut = [];
-  for (const hash of ["myHash", "myHash2", "poly31", "fnv1a"]) {
+  for (const hash of hashes) {
     await newTable(page, "10", hash);
     await fileWords(page, "cat act");
     for (const lookup of [false, true]) {

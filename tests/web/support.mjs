@@ -90,6 +90,13 @@ export async function loadModule() {
   return loadHashchain(createHashchain, readFileSync(path.join(webBuild, "src/web/hashchain-module.wasm")));
 }
 
+// The names of the hashes the programs offer, in their order, as the module
+// has them.
+/** @returns {Promise<string[]>} */
+export async function hashNames() {
+  return (await loadModule()).hashes.map((hash) => hash.name);
+}
+
 // The chains of a table, bucket by bucket: [key, count], head first.
 /** @param {Table} table @returns {[string, number][][]} */
 export function chainsOf(table) {

@@ -1,4 +1,6 @@
-// The table's listing, kept rendered: the internals of table.h.
+// A chained table's listing, kept rendered: a line for each bucket, which
+// whoever holds the chains mends as they change. It knows lines and their
+// entries, key:val, and nothing of the chains' nodes.
 //
 // Each occupied bucket has its line "Bucket #i| " and its entries, each
 // "key:val, ", then the newline, in a BucketLine. The text sits at the end
@@ -15,7 +17,6 @@
 #include "core/zeroed.h"
 
 class OutputSink;
-struct Node;
 
 class BucketLine {
 public:
@@ -58,6 +59,7 @@ public:
     // The bytes write() writes.
     std::uint64_t bytes() const { return bytes_; }
 
+    // Makes the line of an empty bucket, whose chain is now key:val alone.
     void startChain(std::int32_t bucketId, std::string_view key, std::int64_t val) {
         lines.at(bucketId) = new BucketLine(bucketId, key, val);
         bytes_ += entryLength(key, val);
@@ -70,13 +72,14 @@ public:
         delete line;
         line = nullptr;
     }
+    // Puts key:val in place of the first oldLength bytes of the entries of
+    // bucketId, a bucket that holds words (BucketLine::replaceHead).
     void replaceHead(std::int32_t bucketId, std::size_t oldLength, std::string_view key, std::int64_t val) {
         bytes_ += lines.at(bucketId)->replaceHead(oldLength, key, val) - oldLength;
     }
-    // Renders bucketId's line again from its chain, whose head is head: for
-    // a change away from the head, which filing never makes.
-    void redraw(std::int32_t bucketId, const Node* head);
 
+    // Writes every bucket's line to out, each as a write of its own, and
+    // stops early if out has failed.
     void write(OutputSink& out) const;
 
 private:
