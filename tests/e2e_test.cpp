@@ -516,6 +516,15 @@ std::vector<Fixture> commandLines() {
         usageError("hashchain_extra_operand_a_number", HASHCHAIN_BINARY, {"5"},
                    "hashchain: extra operand '5'\n"
                    "hashchain: the table size is read from standard input, as in: echo 5 | hashchain\n"),
+        // A number that is no table size is said to be none, as the dialogue would say it, in place of a hint that fails.
+        usageError("hashchain_extra_operand_zero", HASHCHAIN_BINARY, {"0"},
+                   "hashchain: extra operand '0'\n"
+                   "hashchain: the table size is read from standard input, but '0' is none: table size out of range" +
+                       sizeHint),
+        usageError("hashchain_extra_operand_too_large", HASHCHAIN_BINARY, {"99999999999"},
+                   "hashchain: extra operand '99999999999'\n"
+                   "hashchain: the table size is read from standard input, but '99999999999' is none: table size out "
+                   "of range" + sizeHint),
         // What a message repeats is quoted so that it pastes back into a shell, and no control byte reaches the terminal.
         usageError("hashchain_extra_operand_a_file_with_a_space", HASHCHAIN_BINARY, {"my words.in"},
                    "hashchain: extra operand 'my words.in'\n"

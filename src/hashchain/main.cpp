@@ -41,8 +41,14 @@ bool namesReadableFile(const std::string& path) {
 
 // What the user who gave an operand most likely meant, or nothing when it
 // cannot be told: a number is the table size, an existing file the words.
+// A number the dialogue would refuse is said to be none, with the reason
+// the dialogue gives, in place of a command that would fail.
 std::string operandHint(const std::string& operand) {
     if (cli::isWholeNumber(operand)) {
+        InputSource asTyped = InputSource::fromBytes(operand);
+        if (const std::optional<std::string> problem = dialogue::sizeProblem(asTyped.readInteger())) {
+            return "the table size is read from standard input, but " + cli::quoted(operand) + " is none: " + *problem;
+        }
         return "the table size is read from standard input, as in: echo " + operand + " | " + std::string(program);
     }
     if (namesReadableFile(operand)) {
