@@ -3,9 +3,9 @@
 // keys so far; or the sizes measured of all, with the time left), shown only
 // once the run has taken longer than a second, and cleared before the output
 // is written. When standard error is no terminal nothing is ever written, so
-// pipes, files and tests see the same bytes as without it. An interrupt, a
-// termination or a hangup while the line is shown clears it before the
-// program ends (signals.h). A terminal that cannot erase a line, TERM dumb
+// pipes, files and tests see the same bytes as without it. Any signal that
+// ends the program while the line is shown clears it before the program
+// ends (signals.h). A terminal that cannot erase a line, TERM dumb
 // or none named, gets no escape sequence: spaces cover what is to go.
 //
 // A thread of its own draws the line a few times a second from counters the
