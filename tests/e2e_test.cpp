@@ -667,6 +667,10 @@ std::vector<Fixture> commandLines() {
          .placed = {{.name = "picture.svg", .mode = 0666}}, .folderMode = 0555, .unprivileged = true},
         {.name = "compare_svg_to_standard_output", .stdoutFile = "compare_svg_to_standard_output.out",
          .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg", "-", "compare_words.in"}},
+        // A file that cannot be read is no part of the picture, nor of its title.
+        {.name = "compare_svg_names_only_the_files_read", .stdoutFile = "compare_svg_to_standard_output.out",
+         .stderrText = "hashchain-compare: missing.in: No such file or directory\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg", "-", "missing.in", "compare_words.in"}},
         // A title too long for the picture is cut to fit above it, and whole in its <title>.
         compare("compare_svg_title_of_many_files", {"-n", "97,98", "--svg=-", "compare_words.in", "compare_words.in",
                                                     "compare_words.in", "compare_words.in", "compare_words.in"}),
