@@ -16,12 +16,33 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "compare/sweep.h"
+
+// What the line tells of the run at a moment.
+struct ProgressFigures {
+    bool measuring = false;
+    std::uint64_t keys = 0;                            // while reading: the distinct words so far
+    std::uint64_t sizes = 0;                           // while measuring: the sizes measured
+    std::uint64_t percentDone = 0;                     // while measuring
+    std::optional<double> secondsLeft = std::nullopt;  // while measuring, once some is done and until all is
+};
+
+// The line, "hashchain-compare: measuring 5 sizes, 40% done, about 2 s left"
+// or "hashchain-compare: reading, 123 keys so far", in fewer than width
+// columns, so that the terminal never wraps it, which \r could not undo.
+// Where it must be shorter, its least useful parts go first, each whole:
+// the number of sizes, which the user gave, then the phase's word, then the
+// time left, then the program's name; while reading, "so far", then the
+// phase's word. A part is dropped only where the more useful ones kept
+// leave it no room.
+std::string progressLine(const ProgressFigures& figures, std::size_t width);
 
 class Progress {
 public:
@@ -61,7 +82,7 @@ private:
     enum class Phase { reading, measuring };
 
     void run();
-    std::string text() const;
+    ProgressFigures figures() const;
     void drawLocked();
     void clearLocked();
 
