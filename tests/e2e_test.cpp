@@ -536,6 +536,15 @@ std::vector<Fixture> commandLines() {
         usageError("hashchain_extra_operand_a_number", HASHCHAIN_BINARY, {"5"},
                    "hashchain: extra operand '5'\n"
                    "hashchain: the table size is read from standard input, as in: echo 5 | hashchain\n"),
+        // A number that is no table size is said to be none, as the dialogue would say it, in place of a hint that fails.
+        usageError("hashchain_extra_operand_zero", HASHCHAIN_BINARY, {"0"},
+                   "hashchain: extra operand '0'\n"
+                   "hashchain: the table size is read from standard input, but '0' is none: table size out of range" +
+                       sizeHint),
+        usageError("hashchain_extra_operand_too_large", HASHCHAIN_BINARY, {"99999999999"},
+                   "hashchain: extra operand '99999999999'\n"
+                   "hashchain: the table size is read from standard input, but '99999999999' is none: table size out "
+                   "of range" + sizeHint),
         // What a message repeats is quoted so that it pastes back into a shell, and no control byte reaches the terminal.
         usageError("hashchain_extra_operand_a_file_with_a_space", HASHCHAIN_BINARY, {"my words.in"},
                    "hashchain: extra operand 'my words.in'\n"
@@ -546,6 +555,14 @@ std::vector<Fixture> commandLines() {
                    "hashchain: extra operand 'a'$'\\033''[31m'\n"),
         usageError("hashchain_invalid_hash_with_an_escape", HASHCHAIN_BINARY, {"--hash=\x1b[31m"},
                    "hashchain: invalid hash ''$'\\033''[31m'" + hashHint),
+        usageError("hashchain_invalid_option_an_escape", HASHCHAIN_BINARY, {"-\x1b"},
+                   "hashchain: invalid option -- ''$'\\033'\n"),
+        usageError("explain_unrecognized_option_with_a_title_sequence", EXPLAIN_BINARY, {"--x\x1b]0;pwned\a"},
+                   "hashchain-explain: unrecognized option '--x'$'\\033'']0;pwned'$'\\a'\n"),
+        usageError("compare_unrecognized_option_of_control_bytes", COMPARE_BINARY, {"--\r\x7f"},
+                   "hashchain-compare: unrecognized option '--'$'\\r\\177'\n"),
+        usageError("compare_ambiguous_option_with_an_escape", COMPARE_BINARY, {"--s=\x1b"},
+                   "hashchain-compare: option '--s='$'\\033' is ambiguous; possibilities: '--sizes' '--svg'\n"),
         usageError("hashchain_extra_operand_no_such_file", HASHCHAIN_BINARY, {"words.txt"},
                    "hashchain: extra operand 'words.txt'\n"),
         usageError("hashchain_extra_operand_dash", HASHCHAIN_BINARY, {"-"}, "hashchain: extra operand '-'\n"),
@@ -670,6 +687,10 @@ std::vector<Fixture> commandLines() {
          .placed = {{.name = "picture.svg", .mode = 0666}}, .folderMode = 0555, .unprivileged = true},
         {.name = "compare_svg_to_standard_output", .stdoutFile = "compare_svg_to_standard_output.out",
          .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg", "-", "compare_words.in"}},
+        // A file that cannot be read is no part of the picture, nor of its title.
+        {.name = "compare_svg_names_only_the_files_read", .stdoutFile = "compare_svg_to_standard_output.out",
+         .stderrText = "hashchain-compare: missing.in: No such file or directory\n", .status = 1,
+         .binary = COMPARE_BINARY, .args = {"-n", "97,98", "--svg", "-", "missing.in", "compare_words.in"}},
         // A title too long for the picture is cut to fit above it, and whole in its <title>.
         compare("compare_svg_title_of_many_files", {"-n", "97,98", "--svg=-", "compare_words.in", "compare_words.in",
                                                     "compare_words.in", "compare_words.in", "compare_words.in"}),

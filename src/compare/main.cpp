@@ -24,28 +24,36 @@
 
 namespace {
 
-// Adds the words of one file to keys; says why and returns false when the
-// file cannot be opened or read. The words read before a read error count.
-bool scanFile(const std::string& name, KeySet& keys, Progress& progress) {
+// How much of a file was read: all of it, a part (up to a read error), or
+// none (it could not be opened, or the first read failed).
+enum class Read { whole, part, none };
+
+// Adds the words of one file to keys; says why when the file cannot be
+// opened or read. The words read before a read error count.
+Read scanFile(const std::string& name, KeySet& keys, Progress& progress) {
     const auto complain = [&](int error) {
         progress.aside([&] { cli::complain(program, cli::quotedName(name) + ": " + std::strerror(error)); });
-        return false;
     };
     const bool standardInput = name == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return complain(errno);
+        complain(errno);
+        return Read::none;
     }
     // The default read size: larger reads push the key set out of the caches.
     InputSource in = InputSource::fromFd(fd);
+    bool anyWord = false;
     const InputSource::Status status = forEachWordBatch(in, [&](std::span<const std::string_view> words) {
         keys.addAll(words);
+        anyWord = anyWord || !words.empty();
         progress.reading(keys.keys());
     });
     if (!standardInput) {
         ::close(fd);
     }
-    return status == InputSource::Status::Error ? complain(in.error()) : true;
+    if (status != InputSource::Status::Error) return Read::whole;
+    complain(in.error());
+    return anyWord ? Read::part : Read::none;
 }
 
 // The report's width: COLUMNS, else that of the terminal it is written to.
@@ -58,11 +66,11 @@ void complainOfPicture(const std::string& path, const std::string& why) {
     cli::complain(program, cli::quotedName(path) + ": " + why);
 }
 
-// Writes the picture to the file path, whole or not at all; says why and
-// returns false when it cannot.
-bool writePicture(const std::string& path, const Measures& m, const Options& options) {
+// Writes the picture of the files measured to the file path, whole or not
+// at all; says why and returns false when it cannot.
+bool writePicture(const std::string& path, const Measures& m, const std::vector<std::string>& measured) {
     WholeFile file(path);
-    if (!file.failed()) drawPicture(file.out(), m, options.files);
+    if (!file.failed()) drawPicture(file.out(), m, measured);
     const std::string why = file.commit();
     if (!why.empty()) complainOfPicture(path, why);
     return why.empty();
@@ -85,10 +93,13 @@ int compare(const Options& options) {
     }
     KeySet keys;
     int status = 0;
+    // What the picture's title names: the files whose words were measured,
+    // and none that gave no word to measure by failing to be read.
+    std::vector<std::string> measured;
     for (const std::string& file : options.files) {
-        if (!scanFile(file, keys, progress)) {
-            status = 1;
-        }
+        const Read read = scanFile(file, keys, progress);
+        if (read != Read::whole) status = 1;
+        if (read != Read::none) measured.push_back(file);
     }
     Plan plan = options.plan();
     if (const std::optional<std::string> why = readyFor(plan, keys)) {
@@ -103,7 +114,7 @@ int compare(const Options& options) {
     progress.finish();
     OutputSink out = OutputSink::toFd(STDOUT_FILENO);
     if (pictureOut) {
-        drawPicture(out, m, options.files);
+        drawPicture(out, m, measured);
         out.flush();
     } else if (options.csv) {
         writeCsv(out, m, plan);
@@ -114,7 +125,7 @@ int compare(const Options& options) {
         cli::complain(program, cli::writeError(out.error()));
         return 1;
     }
-    if (options.svg && !pictureOut && !writePicture(*options.svg, m, options)) {
+    if (options.svg && !pictureOut && !writePicture(*options.svg, m, measured)) {
         return 1;
     }
     return status;

@@ -1,7 +1,6 @@
 #include "compare/options.h"
 
 #include <algorithm>
-#include <getopt.h>
 #include <sched.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -27,19 +26,7 @@ std::string usage() {
            "bytes other than space, tab, newline, vertical tab, form feed and carriage\n"
            "return; the keys are the distinct words.\n"
            "\n" +
-           sizesHelp("measure", "as many as there are keys") + cli::hashOptionHelp("measure") +
-           cli::optionHelp("      --csv", "write CSV: " + csvHeader()) +
-           "      --fullest=K   list the K fullest buckets of each hash with every\n"
-           "                      word in them (one size only, not with --csv)\n"
-           "  -j, --jobs=N      measure a list of sizes on N threads (default, and at\n"
-           "                      most: as many as there are processors this may use)\n"
-           "      --svg=FILE    also draw the measures as an SVG picture in FILE:\n"
-           "                      uniformity by size for several sizes, the chain\n"
-           "                      lengths for one; with FILE -, on standard output\n"
-           "                      in place of the report\n"
-           "      --no-progress show no progress on standard error, even at a terminal\n"
-           "      --help        display this help and exit\n"
-           "      --version     output version information and exit\n"
+           cli::flagsHelp(compareFlags::table()) +
            "\n"
            "Uniformity is 1 for a uniform random hash; larger is worse. The report for\n"
            "people fits COLUMNS when it is a whole number (40 to 1000), else the\n"
@@ -98,37 +85,56 @@ std::string overwritten(const std::string& path, const std::vector<std::string>&
 
 }  // namespace
 
+namespace compareFlags {
+
+const std::vector<cli::Flag>& table() {
+    static const std::vector<cli::Flag> flags = {
+        sizesFlag(sizes, "measure", "as many as there are keys"),
+        cli::hashesFlag(hash, "measure"),
+        {.id = csv, .name = "csv", .help = "write CSV: " + csvHeader()},
+        {.id = fullest,
+         .name = "fullest",
+         .argument = "K",
+         .help = "list the K fullest buckets of each hash with every word in them (one size only, not with --csv)"},
+        {.id = svg,
+         .name = "svg",
+         .argument = "FILE",
+         .help = "also draw the measures as an SVG picture in FILE: uniformity by size for several sizes, the chain "
+                 "lengths for one; with FILE -, on standard output in place of the report"},
+        {.id = jobs,
+         .name = "jobs",
+         .letter = 'j',
+         .argument = "N",
+         .help = "measure a list of sizes on N threads (default, and at most: as many as there are processors this "
+                 "may use)"},
+        {.id = noProgress, .name = "no-progress", .help = "show no progress on standard error, even at a terminal"},
+        cli::helpFlag(help),
+        cli::versionFlag(version),
+    };
+    return flags;
+}
+
+}  // namespace compareFlags
+
 int parseOptions(int argc, char** argv, Options& options) {
     options.jobs = processorsToUse();
-    enum { hashOption = 1, csvOption, fullestOption, svgOption, noProgressOption, helpOption, versionOption };
-    static const option longOptions[] = {
-        {"sizes", required_argument, nullptr, 'n'},
-        {"hash", required_argument, nullptr, hashOption},
-        {"csv", no_argument, nullptr, csvOption},
-        {"fullest", required_argument, nullptr, fullestOption},
-        {"jobs", required_argument, nullptr, 'j'},
-        {"svg", required_argument, nullptr, svgOption},
-        {"no-progress", no_argument, nullptr, noProgressOption},
-        {"help", no_argument, nullptr, helpOption},
-        {"version", no_argument, nullptr, versionOption},
-        {nullptr, 0, nullptr, 0},
-    };
-    cli::nameInMessages(argv, program);
-    for (int option; (option = getopt_long(argc, argv, "n:j:", longOptions, nullptr)) != -1;) {
-        switch (option) {
-        case 'n':
-            if (!cli::assign(sizesArgument(program, optarg), options.sizes)) return cli::usageStatus;
+    cli::CommandLine line(argc, argv, compareFlags::table());
+    while (const std::optional<cli::CommandLine::Option> option = line.next()) {
+        const std::string_view argument = option->argument;
+        switch (static_cast<compareFlags::Id>(option->id)) {
+        case compareFlags::sizes:
+            if (!cli::assign(sizesArgument(program, argument), options.sizes)) return cli::usageStatus;
             break;
-        case hashOption:
-            if (!cli::assign(cli::hashesArgument(program, optarg), options.hashes)) return cli::usageStatus;
+        case compareFlags::hash:
+            if (!cli::assign(cli::hashesArgument(program, argument), options.hashes)) return cli::usageStatus;
             break;
-        case csvOption: options.csv = true; break;
-        case svgOption: options.svg = optarg; break;
-        case noProgressOption: options.progress = false; break;
-        case 'j': {
-            const std::optional<std::uint64_t> jobs = countFrom1To(optarg, maxJobs);
+        case compareFlags::csv: options.csv = true; break;
+        case compareFlags::svg: options.svg = std::string(argument); break;
+        case compareFlags::noProgress: options.progress = false; break;
+        case compareFlags::jobs: {
+            const std::optional<std::uint64_t> jobs = countFrom1To(argument, maxJobs);
             if (!jobs) {
-                return cli::usageError(program, "invalid number of jobs " + cli::quoted(optarg) +
+                return cli::usageError(program, "invalid number of jobs " + cli::quoted(argument) +
                                                     ": expected a whole number from 1 to " + decimal(maxJobs));
             }
             // More threads than processors would only cost memory: each
@@ -136,21 +142,21 @@ int parseOptions(int argc, char** argv, Options& options) {
             options.jobs = std::min(static_cast<unsigned>(*jobs), processorsToUse());
             break;
         }
-        case fullestOption: {
+        case compareFlags::fullest: {
             // No more buckets than a table can have.
-            const std::optional<std::uint64_t> count = countFrom1To(optarg, largestTableSize);
+            const std::optional<std::uint64_t> count = countFrom1To(argument, largestTableSize);
             if (!count) {
-                return cli::usageError(program, "invalid count " + cli::quoted(optarg) +
+                return cli::usageError(program, "invalid count " + cli::quoted(argument) +
                                                     " for --fullest: expected a whole number " + tableSizeRange());
             }
             options.fullest = count;
             break;
         }
-        case helpOption: return cli::writeOut(program, usage());
-        case versionOption: return cli::writeOut(program, cli::versionLine(program));
-        default: return cli::usageError(program);
+        case compareFlags::help: return cli::writeOut(program, usage());
+        case compareFlags::version: return cli::writeOut(program, cli::versionLine(program));
         }
     }
+    if (!line.error().empty()) return cli::usageError(program, line.error());
     if (options.fullest && options.sizes.size() > 1) {
         return cli::usageError(program, "--fullest takes one table size, not a list of them");
     }
@@ -167,7 +173,7 @@ int parseOptions(int argc, char** argv, Options& options) {
     if (pictureOut && options.fullest) {
         return cli::usageError(program, "--svg - does not go with --fullest, which is part of the report");
     }
-    options.files.assign(argv + optind, argv + argc);
+    options.files.assign(line.operands().begin(), line.operands().end());
     if (options.files.empty()) {
         options.files.emplace_back("-");
     }

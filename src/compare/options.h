@@ -40,6 +40,15 @@ struct Options {
     bool operator==(const Options&) const = default;
 };
 
+namespace compareFlags {
+
+enum Id : int { sizes, hash, csv, fullest, svg, jobs, noProgress, help, version };
+
+// The table, in the help's order.
+const std::vector<cli::Flag>& table();
+
+}  // namespace compareFlags
+
 // Parses the command line into options; returns -1 to go on, else the exit
 // status, once --help or --version is written or a usage error said.
 int parseOptions(int argc, char** argv, Options& options);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "compare/signals.h"
 #include "core/cli.h"
@@ -24,6 +26,37 @@ std::string duration(double seconds) {
     if (whole < 3600) return decimal(whole / 60) + " min " + decimal(whole % 60) + " s";
     return decimal(whole / 3600) + " h " + decimal(whole % 3600 / 60) + " min";
 }
+
+// A line in parts, each shown in one of its forms or left out, that keeps
+// the most useful parts that fit: the parts are tried in the order of their
+// use, each form in turn, and a form is kept where the line still fits.
+class PartedLine {
+public:
+    // The parts, in the line's order; none shown yet.
+    explicit PartedLine(std::size_t parts) : shown_(parts) {}
+
+    // Shows part as form where the line then has at most room columns.
+    void tryForm(std::size_t part, std::string form, std::size_t room) {
+        std::string before = std::move(form);
+        shown_[part].swap(before);
+        if (text().size() > room) shown_[part].swap(before);
+    }
+
+    // The parts shown, the first (the program's name, with its colon)
+    // followed by a space, the others by a comma and a space.
+    std::string text() const {
+        std::string line;
+        for (std::size_t part = 0; part < shown_.size(); ++part) {
+            if (shown_[part].empty()) continue;
+            if (!line.empty()) line += line.ends_with(':') ? " " : ", ";
+            line += shown_[part];
+        }
+        return line;
+    }
+
+private:
+    std::vector<std::string> shown_;  // empty for a part left out
+};
 
 // Whether the terminal TERM names can erase to the end of a line: every
 // one but "dumb" (Emacs' shell, some CI logs), and none when none is named.
@@ -88,34 +121,49 @@ void Progress::run() {
     } while (!wake_.wait_for(lock, redrawEvery, [this] { return stopping_; }));
 }
 
-std::string Progress::text() const {
+std::string progressLine(const ProgressFigures& figures, std::size_t width) {
+    enum Part : std::size_t { name, phase, amount, left, parts };
+    const std::size_t room = width - std::min<std::size_t>(width, 1);
+    PartedLine line(parts);
+    // Each part's forms in the order of their use, the more useful first.
+    std::vector<std::pair<Part, std::string>> byUse;
+    byUse.emplace_back(name, std::string(cli::compareName) + ":");
+    if (figures.measuring) {
+        byUse.emplace_back(amount, decimal(figures.percentDone) + "% done");
+        if (figures.secondsLeft) byUse.emplace_back(left, "about " + duration(*figures.secondsLeft) + " left");
+        byUse.emplace_back(phase, "measuring");
+        byUse.emplace_back(phase, "measuring " + decimal(figures.sizes) + " sizes");
+    } else {
+        byUse.emplace_back(amount, decimal(figures.keys) + " keys");
+        byUse.emplace_back(phase, "reading");
+        byUse.emplace_back(amount, decimal(figures.keys) + " keys so far");
+    }
+    for (auto& [part, form] : byUse) line.tryForm(part, std::move(form), room);
+    return line.text();
+}
+
+ProgressFigures Progress::figures() const {
     if (phase_.load(std::memory_order_relaxed) == Phase::reading) {
-        return std::string(cli::compareName) + ": reading, " + decimal(keys_.load(std::memory_order_relaxed)) +
-               " keys so far";
+        return {.keys = keys_.load(std::memory_order_relaxed)};
     }
     const std::uint64_t done = measured_.load(std::memory_order_relaxed);
     const std::uint64_t total = total_.load(std::memory_order_relaxed);
-    std::string text = std::string(cli::compareName) + ": measuring " +
-                       decimal(sizes_.load(std::memory_order_relaxed)) + " sizes, " +
-                       decimal(total == 0 ? 100 : 100 * done / total) + "% done";
+    ProgressFigures figures{.measuring = true,
+                            .sizes = sizes_.load(std::memory_order_relaxed),
+                            .percentDone = total == 0 ? 100 : 100 * done / total};
     if (done > 0 && done < total) {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - measuringSince_;
-        text += ", about " + duration(spent.count() * static_cast<double>(total - done) / static_cast<double>(done)) +
-                " left";
+        figures.secondsLeft = spent.count() * static_cast<double>(total - done) / static_cast<double>(done);
     }
-    return text;
+    return figures;
 }
 
 void Progress::drawLocked() {
     if (heldWhileReading_.load(std::memory_order_relaxed) && phase_.load(std::memory_order_relaxed) == Phase::reading) {
         return;
     }
-    std::string line = text();
-    // Asked at every line, as the terminal may be resized while it runs.
-    const std::size_t width = cli::terminalWidth(fd_).value_or(width_);
-    if (line.size() >= width) {
-        line.resize(width - 1);  // so that the terminal never wraps it, which \r could not undo
-    }
+    // The width is asked at every line, as the terminal may be resized while it runs.
+    const std::string line = progressLine(figures(), cli::terminalWidth(fd_).value_or(width_));
     // Back to the start, the line, and what is left of an older one erased,
     // or covered with spaces where the terminal cannot erase.
     const std::string rest =

@@ -3,9 +3,9 @@
 // keys so far; or the sizes measured of all, with the time left), shown only
 // once the run has taken longer than a second, and cleared before the output
 // is written. When standard error is no terminal nothing is ever written, so
-// pipes, files and tests see the same bytes as without it. An interrupt, a
-// termination or a hangup while the line is shown clears it before the
-// program ends (signals.h). A terminal that cannot erase a line, TERM dumb
+// pipes, files and tests see the same bytes as without it. Any signal that
+// ends the program while the line is shown clears it before the program
+// ends (signals.h). A terminal that cannot erase a line, TERM dumb
 // or none named, gets no escape sequence: spaces cover what is to go.
 //
 // A thread of its own draws the line a few times a second from counters the
@@ -16,12 +16,33 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "compare/sweep.h"
+
+// What the line tells of the run at a moment.
+struct ProgressFigures {
+    bool measuring = false;
+    std::uint64_t keys = 0;                            // while reading: the distinct words so far
+    std::uint64_t sizes = 0;                           // while measuring: the sizes measured
+    std::uint64_t percentDone = 0;                     // while measuring
+    std::optional<double> secondsLeft = std::nullopt;  // while measuring, once some is done and until all is
+};
+
+// The line, "hashchain-compare: measuring 5 sizes, 40% done, about 2 s left"
+// or "hashchain-compare: reading, 123 keys so far", in fewer than width
+// columns, so that the terminal never wraps it, which \r could not undo.
+// Where it must be shorter, its least useful parts go first, each whole:
+// the number of sizes, which the user gave, then the phase's word, then the
+// time left, then the program's name; while reading, "so far", then the
+// phase's word. A part is dropped only where the more useful ones kept
+// leave it no room.
+std::string progressLine(const ProgressFigures& figures, std::size_t width);
 
 class Progress {
 public:
@@ -61,7 +82,7 @@ private:
     enum class Phase { reading, measuring };
 
     void run();
-    std::string text() const;
+    ProgressFigures figures() const;
     void drawLocked();
     void clearLocked();
 

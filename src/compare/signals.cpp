@@ -14,7 +14,27 @@ namespace ending {
 
 namespace {
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the program, but SIGKILL and
+// SIGSTOP, which no handler can take, and SIGXFSZ, which the program
+// ignores (cli::failWritesPastTheFileSizeLimit): those a terminal, a user,
+// a timer or the kernel sends from outside, and those of a fault in the
+// program itself (ILL, TRAP, ABRT, BUS, FPE, SEGV, SYS). A fault is a bug,
+// but it should cost a core dump, not a stray file beside the picture; the
+// handler only reads what was stored before it came, so it runs as safely
+// on a broken heap as anywhere, and the signal it raises again on return
+// ends the program where the fault was.
+constexpr int namedEndingSignals[] = {
+    SIGHUP,  SIGINT, SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGIO,
+    SIGXCPU, SIGPWR, SIGSTKFLT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGSEGV, SIGSYS,
+};
+
+// Calls take with each ending signal: those named, then the real-time
+// signals, whose default action ends the program too.
+template <typename Take>
+void forEachEndingSignal(Take&& take) {
+    for (const int signal : namedEndingSignals) take(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) take(signal);
+}
 
 // Only what a handler may touch: lock-free atomics, and the temporary's name
 // in a buffer written only while temporaryKept is false.
@@ -39,7 +59,7 @@ public:
     EndingSignalsHeld() {
         sigset_t held;
         ::sigemptyset(&held);
-        for (const int signal : endingSignals) ::sigaddset(&held, signal);
+        forEachEndingSignal([&](int signal) { ::sigaddset(&held, signal); });
         ::pthread_sigmask(SIG_BLOCK, &held, &before_);
     }
     ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
@@ -61,17 +81,16 @@ void writeAll(int fd, std::string_view text) {
 }
 
 void undoOnEndingSignals() {
-    for (const int signal : endingSignals) {
+    forEachEndingSignal([](int signal) {
         struct sigaction action {};
-        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
-            action.sa_handler == undoAndEnd) {
-            continue;
-        }
+        const bool byDefault = ::sigaction(signal, nullptr, &action) == 0 && (action.sa_flags & SA_SIGINFO) == 0 &&
+                               action.sa_handler == SIG_DFL;
+        if (!byDefault) return;
         action.sa_handler = undoAndEnd;
         ::sigemptyset(&action.sa_mask);
         action.sa_flags = 0;
         ::sigaction(signal, &action, nullptr);
-    }
+    });
 }
 
 void clearLine(int fd, std::size_t length, bool bySpaces) {

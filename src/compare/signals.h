@@ -1,10 +1,14 @@
-// What the signals that end a run undo before it ends: SIGINT, SIGTERM and
-// SIGHUP, as Ctrl-C, kill(1) and a terminal that closes send them. One
-// handler clears the progress line when one is shown and removes the file a
-// picture is being written to when there is one, then ends the program as
-// the signal would have. It does only what a signal handler may: it reads
-// what was stored before it came, and calls write(2) and unlink(2). Signals
-// the program was started ignoring stay ignored.
+// What the signals that end a run undo before it ends: every signal whose
+// default action ends the program (SIGINT, SIGTERM and SIGHUP, as Ctrl-C,
+// kill(1) and a terminal that closes send them, SIGPIPE, SIGQUIT, the
+// timers', the users', the real-time ones, and a fault's; not SIGXFSZ,
+// which the program ignores). One handler clears the progress line when
+// one is shown and removes the file a picture is being written to when
+// there is one, then ends the program as the signal would have. It does
+// only what a signal handler may: it reads what was stored before it came,
+// and calls write(2) and unlink(2). A signal the program was started
+// ignoring stays ignored, and one another handler takes already (a
+// sanitizer's, for a fault) is left to it.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +17,8 @@
 
 namespace ending {
 
-// Has the signals run the handler from now on, those not ignored; no more
-// once they do.
+// Has the signals run the handler from now on, those left to their default
+// action; no more once they do.
 void undoOnEndingSignals();
 
 // Writes all of text to fd, as far as it goes, with write(2) alone: what is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -12,10 +13,6 @@
 #include "core/wordtext.h"
 
 namespace cli {
-
-void nameInMessages(char** argv, std::string_view program) {
-    argv[0] = const_cast<char*>(program.data());
-}
 
 void failWritesPastTheFileSizeLimit() {
     ::signal(SIGXFSZ, SIG_IGN);
@@ -234,12 +231,119 @@ std::string keptOnALine(std::string_view text) {
     return kept;
 }
 
-std::string hashOptionHelp(std::string_view verb) {
+Flag helpFlag(int id) {
+    return {.id = id, .name = "help", .help = "display this help and exit"};
+}
+
+Flag versionFlag(int id) {
+    return {.id = id, .name = "version", .help = "output version information and exit"};
+}
+
+Flag hashesFlag(int id, std::string_view verb) {
     std::string defaults;
     for (const Hash hash : ownHashes) defaults.append(defaults.empty() ? "" : ",").append(hashName(hash));
-    return optionHelp("      --hash=LIST", std::string(verb) + " the hashes of LIST, in its order, from " +
-                                               hashNames(" and ") + ", separated by commas (default: " + defaults +
-                                               ")");
+    return {.id = id,
+            .name = "hash",
+            .argument = "LIST",
+            .help = std::string(verb) + " the hashes of LIST, in its order, from " + hashNames(" and ") +
+                    ", separated by commas " + keptOnALine("(default: " + defaults + ")")};
+}
+
+namespace {
+
+// A flag's forms as a help shows them: "  -n, --sizes=LIST", "      --csv".
+std::string formsOf(const Flag& flag) {
+    std::string forms = flag.letter == '\0' ? "      --" : std::string("  -") + flag.letter + ", --";
+    forms += flag.name;
+    if (flag.takesArgument()) forms.append("=").append(flag.argument);
+    return forms;
+}
+
+// "--name", as messages name a flag.
+std::string longForm(const Flag& flag) {
+    return std::string("--").append(flag.name);
+}
+
+}  // namespace
+
+std::string flagsHelp(std::span<const Flag> flags) {
+    std::size_t widest = 0;
+    for (const Flag& flag : flags) widest = std::max(widest, formsOf(flag).size());
+    std::string help;
+    for (const Flag& flag : flags) help += optionHelp(formsOf(flag), flag.help, widest + 2);
+    return help;
+}
+
+CommandLine::CommandLine(int argc, char** argv, std::span<const Flag> flags)
+    : args_(argv + std::min(argc, 1), argv + argc), flags_(flags),
+      operandEndsOptions_(std::getenv("POSIXLY_CORRECT") != nullptr) {}
+
+std::optional<CommandLine::Option> CommandLine::next() {
+    if (!cluster_.empty()) return shortOption();
+    while (next_ < args_.size()) {
+        const std::string_view given = args_[next_++];
+        if (given == "--") break;
+        if (given.starts_with("--")) return longOption(given);
+        if (given.size() > 1 && given.front() == '-') {
+            cluster_ = given.substr(1);
+            return shortOption();
+        }
+        operands_.push_back(given);
+        if (operandEndsOptions_) break;
+    }
+    operands_.insert(operands_.end(), args_.begin() + static_cast<std::ptrdiff_t>(next_), args_.end());
+    next_ = args_.size();
+    return std::nullopt;
+}
+
+std::optional<CommandLine::Option> CommandLine::longOption(std::string_view given) {
+    const std::string_view body = given.substr(2);
+    const std::size_t equals = body.find('=');
+    const std::string_view name = body.substr(0, equals);
+    const auto named = [&](const Flag& flag) { return flag.name == name; };
+    const Flag* flag = nullptr;
+    if (const auto exact = std::find_if(flags_.begin(), flags_.end(), named); exact != flags_.end()) {
+        flag = &*exact;
+    } else {
+        std::vector<const Flag*> begun;  // the flags whose names name begins
+        for (const Flag& candidate : flags_) {
+            if (candidate.name.starts_with(name)) begun.push_back(&candidate);
+        }
+        if (begun.empty()) return failed("unrecognized option " + quoted(given));
+        if (begun.size() > 1) {
+            std::string message = "option " + quoted(given) + " is ambiguous; possibilities:";
+            for (const Flag* candidate : begun) message.append(" ").append(quoted(longForm(*candidate)));
+            return failed(message);
+        }
+        flag = begun.front();
+    }
+    const std::string full = longForm(*flag);
+    if (equals != std::string_view::npos) {
+        if (!flag->takesArgument()) return failed("option " + quoted(full) + " doesn't allow an argument");
+        return Option{flag->id, body.substr(equals + 1)};
+    }
+    if (!flag->takesArgument()) return Option{flag->id, {}};
+    if (next_ == args_.size()) return failed("option " + quoted(full) + " requires an argument");
+    return Option{flag->id, args_[next_++]};
+}
+
+std::optional<CommandLine::Option> CommandLine::shortOption() {
+    const char letter = cluster_.front();
+    cluster_.remove_prefix(1);
+    const auto flag =
+        std::find_if(flags_.begin(), flags_.end(), [&](const Flag& candidate) { return candidate.letter == letter; });
+    if (flag == flags_.end()) return failed("invalid option -- " + quoted(std::string(1, letter)));
+    if (!flag->takesArgument()) return Option{flag->id, {}};
+    if (!cluster_.empty()) return Option{flag->id, std::exchange(cluster_, {})};
+    if (next_ == args_.size()) return failed("option requires an argument -- " + quoted(std::string(1, letter)));
+    return Option{flag->id, args_[next_++]};
+}
+
+std::optional<CommandLine::Option> CommandLine::failed(std::string message) {
+    error_ = std::move(message);
+    cluster_ = {};
+    next_ = args_.size();
+    return std::nullopt;
 }
 
 std::string versionLine(std::string_view program) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,10 +27,6 @@ constexpr std::string_view hashchainName = "hashchain";
 constexpr std::string_view compareName = "hashchain-compare";
 constexpr std::string_view explainName = "hashchain-explain";
 
-// Makes getopt_long's own messages begin with the program's name, whatever
-// path the program was started by; program is one of the names above.
-void nameInMessages(char** argv, std::string_view program);
-
 // Has a write past the limit on file sizes (ulimit -f) fail with EFBIG, to
 // be reported as any failed write is, where SIGXFSZ would end the program
 // without a word and leave what it was writing half done. Every program
@@ -47,9 +44,10 @@ void complain(std::string_view program, std::string_view message);
 std::string writeError(int error);
 std::string readError(int error);
 
-// Writes "program: message" (unless message is empty: getopt_long has said
-// it already) and the hint to try --help, on standard error. Returns 2.
-int usageError(std::string_view program, std::string_view message = {});
+// Writes "program: message" (unless message is empty: the program has said
+// what is wrong already) and the hint to try --help, on standard error.
+// Returns 2.
+int usageError(std::string_view program, std::string_view message);
 
 // Text a message repeats, quoted always, after GNU coreutils'
 // shell-escape-always quoting: 'in single quotes', or "in double quotes"
@@ -140,10 +138,75 @@ std::string optionHelp(std::string_view flags, std::string_view text, std::size_
 // help keeps on one line unless it is broken after a comma.
 std::string keptOnALine(std::string_view text);
 
-// The --hash=LIST option's lines in the help of a program that does verb
-// ("measure", "explain") to the hashes: the names it takes and its default,
-// the program's own hashes.
-std::string hashOptionHelp(std::string_view verb);
+// A flag of a program's command line, as the program's table defines it,
+// once: what the program knows it by, its long name (given as --name), its
+// short letter (given as -l too), the name of the argument it takes (none
+// when empty), and its text in the help.
+struct Flag {
+    int id;
+    std::string_view name;
+    char letter = '\0';  // none
+    std::string_view argument = {};
+    std::string help = {};
+
+    bool takesArgument() const { return !argument.empty(); }
+};
+
+// The rows every program's table has: --help and --version.
+Flag helpFlag(int id);
+Flag versionFlag(int id);
+
+// The --hash=LIST row of a program that does verb ("measure", "explain") to
+// the hashes: the names it takes and its default, the program's own hashes.
+Flag hashesFlag(int id, std::string_view verb);
+
+// The options' lines of a help, drawn from the table in its order: each
+// flag's forms ("  -n, --sizes=LIST", "      --csv") and its text, laid
+// out by optionHelp from two columns after the widest forms.
+std::string flagsHelp(std::span<const Flag> flags);
+
+// A command line read against a program's table as GNU getopt_long reads
+// it, but for its messages, which quote what they repeat of the command
+// line (quoted()), so that no byte of it reaches the terminal raw; their
+// words are getopt_long's own. Options and operands may come in any order
+// (with POSIXLY_CORRECT set, the first operand ends the options), and "--"
+// ends the options; "-" is an operand. A long option is --name, or a
+// beginning of its name that begins no other name; an argument follows its
+// "=" or is the next argument, whatever it is. Short options may be clustered, as
+// in "-j4n5" or "-j 4"; "--name=value" to a flag that takes no argument is
+// an error, as is an option unknown, ambiguous or missing its argument.
+class CommandLine {
+public:
+    struct Option {
+        int id;                     // of its flag
+        std::string_view argument;  // empty for a flag that takes none
+    };
+
+    // argv[1] to argv[argc - 1], read against flags, which outlive it.
+    CommandLine(int argc, char** argv, std::span<const Flag> flags);
+
+    // The next option given; nothing once the options end, or at a usage
+    // error, which error() then says, without the program's name.
+    std::optional<Option> next();
+    const std::string& error() const { return error_; }
+
+    // The operands in the order given, once next() has returned nothing
+    // without an error.
+    const std::vector<std::string_view>& operands() const { return operands_; }
+
+private:
+    std::optional<Option> longOption(std::string_view given);
+    std::optional<Option> shortOption();
+    std::optional<Option> failed(std::string message);
+
+    std::vector<std::string_view> args_;
+    std::span<const Flag> flags_;
+    std::size_t next_ = 0;      // the argument to read next
+    std::string_view cluster_;  // the letters of a cluster of short options still to read
+    bool operandEndsOptions_;
+    std::vector<std::string_view> operands_;
+    std::string error_;
+};
 
 // "program X.Y.Z", with the one version the build is given.
 std::string versionLine(std::string_view program);

@@ -100,11 +100,14 @@ std::string invalidSizeList(std::string_view list, std::string_view why) {
     return message.append(": ").append(why);
 }
 
-std::string sizesHelp(std::string_view what, std::string_view byDefault) {
-    return cli::optionHelp("  -n, --sizes=LIST",
-                           std::string(what) + " tables of these sizes: whole numbers " + tableSizeRange() +
-                               " and ranges A-B, separated by commas, at most " + decimal(maxSizes) +
-                               " sizes (default: " + std::string(byDefault) + ")");
+cli::Flag sizesFlag(int id, std::string_view what, std::string_view byDefault) {
+    return {.id = id,
+            .name = "sizes",
+            .letter = 'n',
+            .argument = "LIST",
+            .help = std::string(what) + " tables of these sizes: whole numbers " + tableSizeRange() +
+                    " and ranges A-B, separated by commas, at most " + decimal(maxSizes) + " sizes " +
+                    cli::keptOnALine("(default: " + std::string(byDefault) + ")")};
 }
 
 std::optional<std::vector<std::int32_t>> sizesArgument(std::string_view program, std::string_view list) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/cli.h"
+
 // A table has from 1 to 2147483647 buckets: its size is a positive signed
 // 32-bit number.
 constexpr std::int32_t largestTableSize = std::numeric_limits<std::int32_t>::max();
@@ -40,10 +42,9 @@ std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, st
 // that a long list does not bury the reason.
 std::string invalidSizeList(std::string_view list, std::string_view why);
 
-// The help of the -n option that takes the list, for a program that does
-// what with the tables ("measure", "explain at"), and what it takes
-// without one.
-std::string sizesHelp(std::string_view what, std::string_view byDefault);
+// The -n, --sizes=LIST row of the table of a program that does what with
+// the tables ("measure", "explain at"), and what it takes without one.
+cli::Flag sizesFlag(int id, std::string_view what, std::string_view byDefault);
 
 // The sizes of an -n option's list, for program's command line; nothing,
 // once the usage error is said (the program then exits with cli::usageStatus).

@@ -1,6 +1,5 @@
 // hashchain-explain: one word's way to its bucket under myHash and myHash2,
 // or the hashes named, step by step, at each of the given table sizes.
-#include <getopt.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,20 +12,17 @@
 #include <vector>
 
 #include "core/cli.h"
-#include "core/format.h"
 #include "core/io.h"
 #include "core/sizes.h"
 #include "core/wordtext.h"
 #include "explain/explanation.h"
+#include "explain/options.h"
 
 namespace {
 
 constexpr std::string_view program = cli::explainName;
 
-constexpr std::int32_t defaultSize = 10;
-
-// The help, the sizes a list takes and the hashes drawn from where they are
-// defined.
+// The help, its options drawn from the table of flags.
 std::string usage() {
     return "Usage: hashchain-explain [OPTION]... [WORD]...\n"
            "Show, step by step, how myHash and myHash2, or the hashes named, take each\n"
@@ -37,9 +33,7 @@ std::string usage() {
            "them: runs of bytes other than space, tab, newline, vertical tab, form feed\n"
            "and carriage return, NUL and bytes 0x80 to 0xFF included.\n"
            "\n" +
-           sizesHelp("explain at", decimal(defaultSize)) + cli::hashOptionHelp("explain") +
-           "      --help        display this help and exit\n"
-           "      --version     output version information and exit\n"
+           cli::flagsHelp(explainFlags::table()) +
            "\n"
            "Exit status:\n"
            " 0  all went well\n"
@@ -48,36 +42,28 @@ std::string usage() {
 }
 
 struct Options {
-    std::vector<std::int32_t> sizes = {defaultSize};
+    std::vector<std::int32_t> sizes = {explainFlags::defaultSize};
     std::vector<Hash> hashes = {explainedHashes.begin(), explainedHashes.end()};
     std::vector<std::string_view> words;  // empty: read standard input
 };
 
 // Parses the command line into options; returns -1 to go on, else the exit status.
 int parseOptions(int argc, char** argv, Options& options) {
-    enum { helpOption = 1, versionOption, hashOption };
-    static const option longOptions[] = {
-        {"sizes", required_argument, nullptr, 'n'},
-        {"hash", required_argument, nullptr, hashOption},
-        {"help", no_argument, nullptr, helpOption},
-        {"version", no_argument, nullptr, versionOption},
-        {nullptr, 0, nullptr, 0},
-    };
-    cli::nameInMessages(argv, program);
-    for (int option; (option = getopt_long(argc, argv, "n:", longOptions, nullptr)) != -1;) {
-        switch (option) {
-        case 'n':
-            if (!cli::assign(sizesArgument(program, optarg), options.sizes)) return cli::usageStatus;
+    cli::CommandLine line(argc, argv, explainFlags::table());
+    while (const std::optional<cli::CommandLine::Option> option = line.next()) {
+        switch (static_cast<explainFlags::Id>(option->id)) {
+        case explainFlags::sizes:
+            if (!cli::assign(sizesArgument(program, option->argument), options.sizes)) return cli::usageStatus;
             break;
-        case hashOption:
-            if (!cli::assign(cli::hashesArgument(program, optarg), options.hashes)) return cli::usageStatus;
+        case explainFlags::hash:
+            if (!cli::assign(cli::hashesArgument(program, option->argument), options.hashes)) return cli::usageStatus;
             break;
-        case helpOption: return cli::writeOut(program, usage());
-        case versionOption: return cli::writeOut(program, cli::versionLine(program));
-        default: return cli::usageError(program);
+        case explainFlags::help: return cli::writeOut(program, usage());
+        case explainFlags::version: return cli::writeOut(program, cli::versionLine(program));
         }
     }
-    options.words.assign(argv + optind, argv + argc);
+    if (!line.error().empty()) return cli::usageError(program, line.error());
+    options.words = line.operands();
     for (const std::string_view word : options.words) {
         if (std::any_of(word.begin(), word.end(), isWordSeparator)) {
             return cli::usageError(program, showWord(word) + " is not one word: it holds whitespace");

@@ -1,39 +1,20 @@
 // hashchain: shows, word by word, how a hash table with separate chaining
 // files its keys. Reads a table size and then words from standard input.
-#include <getopt.h>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "core/cli.h"
 #include "core/hashing.h"
 #include "core/io.h"
-#include "core/layout.h"
 #include "hashchain/dialogue.h"
+#include "hashchain/options.h"
 
 namespace {
 
 constexpr std::string_view program = cli::hashchainName;
-
-// The --hash option's text, drawn from the hash table: each hash by its
-// name, with what people know it by or that it is the default, each kept
-// on one line unless broken after a comma; and what becomes of a word that
-// a hash which reduces signed sends below 0.
-std::string hashHelp() {
-    std::vector<std::string> named;
-    std::string belowZero;
-    for (const HashTraits& traits : hashTraits) {
-        std::string entry(traits.name);
-        const std::string_view aside = traits.hash == dialogue::defaultHash ? "the default" : traits.knownAs;
-        if (!aside.empty()) entry += " (" + std::string(aside) + ")";
-        named.push_back(cli::keptOnALine(entry));
-        if (traits.reducesSigned) belowZero += "; a word " + std::string(traits.name) + " sends below 0 is not filed";
-    }
-    return "hash every word with NAME: " + listed(named, " or ") + belowZero;
-}
 
 std::string usage() {
     return "Usage: hashchain [OPTION]...\n"
@@ -45,9 +26,7 @@ std::string usage() {
            "and filed at the head of its chain (a repeat of the head raises its count),\n"
            "and the whole table is written to standard output after every word.\n"
            "\n" +
-           cli::optionHelp("      --hash=NAME", hashHelp(), 19) +
-           "      --help       display this help and exit\n"
-           "      --version    output version information and exit\n"
+           cli::flagsHelp(hashchainFlags::table()) +
            "\n"
            "Exit status:\n"
            " 0  the input ended\n"
@@ -62,8 +41,14 @@ bool namesReadableFile(const std::string& path) {
 
 // What the user who gave an operand most likely meant, or nothing when it
 // cannot be told: a number is the table size, an existing file the words.
+// A number the dialogue would refuse is said to be none, with the reason
+// the dialogue gives, in place of a command that would fail.
 std::string operandHint(const std::string& operand) {
     if (cli::isWholeNumber(operand)) {
+        InputSource asTyped = InputSource::fromBytes(operand);
+        if (const std::optional<std::string> problem = dialogue::sizeProblem(asTyped.readInteger())) {
+            return "the table size is read from standard input, but " + cli::quoted(operand) + " is none: " + *problem;
+        }
         return "the table size is read from standard input, as in: echo " + operand + " | " + std::string(program);
     }
     if (namesReadableFile(operand)) {
@@ -82,28 +67,21 @@ int runOnStandardStreams(Hash hash) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    enum { hashOption = 1, helpOption, versionOption };
-    static const option options[] = {
-        {"hash", required_argument, nullptr, hashOption},
-        {"help", no_argument, nullptr, helpOption},
-        {"version", no_argument, nullptr, versionOption},
-        {nullptr, 0, nullptr, 0},
-    };
     cli::failWritesPastTheFileSizeLimit();
-    cli::nameInMessages(argv, program);
     Hash hash = dialogue::defaultHash;
-    for (int option; (option = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
-        switch (option) {
-        case hashOption:
-            if (!cli::assign(cli::hashArgument(program, optarg), hash)) return cli::usageStatus;
+    cli::CommandLine line(argc, argv, hashchainFlags::table());
+    while (const std::optional<cli::CommandLine::Option> option = line.next()) {
+        switch (static_cast<hashchainFlags::Id>(option->id)) {
+        case hashchainFlags::hash:
+            if (!cli::assign(cli::hashArgument(program, option->argument), hash)) return cli::usageStatus;
             break;
-        case helpOption: return cli::writeOut(program, usage());
-        case versionOption: return cli::writeOut(program, cli::versionLine(program));
-        default: return cli::usageError(program);
+        case hashchainFlags::help: return cli::writeOut(program, usage());
+        case hashchainFlags::version: return cli::writeOut(program, cli::versionLine(program));
         }
     }
-    if (optind < argc) {
-        const std::string operand = argv[optind];
+    if (!line.error().empty()) return cli::usageError(program, line.error());
+    if (!line.operands().empty()) {
+        const std::string operand(line.operands().front());
         cli::complain(program, "extra operand " + cli::quoted(operand));
         return cli::usageError(program, operandHint(operand));
     }

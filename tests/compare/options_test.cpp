@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "reference/manual_reference.h"
+
 namespace {
 
 // Options made in memory that held other bytes before.
@@ -27,6 +29,10 @@ struct OptionsOver {
 TEST(options, everyOptionHasItsDefault) {
     const OptionsOver zeros(0x00), ones(0xFF);
     EXPECT_EQ(*zeros.options, *ones.options);
+}
+
+TEST(options, theManualPageListsTheFlagsOfTheTable) {
+    EXPECT_EQ(manualFlags(MANUAL_DIR "/hashchain-compare.1"), listedFlags(compareFlags::table()));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <pty.h>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,10 +53,14 @@ std::string shownAtTerminal(const char* term) {
     return shown;
 }
 
+// The lines shown at 40 columns, each in fewer.
+const std::string readingAt40 = "\rhashchain-compare: reading, 123 keys";
+const std::string measuringAt40 = "\rhashchain-compare: measuring, 40% done";
+
 TEST(progress, aLineAtATerminalRewrittenInPlaceAndClearedAtTheEnd) {
     const std::string shown = shownAtTerminal("xterm");
-    EXPECT_NE(shown.find("\rhashchain-compare: reading, 123 keys so\x1b[K"), std::string::npos) << shown;  // cut to 39
-    EXPECT_NE(shown.find("\rhashchain-compare: measuring 5 sizes, 4"), std::string::npos) << shown;        // cut to 39
+    EXPECT_NE(shown.find(readingAt40 + "\x1b[K"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(measuringAt40 + "\x1b[K"), std::string::npos) << shown;
     EXPECT_EQ(shown.find('\n'), std::string::npos);
     EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
 }
@@ -66,10 +72,61 @@ TEST(progress, aTerminalThatCannotEraseIsClearedWithSpaces) {
         const std::string shown = shownAtTerminal(term);
         const std::string which = term == nullptr ? std::string("unset") : std::string("'").append(term).append("'");
         EXPECT_EQ(shown.find('\x1b'), std::string::npos) << "TERM " << which << ": " << shown;
-        EXPECT_NE(shown.find("\rhashchain-compare: reading, 123 keys so"), std::string::npos) << which << shown;
-        EXPECT_NE(shown.find("\rhashchain-compare: measuring 5 sizes, 4"), std::string::npos) << which << shown;
+        EXPECT_NE(shown.find(readingAt40), std::string::npos) << which << shown;
+        EXPECT_NE(shown.find(measuringAt40), std::string::npos) << which << shown;
         EXPECT_EQ(shown.find('\n'), std::string::npos) << which;
-        EXPECT_TRUE(shown.ends_with("\r" + std::string(39, ' ') + "\r")) << "TERM " << which << ": " << shown;
+        std::string cleared(measuringAt40.size(), ' ');  // "\r", a space for each column of the line, "\r"
+        cleared.front() = '\r';
+        cleared += '\r';
+        EXPECT_TRUE(shown.ends_with(cleared)) << "TERM " << which << ": " << shown;
+    }
+}
+
+// At every width a report takes, the line fits in fewer columns, keeps its
+// words whole, and where it must be shorter drops the least useful part
+// first: the number of sizes, the phase's word, the time left, the name.
+TEST(progress, theLineKeepsWholeWordsAndItsMostUsefulPartsAtEveryWidth) {
+    const ProgressFigures measuring = {.measuring = true, .sizes = 100000, .percentDone = 45, .secondsLeft = 89.5};
+    const ProgressFigures reading = {.keys = 123};
+    const ProgressFigures longest = {
+        .measuring = true, .sizes = 100000, .percentDone = 100, .secondsLeft = 99 * 3600 + 59 * 60};
+    const std::string name = "hashchain-compare: ";
+    const std::vector<std::tuple<ProgressFigures, std::size_t, std::string>> rows = {
+        {measuring, 1000, "measuring 100000 sizes, 45% done, about 1 min 30 s left"},
+        {measuring, 75, "measuring 100000 sizes, 45% done, about 1 min 30 s left"},
+        {measuring, 74, "measuring, 45% done, about 1 min 30 s left"},
+        {measuring, 62, "measuring, 45% done, about 1 min 30 s left"},
+        {measuring, 61, "45% done, about 1 min 30 s left"},
+        {measuring, 60, "45% done, about 1 min 30 s left"},
+        {measuring, 51, "45% done, about 1 min 30 s left"},
+        {measuring, 50, "measuring, 45% done"},
+        {measuring, 40, "measuring, 45% done"},
+        {longest, 40, "measuring, 100% done"},
+        {{.measuring = true, .sizes = 7, .percentDone = 0}, 46, "measuring 7 sizes, 0% done"},
+        {{.measuring = true, .sizes = 7, .percentDone = 0}, 45, "measuring, 0% done"},
+        {reading, 44, "reading, 123 keys so far"},
+        {reading, 43, "reading, 123 keys"},
+        {reading, 40, "reading, 123 keys"},
+        {{.keys = 12345678}, 40, "12345678 keys so far"},  // no room for "reading", but for "so far"
+    };
+    for (const auto& [figures, width, line] : rows) {
+        EXPECT_EQ(progressLine(figures, width), std::string(name).append(line)) << "at " << width << " columns";
+    }
+    for (const ProgressFigures& figures : {measuring, reading, longest}) {
+        const std::string whole = progressLine(figures, 1000);
+        for (std::size_t width = 40; width <= 1000; ++width) {
+            const std::string line = progressLine(figures, width);
+            EXPECT_LT(line.size(), width) << line;
+            EXPECT_TRUE(line.starts_with(name)) << line;
+            // Each part is one of the whole line's, or the phase's word alone, each whole.
+            for (std::size_t start = name.size(); start < line.size();) {
+                const std::size_t end = std::min(line.find(", ", start), line.size());
+                const std::string part = line.substr(start, end - start);
+                EXPECT_TRUE(part == "measuring" || part == "123 keys" || whole.find(part) != std::string::npos)
+                    << part << " in " << line;
+                start = end + 2;
+            }
+        }
     }
 }
 

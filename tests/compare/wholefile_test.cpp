@@ -4,9 +4,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -56,11 +58,21 @@ std::string contentOf(const std::string& path) {
     return bytes;
 }
 
+// Every signal whose default action ends the program: sent from outside,
+// and those of a fault.
+std::vector<int> endingSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGVTALRM,
+                                SIGPROF, SIGUSR1, SIGUSR2, SIGIO,   SIGXCPU, SIGPWR,  SIGSTKFLT,
+                                SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV, SIGSYS};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+    return signals;
+}
+
 // A signal that ends the program while the picture is being written removes
 // the file made beside the target, and the program ends by the signal: the
 // older picture is all that is left.
 TEST(wholeFile, aSignalThatEndsTheProgramLeavesNothingBeside) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : endingSignals()) {
         const Folder folder;
         const std::string target = folder.path("picture.svg");
         const int older = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -68,6 +80,7 @@ TEST(wholeFile, aSignalThatEndsTheProgramLeavesNothingBeside) {
         ::close(older);
         const pid_t child = ::fork();
         if (child == 0) {
+            ::prctl(PR_SET_DUMPABLE, 0);   // no core dump of a fault's signal, even through a pipe
             std::signal(signal, SIG_DFL);  // as a program started from a shell has it
             WholeFile file(target);
             file.out().put("<svg");
@@ -77,9 +90,10 @@ TEST(wholeFile, aSignalThatEndsTheProgramLeavesNothingBeside) {
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ": " << status;
-        EXPECT_EQ(folder.names(), std::vector<std::string>{"picture.svg"}) << "signal " << signal;
-        EXPECT_EQ(contentOf(target), "older") << "signal " << signal;
+        const std::string which = std::string(::strsignal(signal)) + " (" + std::to_string(signal) + ")";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << which << ": " << status;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"picture.svg"}) << which;
+        EXPECT_EQ(contentOf(target), "older") << which;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -82,6 +83,62 @@ TEST(cli, optionHelpNeverBreaksWhatANoBreakSpaceJoins) {
     EXPECT_EQ(cli::keptOnALine("fnv1a (FNV-1a, 32 bits)"), "fnv1a" + noBreak + "(FNV-1a, 32" + noBreak + "bits)");
     EXPECT_EQ(cli::optionHelp("  -a", words + " x, " + cli::keptOnALine("fnv1a (FNV-1a, 32 bits)")),
               "  -a" + std::string(16, ' ') + words + " x,\n" + std::string(22, ' ') + "fnv1a (FNV-1a, 32 bits)\n");
+}
+
+// A command line as CommandLine reads it against a table like the programs':
+// each option as "id=argument" and the operands after a bar, or the error.
+std::string readAgainstTable(std::vector<std::string> args) {
+    enum { sizes, svg, svgz, csv, help };
+    static const std::vector<cli::Flag> flags = {
+        {.id = sizes, .name = "sizes", .letter = 'n', .argument = "LIST"},
+        {.id = svg, .name = "svg", .argument = "FILE"},
+        {.id = svgz, .name = "svgz"},
+        {.id = csv, .name = "csv", .letter = 'c'},
+        {.id = help, .name = "help"},
+    };
+    std::vector<char*> argv = {const_cast<char*>("program")};
+    for (std::string& arg : args) argv.push_back(arg.data());
+    cli::CommandLine line(static_cast<int>(argv.size()), argv.data(), flags);
+    std::string read;
+    while (const std::optional<cli::CommandLine::Option> option = line.next()) {
+        read.append(flags[static_cast<std::size_t>(option->id)].name).append("=").append(option->argument).append(" ");
+    }
+    if (!line.error().empty()) return line.error();
+    read += "|";
+    for (const std::string_view operand : line.operands()) read.append(" ").append(operand);
+    return read;
+}
+
+// GNU getopt_long's reading, and its messages, but for the quoting of what
+// they repeat.
+TEST(cli, aCommandLineIsReadAsGetoptLongReadsIt) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+        {{"--sizes=3", "--csv"}, "sizes=3 csv= |"},
+        {{"--siz", "3", "--sizes", "--"}, "sizes=3 sizes=-- |"},  // an argument is the next, whatever it is
+        {{"--sizes="}, "sizes= |"},
+        {{"-n3", "-n", "4", "-cn5", "-nc"}, "sizes=3 sizes=4 csv= sizes=5 sizes=c |"},
+        {{"a", "--csv", "-", "b"}, "csv= | a - b"},
+        {{"a", "--", "--csv", "-n"}, "| a --csv -n"},
+        {{"--svg=x", "--svgz", "--c"}, "svg=x svgz= csv= |"},  // a whole name wins over a longer one it begins
+        {{"--x=1", "--csv"}, "unrecognized option '--x=1'"},
+        {{"--sv"}, "option '--sv' is ambiguous; possibilities: '--svg' '--svgz'"},
+        {{"--s=1"}, "option '--s=1' is ambiguous; possibilities: '--sizes' '--svg' '--svgz'"},
+        {{"--he=1"}, "option '--help' doesn't allow an argument"},
+        {{"--siz"}, "option '--sizes' requires an argument"},
+        {{"-cx"}, "invalid option -- 'x'"},
+        {{"-c", "-n"}, "option requires an argument -- 'n'"},
+        // Nothing of the command line reaches the terminal raw.
+        {{"--x\x1b]0;t\a"}, "unrecognized option '--x'$'\\033'']0;t'$'\\a'"},
+        {{"-\x1b"}, "invalid option -- ''$'\\033'"},
+        {{"-'"}, "invalid option -- \"'\""},
+    };
+    for (const auto& [args, read] : rows) {
+        EXPECT_EQ(readAgainstTable(args), read) << testing::PrintToString(args);
+    }
+    // With POSIXLY_CORRECT set, the first operand ends the options.
+    ::setenv("POSIXLY_CORRECT", "1", 1);
+    EXPECT_EQ(readAgainstTable({"--csv", "a", "--csv"}), "csv= | a --csv");
+    ::unsetenv("POSIXLY_CORRECT");
 }
 
 }  // namespace
