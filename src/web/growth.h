@@ -58,8 +58,8 @@ struct LoadFactor {
 // The load factors a student may set, as the page says them.
 constexpr std::string_view loadFactorRange = "a number above 0 and at most 1000, with at most 6 decimals";
 
-// The load factor text gives ("0.75", "2", " 1.5 "); nothing, with why set,
-// when it is none.
+// The load factor text gives ("0.75", "2", " 1.5 ", ".5", "1."); nothing,
+// with why set, when it is none.
 std::optional<LoadFactor> loadFactorOf(std::string_view text, std::string& why);
 
 // The load factor as it was typed, without the spaces around it: "0.75".
