@@ -95,7 +95,7 @@ bool loadAbove(std::uint64_t nodes, std::int32_t n, const LoadFactor& factor) {
 }
 
 std::string loadText(std::uint64_t nodes, std::int32_t n) {
-    return fixed(static_cast<double>(nodes) / static_cast<double>(n), 2);
+    return fixed(static_cast<double>(nodes) / static_cast<double>(n), 2) + " nodes per bucket";
 }
 
 }  // namespace web

@@ -68,7 +68,9 @@ std::string loadFactorText(const LoadFactor& factor);
 // Whether nodes in n buckets is a load above factor.
 bool loadAbove(std::uint64_t nodes, std::int32_t n, const LoadFactor& factor);
 
-// The load nodes / n, as the page shows it: "1.25" (two decimals).
+// The load nodes / n, as the page shows it, named by what it counts:
+// "1.25 nodes per bucket" (two decimals). The table's figures count
+// distinct keys per bucket instead, as hashchain-compare does.
 std::string loadText(std::uint64_t nodes, std::int32_t n);
 
 }  // namespace web
