@@ -476,19 +476,23 @@ VerdictView PageTable::judgeNext(const std::string& typed) const {
     const std::optional<Prediction> prediction = predictionOf(typed);
     if (!next) return refusal("No word waits to be filed.");
     if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
-    return verdictView(judgeBucket(*next, session_.hash(), session_.size(), *prediction));
+    return verdictView(judgeBucket(*next, session_.hash(), session_.size(), *prediction, Predicted::filing));
 }
 
 VerdictView PageTable::judgeLookup(const std::string& text, const std::string& typed) const {
-    const Lookup lookup = session_.find(text);
-    const std::optional<Prediction> prediction = predictionOf(typed);
-    if (!prediction || prediction->noBucket) return refusal("A count is a whole number.");
-    return verdictView(judgeCompared(lookup.compared, prediction->bucket));
+    return judgeWalk(text, typed, Predicted::lookup);
 }
 
 VerdictView PageTable::judgeDelete(const std::string& text, const std::string& typed) const {
     // A delete compares the keys a lookup of the word compares.
-    return judgeLookup(text, typed);
+    return judgeWalk(text, typed, Predicted::deletion);
+}
+
+VerdictView PageTable::judgeWalk(const std::string& text, const std::string& typed, Predicted of) const {
+    const Lookup lookup = session_.find(text);
+    const std::optional<Prediction> prediction = predictionOf(typed);
+    if (!prediction || prediction->noBucket) return refusal("A count is a whole number.");
+    return verdictView(judgeCompared(lookup, of, prediction->bucket));
 }
 
 VerdictView PageTable::judgeGrowth(const std::string& typed) const {
@@ -497,7 +501,7 @@ VerdictView PageTable::judgeGrowth(const std::string& typed) const {
     const std::optional<Prediction> prediction = predictionOf(typed);
     if (!to || !word) return refusal("The table cannot grow further.");
     if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
-    return verdictView(judgeBucket(*word, session_.hash(), *to, *prediction));
+    return verdictView(judgeBucket(*word, session_.hash(), *to, *prediction, Predicted::growth));
 }
 
 FiguresView PageTable::figures() const {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "web/figures.h"
+#include "web/predict.h"
 #include "web/session.h"
 #include "web/views.h"
 
@@ -133,7 +135,10 @@ private:
     // setting leaves in force.
     std::string growthKeptSaid() const;
     FiledView viewOf(const FiledWord& filed) const;
+    // Judges a prediction, as typed, of the keys a lookup of text compares, for the operation of.
+    VerdictView judgeWalk(const std::string& text, const std::string& typed, Predicted of) const;
     std::vector<PartView> explanationOfWord(std::optional<std::string_view> word) const;
+    static FiguresView figuresView(const Figures& figures);
 
     Session session_;
 };
