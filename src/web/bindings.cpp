@@ -323,6 +323,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("judgeDelete", &PageTable::judgeDelete)
         .function("judgeGrowth", &PageTable::judgeGrowth)
         .function("figures", &PageTable::figures)
+        .function("figuresAtStep", &PageTable::figuresAtStep)
         .function("link", &PageTable::link)
         .function("stepsOfLast", &PageTable::stepsOfLast)
         .function("stepsOfLookup", &PageTable::stepsOfLookup)

@@ -5,14 +5,15 @@
 //
 // A word typed at a speed short of instant is filed at once, and then
 // played from before its first step: the drawing shows its bucket as it
-// was until the step that files it. A paste plays word after word; at
-// instant, words land at once and their last word's steps wait for Play.
+// was until the step that files it, and the page says of the table what
+// the step draws. A paste plays word after word; at instant, words land at
+// once and their last word's steps wait for Play.
 //
 // Owns: the steps shown, the current step, whether they play, the timer,
 // the speed (kept across a reload) and what follows the last step; on the
 // page, the player's controls and its sentence. Offers: showSteps,
 // finishPlaying, clearSteps, what it shows and how fast (showsLookup,
-// playsAFiling, isPlaying, atInstant, stepsTold), drawStepMarks,
+// playsAFiling, showsLanding, isPlaying, atInstant, stepsTold), drawStepMarks,
 // keepStepInSight, and the learner's intents (togglePlay, stepForward,
 // stepBack, restart, speedChosen). It asks the drawing and the code view to
 // mark the step, the table's part to draw its panels as the step leaves
@@ -160,6 +161,12 @@ class Player {
     return this.#played !== null && !this.showsLookup() && this.#playing;
   }
 
+  // Whether the steps shown have the last word landed: none are shown, or a
+  // filing's are at their last.
+  showsLanding() {
+    return this.#played === null || (this.#played.kind === "filing" && this.#atEnd());
+  }
+
   isPlaying() {
     return this.#playing;
   }
@@ -258,10 +265,28 @@ class Player {
     const unlinked = step !== null && step.unlinked >= 0 ? entryElements[step.unlinked] ?? null : null;
     drawing.markOnly("unlinking", [unlinked]);
     drawing.markOnly("relinking", [unlinked?.previousElementSibling, unlinked?.nextElementSibling]);
+    this.#parts.table.drawLandedMark();
   }
 
-  // The table, the transcript, the counts, the word's lines and its
-  // explanation as the current step leaves them.
+  // Which table step draws, as a key that changes whenever it does: the
+  // table before the operation or after it, a growth's old table, its new
+  // one with the nodes moved so far, or at the last step the table as it is.
+  /** @param {Step | null} step */
+  #drawnState(step) {
+    return this.#atEnd() ? "end" : [step?.applied ?? false, step?.grown ?? false, step?.moved ?? 0].join(" ");
+  }
+
+  // The size of the table step draws: a growth drawn whole draws the old
+  // size until the step that makes the new one.
+  /** @param {Played} played @param {Step | null} step */
+  #drawnSize(played, step) {
+    const oldSize = played.moves.length > 0 && played.drawnWhole && !(step?.grown ?? false);
+    return oldSize ? played.sizeBefore : played.sizeAfter;
+  }
+
+  // The table, its size and figures, the transcript, the counts, the word's
+  // lines, its explanation and the operation's result as the current step
+  // leaves them.
   /** @param {Played} played */
   #drawStepState(played) {
     const step = this.#currentStep();
@@ -269,7 +294,9 @@ class Player {
     if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
     this.drawStepMarks();
     this.#parts.drawing.scrollToCurrentKey();
+    table.drawResult(played, this.#atEnd());
     if (this.showsLookup()) return;
+    table.drawTableOfStep(played, this.#at, this.#drawnState(step), this.#drawnSize(played, step));
     if (step?.applied) table.drawCounts(played.filedAfter, played.notFiledAfter);
     else table.drawCounts(played.filedBefore, played.notFiledBefore);
     table.drawTranscript(step?.transcriptEnd ?? played.transcriptBefore);

@@ -35,10 +35,7 @@ function listenToTheTable({ drawing, table, player }) {
   $("stop-filing").addEventListener("click", () => table.stopFiling());
   $("table").addEventListener("scroll", () => requestAnimationFrame(() => drawing.drawRowsInSight()),
                               { passive: true });
-  drawing.whenShown(() => {
-    table.drawLandedMark();
-    player.drawStepMarks();
-  });
+  drawing.whenShown(() => player.drawStepMarks());
   $("find-form").addEventListener("submit", (event) => {
     event.preventDefault();
     table.findWord(byId("find", HTMLInputElement).value);

@@ -505,7 +505,14 @@ VerdictView PageTable::judgeGrowth(const std::string& typed) const {
 }
 
 FiguresView PageTable::figures() const {
-    const Figures figures = figuresOf(session_);
+    return figuresView(figuresOf(session_));
+}
+
+FiguresView PageTable::figuresAtStep(int at) const {
+    return figuresView(web::figuresAtStep(session_, at));
+}
+
+FiguresView PageTable::figuresView(const Figures& figures) {
     FiguresView view;
     for (const Figure& f : figures.figures) {
         view.figures.push_back(
@@ -569,9 +576,9 @@ std::string PageTable::explainCommand() const {
     return command + " WORD";
 }
 
-std::string PageTable::reachLine() const {
+std::string PageTable::reachLine(int n) const {
     if (!reachesOnlySquares(session_.hash())) return "";
-    const std::int32_t sizes[] = {session_.size()};
+    const std::int32_t sizes[] = {n};
     return reachOf(sizes).front().text;
 }
 

@@ -100,6 +100,9 @@ public:
     VerdictView judgeGrowth(const std::string& typed) const;
 
     FiguresView figures() const;
+    // The figures of the table the drawing shows at step at of the last
+    // operation's steps (-1 before the first).
+    FiguresView figuresAtStep(int at) const;
     LinkView link(const std::string& base, bool predict) const;
 
     PlayedView stepsOfLast() const;
@@ -114,9 +117,10 @@ public:
     // for the steps before the last takes effect.
     std::vector<PartView> explanationBeforeLast() const;
     std::string explainCommand() const;
-    // hashchain-explain's line on myHash2's reach at the table's size;
-    // empty for a hash that reaches every bucket.
-    std::string reachLine() const;
+    // hashchain-explain's line on myHash2's reach at a size of n, the
+    // table's or one a growth's steps draw; empty for a hash that reaches
+    // every bucket.
+    std::string reachLine(int n) const;
 
     bool transcriptKept() const { return session_.transcriptKept(); }
     double transcriptBytes() const { return static_cast<double>(session_.transcriptBytes()); }

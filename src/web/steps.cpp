@@ -440,6 +440,8 @@ Played stepsOfLast(const Session& session) {
     if (const RemovedWord* removed = session.lastRemoval()) return stepsOfRemoval(session, *removed);
     if (const Grown* grown = session.lastGrowth()) {
         Played played = playedAt(session, Played::Kind::growth);
+        played.filedBefore = session.filed() + grown->left;
+        played.notFiledBefore = session.notFiled() - grown->left;
         Steps steps(played.steps, played.transcriptBefore);
         growthSteps(steps, played, *grown, session.hash());
         return played;
