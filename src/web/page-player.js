@@ -244,17 +244,22 @@ class Player {
     /** @type {NodeListOf<HTMLElement> | never[]} */
     const entryElements = stepRow?.querySelectorAll(".entry") ?? [];
     drawing.markCurrent(stepRow, step === null ? null : entryElements[keyOfStep(step)] ?? null);
-    // Every key compared so far, the one that is the word told apart. Once a
-    // delete's node is unlinked, the chain drawn is the one without it: the
-    // keys compared before it keep their places, and it has none.
+    // Every key compared so far, the one that is the word told apart, in the
+    // played bucket's chain while it is the one drawn, not a growth's new
+    // table. Once a filing links its word at the head, the keys compared
+    // stand one further on; once a delete's node is unlinked, the chain drawn
+    // is the one without it: the keys compared before it keep their places,
+    // and it has none.
+    const chainDrawn = row !== null && stepRow === row && oldSizeDrawn;
+    const headsLinked = step?.applied && played?.kind === "filing" ? played.after.length - played.before.length : 0;
     const gone = step?.applied ? played?.steps.find((taken) => taken.unlinked >= 0)?.unlinked ?? -1 : -1;
     /** @type {Element[]} */
     const compared = [];
     /** @type {Element[]} */
     const found = [];
-    for (const taken of played?.steps.slice(0, this.#at + 1) ?? []) {
+    for (const taken of chainDrawn ? played?.steps.slice(0, this.#at + 1) ?? [] : []) {
       if (taken.compared >= 0 && taken.compared !== gone) {
-        (taken.matched ? found : compared).push(entryElements[taken.compared]);
+        (taken.matched ? found : compared).push(entryElements[taken.compared + headsLinked]);
       }
     }
     drawing.markOnly("computing", [this.#atEnd() ? null : stepRow]);  // at the end, the bucket is marked where it landed

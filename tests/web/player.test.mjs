@@ -223,6 +223,9 @@ test("the code's current line moves through the filing in order, one line a step
   assert.ok(marked.every((lines) => lines.length === 1), JSON.stringify(marked));
   const order = marked.map((lines) => lines[0]).filter((name, i, all) => name !== all[i - 1]);
   assert.deepEqual(order, ["fold", "reduce", "hashed", "compare", "new-head", "listing"]);
+  // The key compared stays marked where it stands once act is its head: cat, never act.
+  assert.deepEqual(await page.$$eval("#table .compared", (found) => found.map((entry) => entry.getAttribute("data-key"))),
+                   ["cat"]);
   await close();
 });
 
