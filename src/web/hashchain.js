@@ -182,6 +182,9 @@
  * @property {string} copied  the link's text once it is copied to the clipboard; "" with no link
  * @property {string} addressNote  what the page says beside its address, which keeps no table a link
  *   refuses; "" when there is a link
+ * @property {string} fragment  the link's fragment alone, "#size=..."; "" with no link
+ * @property {string} fileNote  for a page opened from a file, whose link opens on that computer alone, the
+ *   sentence that says so and offers the fragment for a copy of the page elsewhere; "" otherwise
  *
  * @typedef {object} Carried  What a link's fragment carries.
  * @property {string} problem  the sentence that says why it carries no table, or ""

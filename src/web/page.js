@@ -113,6 +113,7 @@ function listenToPredictions({ predictions, link }) {
     predictions.startPractice();
   });
   $("copy-link").addEventListener("click", () => link.copy());
+  $("link-fragment").addEventListener("focus", () => byId("link-fragment", HTMLInputElement).select());
   $("samples").addEventListener("change", () => link.sampleChosen());
   window.addEventListener("hashchange", () => link.openLocation());
 }

@@ -533,11 +533,23 @@ LinkView PageTable::link(const std::string& base, bool predict) const {
             .problem = *problem,
             .said = *problem,
             .copied = {},
-            .addressNote = *problem + " The page's address keeps no table so long: a reload starts with a fresh one."};
+            .addressNote = *problem + " The page's address keeps no table so long: a reload starts with a fresh one.",
+            .fragment = {},
+            .fileNote = {}};
     }
     const auto words = static_cast<std::uint64_t>(filed() + notFiled());
     const std::string said = "A link to this table: " + sizeAndHash() + ", " + counted(words, "word", "words");
-    return {.href = href, .problem = {}, .said = said, .copied = said + ", copied to the clipboard", .addressNote = {}};
+    // A page opened from a file has an address of this computer's alone: a copy elsewhere takes the fragment.
+    const bool fromFile = base.starts_with("file:");
+    return {.href = href,
+            .problem = {},
+            .said = said,
+            .copied = said + ", copied to the clipboard",
+            .addressNote = {},
+            .fragment = href.substr(base.size()),
+            .fileNote = fromFile ? "This page is opened from a file, so the link opens on this computer only. For a "
+                                   "copy of the page anywhere else, put this after its address:"
+                                 : ""};
 }
 
 PlayedView PageTable::stepsOfLast() const {
