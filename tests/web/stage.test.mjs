@@ -283,6 +283,7 @@ test("the README's pictures of the stage mid-play", { skip: !process.env.UPDATE_
   for (const [width, height, file] of /** @type {const} */ ([[1280, 720, "page-play.png"], [375, 667, "page-play-375.png"]])) {
     const { page, close } = await openPage(browser(), width);
     await page.setViewportSize({ width, height });
+    await page.emulateMedia({ reducedMotion: "reduce" });  // each mark drawn as it stands, none fading
     await page.click("#first-visit-done");
     await newTable(page, "10");
     await fileWords(page, "cat dog");
