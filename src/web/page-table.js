@@ -178,11 +178,18 @@ class TablePart {
     if (result !== null && result.played === played) $(result.id).textContent = reached ? result.text : "";
   }
 
-  // The sentence id says of what played plays, shown once its steps reach it, or at once when it has none.
-  /** @param {string} id @param {string} text @param {Played} played */
-  #showResult(id, text, played) {
-    this.#result = { played, id, text };
-    $(id).textContent = played.steps.length === 0 ? text : "";
+  // The sentence id says of what played plays, shown once its steps reach it, or at once when it has none
+  // (or there are none, played null, as for a refusal). Until it comes its room is kept, so that nothing below
+  // it, the stage among them, moves when it does.
+  /** @param {string} id @param {string} text @param {Played | null} [played] */
+  #showResult(id, text, played = null) {
+    const awaited = played !== null && played.steps.length > 0;
+    this.#result = played === null ? null : { played, id, text };
+    const box = $(id);
+    box.textContent = text;
+    box.classList.toggle("awaited", awaited);
+    box.style.minHeight = awaited ? box.getBoundingClientRect().height + "px" : "";
+    if (awaited) box.textContent = "";
   }
 
   // The last operation's steps, kept to tell them from the steps of another.
@@ -257,8 +264,7 @@ class TablePart {
     this.#markLandedOf(this.#last);
     this.#drawFigures();
     this.#drawReach();
-    $("find-result").textContent = "";
-    this.#result = null;
+    this.#showResult("find-result", "");
   }
 
   // hashchain-explain's line on the buckets myHash2 can reach, at the size
@@ -599,10 +605,9 @@ class TablePart {
     const table = this.#current();
     this.#parts.player.finishPlaying();
     const removed = table.remove(text);
-    const result = $("delete-result");
-    Object.assign(result.dataset, { outcome: removed.outcome, compared: String(removed.compared) });
+    Object.assign($("delete-result").dataset, { outcome: removed.outcome, compared: String(removed.compared) });
     if (removed.outcome === "none" || removed.outcome === "notOneWord") {
-      result.textContent = removed.line;
+      this.#showResult("delete-result", removed.line);
       return;
     }
     this.#operationDone(removed.line, "delete-result");
@@ -621,7 +626,7 @@ class TablePart {
     this.#parts.player.finishPlaying();
     const grown = table.grow();
     if (!grown.grew) {
-      $("grow-result").textContent = grown.line;
+      this.#showResult("grow-result", grown.line);
       announce(grown.line);
       return;
     }
@@ -684,8 +689,7 @@ class TablePart {
   // What a delete or a growth said of the table is no longer so once the
   // table is another: a new one, or one taken back.
   #clearResults() {
-    this.#result = null;
-    $("delete-result").textContent = $("grow-result").textContent = "";
+    for (const id of ["delete-result", "grow-result"]) this.#showResult(id, "");
     Object.assign($("delete-result").dataset, { outcome: "", compared: "" });
   }
 
