@@ -546,9 +546,14 @@ std::vector<Fixture> commandLines() {
                    "hashchain: the table size is read from standard input, but '99999999999' is none: table size out "
                    "of range" + sizeHint),
         // What a message repeats is quoted so that it pastes back into a shell, and no control byte reaches the terminal.
+        // A file of words without a size is suggested behind one, so that the command works.
         usageError("hashchain_extra_operand_a_file_with_a_space", HASHCHAIN_BINARY, {"my words.in"},
                    "hashchain: extra operand 'my words.in'\n"
-                   "hashchain: words are read from standard input, as in: hashchain < 'my words.in'\n"),
+                   "hashchain: the table size and then the words are read from standard input, as in: "
+                   "(echo 10; cat 'my words.in') | hashchain\n"),
+        // A device is not read to find out: it could block, or give its bytes once.
+        usageError("hashchain_extra_operand_a_device", HASHCHAIN_BINARY, {"/dev/null"},
+                   "hashchain: extra operand '/dev/null'\n"),
         usageError("hashchain_extra_operand_with_a_quote", HASHCHAIN_BINARY, {"it's.txt"},
                    "hashchain: extra operand \"it's.txt\"\n"),
         usageError("hashchain_extra_operand_with_an_escape", HASHCHAIN_BINARY, {"a\x1b[31m"},

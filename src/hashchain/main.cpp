@@ -1,5 +1,6 @@
 // hashchain: shows, word by word, how a hash table with separate chaining
 // files its keys. Reads a table size and then words from standard input.
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,15 +35,30 @@ std::string usage() {
            " 2  a bad command-line argument\n";
 }
 
-bool namesReadableFile(const std::string& path) {
+// The size a hint puts before a file's words when the file holds none.
+constexpr std::string_view hintedSize = "10";
+
+// Whether the regular file at path begins as the dialogue's input does,
+// with a table size it takes; nothing when it cannot be read. Only a
+// regular file is read: a pipe or a device could block, or give its bytes
+// once.
+std::optional<bool> beginsWithASize(const std::string& path) {
     struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    InputSource file = InputSource::fromFd(fd);
+    const InputSource::Integer size = file.readInteger();
+    ::close(fd);
+    if (size.status == InputSource::Status::Error) return std::nullopt;
+    return !dialogue::sizeProblem(size).has_value();
 }
 
 // What the user who gave an operand most likely meant, or nothing when it
-// cannot be told: a number is the table size, an existing file the words.
-// A number the dialogue would refuse is said to be none, with the reason
-// the dialogue gives, in place of a command that would fail.
+// cannot be told: a number is the table size, a file the input. Only a
+// command that works is suggested: a number the dialogue would refuse is
+// said to be none, with the reason the dialogue gives, and a file that
+// does not begin with a size is suggested behind one.
 std::string operandHint(const std::string& operand) {
     if (cli::isWholeNumber(operand)) {
         InputSource asTyped = InputSource::fromBytes(operand);
@@ -51,10 +67,12 @@ std::string operandHint(const std::string& operand) {
         }
         return "the table size is read from standard input, as in: echo " + operand + " | " + std::string(program);
     }
-    if (namesReadableFile(operand)) {
-        return "words are read from standard input, as in: " + std::string(program) + " < " + cli::quotedName(operand);
-    }
-    return {};
+    const std::optional<bool> sized = beginsWithASize(operand);
+    if (!sized) return {};
+    const std::string file = cli::quotedName(operand);
+    if (*sized) return "words are read from standard input, as in: " + std::string(program) + " < " + file;
+    return "the table size and then the words are read from standard input, as in: (echo " + std::string(hintedSize) +
+           "; cat " + file + ") | " + std::string(program);
 }
 
 int runOnStandardStreams(Hash hash) {

@@ -223,7 +223,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("problem", &LinkView::problem)
         .field("said", &LinkView::said)
         .field("copied", &LinkView::copied)
-        .field("addressNote", &LinkView::addressNote);
+        .field("addressNote", &LinkView::addressNote)
+        .field("fragment", &LinkView::fragment)
+        .field("fileNote", &LinkView::fileNote);
     value_object<CarriedView>("Carried")
         .field("problem", &CarriedView::problem)
         .field("size", &CarriedView::size)
@@ -323,6 +325,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("judgeDelete", &PageTable::judgeDelete)
         .function("judgeGrowth", &PageTable::judgeGrowth)
         .function("figures", &PageTable::figures)
+        .function("figuresAtStep", &PageTable::figuresAtStep)
         .function("link", &PageTable::link)
         .function("stepsOfLast", &PageTable::stepsOfLast)
         .function("stepsOfLookup", &PageTable::stepsOfLookup)

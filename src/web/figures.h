@@ -37,4 +37,11 @@ Spread spreadOfWords(const Session& session);
 
 Figures figuresOf(const Session& session);
 
+// The figures of the table the drawing shows at step at of the session's
+// last operation (stepsOfLast; -1 before the first): the table before the
+// operation until the step that changes it, then the table as it is; for a
+// growth drawn whole, the old table until the step that makes the new size,
+// then the new one, with the nodes moved so far.
+Figures figuresAtStep(const Session& session, int at);
+
 }  // namespace web

@@ -66,9 +66,9 @@ std::optional<LoadFactor> loadFactorOf(std::string_view text, std::string& why) 
     };
     constexpr std::size_t mostDecimals = 6, mostWholeDigits = 4;
     LoadFactor factor{0, 1};
-    const bool wellFormed = !whole.empty() && whole.size() <= mostWholeDigits && allDigits(whole) &&
-                            (point == std::string_view::npos ||
-                             (!fraction.empty() && fraction.size() <= mostDecimals && allDigits(fraction)));
+    // Digits before the point or after it, or both: ".5" and "1." as people write them, "." never.
+    const bool wellFormed = !(whole.empty() && fraction.empty()) && whole.size() <= mostWholeDigits &&
+                            allDigits(whole) && fraction.size() <= mostDecimals && allDigits(fraction);
     if (wellFormed) {
         for (const char c : whole) factor.numerator = 10 * factor.numerator + static_cast<std::uint64_t>(c - '0');
         for (const char c : fraction) {
@@ -95,7 +95,7 @@ bool loadAbove(std::uint64_t nodes, std::int32_t n, const LoadFactor& factor) {
 }
 
 std::string loadText(std::uint64_t nodes, std::int32_t n) {
-    return fixed(static_cast<double>(nodes) / static_cast<double>(n), 2);
+    return fixed(static_cast<double>(nodes) / static_cast<double>(n), 2) + " nodes per bucket";
 }
 
 }  // namespace web

@@ -58,8 +58,8 @@ struct LoadFactor {
 // The load factors a student may set, as the page says them.
 constexpr std::string_view loadFactorRange = "a number above 0 and at most 1000, with at most 6 decimals";
 
-// The load factor text gives ("0.75", "2", " 1.5 "); nothing, with why set,
-// when it is none.
+// The load factor text gives ("0.75", "2", " 1.5 ", ".5", "1."); nothing,
+// with why set, when it is none.
 std::optional<LoadFactor> loadFactorOf(std::string_view text, std::string& why);
 
 // The load factor as it was typed, without the spaces around it: "0.75".
@@ -68,7 +68,9 @@ std::string loadFactorText(const LoadFactor& factor);
 // Whether nodes in n buckets is a load above factor.
 bool loadAbove(std::uint64_t nodes, std::int32_t n, const LoadFactor& factor);
 
-// The load nodes / n, as the page shows it: "1.25" (two decimals).
+// The load nodes / n, as the page shows it, named by what it counts:
+// "1.25 nodes per bucket" (two decimals). The table's figures count
+// distinct keys per bucket instead, as hashchain-compare does.
 std::string loadText(std::uint64_t nodes, std::int32_t n);
 
 }  // namespace web

@@ -182,6 +182,9 @@
  * @property {string} copied  the link's text once it is copied to the clipboard; "" with no link
  * @property {string} addressNote  what the page says beside its address, which keeps no table a link
  *   refuses; "" when there is a link
+ * @property {string} fragment  the link's fragment alone, "#size=..."; "" with no link
+ * @property {string} fileNote  for a page opened from a file, whose link opens on that computer alone, the
+ *   sentence that says so and offers the fragment for a copy of the page elsewhere; "" otherwise
  *
  * @typedef {object} Carried  What a link's fragment carries.
  * @property {string} problem  the sentence that says why it carries no table, or ""
@@ -408,6 +411,10 @@ const loadHashchain = (() => {
     // SIZE measures the words it holds.
     /** @returns {Figures} */
     figures() { return plain(this.module.figures()); }
+    // The same of the table the drawing shows at step at of the last
+    // operation's steps, -1 before the first.
+    /** @param {number} at @returns {Figures} */
+    figuresAtStep(at) { return plain(this.module.figuresAtStep(at)); }
     // A link to base, the page's address, carrying the table and whether
     // the page asks before each word.
     /** @param {string} base @param {boolean} predict @returns {Link} */
@@ -429,9 +436,10 @@ const loadHashchain = (() => {
     explanationBeforeLast() { return plain(this.module.explanationBeforeLast()); }
     /** @returns {string} */
     explainCommand() { return textOf(this.module.explainCommand()); }
-    // hashchain-explain's line on the buckets the hash can reach, or "".
-    /** @returns {string} */
-    reachLine() { return textOf(this.module.reachLine()); }
+    // hashchain-explain's line on the buckets the hash can reach in a table
+    // of size buckets, or "".
+    /** @param {number} size @returns {string} */
+    reachLine(size) { return textOf(this.module.reachLine(size)); }
 
     // The transcript: whether it is kept, its size kept or not, whether the
     // history holds filings alone, what its panel says when it is shown up

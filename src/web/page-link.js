@@ -5,8 +5,9 @@
 // link of the table it shows, so that a reload gives the table back.
 //
 // Owns: no state of its own beyond the page's address, which it alone
-// writes; on the page, the share section (the link, the note on the
-// address, the prepared tables and their lessons). Offers: copy,
+// writes; on the page, the share section (the link, the note beside it and
+// its fragment for a page opened from a file, the note on the address, the
+// prepared tables and their lessons). Offers: copy,
 // keepInAddress, open, openLocation and sampleChosen. It asks the table's
 // part for the table in use, for a new one and to file what a link
 // carries, and the predictions for the mode.
@@ -39,6 +40,10 @@ class Links {
     const link = table.link(pageAddress(), this.#parts.predictions.isOn());
     const anchor = byId("link", HTMLAnchorElement);
     anchor.textContent = link.said;
+    // From a file, the link opens on this computer alone: beside it, the fragment for a copy elsewhere.
+    $("link-note").hidden = link.fileNote === "";
+    $("link-note-text").textContent = link.fileNote;
+    byId("link-fragment", HTMLInputElement).value = link.fragment;
     if (link.problem !== "") {
       anchor.removeAttribute("href");
       return;

@@ -5,14 +5,15 @@
 //
 // A word typed at a speed short of instant is filed at once, and then
 // played from before its first step: the drawing shows its bucket as it
-// was until the step that files it. A paste plays word after word; at
-// instant, words land at once and their last word's steps wait for Play.
+// was until the step that files it, and the page says of the table what
+// the step draws. A paste plays word after word; at instant, words land at
+// once and their last word's steps wait for Play.
 //
 // Owns: the steps shown, the current step, whether they play, the timer,
 // the speed (kept across a reload) and what follows the last step; on the
 // page, the player's controls and its sentence. Offers: showSteps,
 // finishPlaying, clearSteps, what it shows and how fast (showsLookup,
-// playsAFiling, isPlaying, atInstant, stepsTold), drawStepMarks,
+// playsAFiling, showsLanding, isPlaying, atInstant, stepsTold), drawStepMarks,
 // keepStepInSight, and the learner's intents (togglePlay, stepForward,
 // stepBack, restart, speedChosen). It asks the drawing and the code view to
 // mark the step, the table's part to draw its panels as the step leaves
@@ -160,6 +161,12 @@ class Player {
     return this.#played !== null && !this.showsLookup() && this.#playing;
   }
 
+  // Whether the steps shown have the last word landed: none are shown, or a
+  // filing's are at their last.
+  showsLanding() {
+    return this.#played === null || (this.#played.kind === "filing" && this.#atEnd());
+  }
+
   isPlaying() {
     return this.#playing;
   }
@@ -237,17 +244,22 @@ class Player {
     /** @type {NodeListOf<HTMLElement> | never[]} */
     const entryElements = stepRow?.querySelectorAll(".entry") ?? [];
     drawing.markCurrent(stepRow, step === null ? null : entryElements[keyOfStep(step)] ?? null);
-    // Every key compared so far, the one that is the word told apart. Once a
-    // delete's node is unlinked, the chain drawn is the one without it: the
-    // keys compared before it keep their places, and it has none.
+    // Every key compared so far, the one that is the word told apart, in the
+    // played bucket's chain while it is the one drawn, not a growth's new
+    // table. Once a filing links its word at the head, the keys compared
+    // stand one further on; once a delete's node is unlinked, the chain drawn
+    // is the one without it: the keys compared before it keep their places,
+    // and it has none.
+    const chainDrawn = row !== null && stepRow === row && oldSizeDrawn;
+    const headsLinked = step?.applied && played?.kind === "filing" ? played.after.length - played.before.length : 0;
     const gone = step?.applied ? played?.steps.find((taken) => taken.unlinked >= 0)?.unlinked ?? -1 : -1;
     /** @type {Element[]} */
     const compared = [];
     /** @type {Element[]} */
     const found = [];
-    for (const taken of played?.steps.slice(0, this.#at + 1) ?? []) {
+    for (const taken of chainDrawn ? played?.steps.slice(0, this.#at + 1) ?? [] : []) {
       if (taken.compared >= 0 && taken.compared !== gone) {
-        (taken.matched ? found : compared).push(entryElements[taken.compared]);
+        (taken.matched ? found : compared).push(entryElements[taken.compared + headsLinked]);
       }
     }
     drawing.markOnly("computing", [this.#atEnd() ? null : stepRow]);  // at the end, the bucket is marked where it landed
@@ -258,10 +270,28 @@ class Player {
     const unlinked = step !== null && step.unlinked >= 0 ? entryElements[step.unlinked] ?? null : null;
     drawing.markOnly("unlinking", [unlinked]);
     drawing.markOnly("relinking", [unlinked?.previousElementSibling, unlinked?.nextElementSibling]);
+    this.#parts.table.drawLandedMark();
   }
 
-  // The table, the transcript, the counts, the word's lines and its
-  // explanation as the current step leaves them.
+  // Which table step draws, as a key that changes whenever it does: the
+  // table before the operation or after it, a growth's old table, its new
+  // one with the nodes moved so far, or at the last step the table as it is.
+  /** @param {Step | null} step */
+  #drawnState(step) {
+    return this.#atEnd() ? "end" : [step?.applied ?? false, step?.grown ?? false, step?.moved ?? 0].join(" ");
+  }
+
+  // The size of the table step draws: a growth drawn whole draws the old
+  // size until the step that makes the new one.
+  /** @param {Played} played @param {Step | null} step */
+  #drawnSize(played, step) {
+    const oldSize = played.moves.length > 0 && played.drawnWhole && !(step?.grown ?? false);
+    return oldSize ? played.sizeBefore : played.sizeAfter;
+  }
+
+  // The table, its size and figures, the transcript, the counts, the word's
+  // lines, its explanation and the operation's result as the current step
+  // leaves them.
   /** @param {Played} played */
   #drawStepState(played) {
     const step = this.#currentStep();
@@ -269,7 +299,9 @@ class Player {
     if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
     this.drawStepMarks();
     this.#parts.drawing.scrollToCurrentKey();
+    table.drawResult(played, this.#atEnd());
     if (this.showsLookup()) return;
+    table.drawTableOfStep(played, this.#at, this.#drawnState(step), this.#drawnSize(played, step));
     if (step?.applied) table.drawCounts(played.filedAfter, played.notFiledAfter);
     else table.drawCounts(played.filedBefore, played.notFiledBefore);
     table.drawTranscript(step?.transcriptEnd ?? played.transcriptBefore);

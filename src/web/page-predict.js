@@ -9,7 +9,7 @@
 // Owns: whether Predict is on, whether the next word waiting has its
 // verdict, the operation held for its prediction, and the score; on the
 // page, the predict section (the switch, the question, the verdict, the
-// score and the practice form). Offers: isOn, switchTo, mustAsk, askNext,
+// score and the practice form). Offers: isOn, isAsking, switchTo, mustAsk, askNext,
 // askBeforeLookup, askBeforeDelete, askBeforeGrowth, wordFiled, forget,
 // hideQuestion, and the student's intents (check, startPractice). It asks
 // the table's part to go on filing, to look up, delete or grow once an
@@ -41,6 +41,11 @@ class Predictions {
 
   isOn() {
     return this.#on;
+  }
+
+  // Whether a question is asked on the stage.
+  isAsking() {
+    return !$("asking").hidden;
   }
 
   // Whether the next word waiting must wait for a prediction.
@@ -115,6 +120,7 @@ class Predictions {
     $("question").textContent = text;
     $("asking").hidden = text === "";
     $("no-bucket-choice").hidden = text === "" || !question?.noBucketAnswers;
+    this.#parts.table.drawLandedMark();  // no bucket is marked while where a word lands is asked
     if (text !== "") {
       this.#parts.stage.bringIntoView();  // the question is asked on the stage
       const prediction = byId("prediction", HTMLInputElement);

@@ -3,16 +3,24 @@
 // filed one at a time, a slice of them a frame, so that a long paste never
 // holds the page up and a word typed meanwhile is filed after it.
 //
+// What the page says of the table at a step is of the table the step draws:
+// its size, its reach and its figures, as the module measures that table;
+// and what a step has not reached is not said: the mark of where the last
+// word landed comes with its last step, a find's, a delete's or a growth's
+// sentence once its steps reach it, each at once at instant.
+//
 // Owns: the module's table in use (the one part that changes it), the size
 // field's problem, the filing under way, the last filing, the bucket
-// marked where it landed and the explanation shown; and on the page, the
-// table's fields, the word, find, delete and growth forms, the turn, the
-// transcript, the explanation and the figures. Offers: inUse (the table, to
-// ask), new tables, filings (typed, carried by a link, of a practice
-// round), Stop, Find, Delete, Grow now and the growth's settings, Undo, the
-// downloads, and the drawing of its panels as a step leaves them, for the
-// player. It asks the drawing to draw the table, the player to play what it
-// did, the predictions whether to wait, and the link to keep the address.
+// marked where it landed, the result sentence of the operation played, the
+// size, figures and explanation shown; and on the page, the table's fields,
+// the word, find, delete and growth forms, the turn, the transcript, the
+// explanation and the figures. Offers: inUse (the table, to ask), new
+// tables, filings (typed, carried by a link, of a practice round), Stop,
+// Find, Delete, Grow now and the growth's settings, Undo, the downloads,
+// and the drawing of its panels as a step leaves them, for the player. It
+// asks the drawing to draw the table, the player to play what it did and
+// whether its steps have filed the last word, the predictions whether to
+// wait and whether a question is asked, and the link to keep the address.
 
 // The transcript's latest bytes that the page shows; the download is whole.
 const shownTranscriptBytes = 16 * 1024;
@@ -46,8 +54,18 @@ class TablePart {
   #filing = null;
   /** @type {Filed | null} the last filing, as the module answered it */
   #last = null;
-  /** @type {number | null} the bucket it landed in, marked */
+  /** @type {number | null} the bucket it landed in, marked once the steps shown have filed it */
   #landed = null;
+  /** @type {Played | null} the last operation's steps, as the module gave them since it was done */
+  #lastPlayed = null;
+  // The sentence of the operation whose steps are played, drawn once they reach it: a find's, a delete's, a growth's.
+  /** @type {{played: Played, id: string, text: string} | null} */
+  #result = null;
+  #sizeShown = 0;  // the size the size field and the table's box show: the table's, or the one a step draws
+  // The figures drawn: of the table as it is (played null), or of the table steps draw in state; null when
+  // the table has changed since.
+  /** @type {{played: Played | null, state: string} | null} */
+  #figuresShown = null;
   // What the explanation shows: the filing it is of and whether of the word before.
   /** @type {{last: Filed | null, beforeIt: boolean} | null} */
   #explained = null;
@@ -84,10 +102,10 @@ class TablePart {
 
   // ---- drawing --------------------------------------------------------------
 
-  // Whether the fields ask for another table than the one in use.
+  // Whether the fields ask for another table than the one in use, at the size it is shown at.
   fieldsPending() {
     const table = this.#table;
-    return table !== null && (byId("size", HTMLInputElement).value.trim() !== String(table.size()) ||
+    return table !== null && (byId("size", HTMLInputElement).value.trim() !== String(this.#sizeShown) ||
                               byId("hash", HTMLSelectElement).value !== table.hash());
   }
 
@@ -144,9 +162,58 @@ class TablePart {
     this.#markLanded(now === null ? filed.bucket : now.outcome === "walked" ? now.bucket : null);
   }
 
+  // The mark is drawn once the steps shown have filed the last word, or when none are shown, and never while
+  // a question is asked on the stage: where a word lands is not shown before the step that works it out.
   drawLandedMark() {
-    const drawing = this.#parts.drawing;
-    drawing.markOnly("landed", [this.#landed === null ? null : drawing.bucketRow(this.#landed)]);
+    const { drawing, player, predictions } = this.#parts;
+    const landed = this.#landed;
+    const shown = landed !== null && player.showsLanding() && !predictions.isAsking();
+    drawing.markOnly("landed", [shown ? drawing.bucketRow(landed) : null]);
+  }
+
+  // The sentence of the operation played, once its steps reach it, when played is that operation's.
+  /** @param {Played} played @param {boolean} reached */
+  drawResult(played, reached) {
+    const result = this.#result;
+    if (result !== null && result.played === played) $(result.id).textContent = reached ? result.text : "";
+  }
+
+  // The sentence id says of what played plays, shown once its steps reach it, or at once when it has none
+  // (or there are none, played null, as for a refusal). Until it comes its room is kept, so that nothing below
+  // it, the stage among them, moves when it does.
+  /** @param {string} id @param {string} text @param {Played | null} [played] */
+  #showResult(id, text, played = null) {
+    const awaited = played !== null && played.steps.length > 0;
+    this.#result = played === null ? null : { played, id, text };
+    const box = $(id);
+    box.textContent = text;
+    box.classList.toggle("awaited", awaited);
+    box.style.minHeight = awaited ? box.getBoundingClientRect().height + "px" : "";
+    if (awaited) box.textContent = "";
+  }
+
+  // The last operation's steps, kept to tell them from the steps of another.
+  #stepsOfLast() {
+    this.#lastPlayed = this.#current().stepsOfLast();
+    return this.#lastPlayed;
+  }
+
+  // What the page says of the table played draws at step at (-1 before the first), when played are the last
+  // operation's steps: the size, in the size field and the table's box, its reach and its figures, drawn
+  // again when the table drawn changes, as state says.
+  /** @param {Played} played @param {number} at @param {string} state @param {number} size */
+  drawTableOfStep(played, at, state, size) {
+    if (played !== this.#lastPlayed) return;
+    if (size !== this.#sizeShown) {
+      this.#showSize(size);
+      this.#drawReach(size);
+    }
+    // At the last step the table drawn is the table as it is, whose figures may be drawn already.
+    const shown = this.#figuresShown;
+    const drawn = shown?.played === played ? shown.state === state : state === "end" && shown?.played === null;
+    if (drawn) return;
+    this.#figuresShown = { played, state };
+    drawFigures(this.#current().figuresAtStep(at));
   }
 
   // The transcript, or as much of it as is written up to the byte end: its
@@ -179,6 +246,7 @@ class TablePart {
   }
 
   #drawFigures() {
+    this.#figuresShown = { played: null, state: "" };
     drawFigures(this.#current().figures());
   }
 
@@ -196,23 +264,24 @@ class TablePart {
     this.#markLandedOf(this.#last);
     this.#drawFigures();
     this.#drawReach();
-    $("find-result").textContent = "";
+    this.#showResult("find-result", "");
   }
 
   // hashchain-explain's line on the buckets myHash2 can reach, at the size
-  // the table has now.
-  #drawReach() {
-    const reach = this.#current().reachLine();
+  // the table has now, or the one a step draws.
+  #drawReach(size = this.#current().size()) {
+    const reach = this.#current().reachLine(size);
     $("reach").textContent = reach;
     $("reach-legend").hidden = reach === "";
   }
 
   // The size field shows the buckets the table has now, which a growth
-  // changes; the table's box says it too.
-  #showSize() {
-    const table = this.#current();
-    byId("size", HTMLInputElement).value = String(table.size());
-    $("table").dataset.size = String(table.size());
+  // changes, or those of the table a growth's step draws; the table's box
+  // says it too.
+  #showSize(size = this.#current().size()) {
+    this.#sizeShown = size;
+    byId("size", HTMLInputElement).value = String(size);
+    $("table").dataset.size = String(size);
   }
 
   // Undo, Find, Delete and Grow now wait while words are being filed: they
@@ -297,6 +366,8 @@ class TablePart {
     this.#table = null;
     this.#filing = null;
     this.#last = null;
+    this.#landed = null;
+    this.#lastPlayed = null;
     this.#explained = null;
     this.#parts.player.clearSteps();
     this.#parts.predictions.forget();
@@ -355,7 +426,7 @@ class TablePart {
     this.drawLastWord();
     this.#drawFigures();
     this.#parts.link.keepInAddress();
-    const played = table.stepsOfLast();
+    const played = this.#stepsOfLast();
     if (!this.#parts.player.playsAFiling()) this.#parts.player.showSteps(played, { at: played.steps.length - 1 });
   }
 
@@ -365,6 +436,8 @@ class TablePart {
   #fileOne(filing) {
     const filed = filing.table.fileNext();
     if (filed === null) return null;
+    this.#lastPlayed = null;
+    this.#figuresShown = null;  // of the table before it
     if (filed.outcome === "outOfMemory") {
       this.#outOfMemory(filed.said);
       return null;
@@ -419,7 +492,7 @@ class TablePart {
     if (this.#drawnAfresh) this.#drawTableAfresh();
     this.#drawFilingProgress();
     this.#markLanded(null);
-    player.showSteps(table.stepsOfLast(), {
+    player.showSteps(this.#stepsOfLast(), {
       play: true,
       whenDone: () => {
         if (!player.stepsTold()) announce(filed.said);
@@ -500,9 +573,10 @@ class TablePart {
     const player = this.#parts.player;
     player.finishPlaying();
     const lookup = table.find(text);
-    $("find-result").textContent = lookup.line;
+    const played = table.stepsOfLookup(text);
+    this.#showResult("find-result", lookup.line, played);
     // At instant, its last step, which marks every key compared.
-    this.#play(table.stepsOfLookup(text), lookup.line === "" ? "" : lookup.line + ".");
+    this.#play(played, lookup.line === "" ? "" : lookup.line + ".");
   }
 
   // Plays the steps of what was done at the speed chosen, or at instant
@@ -531,11 +605,12 @@ class TablePart {
     const table = this.#current();
     this.#parts.player.finishPlaying();
     const removed = table.remove(text);
-    const result = $("delete-result");
-    result.textContent = removed.line;
-    Object.assign(result.dataset, { outcome: removed.outcome, compared: String(removed.compared) });
-    if (removed.outcome === "none" || removed.outcome === "notOneWord") return;
-    this.#operationDone(removed.line);
+    Object.assign($("delete-result").dataset, { outcome: removed.outcome, compared: String(removed.compared) });
+    if (removed.outcome === "none" || removed.outcome === "notOneWord") {
+      this.#showResult("delete-result", removed.line);
+      return;
+    }
+    this.#operationDone(removed.line, "delete-result");
   }
 
   // Grows the table once by its rule, whatever its load; with Predict on,
@@ -550,12 +625,12 @@ class TablePart {
     const table = this.#current();
     this.#parts.player.finishPlaying();
     const grown = table.grow();
-    $("grow-result").textContent = grown.line;
     if (!grown.grew) {
+      this.#showResult("grow-result", grown.line);
       announce(grown.line);
       return;
     }
-    this.#operationDone(grown.line);
+    this.#operationDone(grown.line, "grow-result");
   }
 
   // The load factor and the rule of the growth fields, for the table in use
@@ -580,14 +655,17 @@ class TablePart {
   }
 
   // A delete or a growth is done: the table drawn anew, its steps played at
-  // the speed chosen, at instant shown at their last, and said.
-  /** @param {string} said */
-  #operationDone(said) {
-    const table = this.#current();
+  // the speed chosen, at instant shown at their last, and said, in the
+  // sentence of the result id once they reach it.
+  /** @param {string} said @param {string} id */
+  #operationDone(said, id) {
     this.#last = null;
+    this.#lastPlayed = null;
     this.#drawWhole();
     this.#parts.link.keepInAddress();
-    this.#play(table.stepsOfLast(), said);
+    const played = this.#stepsOfLast();
+    this.#showResult(id, said, played);
+    this.#play(played, said);
   }
 
   // Takes the last operation back, as though it had never been asked for:
@@ -599,10 +677,11 @@ class TablePart {
     const said = table.undoSaid();
     if (!table.undo()) return;
     this.#last = table.last();
+    this.#lastPlayed = null;
     this.#clearResults();
     this.#drawWhole();
     this.#parts.link.keepInAddress();
-    const played = table.stepsOfLast();
+    const played = this.#stepsOfLast();
     this.#parts.player.showSteps(played, { at: played.steps.length - 1 });
     announce(said);
   }
@@ -610,7 +689,7 @@ class TablePart {
   // What a delete or a growth said of the table is no longer so once the
   // table is another: a new one, or one taken back.
   #clearResults() {
-    $("delete-result").textContent = $("grow-result").textContent = "";
+    for (const id of ["delete-result", "grow-result"]) this.#showResult(id, "");
     Object.assign($("delete-result").dataset, { outcome: "", compared: "" });
   }
 

@@ -35,10 +35,7 @@ function listenToTheTable({ drawing, table, player }) {
   $("stop-filing").addEventListener("click", () => table.stopFiling());
   $("table").addEventListener("scroll", () => requestAnimationFrame(() => drawing.drawRowsInSight()),
                               { passive: true });
-  drawing.whenShown(() => {
-    table.drawLandedMark();
-    player.drawStepMarks();
-  });
+  drawing.whenShown(() => player.drawStepMarks());
   $("find-form").addEventListener("submit", (event) => {
     event.preventDefault();
     table.findWord(byId("find", HTMLInputElement).value);
@@ -116,6 +113,7 @@ function listenToPredictions({ predictions, link }) {
     predictions.startPractice();
   });
   $("copy-link").addEventListener("click", () => link.copy());
+  $("link-fragment").addEventListener("focus", () => byId("link-fragment", HTMLInputElement).select());
   $("samples").addEventListener("change", () => link.sampleChosen());
   window.addEventListener("hashchange", () => link.openLocation());
 }

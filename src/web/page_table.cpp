@@ -476,19 +476,23 @@ VerdictView PageTable::judgeNext(const std::string& typed) const {
     const std::optional<Prediction> prediction = predictionOf(typed);
     if (!next) return refusal("No word waits to be filed.");
     if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
-    return verdictView(judgeBucket(*next, session_.hash(), session_.size(), *prediction));
+    return verdictView(judgeBucket(*next, session_.hash(), session_.size(), *prediction, Predicted::filing));
 }
 
 VerdictView PageTable::judgeLookup(const std::string& text, const std::string& typed) const {
-    const Lookup lookup = session_.find(text);
-    const std::optional<Prediction> prediction = predictionOf(typed);
-    if (!prediction || prediction->noBucket) return refusal("A count is a whole number.");
-    return verdictView(judgeCompared(lookup.compared, prediction->bucket));
+    return judgeWalk(text, typed, Predicted::lookup);
 }
 
 VerdictView PageTable::judgeDelete(const std::string& text, const std::string& typed) const {
     // A delete compares the keys a lookup of the word compares.
-    return judgeLookup(text, typed);
+    return judgeWalk(text, typed, Predicted::deletion);
+}
+
+VerdictView PageTable::judgeWalk(const std::string& text, const std::string& typed, Predicted of) const {
+    const Lookup lookup = session_.find(text);
+    const std::optional<Prediction> prediction = predictionOf(typed);
+    if (!prediction || prediction->noBucket) return refusal("A count is a whole number.");
+    return verdictView(judgeCompared(lookup, of, prediction->bucket));
 }
 
 VerdictView PageTable::judgeGrowth(const std::string& typed) const {
@@ -497,11 +501,18 @@ VerdictView PageTable::judgeGrowth(const std::string& typed) const {
     const std::optional<Prediction> prediction = predictionOf(typed);
     if (!to || !word) return refusal("The table cannot grow further.");
     if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
-    return verdictView(judgeBucket(*word, session_.hash(), *to, *prediction));
+    return verdictView(judgeBucket(*word, session_.hash(), *to, *prediction, Predicted::growth));
 }
 
 FiguresView PageTable::figures() const {
-    const Figures figures = figuresOf(session_);
+    return figuresView(figuresOf(session_));
+}
+
+FiguresView PageTable::figuresAtStep(int at) const {
+    return figuresView(web::figuresAtStep(session_, at));
+}
+
+FiguresView PageTable::figuresView(const Figures& figures) {
     FiguresView view;
     for (const Figure& f : figures.figures) {
         view.figures.push_back(
@@ -522,11 +533,23 @@ LinkView PageTable::link(const std::string& base, bool predict) const {
             .problem = *problem,
             .said = *problem,
             .copied = {},
-            .addressNote = *problem + " The page's address keeps no table so long: a reload starts with a fresh one."};
+            .addressNote = *problem + " The page's address keeps no table so long: a reload starts with a fresh one.",
+            .fragment = {},
+            .fileNote = {}};
     }
     const auto words = static_cast<std::uint64_t>(filed() + notFiled());
     const std::string said = "A link to this table: " + sizeAndHash() + ", " + counted(words, "word", "words");
-    return {.href = href, .problem = {}, .said = said, .copied = said + ", copied to the clipboard", .addressNote = {}};
+    // A page opened from a file has an address of this computer's alone: a copy elsewhere takes the fragment.
+    const bool fromFile = base.starts_with("file:");
+    return {.href = href,
+            .problem = {},
+            .said = said,
+            .copied = said + ", copied to the clipboard",
+            .addressNote = {},
+            .fragment = href.substr(base.size()),
+            .fileNote = fromFile ? "This page is opened from a file, so the link opens on this computer only. For a "
+                                   "copy of the page anywhere else, put this after its address:"
+                                 : ""};
 }
 
 PlayedView PageTable::stepsOfLast() const {
@@ -565,9 +588,9 @@ std::string PageTable::explainCommand() const {
     return command + " WORD";
 }
 
-std::string PageTable::reachLine() const {
+std::string PageTable::reachLine(int n) const {
     if (!reachesOnlySquares(session_.hash())) return "";
-    const std::int32_t sizes[] = {session_.size()};
+    const std::int32_t sizes[] = {n};
     return reachOf(sizes).front().text;
 }
 

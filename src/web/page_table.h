@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "web/figures.h"
+#include "web/predict.h"
 #include "web/session.h"
 #include "web/views.h"
 
@@ -98,6 +100,9 @@ public:
     VerdictView judgeGrowth(const std::string& typed) const;
 
     FiguresView figures() const;
+    // The figures of the table the drawing shows at step at of the last
+    // operation's steps (-1 before the first).
+    FiguresView figuresAtStep(int at) const;
     LinkView link(const std::string& base, bool predict) const;
 
     PlayedView stepsOfLast() const;
@@ -112,9 +117,10 @@ public:
     // for the steps before the last takes effect.
     std::vector<PartView> explanationBeforeLast() const;
     std::string explainCommand() const;
-    // hashchain-explain's line on myHash2's reach at the table's size;
-    // empty for a hash that reaches every bucket.
-    std::string reachLine() const;
+    // hashchain-explain's line on myHash2's reach at a size of n, the
+    // table's or one a growth's steps draw; empty for a hash that reaches
+    // every bucket.
+    std::string reachLine(int n) const;
 
     bool transcriptKept() const { return session_.transcriptKept(); }
     double transcriptBytes() const { return static_cast<double>(session_.transcriptBytes()); }
@@ -133,7 +139,10 @@ private:
     // setting leaves in force.
     std::string growthKeptSaid() const;
     FiledView viewOf(const FiledWord& filed) const;
+    // Judges a prediction, as typed, of the keys a lookup of text compares, for the operation of.
+    VerdictView judgeWalk(const std::string& text, const std::string& typed, Predicted of) const;
     std::vector<PartView> explanationOfWord(std::optional<std::string_view> word) const;
+    static FiguresView figuresView(const Figures& figures);
 
     Session session_;
 };

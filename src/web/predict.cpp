@@ -156,13 +156,26 @@ std::vector<const SlipVariant*> slipsGiving(std::string_view word, const WordSte
     return slips;
 }
 
+// The operation a prediction is of, as its verdict names it.
+std::string_view operationNamed(Predicted of) {
+    switch (of) {
+    case Predicted::filing: return "the filing";
+    case Predicted::growth: return "the growth";
+    case Predicted::lookup: return "the lookup";
+    case Predicted::deletion: return "the delete";
+    }
+    return {};
+}
+
 // The slip a wrong answer is named by, and the verdict's last words.
 void nameTheSlip(Verdict& verdict, const std::vector<const SlipVariant*>& slips, const std::string& answer,
-                 const WordSteps& steps, std::int32_t n) {
+                 const WordSteps& steps, std::int32_t n, Predicted of) {
     for (const SlipVariant* variant : slips) verdict.slips.emplace_back(variant->slip.name);
     if (slips.empty()) {
         verdict.slip = "unexplained";
-        verdict.sentence += " No slip we know of gives " + answer + ": step through the filing to see why.";
+        verdict.sentence.append(" No slip we know of gives " + answer + ": step through ")
+            .append(operationNamed(of))
+            .append(" to see why.");
         return;
     }
     if (slips.size() == 1) {
@@ -179,6 +192,19 @@ void nameTheSlip(Verdict& verdict, const std::vector<const SlipVariant*>& slips,
     for (const SlipVariant* variant : slips) said.push_back(variant->slip.said);
     verdict.sentence.append(" ").append(atSentenceStart(answer) +
                                         " is what you get with more than one slip: " + listed(said, ", or ") + ".");
+}
+
+// Why a walk compares as many keys as it does, for an answer one more
+// than that, or one less.
+std::string whyCompared(const Lookup& walk, bool oneMore) {
+    if (walk.kind == Lookup::Kind::noBucket) return "the word has no bucket, so no key is compared.";
+    if (walk.compared == 0) return "the bucket is empty, so no key is compared.";
+    if (walk.found) {
+        return oneMore ? "the walk stops at the key that is the word."
+                       : "the key that is the word is compared too, and counted.";
+    }
+    return oneMore ? "the walk stops after the chain's last key, since no node holds the word."
+                   : "no node holds the word, so the walk compares every key of the chain.";
 }
 
 }  // namespace
@@ -201,7 +227,7 @@ std::vector<Slip> slipCatalogue() {
     return slips;
 }
 
-Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction) {
+Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of) {
     const std::int32_t bucket = bucketOf(hash, word, n);
     const std::string shown = quotedInSentence(word);
     Verdict verdict{answers(prediction, remainderAnswer(bucket, n)), bucket, {}, {}, {}};
@@ -215,24 +241,29 @@ Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Pred
     verdict.sentence = prediction.noBucket ? "Not quite: " + shown + " has a bucket: it" + where + "."
                                            : "Not quite: " + shown + where + ", not " + answer + ".";
     const WordSteps steps = stepsOf(word);
-    nameTheSlip(verdict, slipsGiving(word, steps, hash, n, prediction), answer, steps, n);
+    nameTheSlip(verdict, slipsGiving(word, steps, hash, n, prediction), answer, steps, n, of);
     return verdict;
 }
 
-Verdict judgeCompared(std::uint64_t compared, std::int64_t predicted) {
-    Verdict verdict{predicted >= 0 && static_cast<std::uint64_t>(predicted) == compared, 0, {}, {}, {}};
-    const std::string keys = counted(compared, "key", "keys");
+Verdict judgeCompared(const Lookup& walk, Predicted of, std::int64_t predicted) {
+    const auto compared = static_cast<std::int64_t>(walk.compared);
+    Verdict verdict{predicted == compared, 0, {}, {}, {}};
+    const std::string operation(operationNamed(of));
+    const std::string keys = counted(walk.compared, "key", "keys");
     if (verdict.right) {
-        verdict.sentence = "Right: the lookup compares " + keys + ".";
+        verdict.sentence = "Right: " + operation + " compares " + keys + ".";
         return verdict;
     }
-    verdict.sentence = "Not quite: the lookup compares " + keys + ", not " + decimal(predicted) + ".";
-    const bool byOne =
-        predicted + 1 == static_cast<std::int64_t>(compared) || predicted == static_cast<std::int64_t>(compared) + 1;
-    verdict.slip = byOne ? "off-by-one" : "unexplained";
-    if (byOne) verdict.slips.emplace_back("off-by-one");
-    verdict.sentence += byOne ? " That is one more or one less than the keys it compares, the found key counted."
-                              : " Step through the lookup to see each key it compares.";
+    verdict.sentence = "Not quite: " + operation + " compares " + keys + ", not " + decimal(predicted) + ".";
+    if (predicted != compared + 1 && predicted != compared - 1) {
+        verdict.slip = "unexplained";
+        verdict.sentence += " Step through " + operation + " to see each key it compares.";
+        return verdict;
+    }
+    verdict.slip = "off-by-one";
+    verdict.slips.emplace_back("off-by-one");
+    verdict.sentence += std::string(" That is one ") + (predicted > compared ? "more" : "less") +
+                        " than the keys it compares: " + whyCompared(walk, predicted > compared);
     return verdict;
 }
 

@@ -16,8 +16,14 @@
 #include <vector>
 
 #include "core/hashing.h"
+#include "web/session.h"
 
 namespace web {
+
+// What a prediction is asked of: where the word a filing files lands, or the
+// first node a growth moves; how many keys a lookup or a delete compares.
+// Its verdict names it, and sends the student to its steps.
+enum class Predicted { filing, growth, lookup, deletion };
 
 // A prediction as typed: a number, or that the word has no bucket (for a
 // hash that reducesSigned); nothing when the text is neither.
@@ -42,10 +48,13 @@ struct Verdict {
     std::string sentence;            // the verdict, in one sentence
 };
 
-// Judges the prediction of where word lands in n buckets under hash.
-Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction);
+// Judges the prediction of where word lands in n buckets under hash, as
+// a filing or a growth of the kind of asks.
+Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of);
 
-// Judges a prediction of how many keys a lookup compares.
-Verdict judgeCompared(std::uint64_t compared, std::int64_t predicted);
+// Judges a prediction of how many keys walk compares, a lookup's or, for
+// a delete, the lookup of its word, which compares what the delete does; a
+// count one off is named by why walk compares as many as it does.
+Verdict judgeCompared(const Lookup& walk, Predicted of, std::int64_t predicted);
 
 }  // namespace web

@@ -200,6 +200,11 @@ std::vector<std::int32_t> unreachableBuckets(std::int32_t n) {
     return unreached;
 }
 
+// "1 bucket", "7 buckets".
+std::string bucketsCounted(std::int32_t n) {
+    return counted(static_cast<std::uint64_t>(n), "bucket", "buckets");
+}
+
 // "2 x 7 = 14", and the like: the size a rule gives, worked out.
 std::string sizeWorkedOut(GrowthRule rule, std::int32_t from, std::int32_t to) {
     const std::string twice = "2 \u00D7 " + decimal(from);
@@ -239,7 +244,7 @@ void growthSteps(Steps& steps, Played& played, const Grown& grown, Hash hash) {
         played.unreachableBefore = unreachableBuckets(grown.from);
         played.unreachableAfter = unreachableBuckets(grown.to);
     }
-    const std::string holds = counted(grown.nodes, "node", "nodes") + " in " + decimal(grown.from) + " buckets";
+    const std::string holds = counted(grown.nodes, "node", "nodes") + " in " + bucketsCounted(grown.from);
     const std::string load = loadText(grown.nodes, grown.from);
     if (grown.automatic) {
         steps.add("The table holds " + holds + ": its load, " + load + ", is above the load factor " +
@@ -303,7 +308,7 @@ void growthSteps(Steps& steps, Played& played, const Grown& grown, Hash hash) {
         (grown.moves.size() - static_cast<std::size_t>(std::count_if(grown.moves.begin(), grown.moves.end(),
                                                                      [](const Move& m) { return hasBucket(m.to); })));
     Step& end = steps.add("Every node has moved: the table holds " + counted(nodes, "node", "nodes") + " in " +
-                              decimal(grown.to) + " buckets, a load of " + loadText(nodes, grown.to) + ".",
+                              bucketsCounted(grown.to) + ", a load of " + loadText(nodes, grown.to) + ".",
                           "grow-end");
     end.bucket.reset();
     end.applied = true;
@@ -343,8 +348,8 @@ Played stepsOfFiling(const Session& session, const FiledWord& filed) {
     walkFiling(steps, filed, shown, played);
     const std::uint64_t rest =
         filed.inTranscript ? session.transcriptBytes() - played.transcriptBefore - filed.lines.size() : 0;
-    Step& listed = steps.writes("The table is listed, a line for each of its " + decimal(size) +
-                                    " buckets, and the prompt for the next word is written" +
+    Step& listed = steps.writes("The table is listed, a line for each bucket (" + bucketsCounted(size) +
+                                    "), and the prompt for the next word is written" +
                                     (filed.inTranscript ? "."
                                                         : "; the transcript, the dialogue's own, stopped at the first "
                                                           "delete or growth, which the dialogue does not make."),
@@ -435,6 +440,8 @@ Played stepsOfLast(const Session& session) {
     if (const RemovedWord* removed = session.lastRemoval()) return stepsOfRemoval(session, *removed);
     if (const Grown* grown = session.lastGrowth()) {
         Played played = playedAt(session, Played::Kind::growth);
+        played.filedBefore = session.filed() + grown->left;
+        played.notFiledBefore = session.notFiled() - grown->left;
         Steps steps(played.steps, played.transcriptBefore);
         growthSteps(steps, played, *grown, session.hash());
         return played;

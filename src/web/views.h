@@ -171,10 +171,13 @@ struct FiguresView {
 // A link to the table, or why there is none, and what the page says of it:
 // the link itself (the refusal when there is none) and the same once it is
 // copied to the clipboard, and beside the page's address, which keeps no
-// table the link refuses.
+// table the link refuses; its fragment alone, and for a page opened from a
+// file, whose address opens on that computer alone, the sentence that says
+// so and offers the fragment.
 struct LinkView {
     std::string href, problem;
     std::string said, copied, addressNote;
+    std::string fragment, fileNote;
 };
 
 struct CarriedView {

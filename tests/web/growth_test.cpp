@@ -49,18 +49,21 @@ TEST(growth, rulesAreNamedAsTheLinkNamesThem) {
     EXPECT_EQ(web::growthRuleNamed(""), std::nullopt);
 }
 
-// A load factor is taken exactly as typed, and compared with the load
-// exactly: 3 nodes in 4 buckets is not above 0.75, 4 in 5 is.
+// A load factor is taken exactly as typed, in the forms people write it
+// (".5", "1."), and compared with the load exactly: 3 nodes in 4 buckets
+// is not above 0.75, 4 in 5 is.
 TEST(growth, loadFactorsAreTakenAndComparedExactly) {
     struct Row {
         const char* text;
         const char* taken;  // as loadFactorText writes it back; nullptr for a refusal
     };
     const std::vector<Row> rows = {
-        {"0.75", "0.75"}, {" 2 ", "2"},       {"1000", "1000"},   {"0.000001", "0.000001"}, {"1.50", "1.50"},
-        {"0", nullptr},   {"0.0", nullptr},   {"", nullptr},      {"1000.000001", nullptr}, {"-1", nullptr},
-        {".5", nullptr},  {"1.", nullptr},    {"1e3", nullptr},   {"0.0000001", nullptr},   {"abc", nullptr},
-        {"1,5", nullptr}, {"99999", nullptr}, {"1.2.3", nullptr}, {"+1", nullptr},
+        {"0.75", "0.75"}, {" 2 ", "2"},      {"1000", "1000"},         {"0.000001", "0.000001"}, {"1.50", "1.50"},
+        {".5", "0.5"},    {"1.", "1"},       {" 0.75 ", "0.75"},       {"\t.25\t", "0.25"},      {"0", nullptr},
+        {"0.0", nullptr}, {"", nullptr},     {"1000.000001", nullptr}, {"-1", nullptr},          {".", nullptr},
+        {" . ", nullptr}, {"-.5", nullptr},  {".5.", nullptr},         {"1..", nullptr},         {".0", nullptr},
+        {"0.", nullptr},  {"1000.", "1000"}, {".0000001", nullptr},    {"1e3", nullptr},         {"0.0000001", nullptr},
+        {"abc", nullptr}, {"1,5", nullptr},  {"99999", nullptr},       {"1.2.3", nullptr},       {"+1", nullptr},
     };
     for (const Row& row : rows) {
         std::string why;

@@ -280,6 +280,11 @@ const sentences = [
     [t.link("file:///p.html", false).said, "A link to this table: 1 bucket under myHash, 1 word"],
     [t.link("file:///p.html", false).copied, "A link to this table: 1 bucket under myHash, 1 word, copied to the clipboard"],
     [t.link("file:///p.html", false).addressNote, ""],
+    // Opened from a file, the link opens on this computer alone: its fragment serves a copy elsewhere.
+    [t.link("file:///p.html", false).fragment, "#size=1&hash=myHash&mode=watch&words=cat"],
+    [t.link("file:///p.html", false).fileNote, "This page is opened from a file, so the link opens on this computer "
+      + "only. For a copy of the page anywhere else, put this after its address:"],
+    [t.link("http://example.org/p.html", false).fileNote, ""],
     [t.filingsSaid(1), '"cat" lands in bucket 0 and starts its chain.'],
     [t.undoSaid(), "The last word is taken back."],
     [t.practiceNote(" 2026 ", 1), "Practice: 1 word of the seed 2026, into 1 bucket under myHash. The same seed gives the same words."],

@@ -303,6 +303,7 @@ test("at 375 px the page is no wider than the screen under any hash, its command
 
 test("the README's picture of the page", { skip: !process.env.UPDATE_GOLDEN }, async () => {
   const { page, close } = await openPage(browser());
+  await page.emulateMedia({ reducedMotion: "reduce" });  // each mark drawn as it stands, none fading
   await newTable(page, "10", "myHash2");
   await type(page, ["cat act tac dog god", "hello world"]);
   await page.fill("#find", "tac");

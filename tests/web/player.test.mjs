@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, explainNatively, fileWords, lastListing, newTable, openPage,
+import { accessibilityViolations, browserForTests, explainNatively, fileWords, filed, lastListing, newTable, openPage,
          runNatively, wordsOf } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
@@ -107,6 +107,95 @@ test("a find's steps walk the chain to the line the page gives", async () => {
   await close();
 });
 
+// What the stage shows at a step of an operation played again: the buckets
+// marked where the last word landed and where the step works, the result
+// sentences of a find and a delete, the figures, the size, and a growth's
+// sentence, as one string each.
+/** @param {Page} page */
+async function shownAtStep(page) {
+  return page.evaluate(() => {
+    /** @param {string} selector */
+    const buckets = (selector) => [...document.querySelectorAll(selector)].map((row) => row.getAttribute("data-bucket")).join();
+    /** @param {string} id */
+    const text = (id) => document.getElementById(id)?.textContent ?? "";
+    return {
+      here: buckets("#table .landed"), now: buckets("#table .computing"), act: document.querySelector('#table [data-key="act"]') !== null,
+      found: text("find-result"), deleted: text("delete-result"), grown: text("grow-result"),
+      figures: [...document.querySelectorAll("#figures [data-figure]")].map((row) => row.getAttribute("data-value")).join(),
+      size: [/** @type {HTMLInputElement} */ (document.getElementById("size")).value, document.getElementById("table")?.dataset.size,
+             String(document.querySelectorAll("#table [data-bucket]").length)].join(),
+      step: text("step"),
+    };
+  });
+}
+
+// From before the first step to the last, what the stage shows at each.
+/** @param {Page} page */
+async function shownAtEachStep(page) {
+  await page.click("#restart");
+  await page.click("#step-back");
+  const shown = [await shownAtStep(page)];
+  for (let at = -1; at < Number(await page.getAttribute("#step", "data-steps")) - 1; ++at) {
+    await page.click("#step-forward");
+    shown.push(await shownAtStep(page));
+  }
+  return shown;
+}
+
+test("what an operation played again shows comes with the step that reaches it, of the table drawn at that step",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "7");
+  await fileWords(page, "cat dog");
+  await filed(page);
+  const ofTwo = (await shownAtStep(page)).figures;
+  await fileWords(page, "act");  // at instant: 7627617 mod 7 = 4
+  await filed(page);
+  const landed = await shownAtStep(page);
+  assert.deepEqual([landed.here, landed.now], ["4", ""]);
+  // Filing act again from its first step: no mark until its bucket is worked out, the figures of 2 words until it is drawn.
+  const filing = await shownAtEachStep(page);
+  const reduced = filing.findIndex((step) => step.step.includes("mod 7 = 4"));
+  assert.ok(reduced > 0);
+  filing.forEach((step, i) => {
+    assert.equal(step.here, i === filing.length - 1 ? "4" : "", step.step);
+    assert.equal(step.now, i >= reduced && i < filing.length - 1 ? "4" : "", step.step);
+    assert.equal(step.figures, step.act ? landed.figures : ofTwo, step.step);
+  });
+  // A find in another bucket: no mark of where act landed, and its answer once the walk reaches it.
+  await page.fill("#find", "cat");
+  await page.press("#find", "Enter");
+  const finding = await shownAtEachStep(page);
+  assert.deepEqual(finding.map((step) => step.here), finding.map(() => ""));
+  assert.deepEqual(finding.map((step) => step.found), [...finding.slice(1).map(() => ""), "cat: found after comparing 1 key"]);
+  // A delete: its sentence once its walk is done, its figures those of the table drawn.
+  await page.fill("#delete", "dog");
+  await page.press("#delete", "Enter");
+  assert.equal(await page.getAttribute("#delete-result", "data-outcome"), "unlinked");
+  const deleting = await shownAtEachStep(page);
+  assert.deepEqual(deleting.slice(0, -1).map((step) => step.deleted), deleting.slice(1).map(() => ""));
+  assert.match(deleting.at(-1)?.deleted ?? "", /^"dog" found after comparing 1 key/);
+  assert.equal(deleting[0].figures, landed.figures);
+  // A growth: the old size until the step that makes the new one, a load named by what it counts.
+  await page.click("#grow-now");
+  const growing = await shownAtEachStep(page);
+  const sized = growing.findIndex((step) => step.step.startsWith("By the rule double"));
+  assert.deepEqual(growing.map((step) => step.size), growing.map((_, i) => (i < sized ? "7,7,7" : "14,14,14")));
+  assert.deepEqual(growing.map((step) => step.grown), [...growing.slice(1).map(() => ""), await page.textContent("#grow-result")]);
+  assert.equal(growing[0].step, "Before the table grows.");
+  assert.match(growing[1].step, /a load of 0\.29 nodes per bucket\)\.$/);
+  assert.match(await page.textContent('#figures [data-figure="load"]') ?? "", /0\.14 distinct keys per bucket/);
+  // Asked where a word lands, the stage marks no bucket where the last one landed.
+  await fileWords(page, "hen");
+  await filed(page);
+  assert.notEqual((await shownAtStep(page)).here, "");
+  await page.check("#predict");
+  await fileWords(page, "fish");
+  assert.equal(await page.isVisible("#asking"), true);
+  assert.equal((await shownAtStep(page)).here, "");
+  await close();
+});
+
 test("an arrow key scrolls a focused box that is wider than its room, and steps everywhere else", async () => {
   const { page, close } = await openPage(browser(), 375);
   await newTable(page, "3");
@@ -134,6 +223,9 @@ test("the code's current line moves through the filing in order, one line a step
   assert.ok(marked.every((lines) => lines.length === 1), JSON.stringify(marked));
   const order = marked.map((lines) => lines[0]).filter((name, i, all) => name !== all[i - 1]);
   assert.deepEqual(order, ["fold", "reduce", "hashed", "compare", "new-head", "listing"]);
+  // The key compared stays marked where it stands once act is its head: cat, never act.
+  assert.deepEqual(await page.$$eval("#table .compared", (found) => found.map((entry) => entry.getAttribute("data-key"))),
+                   ["cat"]);
   await close();
 });
 
@@ -326,7 +418,9 @@ async function passesAxeInEachState(width) {
       await stepThrough(page);  // the word is filed, and the table free for a find
       await page.fill("#find", "act");
       await page.press("#find", "Enter");
-      await page.waitForFunction(() => document.getElementById("find-result")?.textContent !== "");
+      await page.click("#play");  // paused, then walked to its answer
+      await stepThrough(page);
+      assert.notEqual(await page.textContent("#find-result"), "");
     },
     "a bad size": async () => {
       await page.fill("#size", "0");

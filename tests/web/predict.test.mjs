@@ -122,6 +122,10 @@ test("a link carries the table byte for byte, from file:// and over http, and th
   assert.match(await fromFile.page.textContent("#link"), /^A link to this table: 5 buckets under myHash, 3 words(, copied|$)/);
   assert.equal(href.slice(href.indexOf("#")), fragment.replace(/%([0-9A-F]{2})/g, (all, hex) =>
     /[A-Za-z0-9\-._~]/.test(String.fromCharCode(parseInt(hex, 16))) ? String.fromCharCode(parseInt(hex, 16)) : all));
+  // Opened from a file, the link opens on this computer only: the page says so beside it, and gives its fragment.
+  assert.equal(await fromFile.page.isVisible("#link-note"), true);
+  assert.match(await fromFile.page.textContent("#link-note") ?? "", /opens on this computer only/);
+  assert.equal(await fromFile.page.inputValue("#link-fragment"), href.slice(href.indexOf("#")));
   const again = await openPage(browser(), 1280, href);
   assert.deepEqual(await transcriptBytes(again.page), native);
   const server = http.createServer((request, response) => {
@@ -131,6 +135,8 @@ test("a link carries the table byte for byte, from file:// and over http, and th
   await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
   const overHttp = await openPage(browser(), 1280, `http://127.0.0.1:${server.address().port}/hashchain.html${fragment}`);
   assert.deepEqual(await transcriptBytes(overHttp.page), native);
+  await overHttp.page.click("#copy-link");
+  assert.equal(await overHttp.page.isVisible("#link-note"), false);
   for (const opened of [fromFile, again, overHttp]) await opened.close();
   server.close();
 });

@@ -61,7 +61,8 @@ TEST(predict, aWrongAnswerNamesTheSlipThatGivesIt) {
         SCOPED_TRACE(row.word.substr(0, 12) + " at " + std::to_string(row.size) + ": " + row.answer);
         const std::optional<web::Prediction> prediction = web::predictionOf(row.answer);
         ASSERT_TRUE(prediction);
-        const web::Verdict verdict = web::judgeBucket(row.word, row.hash, row.size, *prediction);
+        const web::Verdict verdict =
+            web::judgeBucket(row.word, row.hash, row.size, *prediction, web::Predicted::filing);
         EXPECT_EQ(verdict.right, std::string(row.slip).empty());
         EXPECT_EQ(verdict.slip, row.slip);
         if (row.sentence != nullptr) {
@@ -93,13 +94,68 @@ TEST(predict, aPredictionIsANumberOrNoBucket) {
     }
 }
 
-// A count of keys compared: right, one off, or neither.
-TEST(predict, aCountOfKeysComparedIsJudged) {
-    EXPECT_TRUE(web::judgeCompared(3, 3).right);
-    EXPECT_EQ(web::judgeCompared(3, 2).slip, "off-by-one");
-    EXPECT_EQ(web::judgeCompared(3, 4).slip, "off-by-one");
-    EXPECT_EQ(web::judgeCompared(3, 9).slip, "unexplained");
-    EXPECT_EQ(web::judgeCompared(0, -1).slip, "off-by-one");
+// A verdict names its own operation: an answer no slip gives sends the
+// student to the growth's steps, not a filing's.
+TEST(predict, aGrowthsVerdictNamesTheGrowth) {
+    const web::Verdict verdict =
+        web::judgeBucket("cat", Hash::myHash, 14, web::Prediction{false, 12}, web::Predicted::growth);
+    EXPECT_EQ(verdict.slip, "unexplained");
+    EXPECT_EQ(verdict.sentence,
+              "Not quite: \"cat\" lands in bucket 5, not 12. No slip we know of gives 12: step through the growth to "
+              "see why.");
+}
+
+// A count of keys compared: right, one off, or neither, each said of the
+// operation asked, and one off for a reason the walk it judges can have.
+TEST(predict, aCountOfKeysComparedIsJudgedAsItsOwnWalkCompares) {
+    using web::Lookup;
+    using web::Predicted;
+    const Lookup found{Lookup::Kind::walked, "cat", 0, 3, true, ""};
+    const Lookup absent{Lookup::Kind::walked, "cow", 0, 2, false, ""};
+    const Lookup empty{Lookup::Kind::walked, "cow", 4, 0, false, ""};
+    const Lookup noBucket{Lookup::Kind::noBucket, "zz", -7, 0, false, ""};
+    struct Row {
+        const Lookup& walk;
+        Predicted of;
+        std::int64_t predicted;
+        const char* slip;
+        const char* sentence;
+    };
+    const std::vector<Row> rows = {
+        {found, Predicted::lookup, 3, "", "Right: the lookup compares 3 keys."},
+        {found, Predicted::deletion, 3, "", "Right: the delete compares 3 keys."},
+        {found, Predicted::lookup, 2, "off-by-one",
+         "Not quite: the lookup compares 3 keys, not 2. That is one less than the keys it compares: the key that is "
+         "the word is compared too, and counted."},
+        {found, Predicted::deletion, 4, "off-by-one",
+         "Not quite: the delete compares 3 keys, not 4. That is one more than the keys it compares: the walk stops at "
+         "the key that is the word."},
+        {absent, Predicted::deletion, 3, "off-by-one",
+         "Not quite: the delete compares 2 keys, not 3. That is one more than the keys it compares: the walk stops "
+         "after the chain's last key, since no node holds the word."},
+        {absent, Predicted::lookup, 1, "off-by-one",
+         "Not quite: the lookup compares 2 keys, not 1. That is one less than the keys it compares: no node holds the "
+         "word, so the walk compares every key of the chain."},
+        {empty, Predicted::deletion, 1, "off-by-one",
+         "Not quite: the delete compares 0 keys, not 1. That is one more than the keys it compares: the bucket is "
+         "empty, so no key is compared."},
+        {empty, Predicted::lookup, -1, "off-by-one",
+         "Not quite: the lookup compares 0 keys, not -1. That is one less than the keys it compares: the bucket is "
+         "empty, so no key is compared."},
+        {noBucket, Predicted::deletion, 1, "off-by-one",
+         "Not quite: the delete compares 0 keys, not 1. That is one more than the keys it compares: the word has no "
+         "bucket, so no key is compared."},
+        {found, Predicted::lookup, 9, "unexplained",
+         "Not quite: the lookup compares 3 keys, not 9. Step through the lookup to see each key it compares."},
+        {found, Predicted::deletion, 9, "unexplained",
+         "Not quite: the delete compares 3 keys, not 9. Step through the delete to see each key it compares."},
+    };
+    for (const Row& row : rows) {
+        const web::Verdict verdict = web::judgeCompared(row.walk, row.of, row.predicted);
+        EXPECT_EQ(verdict.right, std::string(row.slip).empty()) << row.sentence;
+        EXPECT_EQ(verdict.slip, row.slip) << row.sentence;
+        EXPECT_EQ(verdict.sentence, row.sentence);
+    }
 }
 
 // Every slip of the catalogue has a name and what it is, each once.

@@ -165,6 +165,22 @@ test("a word filed again while it stands further down its chain says why, in its
   await close();
 });
 
+test("the table's legend says what each mark of a bucket is, and a bucket no square reaches is not drawn struck out",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "10", "myHash2");
+  await fileWords(page, "cat");
+  const legend = await page.innerText(".table-view .legend");
+  for (const mark of ["\u25C0 here", "\u25C0 now", "\u2298"]) {
+    assert.equal(legend.split(mark).length, 2, mark);  // said once, there
+    assert.equal((await page.innerText("body")).split(mark + " marks").length, 2, mark);
+  }
+  const number = await page.$eval('#table [data-bucket="2"] .number', (found) => [found.textContent,
+    getComputedStyle(found).textDecorationLine, found.closest(".bucket")?.classList.contains("unreachable")]);
+  assert.deepEqual(number, ["#2 \u2298", "none", true]);
+  await close();
+});
+
 test("presenting at 1280x720 shows the stage alone, in type a room can read, the keys at work; off, the page is as it was",
      async () => {
   const { page, close } = await openPage(browser());
@@ -267,6 +283,7 @@ test("the README's pictures of the stage mid-play", { skip: !process.env.UPDATE_
   for (const [width, height, file] of /** @type {const} */ ([[1280, 720, "page-play.png"], [375, 667, "page-play-375.png"]])) {
     const { page, close } = await openPage(browser(), width);
     await page.setViewportSize({ width, height });
+    await page.emulateMedia({ reducedMotion: "reduce" });  // each mark drawn as it stands, none fading
     await page.click("#first-visit-done");
     await newTable(page, "10");
     await fileWords(page, "cat dog");

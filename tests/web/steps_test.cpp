@@ -100,6 +100,31 @@ TEST(steps, aFilingThatGrowsTheTablePlaysBoth) {
     EXPECT_EQ(codeOf(lookup), (std::vector<std::string>{"fold", "reduce", "find-compare", "find-end"}));
 }
 
+// A table of one bucket is said as one, and a load as what it counts:
+// nodes per bucket, every node of a word that stands twice counted.
+TEST(steps, oneBucketIsSaidAsOneAndALoadAsNodesPerBucket) {
+    std::string why;
+    Session session(1, Hash::myHash);
+    session.growAs({web::loadFactorOf("1", why), web::GrowthRule::doubling});
+    for (const char* word : {"cat", "act"}) session.file(word);
+    ASSERT_EQ(session.size(), 2);
+    std::vector<std::string> sentences;
+    for (const web::Step& step : web::stepsOfLast(session).steps) sentences.push_back(step.sentence);
+    EXPECT_NE(std::find(sentences.begin(), sentences.end(),
+                        "The table is listed, a line for each bucket (1 bucket), and the prompt for the next word is "
+                        "written."),
+              sentences.end());
+    EXPECT_NE(std::find(sentences.begin(), sentences.end(),
+                        "The table holds 2 nodes in 1 bucket: its load, 2.00 nodes per bucket, is above the load "
+                        "factor 1, so the table grows."),
+              sentences.end());
+    const auto grownNow = sessionOf(1, Hash::myHash, {"cat"});
+    ASSERT_TRUE(grownNow->grow());
+    EXPECT_EQ(web::stepsOfLast(*grownNow).steps.front().sentence,
+              "Grow now: the table grows, whatever its load (1 node in 1 bucket, a load of 1.00 nodes per bucket).");
+    for (const std::string& sentence : sentences) EXPECT_EQ(sentence.find("1 buckets"), std::string::npos) << sentence;
+}
+
 // Two nodes of one chain that meet again in one bucket turn round, and the
 // step says so.
 TEST(steps, aChainTurnedRoundIsSaid) {

@@ -194,8 +194,9 @@ export function contrast(first, second) {
   return (a + 0.05) / (b + 0.05);
 }
 
-// axe-core's WCAG 2.1 A and AA rules run on the page as it stands: the
-// violations, each as its rule and the elements it found.
+// axe-core's WCAG 2.1 A and AA rules, and its best practices of a heading
+// one and of landmarks each named its own, run on the page as it stands:
+// the violations, each as its rule and the elements it found.
 /** @param {Page} page @returns {Promise<string[]>} */
 export async function accessibilityViolations(page) {
   const require = createRequire(import.meta.url);
@@ -203,6 +204,7 @@ export async function accessibilityViolations(page) {
   /** @type {{violations: {id: string, nodes: {target: string[]}[]}[]}} */
   const results = await page.evaluate(() => window.axe.run(document, {
     runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] },
+    rules: { "page-has-heading-one": { enabled: true }, "landmark-unique": { enabled: true } },
   }));
   return results.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "));
 }
