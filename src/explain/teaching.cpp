@@ -413,9 +413,7 @@ void explainUnsignedBytes(ExplanationParts& parts, const WordSteps& steps) {
     text += " 0x80 or above";
     if (const ByteStep* b = firstHighByte(steps)) {
         text += ": sum takes 0x" + hex(b->byte, 2) + " as " + decimal(b->byte) +
-                ", where a signed byte, as myHash2 "
-                "takes it, is " +
-                decimal(b->value) + ", 256 less";
+                ", where a signed byte, as myHash2 takes it, is " + decimal(b->value) + ", 256 less";
     }
     parts.prose(text + ". Taken signed, the bytes would add up to " + decimal(steps.byteSum) + ", not " +
                     decimal(exactUnsignedSum(steps)) + ".",
@@ -454,14 +452,13 @@ void explainLowBuckets(ExplanationParts& parts, const WordSteps& steps, std::spa
         if (static_cast<std::uint64_t>(n) > largest) above.push_back(decimal(n));
     }
     if (above.empty()) return;
-    const std::string length = decimal(steps.length);
-    parts.prose("At " + listed(above, " and ") + ", above 255 x " + length + " = " + decimal(largest) +
-                    ", the largest sum of " + counted(steps.length, "byte", "bytes") +
+    parts.prose("At " + listed(above, " and ") + ", above " + decimal(largestByte) + " x " + decimal(steps.length) +
+                    " = " + decimal(largest) + ", the largest sum of " + counted(steps.length, "byte", "bytes") +
                     ", no sum is reduced: the bucket is the sum itself, here " + decimal(exactUnsignedSum(steps)) +
                     ". Every word of " + counted(steps.length, "byte", "bytes") + " lands in buckets 0 to " +
-                    decimal(largest) + ", and one of lower-case letters (97 to 122 each) in " +
-                    decimal(97 * steps.length) + " to " + decimal(122 * steps.length) +
-                    ": short words crowd the low buckets and leave the others empty.",
+                    decimal(largest) + ", and one of lower-case letters (" + decimal(int{'a'}) + " to " +
+                    decimal(int{'z'}) + " each) in " + decimal('a' * steps.length) + " to " +
+                    decimal('z' * steps.length) + ": short words crowd the low buckets and leave the others empty.",
                 2);
 }
 
@@ -520,6 +517,7 @@ std::vector<std::int64_t> sumByteLeftOut(std::string_view word, const WordSteps&
     if (word.size() < 2 || !steps.everyByteShown()) return {};
     const std::set<unsigned char> bytes(word.begin(), word.end());
     std::vector<std::int64_t> remainders;
+    remainders.reserve(bytes.size());
     for (const unsigned char byte : bytes) {
         remainders.push_back(
             static_cast<std::int64_t>((exactUnsignedSum(steps) - byte) % static_cast<std::uint64_t>(n)));

@@ -163,9 +163,9 @@ TEST(hashing, sumAddsTheUnsignedBytes) {
     EXPECT_EQ(bucketOf(Hash::sum, "cat", 7), 4);
     EXPECT_EQ(bucketOf(Hash::sum, "act", 7), 4);
     EXPECT_EQ(sumValue(""), 0u);
-    EXPECT_EQ(sumValue("caf\xC3\xA9"), 662u);                  // 0xC3 as 195, 0xA9 as 169
-    EXPECT_EQ(sumValue(std::string(16843010, '\xFF')), 254u);  // 255 x 16843010 wraps past 2^32
-    EXPECT_EQ(bucketOf(Hash::sum, "zzz", 1000), 366);          // 122 x 3, no remainder taken
+    EXPECT_EQ(sumValue("caf\xC3\xA9"), 662u);                               // 0xC3 as 195, 0xA9 as 169
+    EXPECT_EQ(sumValue(std::string(UINT32_MAX / 0xFF + 1, '\xFF')), 254u);  // the fewest 0xFF whose sum wraps
+    EXPECT_EQ(bucketOf(Hash::sum, "zzz", 1000), 366);                       // 122 x 3, no remainder taken
 }
 
 // Both take several bytes a step; each must equal its definition, a byte a

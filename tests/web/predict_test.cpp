@@ -38,7 +38,7 @@ TEST(predict, aWrongAnswerNamesTheSlipThatGivesIt) {
         {"\xFF\xFF", 7, Hash::sum, "-2", "signed-bytes"},  // -1 + -1, its remainder below 0 as C's % leaves it
         {"cat", 10, Hash::sum, "4", "letter-places"},      // 3 + 1 + 20
         {"cat", 10, Hash::sum, "6", "byte-left-out"},      // 99 + 97
-        {std::string(16843010, '\xFF'), 7, Hash::sum, "6", "no-wrap"},  // 255 bytes past 2^32
+        {std::string(UINT32_MAX / 0xFF + 1, '\xFF'), 7, Hash::sum, "6", "no-wrap"},  // the fewest 0xFF past 2^32
         {"cat", 10, Hash::sum, "1", "off-by-one"},
         {"cat", 10, Hash::sum, "3", "ambiguous"},  // one more, or 97 + 116 with 'c' left out
         {"cat", 7, Hash::sum, "4", ""},            // right
