@@ -302,6 +302,7 @@ TEST(table, theChainRuleCountsAWordWhereverItStands) {
         Kind kind;
         std::uint64_t compared, position;
         std::string after;  // the chain after it, head first
+        int times = 1;      // filed so many times over, the last telling what it did
     };
     struct Sequence {
         const char* name;
@@ -329,14 +330,7 @@ TEST(table, theChainRuleCountsAWordWhereverItStands) {
           {chain, "cats", Kind::collision, 1, 0, "cats:1 cat:1"},
           {chain, "Cat", Kind::collision, 2, 0, "Cat:1 cats:1 cat:1"},
           {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:2"},
-          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:3"},
-          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:4"},
-          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:5"},
-          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:6"},
-          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:7"},
-          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:8"},
-          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:9"},
-          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:10"},
+          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:10", 8},
           {chain, "Cat", Kind::duplicate, 1, 0, "Cat:2 cats:1 cat:10"}}},
     };
     for (const Sequence& sequence : sequences) {
@@ -344,6 +338,7 @@ TEST(table, theChainRuleCountsAWordWhereverItStands) {
         ChainedTable table(1);
         for (const Step& step : sequence.steps) {
             SCOPED_TRACE(std::string(traitsOf(step.rule).name) + " " + step.word);
+            for (int again = 1; again < step.times; ++again) table.fileBy(step.rule, step.word, 0);
             const Filing filing = table.fileBy(step.rule, step.word, 0);
             EXPECT_EQ(filing.kind, step.kind);
             EXPECT_EQ(filing.compared, step.compared);
