@@ -718,6 +718,8 @@ std::vector<Fixture> commandLines() {
         compare("compare_every_hash_chain_picture",
                 {"--hash=" + hashList(everyHash), "-n", "10", "--svg=-", "compare_negative.in"}),
         compare("compare_hash_sweep_picture", {"--hash=fnv1a,myHash", "-n", "1-12,97", "--svg=-", "compare_words.in"}),
+        // The sum at a size above every short word's sum: anagrams in one bucket, the high buckets empty.
+        compare("compare_hash_sum", {"--hash=sum,myHash", "-n", "1000", "--fullest=1", "compare_words.in"}),
         usageError("compare_hash_unknown", COMPARE_BINARY, {"--hash=md5", "compare_words.in"},
                    "hashchain-compare: invalid hash 'md5'" + hashHint),
         usageError("compare_hash_twice", COMPARE_BINARY, {"--hash=myHash2,poly31,myHash2", "compare_words.in"},
@@ -768,6 +770,8 @@ std::vector<Fixture> hashesExplained() {
          .stdoutFile = "hash_myhash2_anagrams.out", .args = {"--hash", "myHash2"}},
         {.name = "hashchain_hash_myhash2_negative", .input = "hash_myhash2_negative",
          .stdoutFile = "hash_myhash2_negative.out", .args = {"--hash=myHash2"}},
+        {.name = "hashchain_hash_sum_anagrams", .input = "hash_sum_anagrams", .stdoutFile = "hash_sum_anagrams.out",
+         .args = {"--hash=sum"}},
         {.name = "hashchain_hash_poly31", .input = "worked_example", .stdoutFile = "hash_poly31.out",
          .args = {"--hash=poly31"}},
         {.name = "hashchain_hash_fnv1a", .input = "worked_example", .stdoutFile = "hash_fnv1a.out",
@@ -790,6 +794,9 @@ std::vector<Fixture> hashesExplained() {
         // Two hashes people use, explained beside or in place of the program's own.
         {.name = "explain_poly31_and_fnv1a", .stdoutFile = "explain_poly31_and_fnv1a.out", .binary = EXPLAIN_BINARY,
          .args = {"--hash=poly31,fnv1a", "-n", "10,16", "Aa", "BB", "a-word-of-22-bytes-too"}},
+        // The hash worked out by hand: cat at 7 and at a size above every sum of 3 bytes, and a byte of 0x80 or above.
+        {.name = "explain_sum", .stdoutFile = "explain_sum.out", .binary = EXPLAIN_BINARY,
+         .args = {"--hash=sum", "-n", "7,1000", "cat", "caf\xC3\xA9"}},
         {.name = "explain_every_hash", .stdoutFile = "explain_every_hash.out", .binary = EXPLAIN_BINARY,
          .args = {"--hash", everyHashAfter({Hash::fnv1a, Hash::myHash2}), "hello"}},
         usageError("explain_hash_unknown", EXPLAIN_BINARY, {"--hash=myHash,md5", "cat"},

@@ -76,6 +76,13 @@ std::int32_t myHash2(std::string_view s, std::int32_t n) {
     return reduce(Hash::myHash2, myHash2Value(s), n);
 }
 
+std::uint32_t sumValue(std::string_view s) {
+    // A plain loop over the bytes as unsigned values, which compilers vectorise.
+    std::uint32_t sum = 0;
+    for (const char byte : s) sum = sumStep(sum, 0, byte);
+    return sum;
+}
+
 std::uint32_t poly31Value(std::string_view s) {
     // Four bytes a step: h 31^4 + b0 31^3 + b1 31^2 + b2 31 + b3 is four
     // steps of the definition modulo 2^32, with one multiplication in the

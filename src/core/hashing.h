@@ -89,6 +89,12 @@ constexpr std::uint32_t squareStep(std::uint32_t sum) {
     return sum * (sum + 6u) + 9u;  // step: square
 }
 
+// sum's step: the byte, taken unsigned from 0 to 255, added modulo 2^32.
+// | sum = sum + byte  @sum
+constexpr std::uint32_t sumStep(std::uint32_t sum, std::size_t /*position*/, char byte) {
+    return sum + static_cast<unsigned char>(byte);  // step: sum
+}
+
 // One byte's step of the ×31 polynomial and of FNV-1a, each over the byte
 // taken unsigned, and FNV-1a's start (its offset basis) and prime.
 constexpr std::uint32_t poly31Multiplier = 31;
@@ -102,6 +108,12 @@ constexpr std::uint32_t fnv1aPrime = 16777619u;
 constexpr std::uint32_t fnv1aStep(std::uint32_t h, std::size_t /*position*/, char byte) {
     return (h ^ static_cast<unsigned char>(byte)) * fnv1aPrime;  // by the prime 16777619; step: fnv1a
 }
+
+// The bytes of s taken unsigned and added, modulo 2^32: the sum a student
+// works out by hand from a table of codes. Order-blind, so anagrams always
+// collide, and at most 255 times the length, so that at a size above that
+// a word's bucket is its sum itself.
+std::uint32_t sumValue(std::string_view s);
 
 // The ×31 polynomial of Java's String.hashCode, over the bytes taken
 // unsigned: h = 31 h + b from h = 0, in unsigned 32-bit arithmetic. Two bytes
@@ -122,8 +134,9 @@ std::int32_t fnv1a(std::string_view s, std::int32_t n);
 std::uint32_t myHash2Value(std::string_view s);
 
 // The hashes, for programs that let the user choose or measure them: the
-// program's two, and two that people use.
-enum class Hash { myHash, myHash2, poly31, fnv1a };
+// program's two, then those that people use, from the one worked out by
+// hand to the strongest.
+enum class Hash { myHash, myHash2, sum, poly31, fnv1a };
 
 // What sets each hash apart, written here once for every program to ask.
 struct HashTraits {
@@ -133,7 +146,8 @@ struct HashTraits {
     // What people know it by, in a few words, beside its name in
     // hashchain's help; empty for the program's own two.
     std::string_view knownAs;
-    // What it reduces to a bucket: fold, myHash2Value, poly31Value or fnv1aValue.
+    // What it reduces to a bucket: fold, myHash2Value, sumValue, poly31Value
+    // or fnv1aValue.
     std::uint32_t (*value)(std::string_view s);
     // Its definition a byte at a time, as the explanations, the page's
     // steps and the slips take it: from start, step for each byte in
@@ -169,12 +183,12 @@ struct HashTraits {
 };
 
 // Every hash, in the order of Hash: for arrays indexed by hash, and lists of
-// them in the order every report has them. A fifth hash is a row here, its
+// them in the order every report has them. A sixth hash is a row here, its
 // value's function and its step above, and its teaching (its paragraphs of
 // the explanation, the page's sentences of its steps, its slips) in a
 // section of explain/teaching.cpp and its row there, without which the
 // build stops.
-inline constexpr std::array<HashTraits, 4> hashTraits = {{
+inline constexpr std::array<HashTraits, 5> hashTraits = {{
     {.hash = Hash::myHash,
      .name = "myHash",
      .summary = "the signed bytes added in four byte lanes, modulo the size",
@@ -207,6 +221,22 @@ inline constexpr std::array<HashTraits, 4> hashTraits = {{
      .colour = "#d62728",
      .pageColour = "#d62728",
      .dashes = "7 3"},
+    {.hash = Hash::sum,
+     .name = "sum",
+     .summary = "the unsigned bytes added, modulo the size",
+     .knownAs = "the bytes added, as by hand",
+     .value = sumValue,
+     .start = 0,
+     .step = sumStep,
+     .finish = nullptr,
+     .stepName = "sum",
+     .finishName = "",
+     .own = false,
+     .reducesSigned = false,
+     .reachesOnlySquares = false,
+     .colour = "#8c564b",
+     .pageColour = "#8c564b",
+     .dashes = "6 2 1 2 1 2"},
     {.hash = Hash::poly31,
      .name = "poly31",
      .summary = "Java's x31 polynomial over the unsigned bytes, modulo the size",
@@ -283,7 +313,7 @@ inline constexpr std::array<Hash, ownHashCount> ownHashes = [] {
     return hashes;
 }();
 
-// "myHash", "myHash2", "poly31" or "fnv1a".
+// "myHash", "myHash2", "sum", "poly31" or "fnv1a".
 constexpr std::string_view hashName(Hash hash) {
     return traitsOf(hash).name;
 }
@@ -291,7 +321,7 @@ constexpr std::string_view hashName(Hash hash) {
 // The hash of that name, or nothing; names are case-sensitive.
 std::optional<Hash> hashNamed(std::string_view name);
 
-// "myHash, myHash2, poly31 or fnv1a", for messages; with last " and ",
+// "myHash, myHash2, sum, poly31 or fnv1a", for messages; with last " and ",
 // "... poly31 and fnv1a".
 std::string hashNames(std::string_view last = " or ");
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,8 +27,9 @@ ExplainedTable::Column right(std::string header, std::size_t least, std::size_t 
 }
 
 // A running value's table, byte by byte: every byte of a word of up to 16,
-// else the first 8 and the last 8 with a note for those between.
-ExplainedTable runningTable(const WordSteps& steps, Hash hash) {
+// else the first 8 and the last 8 with a note for those between; each
+// value in hexadecimal, or as valueText writes it.
+ExplainedTable runningTable(const WordSteps& steps, Hash hash, std::string (*valueText)(std::uint32_t) = hex32) {
     ExplainedTable table{
         ExplainedTable::Kind::running,
         {right("position", 10), right("byte", 6), right("char", 6), right("unsigned", 10), right("value", 12)},
@@ -36,7 +39,7 @@ ExplainedTable runningTable(const WordSteps& steps, Hash hash) {
             table.rows.push_back({{}, -1, counted(steps.bytesLeftOut(), "byte", "bytes") + " not shown"});
         }
         table.rows.push_back(
-            {{decimal(b.position), hex(b.byte, 2), charOf(b.byte), decimal(b.byte), hex32(b.runningOf(hash))},
+            {{decimal(b.position), hex(b.byte, 2), charOf(b.byte), decimal(b.byte), valueText(b.runningOf(hash))},
              b.lane,
              {}});
     }
@@ -281,9 +284,12 @@ constexpr HashTeaching myHashTeaching{
     .laneTaken = myHashLaneTaken,
     .finished = nullptr,
     .unsignedBytes = myHashUnsignedBytes,
+    .signedBytes = nullptr,
     .byteSum = myHashByteSum,
     .noWrap = myHashNoWrap,
     .fnv1Order = nullptr,
+    .letterPlaces = nullptr,
+    .byteLeftOut = nullptr,
 };
 
 // ---- myHash2: the square of the sum, its remainder keeping the sign -------
@@ -351,9 +357,12 @@ constexpr HashTeaching myHash2Teaching{
     .laneTaken = nullptr,
     .finished = myHash2Finished,
     .unsignedBytes = myHash2UnsignedBytes,
+    .signedBytes = nullptr,
     .byteSum = nullptr,
     .noWrap = myHash2NoWrap,
     .fnv1Order = nullptr,
+    .letterPlaces = nullptr,
+    .byteLeftOut = nullptr,
 };
 
 }  // namespace
@@ -377,6 +386,163 @@ Explanation reachOf(std::span<const std::int32_t> sizes) {
 }
 
 namespace {
+
+// ---- sum: the unsigned bytes added, as by hand ----------------------------
+
+// The most a byte adds: a word of L bytes sums to at most L times it.
+constexpr std::uint64_t largestByte = 255;
+
+// The bytes taken unsigned and added exactly, before any wrap at 2^32: each
+// byte of 0x80 or above adds 256 more than its signed value.
+std::uint64_t exactUnsignedSum(const WordSteps& steps) {
+    return static_cast<std::uint64_t>(steps.byteSum + 256 * static_cast<std::int64_t>(steps.highBytes));
+}
+
+// The first byte of 0x80 or above that the steps show, if any.
+const ByteStep* firstHighByte(const WordSteps& steps) {
+    const auto high =
+        std::find_if(steps.bytes.begin(), steps.bytes.end(), [](const ByteStep& b) { return b.byte >= 0x80; });
+    return high == steps.bytes.end() ? nullptr : &*high;
+}
+
+// What taking the bytes unsigned means for this word, when it holds a byte
+// of 0x80 or above.
+void explainUnsignedBytes(ExplanationParts& parts, const WordSteps& steps) {
+    if (steps.highBytes == 0) return;
+    std::string text = steps.highBytes == 1 ? std::string("One byte is") : decimal(steps.highBytes) + " bytes are";
+    text += " 0x80 or above";
+    if (const ByteStep* b = firstHighByte(steps)) {
+        text += ": sum takes 0x" + hex(b->byte, 2) + " as " + decimal(b->byte) +
+                ", where a signed byte, as myHash2 takes it, is " + decimal(b->value) + ", 256 less";
+    }
+    parts.prose(text + ". Taken signed, the bytes would add up to " + decimal(steps.byteSum) + ", not " +
+                    decimal(exactUnsignedSum(steps)) + ".",
+                2);
+}
+
+// Another order of word's bytes, when it has one: its first two neighbours
+// that differ swapped, "cat" to "act", which keeps any character of more
+// bytes after them whole.
+std::optional<std::string> anagramOf(std::string_view word) {
+    std::string other(word);
+    const auto differ = std::adjacent_find(other.begin(), other.end(), std::not_equal_to<>());
+    if (differ == other.end()) return std::nullopt;
+    std::iter_swap(differ, differ + 1);
+    return other;
+}
+
+void explainAnagrams(ExplanationParts& parts, std::string_view word) {
+    if (word.empty()) return;
+    const std::optional<std::string> other = anagramOf(word);
+    parts.prose(std::string("The order of the bytes does not matter: ") +
+                    (other ? showWord(word) + " and " + showWord(*other) +
+                                 " add up alike and share a bucket at every size, as do any two anagrams."
+                           : "any two anagrams, the same bytes in another order, add up alike and share a bucket at "
+                             "every size."),
+                2);
+}
+
+// At a size above the largest sum of the word's length, the remainder is
+// the sum itself: the words of that length reach only the low buckets.
+void explainLowBuckets(ExplanationParts& parts, const WordSteps& steps, std::span<const std::int32_t> sizes) {
+    if (steps.length == 0) return;
+    const std::uint64_t largest = largestByte * steps.length;
+    std::vector<std::string> above;
+    for (const std::int32_t n : std::set<std::int32_t>(sizes.begin(), sizes.end())) {
+        if (static_cast<std::uint64_t>(n) > largest) above.push_back(decimal(n));
+    }
+    if (above.empty()) return;
+    parts.prose("At " + listed(above, " and ") + ", above " + decimal(largestByte) + " x " + decimal(steps.length) +
+                    " = " + decimal(largest) + ", the largest sum of " + counted(steps.length, "byte", "bytes") +
+                    ", no sum is reduced: the bucket is the sum itself, here " + decimal(exactUnsignedSum(steps)) +
+                    ". Every word of " + counted(steps.length, "byte", "bytes") + " lands in buckets 0 to " +
+                    decimal(largest) + ", and one of lower-case letters (" + decimal(int{'a'}) + " to " +
+                    decimal(int{'z'}) + " each) in " + decimal('a' * steps.length) + " to " +
+                    decimal('z' * steps.length) + ": short words crowd the low buckets and leave the others empty.",
+                2);
+}
+
+void explainSum(ExplanationParts& parts, std::string_view word, const WordSteps& steps,
+                std::span<const std::int32_t> sizes) {
+    parts.prose(
+        "sum adds the bytes, each taken unsigned from 0 to 255 as a table of character codes gives it, modulo "
+        "2^32; the bucket is the sum modulo the table size. It is the hash worked out by hand.");
+    if (steps.length > 0) {
+        parts.table(runningTable(steps, Hash::sum, [](std::uint32_t value) { return decimal(value); }));
+    }
+    explainUnsignedBytes(parts, steps);
+    if (exactUnsignedSum(steps) > UINT32_MAX) {
+        parts.prose("The bytes add up to " + decimal(exactUnsignedSum(steps)) +
+                        ", past 2^32: the sum wraps, and is what is left below 2^32, " +
+                        decimal(steps.valueOf(Hash::sum)) + ".",
+                    2);
+    }
+    explainAnagrams(parts, word);
+    explainLowBuckets(parts, steps, sizes);
+}
+
+std::string sumByteTaken(const ByteStep& b) {
+    return ", " + decimal(b.byte) + " as an unsigned byte" +
+           (b.byte >= 0x80 ? ", not " + decimal(b.value) + " as a signed one" : "") + ": the sum is " +
+           decimal(b.runningOf(Hash::sum)) + ".";
+}
+
+// The bytes taken signed, as myHash2 takes them: a sum that may fall below
+// 0, whose remainder is then below 0 as C's % leaves it, or that plus n.
+std::vector<std::int64_t> sumSignedBytes(std::string_view, const WordSteps& steps, std::int32_t n) {
+    if (steps.highBytes == 0) return {};
+    const std::int64_t remainder = steps.byteSum % n;
+    if (remainder >= 0) return {remainder};
+    return {remainder, remainder + n};
+}
+
+// Each letter by its place in the alphabet, either case; any other byte by
+// its code.
+std::vector<std::int64_t> sumLetterPlaces(std::string_view word, const WordSteps&, std::int32_t n) {
+    std::uint64_t sum = 0;
+    bool anyLetter = false;
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+        anyLetter = anyLetter || letter;
+        sum += letter ? (byte | 0x20u) - 'a' + 1 : byte;
+    }
+    if (!anyLetter) return {};
+    return {static_cast<std::int64_t>(sum % static_cast<std::uint64_t>(n))};
+}
+
+// The sum short of one of the word's bytes, for a word short enough to add
+// by hand; each distinct byte once.
+std::vector<std::int64_t> sumByteLeftOut(std::string_view word, const WordSteps& steps, std::int32_t n) {
+    if (word.size() < 2 || !steps.everyByteShown()) return {};
+    const std::set<unsigned char> bytes(word.begin(), word.end());
+    std::vector<std::int64_t> remainders;
+    remainders.reserve(bytes.size());
+    for (const unsigned char byte : bytes) {
+        remainders.push_back(
+            static_cast<std::int64_t>((exactUnsignedSum(steps) - byte) % static_cast<std::uint64_t>(n)));
+    }
+    return remainders;
+}
+
+std::vector<std::int64_t> sumNoWrap(std::string_view, const WordSteps& steps, std::int32_t n) {
+    return {static_cast<std::int64_t>(exactUnsignedSum(steps) % static_cast<std::uint64_t>(n))};
+}
+
+constexpr HashTeaching sumTeaching{
+    .hash = Hash::sum,
+    .explain = explainSum,
+    .byteTaken = sumByteTaken,
+    .laneTaken = nullptr,
+    .finished = nullptr,
+    .unsignedBytes = nullptr,
+    .signedBytes = sumSignedBytes,
+    .byteSum = nullptr,
+    .noWrap = sumNoWrap,
+    .fnv1Order = nullptr,
+    .letterPlaces = sumLetterPlaces,
+    .byteLeftOut = sumByteLeftOut,
+};
 
 // ---- poly31: Java's x31 polynomial ----------------------------------------
 
@@ -415,9 +581,12 @@ constexpr HashTeaching poly31Teaching{
     .laneTaken = nullptr,
     .finished = nullptr,
     .unsignedBytes = nullptr,
+    .signedBytes = nullptr,
     .byteSum = nullptr,
     .noWrap = poly31NoWrap,
     .fnv1Order = nullptr,
+    .letterPlaces = nullptr,
+    .byteLeftOut = nullptr,
 };
 
 // ---- fnv1a: FNV-1a of 32 bits ---------------------------------------------
@@ -460,13 +629,16 @@ constexpr HashTeaching fnv1aTeaching{
     .laneTaken = nullptr,
     .finished = nullptr,
     .unsignedBytes = nullptr,
+    .signedBytes = nullptr,
     .byteSum = nullptr,
     .noWrap = fnv1aNoWrap,
     .fnv1Order = fnv1aFnv1Order,
+    .letterPlaces = nullptr,
+    .byteLeftOut = nullptr,
 };
 
 // Every hash's teaching, in the order of Hash.
-constexpr auto teachings = std::to_array({myHashTeaching, myHash2Teaching, poly31Teaching, fnv1aTeaching});
+constexpr auto teachings = std::to_array({myHashTeaching, myHash2Teaching, sumTeaching, poly31Teaching, fnv1aTeaching});
 static_assert(teachings.size() == hashTraits.size(),
               "every hash of hashTraits has its teaching: its section above and its row here");
 static_assert(

@@ -60,12 +60,17 @@ struct HashTeaching {
     std::string (*finished)(const WordSteps& steps);
     // The answers of the slips of the page's catalogue (web/predict.cpp)
     // that each hash makes by its own arithmetic; nullptr where the hash
-    // has no such slip. Those with the bytes taken unsigned, with no lane
-    // shift, with arithmetic that never wraps, and with FNV-1's order.
+    // has no such slip. Those with the bytes taken unsigned, or signed, with
+    // no lane shift, with arithmetic that never wraps, with FNV-1's order,
+    // with letters counted by their place in the alphabet, and with one
+    // byte left out.
     SlipAnswers unsignedBytes;
+    SlipAnswers signedBytes;
     SlipAnswers byteSum;
     SlipAnswers noWrap;
     SlipAnswers fnv1Order;
+    SlipAnswers letterPlaces;
+    SlipAnswers byteLeftOut;
 };
 
 // The teaching of each hash: a row for each, in the order of Hash, which a

@@ -65,6 +65,17 @@ Node* ChainedTable::detachChain(std::int32_t bucketId) {
     return head;
 }
 
+void ChainedTable::raiseCount(std::int32_t bucketId, Node* node) {
+    if (node != hashTable[bucketId]) {
+        node->val += 1;
+        relist(bucketId);
+        return;
+    }
+    const std::size_t oldLength = entryLength(node->key, node->val);
+    node->val += 1;
+    listing->replaceHead(bucketId, oldLength, node->key, node->val);
+}
+
 void ChainedTable::relist(std::int32_t bucketId) {
     std::vector<const Node*> chain;
     for (const Node* node = hashTable.at(bucketId); node != nullptr; node = node->next) chain.push_back(node);
@@ -102,21 +113,59 @@ void ChainedTable::linkAtHead(std::int32_t bucketId, Node* node) {
 // |   else: word becomes the new head  @new-head
 Filing ChainedTable::file(std::string_view word, std::int32_t bucketId) {
     if (!hasBucket(bucketId)) {  // step: no-bucket
-        return {Filing::Kind::noBucket, bucketId, nullptr};
+        return {Filing::Kind::noBucket, bucketId, nullptr, 0, 0};
     }
     if (empty(bucketId)) {                                     // step: empty
         startChain(bucketId, new Node(std::string(word), 1));  // step: new-chain
-        return {Filing::Kind::newChain, bucketId, hashTable[bucketId]};
+        return {Filing::Kind::newChain, bucketId, hashTable[bucketId], 0, 0};
     }
     Node* head = hashTable[bucketId];
-    if (head->key == word) {  // step: compare
-        const std::size_t oldLength = entryLength(head->key, head->val);
-        head->val += 1;  // step: count
-        listing->replaceHead(bucketId, oldLength, head->key, head->val);
-        return {Filing::Kind::duplicate, bucketId, head};
+    if (head->key == word) {         // step: compare
+        raiseCount(bucketId, head);  // step: count
+        return {Filing::Kind::duplicate, bucketId, head, 1, 0};
     }
     linkBeforeHead(bucketId, new Node(std::string(word), 1));  // step: new-head
-    return {Filing::Kind::collision, bucketId, hashTable[bucketId]};
+    return {Filing::Kind::collision, bucketId, hashTable[bucketId], 1, 0};
+}
+
+// The page shows this function beside a filing's steps under the map's
+// rule, each taken by the line marked with its name.
+// | file in the chain(word, b):
+// |   if b is below 0: there is no bucket  @chain-no-bucket
+// |   if bucket b is empty:  @chain-empty
+// |     word starts its chain, count 1  @chain-new-chain
+// |   node = the head of bucket b  @chain-walk
+// |   while node's key is not word: node = next  @chain-compare
+// |   if a node is word: its count rises by 1  @chain-count
+// |   else: word becomes the new head  @chain-new-head
+Filing ChainedTable::fileInChain(std::string_view word, std::int32_t bucketId) {
+    if (!hasBucket(bucketId)) {  // step: chain-no-bucket
+        return {Filing::Kind::noBucket, bucketId, nullptr, 0, 0};
+    }
+    if (empty(bucketId)) {                                     // step: chain-empty
+        startChain(bucketId, new Node(std::string(word), 1));  // step: chain-new-chain
+        return {Filing::Kind::newChain, bucketId, hashTable[bucketId], 0, 0};
+    }
+    std::uint64_t passed = 0;
+    Node* node = hashTable[bucketId];               // step: chain-walk
+    while (node != nullptr && node->key != word) {  // step: chain-compare
+        ++passed;
+        node = node->next;
+    }
+    if (node != nullptr) {
+        raiseCount(bucketId, node);  // step: chain-count
+        return {Filing::Kind::duplicate, bucketId, hashTable[bucketId], passed + 1, passed};
+    }
+    linkBeforeHead(bucketId, new Node(std::string(word), 1));  // step: chain-new-head
+    return {Filing::Kind::collision, bucketId, hashTable[bucketId], passed, 0};
+}
+
+Filing ChainedTable::fileBy(FilingRule rule, std::string_view word, std::int32_t bucketId) {
+    switch (rule) {
+    case FilingRule::head: return file(word, bucketId);
+    case FilingRule::chain: return fileInChain(word, bucketId);
+    }
+    return file(word, bucketId);  // no other rule: for compilers that cannot tell
 }
 
 // The page shows this function beside a delete's steps, each taken by the
@@ -206,6 +255,22 @@ void ChainedTable::setHeadCountForTesting(std::int32_t bucketId, std::int64_t va
     head->val = val;
     listing->replaceHead(bucketId, oldLength, head->key, head->val);
 }
+
+std::optional<FilingRule> filingRuleNamed(std::string_view name) {
+    for (const FilingRuleTraits& traits : filingRules) {
+        if (traits.name == name) return traits.rule;
+    }
+    return std::nullopt;
+}
+
+static_assert(
+    [] {
+        for (std::size_t r = 0; r < filingRules.size(); ++r) {
+            if (static_cast<std::size_t>(filingRules[r].rule) != r) return false;
+        }
+        return true;
+    }(),
+    "filingRules stands in the order of FilingRule");
 
 void writeFiling(OutputSink& out, std::string_view word, const Filing& filing) {
     switch (filing.kind) {

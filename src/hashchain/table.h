@@ -22,7 +22,10 @@
 // once, so that a look at the table at any point, even from within a
 // move's newBucket, finds them agreeing.
 //
-// The dialogue only files. The page's table also removes a word (a count
+// The dialogue only files, by hashchain's rule (FilingRule::head): only the
+// head is compared. The page's table may also file by a map's rule
+// (FilingRule::chain): the chain is walked, and a count rises wherever the
+// word stands in it. It also removes a word (a count
 // lowered, or its node unlinked from wherever it stands in the chain) and
 // grows: every node moved, with its count, into a larger table, as a classic
 // rehash moves them (old buckets from 0 up, each chain from its head, each
@@ -30,10 +33,12 @@
 // empty as its chain is taken.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,17 +60,53 @@ struct Node {
     Node(std::string _key, std::int64_t _val);
 };
 
+// How a word is filed in a chain that holds words already, each rule a
+// function of the table of its own.
+enum class FilingRule {
+    head,   // hashchain's, ChainedTable::file: only the head is compared
+    chain,  // a map's, ChainedTable::fileInChain: the chain is walked for the word
+};
+
+// Each rule's name, as the page and its links name it, and what it does in
+// a sentence, in the order of FilingRule.
+struct FilingRuleTraits {
+    FilingRule rule;
+    std::string_view name;
+    std::string_view sentence;
+};
+inline constexpr std::array<FilingRuleTraits, 2> filingRules = {{
+    {FilingRule::head, "head",
+     "Only the head is compared: a word equal to it raises its count, any other becomes the new head, as "
+     "hashchain files."},
+    {FilingRule::chain, "chain",
+     "The chain is walked from the head, as a map files: a key equal to the word anywhere in it raises its count, "
+     "and a new key becomes the new head."},
+}};
+
+constexpr const FilingRuleTraits& traitsOf(FilingRule rule) {
+    return filingRules[static_cast<std::size_t>(rule)];
+}
+
+// The rule of that name, or nothing; names are case-sensitive.
+std::optional<FilingRule> filingRuleNamed(std::string_view name);
+
 // What filing one word did.
 struct Filing {
     enum class Kind {
         newChain,   // the first word of an empty bucket
-        duplicate,  // equal to the head, whose count rose by one
-        collision,  // not equal to the head, and now the head before it
+        duplicate,  // equal to a key of the chain (by the head rule, the head's), whose count rose by one
+        collision,  // equal to no key compared, and now the head before them
         noBucket,   // a negative index, as myHash2 gives: nothing filed
     };
     Kind kind;
     std::int32_t bucketId;
     const Node* head;  // the bucket's head after filing; nothing for noBucket
+    // The keys compared, from the head: by the head rule 1 at most; by the
+    // chain rule, to the word's node or the whole chain.
+    std::uint64_t compared = 0;
+    // Where the word's node stands once it is filed, from the head at 0:
+    // other than 0 only for a duplicate further down the chain.
+    std::uint64_t position = 0;
 };
 
 // What removing one count of a word did.
@@ -105,10 +146,19 @@ public:
     // False when the arrays for n buckets could not be allocated.
     bool allocated() const;
 
-    // Files word in bucket bucketId (bucketId < n): a word equal to the head
-    // raises the head's count, any other word becomes the new head. A
-    // negative bucketId files nothing.
+    // Files word in bucket bucketId (bucketId < n) by the head rule: a word
+    // equal to the head raises the head's count, any other word becomes the
+    // new head. A negative bucketId files nothing.
     Filing file(std::string_view word, std::int32_t bucketId);
+
+    // Files word in bucket bucketId (bucketId < n) by the chain rule: the
+    // chain is walked from the head, and the first node equal to the word
+    // counts one more; a word equal to none becomes the new head. A negative
+    // bucketId files nothing.
+    Filing fileInChain(std::string_view word, std::int32_t bucketId);
+
+    // Files word in bucket bucketId by rule: file or fileInChain.
+    Filing fileBy(FilingRule rule, std::string_view word, std::int32_t bucketId);
 
     // Removes one count of word from bucket bucketId (bucketId < n): the
     // chain is walked from the head, and the first node equal to the word
@@ -171,6 +221,10 @@ private:
     // which holds the bucket empty from then on; returns its head, whose
     // nodes are then the caller's.
     Node* detachChain(std::int32_t bucketId);
+
+    // Raises node's count, node of bucketId's chain, by one, and mends the
+    // bucket's line: in place at the head, rendered again further down.
+    void raiseCount(std::int32_t bucketId, Node* node);
 
     // What the verbs share.
     // Marks bucketId empty: no head, no mark, no line, not occupied.

@@ -156,6 +156,18 @@ TEST(hashing, fnv1aAndPoly31AsPublished) {
     EXPECT_EQ(hashNamed("FNV1A"), std::nullopt);
 }
 
+// The hash worked out by hand: the bytes taken unsigned and added, so that
+// anagrams collide and a short word's sum is at most 255 times its length.
+TEST(hashing, sumAddsTheUnsignedBytes) {
+    EXPECT_EQ(sumValue("cat"), 312u);  // 99 + 97 + 116
+    EXPECT_EQ(bucketOf(Hash::sum, "cat", 7), 4);
+    EXPECT_EQ(bucketOf(Hash::sum, "act", 7), 4);
+    EXPECT_EQ(sumValue(""), 0u);
+    EXPECT_EQ(sumValue("caf\xC3\xA9"), 662u);                               // 0xC3 as 195, 0xA9 as 169
+    EXPECT_EQ(sumValue(std::string(UINT32_MAX / 0xFF + 1, '\xFF')), 254u);  // the fewest 0xFF whose sum wraps
+    EXPECT_EQ(bucketOf(Hash::sum, "zzz", 1000), 366);                       // 122 x 3, no remainder taken
+}
+
 // Both take several bytes a step; each must equal its definition, a byte a
 // step, at every length a step can leave over.
 TEST(hashing, fnv1aAndPoly31AsTheirDefinitionsAtEveryLength) {

@@ -9,6 +9,7 @@
 
 #include "core/hashing.h"
 #include "explain/steps.h"
+#include "explain/teaching.h"
 #include "reference/fold_reference.h"
 
 namespace {
@@ -100,6 +101,19 @@ TEST(explainSteps, theEdgeCasesOfBothHashes) {
     ASSERT_TRUE(stepsOf("abc\x80\x81").firstExtended);
     EXPECT_EQ(stepsOf("abc\x80\x81").firstExtended->position, 4u);
     EXPECT_EQ(stepsOf("\xC3\xA9").firstExtended->adds, 0xFFFFFFC3u);
+}
+
+// The page's sentence for each byte sum takes in: the byte unsigned, and
+// the sum so far, as a student adds them by hand.
+TEST(explainSteps, sumTakesEachByteUnsigned) {
+    const HashTeaching& sum = teachingOf(Hash::sum);
+    std::vector<std::string> sentences;
+    for (const ByteStep& b : stepsOf("a\xC3\xA9").bytes) sentences.push_back(sum.byteTaken(b));
+    EXPECT_EQ(sentences, (std::vector<std::string>{
+                             ", 97 as an unsigned byte: the sum is 97.",
+                             ", 195 as an unsigned byte, not -61 as a signed one: the sum is 292.",
+                             ", 169 as an unsigned byte, not -87 as a signed one: the sum is 461.",
+                         }));
 }
 
 TEST(explainSteps, onlyLaneZeroDecidesAtPowersOfTwoUpTo256) {

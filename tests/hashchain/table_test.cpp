@@ -288,6 +288,87 @@ void expectWhole(const ChainedTable& table) {
     EXPECT_EQ(table.nodes(), nodes);
 }
 
+// The chain rule against a plain model on a few sequences, each filing into
+// bucket 0 of a table of one: a word equal to a node anywhere raises that
+// node's count, the first such node when the head rule has filed the word
+// twice; a new word goes to the head. Each says the keys it compared and
+// where the word's node stands, and the listing kept rendered is the
+// chain's own after each.
+TEST(table, theChainRuleCountsAWordWhereverItStands) {
+    using Kind = Filing::Kind;
+    struct Step {
+        FilingRule rule;
+        std::string word;
+        Kind kind;
+        std::uint64_t compared, position;
+        std::string after;  // the chain after it, head first
+        int times = 1;      // filed so many times over, the last telling what it did
+    };
+    struct Sequence {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    constexpr FilingRule head = FilingRule::head, chain = FilingRule::chain;
+    const std::vector<Sequence> sequences = {
+        {"each node counted where it stands, then a new head",
+         {{chain, "a", Kind::newChain, 0, 0, "a:1"},
+          {chain, "b", Kind::collision, 1, 0, "b:1 a:1"},
+          {chain, "c", Kind::collision, 2, 0, "c:1 b:1 a:1"},
+          {chain, "a", Kind::duplicate, 3, 2, "c:1 b:1 a:2"},
+          {chain, "b", Kind::duplicate, 2, 1, "c:1 b:2 a:2"},
+          {chain, "c", Kind::duplicate, 1, 0, "c:2 b:2 a:2"},
+          {chain, "d", Kind::collision, 3, 0, "d:1 c:2 b:2 a:2"}}},
+        {"the first of two nodes the head rule left",
+         {{head, "a", Kind::newChain, 0, 0, "a:1"},
+          {head, "b", Kind::collision, 1, 0, "b:1 a:1"},
+          {head, "a", Kind::collision, 1, 0, "a:1 b:1 a:1"},
+          {chain, "b", Kind::duplicate, 2, 1, "a:1 b:2 a:1"},
+          {head, "b", Kind::collision, 1, 0, "b:1 a:1 b:2 a:1"},
+          {chain, "a", Kind::duplicate, 2, 1, "b:1 a:2 b:2 a:1"}}},
+        {"a count further down that gains a digit, and keys that differ by case or length",
+         {{chain, "cat", Kind::newChain, 0, 0, "cat:1"},
+          {chain, "cats", Kind::collision, 1, 0, "cats:1 cat:1"},
+          {chain, "Cat", Kind::collision, 2, 0, "Cat:1 cats:1 cat:1"},
+          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:2"},
+          {chain, "cat", Kind::duplicate, 3, 2, "Cat:1 cats:1 cat:10", 8},
+          {chain, "Cat", Kind::duplicate, 1, 0, "Cat:2 cats:1 cat:10"}}},
+    };
+    for (const Sequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        ChainedTable table(1);
+        for (const Step& step : sequence.steps) {
+            SCOPED_TRACE(std::string(traitsOf(step.rule).name) + " " + step.word);
+            for (int again = 1; again < step.times; ++again) table.fileBy(step.rule, step.word, 0);
+            const Filing filing = table.fileBy(step.rule, step.word, 0);
+            EXPECT_EQ(filing.kind, step.kind);
+            EXPECT_EQ(filing.compared, step.compared);
+            EXPECT_EQ(filing.position, step.position);
+            EXPECT_EQ(filing.head, table.head(0));
+            EXPECT_EQ(chainOf(table, 0), step.after);
+            expectWhole(table);
+        }
+    }
+    ChainedTable table(2);
+    table.file("cat", 1);
+    const Filing none = table.fileInChain("cat", -3);
+    EXPECT_EQ(none.kind, Kind::noBucket);
+    EXPECT_EQ(none.compared, 0u);
+    EXPECT_EQ(chainOf(table, 1), "cat:1");
+}
+
+// The rules by the names the page and its links give them, each with its
+// sentence.
+TEST(table, eachFilingRuleIsNamedOnce) {
+    for (const FilingRuleTraits& traits : filingRules) {
+        EXPECT_EQ(filingRuleNamed(traits.name), traits.rule);
+        EXPECT_FALSE(traits.sentence.empty());
+    }
+    EXPECT_EQ(traitsOf(FilingRule::head).name, "head");
+    EXPECT_EQ(traitsOf(FilingRule::chain).name, "chain");
+    EXPECT_EQ(filingRuleNamed("Chain"), std::nullopt);
+    EXPECT_EQ(filingRuleNamed(""), std::nullopt);
+}
+
 // A chain that removals empty leaves its bucket as a new table has it:
 // empty, listed empty, out of the occupied list wherever it stood there,
 // and the next word there starts a chain again, writing nothing.
@@ -392,8 +473,8 @@ TEST(table, growthMovesEachNodeToTheHeadOfItsNewBucket) {
     EXPECT_EQ(bigger.listingBytes(), written.size());
 }
 
-// Filings, removals and growths in a random order, held after each against
-// a plain model: a vector of chains, head first.
+// Filings by either rule, removals and growths in a random order, held
+// after each against a plain model: a vector of chains, head first.
 TEST(table, operationsAgreeWithAPlainModel) {
     using Chain = std::vector<std::pair<std::string, std::int64_t>>;
     std::mt19937 random(7);
@@ -408,7 +489,7 @@ TEST(table, operationsAgreeWithAPlainModel) {
         const std::string& word = words[random() % words.size()];
         const auto n = table->size();
         const std::int32_t b = bucketAt(word, n);
-        const auto what = random() % 10;
+        const auto what = random() % 12;
         if (what < 5) {
             table->file(word, b);
             Chain& chain = model[static_cast<std::size_t>(b)];
@@ -417,7 +498,16 @@ TEST(table, operationsAgreeWithAPlainModel) {
             } else {
                 chain.insert(chain.begin(), {word, 1});
             }
-        } else if (what < 9) {
+        } else if (what < 7) {
+            table->fileInChain(word, b);
+            Chain& chain = model[static_cast<std::size_t>(b)];
+            const auto node = std::find_if(chain.begin(), chain.end(), [&](const auto& e) { return e.first == word; });
+            if (node != chain.end()) {
+                ++node->second;
+            } else {
+                chain.insert(chain.begin(), {word, 1});
+            }
+        } else if (what < 11) {
             table->remove(word, b);
             Chain& chain = model[static_cast<std::size_t>(b)];
             const auto node = std::find_if(chain.begin(), chain.end(), [&](const auto& e) { return e.first == word; });

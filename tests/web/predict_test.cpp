@@ -30,6 +30,18 @@ TEST(predict, aWrongAnswerNamesTheSlipThatGivesIt) {
         {"zzzzzzzzzzzz", 7, Hash::poly31, "0", "no-wrap"},
         {wrapped, 10, Hash::myHash2, "3", "unsigned-remainder"},
         {"cat", 10, Hash::fnv1a, "9", "fnv1-order"},
+        // sum, worked out by hand: "cat" is 99 + 97 + 116 = 312, "café" 662.
+        {"cat", 10, Hash::sum, "312", "forgot-mod"},
+        {"caf\xC3\xA9", 11, Hash::sum, "7", "signed-bytes",
+         "Not quite: \"caf\xC3\xA9\" lands in bucket 2, not 7. 7 is what you get with the bytes of 0x80 and above "
+         "taken as signed, below 0, as myHash2 takes them."},
+        {"\xFF\xFF", 7, Hash::sum, "-2", "signed-bytes"},  // -1 + -1, its remainder below 0 as C's % leaves it
+        {"cat", 10, Hash::sum, "4", "letter-places"},      // 3 + 1 + 20
+        {"cat", 10, Hash::sum, "6", "byte-left-out"},      // 99 + 97
+        {std::string(UINT32_MAX / 0xFF + 1, '\xFF'), 7, Hash::sum, "6", "no-wrap"},  // the fewest 0xFF past 2^32
+        {"cat", 10, Hash::sum, "1", "off-by-one"},
+        {"cat", 10, Hash::sum, "3", "ambiguous"},  // one more, or 97 + 116 with 'c' left out
+        {"cat", 7, Hash::sum, "4", ""},            // right
         {"cat", 10, Hash::myHash, "8", "off-by-one"},
         {"cat", 7, Hash::myHash2, "-1", "off-by-one"},
         // The wrapped square read unsigned is the square that never wrapped: two slips give 9.
