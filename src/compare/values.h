@@ -54,7 +54,7 @@ KeyValues keyValues(const KeySet& keys, std::span<const Hash> hashes, bool keepE
 // a WebAssembly engine unrolls no loop itself, and checks at every turn of
 // one whether it is to be interrupted (a sweep of the dictionary at 1,000
 // sizes under Node, its words held: 233 ms a value at a time, 214 four at a
-// time, 195 sixteen; natively 10% fewer instructions, 0.16 s against 0.20).
+// time, 195 sixteen; natively, at 1-1000 sizes, 0.15 s against 0.19).
 template <typename OnValue>
 void forEachValue(const HashValues& values, OnValue&& onValue) {
     constexpr std::size_t unrolled = 16;

@@ -77,10 +77,11 @@ BinaryDouble binaryOf(double x) {
 // and cb = 4c. The interval is narrower than 10^(k+1) for k = floor(log10
 // of its width), so it holds at most one multiple of 10^(k+1) and at least
 // one of 10^k: the shortest digits are that one multiple of 10^(k+1) when
-// there is one, else the multiple of 10^k nearest v (the even one on a tie).
+// there is one, else of the multiples of 10^k in it the one nearest v (the
+// even one on a tie).
 //
-// Scaling by 10^-k is one product by a 128-bit g, 10^-k to 128 significant
-// bits rounded up, from the table below: vb = cb * 2^q * 10^-k, and vbl and
+// Scaling by 10^-k is one product by a 128-bit g, the 128 leading bits of
+// 10^-k plus one, from the table below: vb = cb * 2^q * 10^-k, and vbl and
 // vbr for the ends, each rounded to odd (its integer part, with the lowest
 // bit set when a fraction is left), which keeps every comparison with a
 // whole number exact. The proof that 128 bits are enough for every double
@@ -161,10 +162,13 @@ constexpr int floorLog2OfPowerOf10(int e) {
     return (e * 1741647) >> 19;
 }
 
-// The integer part of g * cp / 2^128, rounded to odd.
+// The integer part of g * cp / 2^128, rounded to odd. g exceeds the exact
+// scale by less than one, which adds less than cp < 2^59 to the product: a
+// carry of one at most into the upper half of its fraction, where 0 or 1
+// is taken as no fraction, as Giulietti's own code does.
 std::uint64_t roundToOdd(Uint128 g, std::uint64_t cp) {
     const Uint128 low = multiplyWide(lowHalf(g), cp), high = multiplyWide(highHalf(g), cp);
-    const Uint128 upper = high + (low >> 64);  // g * cp / 2^64; g's excess shows as 1 at most
+    const Uint128 upper = high + (low >> 64);  // g * cp / 2^64
     return highHalf(upper) | static_cast<std::uint64_t>(lowHalf(upper) > 1);
 }
 

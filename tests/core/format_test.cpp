@@ -147,13 +147,16 @@ TEST(format, shortestIsToCharsTextForEveryKindOfDouble) {
     for (const double x : {HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan(""), -0.0}) EXPECT_EQ(shortest(x), toChars(x));
 }
 
-// Every tenth double of each kind, at 0 to 30 decimals in turn: past what
-// fixed makes exactly itself too, and past 10^38, where it falls back.
+// Every tenth double of each kind, and its significand moved to between
+// 2^-31 and 2^29, where figures shown lie, at 0 to 30 decimals in turn:
+// past what fixed makes exactly itself too, and past 10^38, where it falls
+// back.
 TEST(format, fixedIsToCharsTextAtAnyDecimals) {
     std::mt19937_64 random(47);
     for (const DoubleKind& kind : doubleKinds) {
         for (int i = 0; i < kind.count; i += 10) {
-            const double x = kind.make(random, i), near = std::ldexp(x, -std::ilogb(x) + i % 60 - 30);
+            int exponent = 0;
+            const double x = kind.make(random, i), near = std::ldexp(std::frexp(x, &exponent), i % 60 - 30);
             const int decimals = i / 10 % 31;
             ASSERT_EQ(fixed(x, decimals), toCharsFixed(x, decimals)) << kind.name << ": " << std::hexfloat << x;
             ASSERT_EQ(fixed(near, decimals), toCharsFixed(near, decimals))
