@@ -2,10 +2,9 @@
 // natively against std::to_chars; built with Emscripten, whose libc++ has
 // no floating-point to_chars, it times them alone, for a comparison of one
 // build against another (Google Benchmark is not there):
-//   em++ -std=c++20 -O3 -msimd128 -sENVIRONMENT=node -Isrc bench/format_bench.cpp \
-//       src/core/format.cpp -o format_bench.js
+//   em++ -std=c++20 -O3 -msimd128 -sENVIRONMENT=node -Isrc -Itests
+//       bench/format_bench.cpp src/core/format.cpp -o format_bench.js
 //   node --no-experimental-fetch format_bench.js
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -81,6 +80,8 @@ int main() {
 
 #include <benchmark/benchmark.h>
 
+#include "reference/to_chars_reference.h"
+
 namespace {
 
 template <typename Format>
@@ -89,16 +90,6 @@ void formatEach(benchmark::State& state, const std::vector<double>& values, Form
         for (const double x : values) benchmark::DoNotOptimize(format(x));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
-}
-
-std::string toChars(double x) {
-    char text[32];
-    return {text, std::to_chars(text, text + sizeof text, x).ptr};
-}
-
-std::string toCharsFixed(double x, int decimals) {
-    char text[400];
-    return {text, std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals).ptr};
 }
 
 void BM_shortestFigures(benchmark::State& state) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "reference/to_chars_reference.h"
 
 namespace {
 
@@ -125,16 +126,6 @@ const std::vector<DoubleKind> doubleKinds = {
      }},
     {"powers, neighbours and extremes", 2 * 5 * (633 + 2098 + 6), [](std::mt19937_64&, int i) { return edge(i); }},
 };
-
-std::string toChars(double x) {
-    char text[64];
-    return {text, std::to_chars(text, text + sizeof text, x).ptr};
-}
-
-std::string toCharsFixed(double x, int decimals) {
-    char text[1100];
-    return {text, std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals).ptr};
-}
 
 TEST(format, shortestIsToCharsTextForEveryKindOfDouble) {
     std::mt19937_64 random(46);
