@@ -6,19 +6,29 @@
 // file, with the longest task the page ran meanwhile; 20,000 words filed
 // into a table that starts at 7 buckets and doubles above a load of 1,
 // against the same with no growth; one step of a growth to 1,000 buckets;
-// and the comparison against hashchain-compare -j 1. Run after `make all web`:
-// node bench/page.mjs [RUNS]
+// and the comparison against hashchain-compare -j 1, in pairs: the page's
+// run and the program's on the same input in turn, one size with the file
+// read and a sweep of 1-1000 on the words held, with the medians and the
+// minimums of each and the page's bytes. Run after `make all web`:
+//   node bench/page.mjs [RUNS]
+// The comparison alone, of the page and the programs built in ROOT (its
+// build-web/ and build/; this checkout's when not given):
+//   node bench/page.mjs --compare [RUNS] [ROOT]
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, openSync, closeSync, writeFileSync } from "node:fs";
+import { mkdtempSync, openSync, closeSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
 import { chromium } from "playwright-core";
 
-const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "..");
-const runs = Number(process.argv[2] ?? 5);
+const compareOnly = process.argv[2] === "--compare";
+const [runsArgument, rootArgument] = process.argv.slice(compareOnly ? 3 : 2);
+const root = path.resolve(rootArgument ?? path.join(path.dirname(new URL(import.meta.url).pathname), ".."));
+const runs = Number(runsArgument ?? 5);
+/** @param {number[]} xs */
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const pagePath = path.join(root, "build-web/hashchain.html");
 const executablePath = process.env.CHROMIUM ?? execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 
 // 2,000 words of 1,500 kinds, the same for the page and the program.
@@ -37,6 +47,90 @@ const browser = await chromium.launch({
   executablePath,
   args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
 });
+// The comparison on the Debian dictionary, in pairs: the page's run, from
+// the click to the report, and hashchain-compare -j 1's on the same input,
+// one after the other, the first of each pair taking turns, so that
+// whatever else the machine does falls on both alike.
+const dictionary = "/usr/share/dict/american-english-insane";
+async function comparePaired() {
+  const timed = { one: { page: [], native: [] }, sweep: { page: [], native: [] } };
+  let workerMemory = 0, nativePeak = 0;
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.waitForSelector("body[data-ready=true]");
+  await page.waitForTimeout(1000);  // as a person takes to click: the worker is made with the page
+  const onPage = async (name) => {
+    if (name === "one") {
+      // Picked anew, so that the run reads it: the input tells of a change
+      // only when its files change.
+      await page.setInputFiles("#words-file", []);
+      await page.setInputFiles("#words-file", [dictionary]);
+    }
+    await page.fill("#sizes", name === "one" ? "" : "1-1000");
+    const time = await page.evaluate(() => new Promise((resolve) => {
+      const report = document.getElementById("report");
+      report.textContent = "";
+      const before = performance.now();
+      const watch = new MutationObserver(() => {
+        if (report.getAttribute("aria-busy") === "false" && report.textContent !== "") {
+          watch.disconnect();
+          resolve(performance.now() - before);
+        }
+      });
+      watch.observe(report, { attributes: true, childList: true, subtree: true });
+      document.getElementById("measure").click();
+    }));
+    workerMemory = Math.max(workerMemory, Number(await page.getAttribute("#report", "data-memory")));
+    return time;
+  };
+  const natively = (name) => {
+    const args = ["-f", "%M", path.join(root, "build/hashchain-compare"), "-j", "1",
+                  ...(name === "one" ? [] : ["-n", "1-1000"]), dictionary];
+    const before = process.hrtime.bigint();
+    const run = spawnSync("/usr/bin/time", args, { stdio: ["ignore", "ignore", "pipe"] });
+    const time = Number(process.hrtime.bigint() - before) / 1e6;
+    nativePeak = Math.max(nativePeak, Number(run.stderr.toString().trim().split("\n").pop()) * 1024);
+    return time;
+  };
+  // The sweep's words are held from the one size's file, read first.
+  for (let run = 0; run < runs; ++run) {
+    for (const name of ["one", "sweep"]) {
+      if (run % 2 === 0) {
+        timed[name].page.push(await onPage(name));
+        timed[name].native.push(natively(name));
+      } else {
+        timed[name].native.push(natively(name));
+        timed[name].page.push(await onPage(name));
+      }
+    }
+  }
+  await page.close();
+  return { timed, workerMemory, nativePeak };
+}
+
+/** @param {string} what @param {{page: number[], native: number[]}} times */
+function pairedLine(what, times) {
+  const [page, native] = [times.page, times.native];
+  const least = (xs) => Math.min(...xs);
+  return `${what}: the page ${median(page).toFixed(0)} ms (least ${least(page).toFixed(0)}), ` +
+         `hashchain-compare -j 1 ${median(native).toFixed(0)} ms (least ${least(native).toFixed(0)}): ` +
+         `${(median(page) / median(native)).toFixed(2)}x the medians, ${(least(page) / least(native)).toFixed(2)}x the least`;
+}
+
+function reportCompared({ timed, workerMemory, nativePeak }) {
+  console.log(`the page: ${statSync(pagePath).size} bytes (${pagePath})`);
+  console.log(pairedLine(`the dictionary at one size, read (${runs} pairs)`, timed.one));
+  console.log(pairedLine(`the dictionary at -n 1-1000, its words held (${runs} pairs)`, timed.sweep));
+  console.log(`memory: the worker's module ${(workerMemory / 2 ** 20).toFixed(1)} MiB, ` +
+              `hashchain-compare's peak ${(nativePeak / 2 ** 20).toFixed(1)} MiB`);
+}
+
+if (compareOnly) {
+  reportCompared(await comparePaired());
+  await browser.close();
+  process.exit(0);
+}
+
 const opened = [], perWord = [], perStep = [], pasted = [], longest = { small: [], sparse: [], long: [] }, longWords = [];
 const growing = { grown: [], flat: [], longestGrown: [], longestFlat: [], step: [] };
 // 20,000 distinct words, for a table that grows from 7 buckets.
@@ -91,7 +185,7 @@ async function stepTime(page) {
 for (let run = 0; run < runs; ++run) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
   const start = Date.now();
-  await page.goto(pathToFileURL(path.join(root, "build-web/hashchain.html")).href);
+  await page.goto(pathToFileURL(pagePath).href);
   await page.waitForSelector("body[data-ready=true]");
   opened.push(Date.now() - start);
   await page.fill("#size", "1000");
@@ -156,59 +250,8 @@ for (let run = 0; run < runs; ++run) {
   await page.dispatchEvent("#speed", "input");
   await page.close();
 }
-// The comparison on the Debian dictionary, from the click to the report, on
-// the page's one thread against the program's with -j 1, and the worker's
-// memory against the program's peak.
-const dictionary = "/usr/share/dict/american-english-insane";
-const comparing = { one: [], sweep: [], sweepRead: [] };
-let workerMemory = 0;
-for (let run = 0; run < runs; ++run) {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.goto(pathToFileURL(path.join(root, "build-web/hashchain.html")).href);
-  await page.waitForSelector("body[data-ready=true]");
-  await page.setInputFiles("#words-file", [dictionary]);
-  await page.waitForTimeout(1000);  // as a person takes to click: the worker is made with the page
-  // One size from the file, the sweep on the words the worker holds from
-  // it, and the sweep from the file picked again.
-  for (const [name, sizes] of [["one", ""], ["sweep", "1-1000"], ["sweepRead", "1-1000"]]) {
-    if (name === "sweepRead") {
-      // Picked again: the input tells of a change only when its files change.
-      await page.setInputFiles("#words-file", []);
-      await page.setInputFiles("#words-file", [dictionary]);
-    }
-    await page.fill("#sizes", sizes);
-    // Timed in the page, from the click to the report on it.
-    comparing[name].push(await page.evaluate(() => new Promise((resolve) => {
-      const report = document.getElementById("report");
-      report.textContent = "";
-      const before = performance.now();
-      const watch = new MutationObserver(() => {
-        if (report.getAttribute("aria-busy") === "false" && report.textContent !== "") {
-          watch.disconnect();
-          resolve(performance.now() - before);
-        }
-      });
-      watch.observe(report, { attributes: true, childList: true, subtree: true });
-      document.getElementById("measure").click();
-    })));
-    workerMemory = Math.max(workerMemory, Number(await page.getAttribute("#report", "data-memory")));
-  }
-  await page.close();
-}
+const compared = await comparePaired();
 await browser.close();
-const nativeCompare = (sizes) => {
-  const times = [];
-  let peak = 0;
-  for (let run = 0; run < runs; ++run) {
-    const args = ["-f", "%M", path.join(root, "build/hashchain-compare"), "-j", "1", ...(sizes ? ["-n", sizes] : []), dictionary];
-    const before = process.hrtime.bigint();
-    const timed = spawnSync("/usr/bin/time", args, { stdio: ["ignore", "ignore", "pipe"] });
-    times.push(Number(process.hrtime.bigint() - before) / 1e6);
-    peak = Math.max(peak, Number(timed.stderr.toString().trim().split("\n").pop()) * 1024);
-  }
-  return { time: median(times), peak };
-};
-
 const work = mkdtempSync(path.join(tmpdir(), "hashchain-page-bench-"));
 const input = path.join(work, "words.in");
 writeFileSync(input, "1000\n" + words.join("\n") + "\n");
@@ -244,8 +287,4 @@ writeFileSync(longInput, "10\n" + longWordsText.split(" ").join("\n") + "\n");
 const nativeLong = nativeTimes(longInput);
 console.log(`100 words of 100 KB into 10 buckets: ${median(longWords).toFixed(0)} ms on the page, ` +
             `${median(nativeLong).toFixed(0)} ms for native hashchain to a file`);
-const one = nativeCompare(""), sweep = nativeCompare("1-1000");
-console.log(`the dictionary at one size: ${median(comparing.one).toFixed(0)} ms on the page, ${one.time.toFixed(0)} ms for hashchain-compare -j 1`);
-console.log(`the dictionary at -n 1-1000: ${median(comparing.sweep).toFixed(0)} ms on the page with its words held, ` +
-            `${median(comparing.sweepRead).toFixed(0)} ms read anew; ${sweep.time.toFixed(0)} ms for hashchain-compare -j 1`);
-console.log(`memory: the worker's module ${(workerMemory / 2 ** 20).toFixed(1)} MiB, hashchain-compare's peak ${(Math.max(one.peak, sweep.peak) / 2 ** 20).toFixed(1)} MiB`);
+reportCompared(compared);

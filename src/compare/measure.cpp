@@ -14,12 +14,17 @@ namespace {
 constexpr std::uint64_t countersPerValue = 2;
 constexpr std::uint64_t alwaysCounted = 1024;
 
-// Adds one bucket holding b keys to the measures.
+// Adds one bucket holding b keys to the measures, to its chain lengths too
+// when they are kept: a sweep keeps none, and at small sizes, where chains
+// are long, they would take most of its time in zeroing and copying.
+template <bool keepChainLengths>
 void addBucket(Spread& spread, std::uint64_t b) {
-    if (b >= spread.chainLengths.size()) {
-        spread.chainLengths.resize(static_cast<std::size_t>(b) + 1);
+    if constexpr (keepChainLengths) {
+        if (b >= spread.chainLengths.size()) {
+            spread.chainLengths.resize(static_cast<std::size_t>(b) + 1);
+        }
+        ++spread.chainLengths[static_cast<std::size_t>(b)];
     }
-    ++spread.chainLengths[static_cast<std::size_t>(b)];
     spread.used += b > 0;
     spread.longest = std::max(spread.longest, b);
     spread.pairs += b * (b + 1) / 2;
@@ -100,31 +105,47 @@ std::uint64_t fillCounters(const KeyValues& values, Hash hash, std::int32_t n, s
 
 void addCounters(Spread& spread, const std::vector<std::uint32_t>& counters) {
     for (const std::uint32_t b : counters) {
-        addBucket(spread, b);
+        addBucket<false>(spread, b);
     }
 }
 
 }  // namespace measuring
 
-Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch, FullestKept* fullest) {
+namespace {
+
+template <bool keepChainLengths>
+Spread measureBuckets(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch,
+                      FullestKept* fullest) {
     assert(n >= 1);
     Spread spread = measuring::emptySpread(values, hash, n);
     if (measuring::withCounters(values, hash, n)) {
         spread.negative = measuring::fillCounters(values, hash, n, scratch.counters);
         for (std::size_t b = 0; b < scratch.counters.size(); ++b) {
-            addBucket(spread, scratch.counters[b]);
+            addBucket<keepChainLengths>(spread, scratch.counters[b]);
             if (fullest != nullptr) fullest->offer({static_cast<std::uint32_t>(b), scratch.counters[b]});
         }
         return spread;
     }
     spread.negative =
         forEachBucketBySorting(values, hash, n, scratch.hits, [&](std::uint32_t bucket, std::uint64_t keys) {
-            addBucket(spread, keys);
+            addBucket<keepChainLengths>(spread, keys);
             if (fullest != nullptr) fullest->offer({bucket, keys});
         });
-    if (spread.chainLengths.empty()) spread.chainLengths.resize(1);
-    spread.chainLengths[0] = static_cast<std::uint64_t>(n) - spread.used;
+    if constexpr (keepChainLengths) {
+        if (spread.chainLengths.empty()) spread.chainLengths.resize(1);
+        spread.chainLengths[0] = static_cast<std::uint64_t>(n) - spread.used;
+    }
     return spread;
+}
+
+}  // namespace
+
+Spread measureSpread(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch, FullestKept* fullest) {
+    return measureBuckets<true>(values, hash, n, scratch, fullest);
+}
+
+Spread measuring::measureFigures(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch) {
+    return measureBuckets<false>(values, hash, n, scratch, nullptr);
 }
 
 double Spread::expectedEmpty() const {

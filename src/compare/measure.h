@@ -101,7 +101,11 @@ bool withCounters(const KeyValues& values, Hash hash, std::int32_t n);
 // negative indexes, which lie in none.
 std::uint64_t fillCounters(const KeyValues& values, Hash hash, std::int32_t n, std::vector<std::uint32_t>& counters);
 
-// Adds the buckets of counters to spread.
+// Adds the buckets of counters to spread, but for its chain lengths.
 void addCounters(Spread& spread, const std::vector<std::uint32_t>& counters);
+
+// The measures of measureSpread but for the chain lengths, left empty, as a
+// sweep keeps them.
+Spread measureFigures(const KeyValues& values, Hash hash, std::int32_t n, SpreadScratch& scratch);
 
 }  // namespace measuring

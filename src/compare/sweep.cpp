@@ -67,7 +67,6 @@ bool Sweep::claim(std::size_t place) {
 }
 
 void Sweep::keep(std::size_t place, Spread spread) {
-    spread.chainLengths = std::vector<std::uint64_t>();  // frees them, as clear() would not
     measured_[place] = std::move(spread);
     if (progress_ != nullptr) progress_->fetch_add(1, std::memory_order_relaxed);
     if (onMeasured_) onMeasured_();
@@ -102,7 +101,7 @@ void Sweep::measurePlace(std::size_t place, SpreadScratch& scratch) {
     const Hash hash = hashes_[h];
     const std::int32_t n = distinct_[place / hashes_.size()];
     if (!foldsToDivisors(values_, hash, n)) {
-        keep(place, measureSpread(values_, hash, n, scratch));
+        keep(place, measuring::measureFigures(values_, hash, n, scratch));
         return;
     }
     Spread spread = measuring::emptySpread(values_, hash, n);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/hashing.h"
@@ -48,11 +49,25 @@ struct KeyValues {
 // when keepEachKey.
 KeyValues keyValues(const KeySet& keys, std::span<const Hash> hashes, bool keepEachKey = false);
 
-// Calls onValue(value, keys) for every distinct value of one hash.
+// Calls onValue(value, keys) for every distinct value of one hash. The
+// single values, the loop a sweep spends its time in, go sixteen at a time:
+// a WebAssembly engine unrolls no loop itself, and checks at every turn of
+// one whether it is to be interrupted (a sweep of the dictionary at 1,000
+// sizes under Node, its words held: 233 ms a value at a time, 214 four at a
+// time, 195 sixteen; natively, at 1-1000 sizes, 0.15 s against 0.19).
 template <typename OnValue>
 void forEachValue(const HashValues& values, OnValue&& onValue) {
-    for (const std::uint32_t value : values.single) {
-        onValue(value, 1);
+    constexpr std::size_t unrolled = 16;
+    const auto unrolledValues = [&]<std::size_t... i>(const std::uint32_t* at, std::index_sequence<i...>) {
+        (onValue(at[i], 1), ...);
+    };
+    const std::uint32_t* value = values.single.data();
+    const std::uint32_t* const end = value + values.single.size();
+    for (; static_cast<std::size_t>(end - value) >= unrolled; value += unrolled) {
+        unrolledValues(value, std::make_index_sequence<unrolled>());
+    }
+    for (; value != end; ++value) {
+        onValue(*value, 1);
     }
     for (const ValueCount& v : values.shared) {
         onValue(v.value, v.keys);

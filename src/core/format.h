@@ -60,10 +60,10 @@ std::string grouped(std::uint64_t value);
 // "1 key", "2 keys": count and the noun for one or for many.
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
 
-// The forms of fixed and shortest made by snprintf, for a standard library
-// without floating-point std::to_chars; visible so that tests can check them
-// against to_chars wherever both are there.
+// The form of fixed made by snprintf, for a standard library without
+// floating-point std::to_chars, for the figures fixed does not make
+// exactly itself; visible so that tests can check it against to_chars
+// wherever both are there.
 namespace format_detail {
 std::string fixedByPrintf(double x, int decimals);
-std::string shortestByPrintf(double x);
 }  // namespace format_detail

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "reference/to_chars_reference.h"
 
 namespace {
 
@@ -48,9 +53,115 @@ TEST(format, fixedSignificantPercentHexAndCoordinates) {
     EXPECT_EQ(counted(0, "key", "keys"), "0 keys");
 }
 
-// The forms a library without floating-point to_chars falls back on are
-// byte for byte those of to_chars, for the figures the programs write.
-TEST(format, printfFormsAreThoseOfToChars) {
+// Every kind of double, to_chars's text for it: the shortest digits that
+// read back, to_chars's choice of fixed or exponent form and its exponent;
+// and its fixed form at any number of decimals, rounded exactly. Each row
+// makes count doubles from the i-th draw of a generator.
+struct DoubleKind {
+    const char* name;
+    int count;
+    double (*make)(std::mt19937_64& random, int i);
+};
+
+double fromBits(std::uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
+
+// Powers of ten and of two and the doubles on either side of each, the
+// extremes and the smallest normal's neighbours, in turn with their signs.
+double edge(int i) {
+    const int sign = i % 2 == 0 ? 1 : -1, which = i / 2;
+    const int neighbour = which % 5 - 2, power = which / 5;
+    const auto step = [](double x, int by) {
+        for (; by > 0; --by) x = std::nextafter(x, HUGE_VAL);
+        for (; by < 0; ++by) x = std::nextafter(x, 0.0);
+        return x;
+    };
+    constexpr int tens = 633;  // 1e-325 to 1e307
+    if (power < tens) return sign * step(std::strtod(("1e" + std::to_string(power - 325)).c_str(), nullptr), neighbour);
+    if (power < tens + 2098) return sign * step(std::ldexp(1.0, power - tens - 1074), neighbour);
+    const double extremes[] = {std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::denorm_min(),
+                               9007199254740992.0,
+                               1e22,
+                               1e23};
+    return sign * step(extremes[(power - tens - 2098) % 6], neighbour);
+}
+
+// A decimal of one to seven digits at a power of ten from 10^-30 to 10^30,
+// read as a double: one whose shortest digits are those.
+double shortDecimal(std::mt19937_64& random) {
+    const int digits = static_cast<int>(random() % 7) + 1;
+    const auto mantissa = static_cast<std::uint64_t>(random() % static_cast<std::uint64_t>(std::pow(10, digits)));
+    const std::string text = decimal(mantissa) + "e" + decimal(static_cast<int>(random() % 61) - 30);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+const std::vector<DoubleKind> doubleKinds = {
+    {"random bits", 2'000'000,
+     [](std::mt19937_64& random, int) {
+         const double x = fromBits(random());
+         return std::isfinite(x) ? x : 0.5;
+     }},
+    {"subnormals", 200'000, [](std::mt19937_64& random, int) { return fromBits(random() >> 12 | random() << 63); }},
+    {"short decimals", 400'000, [](std::mt19937_64& random, int) { return shortDecimal(random); }},
+    {"integers", 300'000,
+     [](std::mt19937_64& random, int i) {
+         const std::uint64_t x = random() >> (random() % 64);
+         return i % 2 == 0 ? static_cast<double>(x) : -static_cast<double>(x % 100000);
+     }},
+    // Significands at small binary exponents, where halves of the last
+    // place are whole or short decimals, and a power of two's nearer lower
+    // neighbour.
+    {"ties and boundaries", 300'000,
+     [](std::mt19937_64& random, int i) {
+         const std::uint64_t c = i % 3 == 0 ? std::uint64_t{1} << 52 : (random() >> 11) | 1;
+         return std::ldexp(static_cast<double>(c), static_cast<int>(random() % 140) - 70);
+     }},
+    // Whole numbers of 2^53 and above that fixed notation writes in full.
+    {"large whole numbers", 100'000,
+     [](std::mt19937_64& random, int) {
+         return std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 22));
+     }},
+    {"powers, neighbours and extremes", 2 * 5 * (633 + 2098 + 6), [](std::mt19937_64&, int i) { return edge(i); }},
+};
+
+TEST(format, shortestIsToCharsTextForEveryKindOfDouble) {
+    std::mt19937_64 random(46);
+    for (const DoubleKind& kind : doubleKinds) {
+        for (int i = 0; i < kind.count; ++i) {
+            const double x = kind.make(random, i);
+            ASSERT_EQ(shortest(x), toChars(x)) << kind.name << ": " << std::hexfloat << x;
+        }
+    }
+    for (const double x : {HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan(""), -0.0}) EXPECT_EQ(shortest(x), toChars(x));
+}
+
+// Every tenth double of each kind, and its significand moved to between
+// 2^-31 and 2^29, where figures shown lie, at 0 to 30 decimals in turn:
+// past what fixed makes exactly itself too, and past 10^38, where it falls
+// back.
+TEST(format, fixedIsToCharsTextAtAnyDecimals) {
+    std::mt19937_64 random(47);
+    for (const DoubleKind& kind : doubleKinds) {
+        for (int i = 0; i < kind.count; i += 10) {
+            int exponent = 0;
+            const double x = kind.make(random, i), near = std::ldexp(std::frexp(x, &exponent), i % 60 - 30);
+            const int decimals = i / 10 % 31;
+            ASSERT_EQ(fixed(x, decimals), toCharsFixed(x, decimals)) << kind.name << ": " << std::hexfloat << x;
+            ASSERT_EQ(fixed(near, decimals), toCharsFixed(near, decimals))
+                << kind.name << ": " << std::hexfloat << near;
+        }
+    }
+    for (const double tie : {0.5, 1.5, 2.5, 0.125, 0.375, -0.625, 1e-300, -1e-300, -0.0}) {
+        for (const int decimals : {0, 1, 2, 3}) EXPECT_EQ(fixed(tie, decimals), toCharsFixed(tie, decimals)) << tie;
+    }
+}
+
+// The form a library without floating-point to_chars falls back on is byte
+// for byte that of to_chars, for the figures the programs write.
+TEST(format, printfFormIsThatOfToChars) {
     std::mt19937_64 random(5);
     std::vector<double> values = {0,
                                   0.1,
@@ -72,13 +183,9 @@ TEST(format, printfFormsAreThoseOfToChars) {
         values.push_back(std::ldexp(ratio, static_cast<int>(random() % 120) - 60));
     }
     for (const double x : values) {
-        char text[64];
-        const auto end = std::to_chars(text, text + sizeof text, x).ptr;
-        ASSERT_EQ(format_detail::shortestByPrintf(x), std::string(text, end)) << x;
         for (const int decimals : {0, 1, 4, 6}) {
-            const auto fixedEnd = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals).ptr;
             if (x < 1e40) {
-                ASSERT_EQ(format_detail::fixedByPrintf(x, decimals), std::string(text, fixedEnd)) << x;
+                ASSERT_EQ(format_detail::fixedByPrintf(x, decimals), toCharsFixed(x, decimals)) << x;
             }
         }
     }
