@@ -50,13 +50,13 @@ node_modules/.package-lock.json: package.json package-lock.json
 # which runs with a worker's globals.
 typecheck: node_modules/.package-lock.json
 	@node_modules/.bin/tsc -p tsconfig.json
-	@node_modules/.bin/tsc -p src/web/tsconfig.worker.json
+	@node_modules/.bin/tsc -p src/page/tsconfig.worker.json
 
 # The page's tests: the type check, then its module under Node and the page
 # in Chromium, against the native programs (Debian: chromium emscripten
 # nodejs npm).
 test-web: typecheck all web
-	@node --test tests/web/
+	@node --test tests/page/
 
 # Every test: the programs', then the page's.
 check: test test-web

@@ -58,7 +58,7 @@ struct HashTeaching {
     // The page's sentence for the hash's finish (core/hashing.h), for a
     // hash that has one: myHash2's square.
     std::string (*finished)(const WordSteps& steps);
-    // The answers of the slips of the page's catalogue (web/predict.cpp)
+    // The answers of the slips of the page's catalogue (tutor/predict.cpp)
     // that each hash makes by its own arithmetic; nullptr where the hash
     // has no such slip. Those with the bytes taken unsigned, or signed, with
     // no lane shift, with arithmetic that never wraps, with FNV-1's order,

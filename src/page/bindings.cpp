@@ -1,0 +1,353 @@
+// Everything the page's module gives JavaScript, declared here once: the
+// table (tutor::PageTable), the comparison (tutor::Comparison), the free
+// answers, and every view they answer with (tutor/views.h), each field bound
+// by its name. Nothing here decides anything: the adapters below turn
+// JavaScript's callbacks and the module's memory into what the C++ takes.
+// The page, its worker and the tests reach the module through hashchain.js,
+// which wraps these in documented objects, and never through anything else.
+//
+// Strings cross as bytes, one character a byte (the module is built with
+// EMBIND_STD_STRING_IS_UTF8=0), so that a word of any bytes, NUL and invalid
+// UTF-8 included, arrives whole; hashchain.js turns them into text.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tutor/comparison.h"
+#include "tutor/page_table.h"
+#include "tutor/views.h"
+
+namespace {
+
+using emscripten::val;
+
+// The transcript kept, in chunks, each as a view of the module's memory:
+// valid until the next call that files, takes back or grows the memory.
+val transcriptOf(const tutor::PageTable& table) {
+    val chunks = val::array();
+    for (const std::string_view chunk : table.session().transcript()) {
+        chunks.call<void>("push", val(emscripten::typed_memory_view(
+                                      chunk.size(), reinterpret_cast<const unsigned char*>(chunk.data()))));
+    }
+    return chunks;
+}
+
+// Reads the file name a slice at a time through read(view), which fills the
+// Uint8Array view it is given and returns how many bytes it put there, 0 at
+// the end of the file; or, when it cannot read it, the name of the
+// DOMException that says why.
+bool readFile(tutor::Comparison& comparison, const std::string& name, val read) {
+    return comparison.readFile(name, [&](char* buffer, std::size_t capacity, std::string& why) {
+        const val view(emscripten::typed_memory_view(capacity, reinterpret_cast<unsigned char*>(buffer)));
+        const val got = read(view);
+        if (got.isNumber()) return static_cast<long>(got.as<double>());
+        why = tutor::readFailure(got.isString() ? got.as<std::string>() : "");
+        return -1L;
+    });
+}
+
+// The comparison's calls that take text: embind passes a string, the C++
+// takes a view of it.
+void readText(tutor::Comparison& comparison, const std::string& text) {
+    comparison.readText(text);
+}
+
+std::string sizesProblem(const std::string& list) {
+    return tutor::Comparison::sizesProblem(list);
+}
+
+// Measures, telling progress(done, total), when it is a function, as sizes
+// are measured.
+tutor::MeasuredView measure(tutor::Comparison& comparison, const std::string& sizes, const std::string& hashes,
+                            int width, val progress) {
+    tutor::Comparison::Progress told;
+    if (progress.typeOf().as<std::string>() == "function") {
+        told = [&](std::uint64_t done, std::uint64_t total) {
+            progress(static_cast<double>(done), static_cast<double>(total));
+        };
+    }
+    return comparison.measured(sizes, hashes, width, told);
+}
+
+// The bytes of the module's memory its allocator has given out and not had
+// back: what the tables and comparisons alive hold.
+double memoryInUse() {
+    return static_cast<double>(mallinfo().uordblks);
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(hashchain) {
+    using namespace emscripten;
+    using namespace tutor;
+
+    value_object<HashView>("Hash")
+        .field("name", &HashView::name)
+        .field("summary", &HashView::summary)
+        .field("own", &HashView::own)
+        .field("reducesSigned", &HashView::reducesSigned)
+        .field("reachesOnlySquares", &HashView::reachesOnlySquares)
+        .field("colour", &HashView::colour)
+        .field("pageColour", &HashView::pageColour)
+        .field("dashes", &HashView::dashes);
+    value_object<EntryView>("Entry").field("key", &EntryView::key).field("count", &EntryView::count);
+    value_object<BucketView>("Bucket")
+        .field("bucket", &BucketView::bucket)
+        .field("reachable", &BucketView::reachable)
+        .field("entries", &BucketView::entries);
+    value_object<RowView>("Row")
+        .field("gap", &RowView::gap)
+        .field("first", &RowView::first)
+        .field("last", &RowView::last);
+    value_object<FiledView>("Filed")
+        .field("operation", &FiledView::operation)
+        .field("word", &FiledView::word)
+        .field("outcome", &FiledView::outcome)
+        .field("bucket", &FiledView::bucket)
+        .field("hasBucket", &FiledView::hasBucket)
+        .field("lines", &FiledView::lines)
+        .field("said", &FiledView::said)
+        .field("furtherDown", &FiledView::furtherDown)
+        .field("furtherDownLine", &FiledView::furtherDownLine)
+        .field("grew", &FiledView::grew)
+        .field("size", &FiledView::size)
+        .field("filed", &FiledView::filed)
+        .field("notFiled", &FiledView::notFiled);
+    value_object<RemovedView>("Removed")
+        .field("word", &RemovedView::word)
+        .field("outcome", &RemovedView::outcome)
+        .field("bucket", &RemovedView::bucket)
+        .field("compared", &RemovedView::compared)
+        .field("line", &RemovedView::line)
+        .field("filed", &RemovedView::filed)
+        .field("notFiled", &RemovedView::notFiled);
+    value_object<GrownView>("Grown")
+        .field("grew", &GrownView::grew)
+        .field("from", &GrownView::from)
+        .field("to", &GrownView::to)
+        .field("rule", &GrownView::rule)
+        .field("moved", &GrownView::moved)
+        .field("left", &GrownView::left)
+        .field("line", &GrownView::line);
+    value_object<LookupView>("Lookup")
+        .field("outcome", &LookupView::outcome)
+        .field("word", &LookupView::word)
+        .field("bucket", &LookupView::bucket)
+        .field("compared", &LookupView::compared)
+        .field("found", &LookupView::found)
+        .field("line", &LookupView::line);
+    value_object<StepView>("Step")
+        .field("sentence", &StepView::sentence)
+        .field("code", &StepView::code)
+        .field("marksBucket", &StepView::marksBucket)
+        .field("bucket", &StepView::bucket)
+        .field("compared", &StepView::compared)
+        .field("matched", &StepView::matched)
+        .field("applied", &StepView::applied)
+        .field("linked", &StepView::linked)
+        .field("unlinked", &StepView::unlinked)
+        .field("lane", &StepView::lane)
+        .field("transcriptEnd", &StepView::transcriptEnd)
+        .field("linesWritten", &StepView::linesWritten)
+        .field("grown", &StepView::grown)
+        .field("moved", &StepView::moved);
+    value_object<MoveView>("Move")
+        .field("key", &MoveView::key)
+        .field("count", &MoveView::count)
+        .field("from", &MoveView::from)
+        .field("to", &MoveView::to)
+        .field("hasBucket", &MoveView::hasBucket);
+    value_object<PlayedView>("Played")
+        .field("kind", &PlayedView::kind)
+        .field("word", &PlayedView::word)
+        .field("sentenceBefore", &PlayedView::sentenceBefore)
+        .field("steps", &PlayedView::steps)
+        .field("hasBucket", &PlayedView::hasBucket)
+        .field("bucket", &PlayedView::bucket)
+        .field("before", &PlayedView::before)
+        .field("after", &PlayedView::after)
+        .field("transcriptBefore", &PlayedView::transcriptBefore)
+        .field("filedBefore", &PlayedView::filedBefore)
+        .field("filedAfter", &PlayedView::filedAfter)
+        .field("notFiledBefore", &PlayedView::notFiledBefore)
+        .field("notFiledAfter", &PlayedView::notFiledAfter)
+        .field("sizeBefore", &PlayedView::sizeBefore)
+        .field("sizeAfter", &PlayedView::sizeAfter)
+        .field("moves", &PlayedView::moves)
+        .field("drawnWhole", &PlayedView::drawnWhole)
+        .field("unreachableBefore", &PlayedView::unreachableBefore)
+        .field("unreachableAfter", &PlayedView::unreachableAfter);
+    value_object<ColumnView>("Column")
+        .field("header", &ColumnView::header)
+        .field("leftAligned", &ColumnView::leftAligned);
+    value_object<TableRowView>("TableRow")
+        .field("cells", &TableRowView::cells)
+        .field("lane", &TableRowView::lane)
+        .field("note", &TableRowView::note);
+    value_object<PartView>("Part")
+        .field("kind", &PartView::kind)
+        .field("text", &PartView::text)
+        .field("indent", &PartView::indent)
+        .field("tableKind", &PartView::tableKind)
+        .field("columns", &PartView::columns)
+        .field("rows", &PartView::rows);
+    value_object<VerdictView>("Verdict")
+        .field("problem", &VerdictView::problem)
+        .field("right", &VerdictView::right)
+        .field("bucket", &VerdictView::bucket)
+        .field("slip", &VerdictView::slip)
+        .field("slips", &VerdictView::slips)
+        .field("sentence", &VerdictView::sentence);
+    value_object<QuestionView>("Question")
+        .field("question", &QuestionView::question)
+        .field("noBucketAnswers", &QuestionView::noBucketAnswers);
+    value_object<SlipView>("Slip").field("name", &SlipView::name).field("said", &SlipView::said);
+    value_object<FigureView>("Figure")
+        .field("name", &FigureView::name)
+        .field("label", &FigureView::label)
+        .field("value", &FigureView::value)
+        .field("shown", &FigureView::shown)
+        .field("random", &FigureView::random);
+    value_object<ChainView>("Chain")
+        .field("length", &ChainView::length)
+        .field("buckets", &ChainView::buckets)
+        .field("expected", &ChainView::expected);
+    value_object<FiguresView>("Figures").field("figures", &FiguresView::figures).field("chains", &FiguresView::chains);
+    value_object<LinkView>("Link")
+        .field("href", &LinkView::href)
+        .field("problem", &LinkView::problem)
+        .field("said", &LinkView::said)
+        .field("copied", &LinkView::copied)
+        .field("addressNote", &LinkView::addressNote)
+        .field("fragment", &LinkView::fragment)
+        .field("fileNote", &LinkView::fileNote);
+    value_object<CarriedView>("Carried")
+        .field("problem", &CarriedView::problem)
+        .field("size", &CarriedView::size)
+        .field("hash", &CarriedView::hash)
+        .field("predict", &CarriedView::predict)
+        .field("operations", &CarriedView::operations)
+        .field("growAt", &CarriedView::growAt)
+        .field("growRule", &CarriedView::growRule);
+    value_object<CollisionView>("Collision").field("word", &CollisionView::word).field("head", &CollisionView::head);
+    value_object<SampleView>("Sample")
+        .field("name", &SampleView::name)
+        .field("lesson", &SampleView::lesson)
+        .field("fragment", &SampleView::fragment)
+        .field("collisions", &SampleView::collisions);
+    value_object<GrowthRuleView>("GrowthRule")
+        .field("name", &GrowthRuleView::name)
+        .field("formula", &GrowthRuleView::formula);
+    value_object<MeasuredView>("Measured")
+        .field("problem", &MeasuredView::problem)
+        .field("report", &MeasuredView::report)
+        .field("csv", &MeasuredView::csv)
+        .field("svg", &MeasuredView::svg)
+        .field("messages", &MeasuredView::messages)
+        .field("columns", &MeasuredView::columns);
+
+    register_vector<HashView>("HashList");
+    register_vector<EntryView>("EntryList");
+    register_vector<BucketView>("BucketList");
+    register_vector<RowView>("RowList");
+    register_vector<StepView>("StepList");
+    register_vector<MoveView>("MoveList");
+    register_vector<ColumnView>("ColumnList");
+    register_vector<TableRowView>("TableRowList");
+    register_vector<PartView>("PartList");
+    register_vector<std::string>("StringList");
+    register_vector<int>("IntList");
+    register_vector<SlipView>("SlipList");
+    register_vector<FigureView>("FigureList");
+    register_vector<ChainView>("ChainList");
+    register_vector<CollisionView>("CollisionList");
+    register_vector<SampleView>("SampleList");
+    register_vector<GrowthRuleView>("GrowthRuleList");
+
+    function("hashes", &hashViews);
+    function("sizeProblem", &sizeProblemOf);
+    function("seedProblem", &seedProblemOf);
+    function("memoryInUse", &memoryInUse);
+    function("carried", &carriedView);
+    function("samples", &sampleViews);
+    function("slips", &slipViews);
+    function("growthRules", &growthRuleViews);
+    function("notFiledClause", &notFiledClause);
+    function("bucketSaid", &bucketSaid);
+    function("gapSaid", &gapSaid);
+    function("entriesBeyondSaid", &entriesBeyondSaid);
+
+    class_<PageTable>("Table")
+        .constructor<int, std::string>()
+        .function("allocated", &PageTable::allocated)
+        .function("allocationProblem", &PageTable::allocationProblem)
+        .function("size", &PageTable::size)
+        .function("hash", &PageTable::hash)
+        .function("pendingNote", &PageTable::pendingNote)
+        .function("filed", &PageTable::filed)
+        .function("notFiled", &PageTable::notFiled)
+        .function("queue", &PageTable::queue)
+        .function("queueCarried", &PageTable::queueCarried)
+        .function("queuePractice", &PageTable::queuePractice)
+        .function("practiceNote", &PageTable::practiceNote)
+        .function("nextWaiting", &PageTable::nextWaiting)
+        .function("waiting", &PageTable::waiting)
+        .function("dropQueue", &PageTable::dropQueue)
+        .function("fileNext", &PageTable::fileNext)
+        .function("file", &PageTable::file)
+        .function("last", &PageTable::last)
+        .function("lastOperation", &PageTable::lastOperation)
+        .function("lastSaid", &PageTable::lastSaid)
+        .function("filingsSaid", &PageTable::filingsSaid)
+        .function("remove", &PageTable::remove)
+        .function("grow", &PageTable::grow)
+        .function("growAs", &PageTable::growAs)
+        .function("growAt", &PageTable::growAt)
+        .function("growthRule", &PageTable::growthRule)
+        .function("undo", &PageTable::undo)
+        .function("undoSaid", &PageTable::undoSaid)
+        .function("bucket", &PageTable::bucket)
+        .function("buckets", &PageTable::buckets)
+        .function("drawnFully", &PageTable::drawnFully)
+        .function("drawing", &PageTable::drawing)
+        .function("find", &PageTable::find)
+        .function("questionForNext", &PageTable::questionForNext)
+        .function("questionForLookup", &PageTable::questionForLookup)
+        .function("questionForDelete", &PageTable::questionForDelete)
+        .function("questionForGrowth", &PageTable::questionForGrowth)
+        .function("judgeNext", &PageTable::judgeNext)
+        .function("judgeLookup", &PageTable::judgeLookup)
+        .function("judgeDelete", &PageTable::judgeDelete)
+        .function("judgeGrowth", &PageTable::judgeGrowth)
+        .function("figures", &PageTable::figures)
+        .function("figuresAtStep", &PageTable::figuresAtStep)
+        .function("link", &PageTable::link)
+        .function("stepsOfLast", &PageTable::stepsOfLast)
+        .function("stepsOfLookup", &PageTable::stepsOfLookup)
+        .function("explanation", &PageTable::explanation)
+        .function("explanationBeforeLast", &PageTable::explanationBeforeLast)
+        .function("explainCommand", &PageTable::explainCommand)
+        .function("reachLine", &PageTable::reachLine)
+        .function("transcriptKept", &PageTable::transcriptKept)
+        .function("transcriptBytes", &PageTable::transcriptBytes)
+        .function("dialogueAlone", &PageTable::dialogueAlone)
+        .function("transcriptNote", &PageTable::transcriptNote)
+        .function("transcript", &transcriptOf)
+        .function("commandLine", &PageTable::commandLine)
+        .function("input", &PageTable::input)
+        .function("program", &PageTable::program);
+
+    class_<Comparison>("Comparison")
+        .constructor<>()
+        .class_function("sizesProblem", &sizesProblem)
+        .function("readFile", &readFile)
+        .function("readText", &readText)
+        .function("words", &Comparison::words)
+        .function("keys", &Comparison::keys)
+        .function("measure", &measure);
+}

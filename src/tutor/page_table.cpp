@@ -1,0 +1,706 @@
+#include "tutor/page_table.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/cli.h"
+#include "core/format.h"
+#include "core/hashing.h"
+#include "explain/explanation.h"
+#include "hashchain/dialogue.h"
+#include "tutor/figures.h"
+#include "tutor/link.h"
+#include "tutor/predict.h"
+#include "tutor/steps.h"
+
+namespace tutor {
+
+namespace {
+
+std::string outcomeName(Filing::Kind kind) {
+    switch (kind) {
+    case Filing::Kind::newChain: return "newChain";
+    case Filing::Kind::duplicate: return "duplicate";
+    case Filing::Kind::collision: return "collision";
+    case Filing::Kind::noBucket: return "noBucket";
+    }
+    return {};
+}
+
+std::string removalName(Removal::Kind kind) {
+    switch (kind) {
+    case Removal::Kind::lowered: return "lowered";
+    case Removal::Kind::unlinked: return "unlinked";
+    case Removal::Kind::absent: return "absent";
+    case Removal::Kind::noBucket: return "no-bucket";
+    }
+    return {};
+}
+
+std::string lookupName(Lookup::Kind kind) {
+    switch (kind) {
+    case Lookup::Kind::none: return "none";
+    case Lookup::Kind::notOneWord: return "notOneWord";
+    case Lookup::Kind::noBucket: return "noBucket";
+    case Lookup::Kind::walked: return "walked";
+    }
+    return {};
+}
+
+std::string operationName(Operation::Kind kind) {
+    switch (kind) {
+    case Operation::Kind::file: return "file";
+    case Operation::Kind::remove: return "delete";
+    case Operation::Kind::grow: return "grow";
+    }
+    return {};
+}
+
+std::string playedName(Played::Kind kind) {
+    switch (kind) {
+    case Played::Kind::filing: return "filing";
+    case Played::Kind::lookup: return "lookup";
+    case Played::Kind::removal: return "removal";
+    case Played::Kind::growth: return "growth";
+    }
+    return {};
+}
+
+std::string partName(ExplainedPart::Kind kind) {
+    switch (kind) {
+    case ExplainedPart::Kind::title: return "title";
+    case ExplainedPart::Kind::prose: return "prose";
+    case ExplainedPart::Kind::table: return "table";
+    case ExplainedPart::Kind::result: return "result";
+    case ExplainedPart::Kind::blank: return "blank";
+    }
+    return {};
+}
+
+std::string tableName(ExplainedTable::Kind kind) {
+    switch (kind) {
+    case ExplainedTable::Kind::bytes: return "bytes";
+    case ExplainedTable::Kind::lanes: return "lanes";
+    case ExplainedTable::Kind::running: return "running";
+    }
+    return {};
+}
+
+// A count of 64 bits as JavaScript's number, exact to 2^53.
+double number(std::uint64_t n) {
+    return static_cast<double>(n);
+}
+
+std::vector<EntryView> entriesOf(const std::vector<DrawnBucket::Entry>& entries) {
+    std::vector<EntryView> views;
+    views.reserve(entries.size());
+    for (const DrawnBucket::Entry& e : entries) {
+        views.push_back({.key = std::string(e.key), .count = static_cast<double>(e.count)});
+    }
+    return views;
+}
+
+BucketView bucketView(const DrawnBucket& drawn) {
+    return {.bucket = drawn.bucket, .reachable = drawn.reachable, .entries = entriesOf(drawn.entries)};
+}
+
+VerdictView verdictView(const Verdict& v) {
+    return {
+        .problem = {}, .right = v.right, .bucket = v.bucket, .slip = v.slip, .slips = v.slips, .sentence = v.sentence};
+}
+
+VerdictView refusal(std::string problem) {
+    return {.problem = std::move(problem), .right = false, .bucket = 0, .slip = {}, .slips = {}, .sentence = {}};
+}
+
+std::vector<PartView> partsOf(const Explanation& explanation) {
+    std::vector<PartView> parts;
+    for (const ExplainedPart& part : explanation) {
+        PartView view{.kind = partName(part.kind),
+                      .text = part.text,
+                      .indent = static_cast<int>(part.indent),
+                      .tableKind = {},
+                      .columns = {},
+                      .rows = {}};
+        if (part.kind == ExplainedPart::Kind::table) {
+            view.tableKind = tableName(part.table.kind);
+            for (const ExplainedTable::Column& c : part.table.columns) {
+                view.columns.push_back({.header = c.header, .leftAligned = c.leftAligned});
+            }
+            for (const ExplainedTable::Row& r : part.table.rows) {
+                view.rows.push_back({.cells = r.cells, .lane = r.lane, .note = r.note});
+            }
+        }
+        parts.push_back(std::move(view));
+    }
+    return parts;
+}
+
+StepView stepView(const Step& s) {
+    return {.sentence = s.sentence,
+            .code = s.code,
+            .marksBucket = s.bucket.has_value(),
+            .bucket = s.bucket.value_or(0),
+            .compared = s.compared,
+            .matched = s.matched,
+            .applied = s.applied,
+            .linked = s.linked,
+            .unlinked = s.unlinked,
+            .lane = s.lane,
+            .transcriptEnd = number(s.transcriptEnd),
+            .linesWritten = s.linesWritten,
+            .grown = s.grown,
+            .moved = number(s.moved)};
+}
+
+// What the player says before an operation's first step.
+std::string sentenceBefore(const Played& played) {
+    if (played.steps.empty()) return {};
+    switch (played.kind) {
+    case Played::Kind::filing: return "Before filing " + played.word + ".";
+    case Played::Kind::lookup: return "Before looking up " + played.word + ".";
+    case Played::Kind::removal: return "Before deleting " + played.word + ".";
+    case Played::Kind::growth: return "Before the table grows.";
+    }
+    return {};
+}
+
+PlayedView playedView(const Played& played) {
+    PlayedView view{.kind = playedName(played.kind),
+                    .word = played.word,
+                    .sentenceBefore = sentenceBefore(played),
+                    .steps = {},
+                    .hasBucket = played.bucket.has_value(),
+                    .bucket = played.bucket.value_or(0),
+                    .before = entriesOf(played.before),
+                    .after = entriesOf(played.after),
+                    .transcriptBefore = number(played.transcriptBefore),
+                    .filedBefore = number(played.filedBefore),
+                    .filedAfter = number(played.filedAfter),
+                    .notFiledBefore = number(played.notFiledBefore),
+                    .notFiledAfter = number(played.notFiledAfter),
+                    .sizeBefore = played.sizeBefore,
+                    .sizeAfter = played.sizeAfter,
+                    .moves = {},
+                    .drawnWhole = played.drawnWhole,
+                    .unreachableBefore = played.unreachableBefore,
+                    .unreachableAfter = played.unreachableAfter};
+    view.steps.reserve(played.steps.size());
+    for (const Step& s : played.steps) view.steps.push_back(stepView(s));
+    view.moves.reserve(played.moves.size());
+    for (const Move& m : played.moves) {
+        view.moves.push_back({.key = m.key,
+                              .count = number(static_cast<std::uint64_t>(m.val)),
+                              .from = m.from,
+                              .to = m.to,
+                              .hasBucket = hasBucket(m.to)});
+    }
+    return view;
+}
+
+// What a growth did, in one sentence.
+std::string growthLine(const Grown& grown) {
+    std::string line = "The table grows from " + decimal(grown.from) + " to " + decimal(grown.to) +
+                       " buckets by the rule " + std::string(traitsOf(grown.rule).name) + ": " +
+                       counted(grown.moves.size(), "node", "nodes") + " moved";
+    if (grown.left > 0) line += ", " + counted(grown.left, "word", "words") + " left with no bucket";
+    return line + ".";
+}
+
+GrownView grownView(const std::optional<Grown>& grown, std::int32_t size) {
+    if (!grown) {
+        return {.grew = false,
+                .from = size,
+                .to = size,
+                .rule = {},
+                .moved = 0,
+                .left = 0,
+                .line = "The table has " + decimal(size) +
+                        " buckets, the largest size a table may have: it cannot "
+                        "grow further."};
+    }
+    return {.grew = true,
+            .from = grown->from,
+            .to = grown->to,
+            .rule = std::string(traitsOf(grown->rule).name),
+            .moved = number(grown->moves.size()),
+            .left = number(grown->left),
+            .line = growthLine(*grown)};
+}
+
+}  // namespace
+
+PageTable::PageTable(int n, const std::string& hash) : session_(n, hashNamed(hash).value_or(dialogue::defaultHash)) {}
+
+std::string PageTable::hash() const {
+    return std::string(hashName(session_.hash()));
+}
+
+std::string PageTable::sizeAndHash() const {
+    return counted(static_cast<std::uint64_t>(size()), "bucket", "buckets") + " under " + hash();
+}
+
+std::string PageTable::pendingNote() const {
+    return "In use: " + sizeAndHash() + ". Press New table for a table of the size and hash above.";
+}
+
+int PageTable::queueCarried(const std::string& fragment) {
+    std::string why;
+    std::optional<CarriedTable> carried = carriedBy(fragment, why);
+    if (!carried) return 0;
+    const int count = static_cast<int>(carried->history.size());
+    session_.queueOperations(std::move(carried->history));
+    session_.growAs(carried->growing);
+    return count;
+}
+
+std::string PageTable::queuePractice(const std::string& seed, int count) {
+    const std::optional<std::uint64_t> taken = seedOf(seed);
+    if (!taken) return seedRule();
+    session_.queueWords(practiceWords(*taken, static_cast<std::size_t>(count)));
+    return {};
+}
+
+std::string PageTable::practiceNote(const std::string& seed, int count) const {
+    // The seed as typed, without the spaces seedOf takes around it.
+    const std::size_t first = seed.find_first_not_of(' ');
+    const std::string shown =
+        first == std::string::npos ? "" : seed.substr(first, seed.find_last_not_of(' ') - first + 1);
+    return "Practice: " + counted(static_cast<std::uint64_t>(count), "word", "words") + " of the seed " + shown +
+           ", into " + sizeAndHash() + ". The same seed gives the same words.";
+}
+
+std::string PageTable::nextWaiting() const {
+    return std::string(session_.nextWaiting().value_or(""));
+}
+
+FiledView PageTable::viewOf(const FiledWord& filed) const {
+    return {.operation = "file",
+            .word = filed.word,
+            .outcome = outcomeName(filed.kind),
+            .bucket = filed.bucket,
+            .hasBucket = hasBucket(filed.bucket),
+            .lines = filed.shownLines,
+            .said = filed.said,
+            .furtherDown = filed.furtherDown,
+            .grew = filed.grew,
+            .size = session_.size(),
+            .filed = this->filed(),
+            .notFiled = notFiled(),
+            .furtherDownLine = filed.furtherDownLine};
+}
+
+FiledView PageTable::fileNext() {
+    try {
+        const std::optional<Operation::Kind> done = session_.applyNext();
+        if (!done) return {};
+        if (const FiledWord* filed = session_.lastFiling()) return viewOf(*filed);
+        FiledView view{};
+        view.operation = operationName(*done);
+        view.size = session_.size();
+        view.filed = filed();
+        view.notFiled = notFiled();
+        return view;
+    } catch (const std::bad_alloc&) {
+        session_.dropQueue();
+        FiledView view{};
+        view.operation = "file";
+        view.outcome = "outOfMemory";
+        view.lines = std::string(cli::hashchainName) + ": out of memory";
+        view.said = view.lines + " in filing the next word: make a new table to go on.";
+        return view;
+    }
+}
+
+FiledView PageTable::file(const std::string& word) {
+    return viewOf(session_.file(word));
+}
+
+FiledView PageTable::last() const {
+    return session_.lastFiling() ? viewOf(*session_.lastFiling()) : FiledView{};
+}
+
+std::string PageTable::lastSaid() const {
+    if (const RemovedWord* removed = session_.lastRemoval()) return removed->line;
+    if (session_.lastFiling() == nullptr) {
+        if (const Grown* grown = session_.lastGrowth()) return growthLine(*grown);
+    }
+    return {};
+}
+
+std::string PageTable::lastOperation() const {
+    const Operation* op = session_.lastOperation();
+    return op == nullptr ? "" : operationName(op->kind);
+}
+
+std::string PageTable::filingsSaid(double count) const {
+    const FiledWord* last = session_.lastFiling();
+    if (last == nullptr || count < 1) return {};
+    if (count == 1) return last->said;
+    return decimal(static_cast<std::uint64_t>(count)) + " words filed. The last: " + last->said;
+}
+
+std::string PageTable::undoSaid() const {
+    const Operation* op = session_.lastOperation();
+    if (op == nullptr) return {};
+    switch (op->kind) {
+    case Operation::Kind::file: return "The last word is taken back.";
+    case Operation::Kind::remove: return "The last delete is taken back.";
+    case Operation::Kind::grow:
+        // An automatic growth goes back with the filing that asked for it.
+        return op->automatic ? "The last word is taken back." : "The last growth is taken back.";
+    }
+    return {};
+}
+
+RemovedView PageTable::remove(const std::string& text) {
+    std::string why;
+    const std::optional<std::string> word = oneWordOf(text, why);
+    if (!word) {
+        return {.word = {},
+                .outcome = why.empty() ? "none" : "notOneWord",
+                .bucket = 0,
+                .compared = 0,
+                .line = why.empty() ? "" : "Delete takes one word: " + why,
+                .filed = filed(),
+                .notFiled = notFiled()};
+    }
+    const RemovedWord removed = session_.remove(*word);
+    return {.word = removed.word,
+            .outcome = removalName(removed.removal.kind),
+            .bucket = removed.removal.bucketId,
+            .compared = number(removed.removal.compared),
+            .line = removed.line,
+            .filed = filed(),
+            .notFiled = notFiled()};
+}
+
+GrownView PageTable::grow() {
+    const std::int32_t size = session_.size();
+    return grownView(session_.grow(), size);
+}
+
+std::string PageTable::growAs(const std::string& at, const std::string& rule) {
+    Growing growing;
+    const std::optional<GrowthRule> named = growthRuleNamed(rule);
+    if (!named) return "The growth rule is not " + growthRuleNames() + "." + growthKeptSaid();
+    growing.rule = *named;
+    if (at.find_first_not_of(" \t") != std::string::npos) {
+        std::string why;
+        growing.at = loadFactorOf(at, why);
+        if (!growing.at) return why + growthKeptSaid();
+    }
+    session_.growAs(growing);
+    return {};
+}
+
+std::string PageTable::growthKeptSaid() const {
+    const std::string at = growAt();
+    if (at.empty()) return " The table still never grows.";
+    return " The table still grows above " + at + ", by " + growthRule() + ".";
+}
+
+std::string PageTable::growAt() const {
+    const std::optional<LoadFactor>& at = session_.growing().at;
+    return at ? loadFactorText(*at) : "";
+}
+
+std::string PageTable::growthRule() const {
+    return std::string(traitsOf(session_.growing().rule).name);
+}
+
+BucketView PageTable::bucket(int b) const {
+    return bucketView(session_.bucket(b));
+}
+
+std::vector<BucketView> PageTable::buckets(const std::vector<int>& which) const {
+    std::vector<BucketView> views;
+    views.reserve(which.size());
+    for (const int b : which) views.push_back(bucket(b));
+    return views;
+}
+
+std::vector<RowView> PageTable::drawing() const {
+    std::vector<RowView> rows;
+    for (const DrawnRow& row : session_.drawing()) {
+        rows.push_back({.gap = row.gap, .first = row.first, .last = row.last});
+    }
+    return rows;
+}
+
+LookupView PageTable::find(const std::string& text) const {
+    const Lookup lookup = session_.find(text);
+    return {.outcome = lookupName(lookup.kind),
+            .word = lookup.word,
+            .bucket = lookup.bucket,
+            .compared = number(lookup.compared),
+            .found = lookup.found,
+            .line = lookup.line};
+}
+
+QuestionView PageTable::questionForNext() const {
+    const std::optional<std::string_view> next = session_.nextWaiting();
+    if (!next) return {};
+    const bool noBucket = reducesSigned(session_.hash());
+    return {.question = "Where does " + std::string(*next) + " land? A bucket from 0 to " +
+                        decimal(session_.size() - 1) + (noBucket ? ", or no bucket." : "."),
+            .noBucketAnswers = noBucket};
+}
+
+QuestionView PageTable::questionForLookup(const std::string& text) const {
+    const Lookup lookup = session_.find(text);
+    if (lookup.kind != Lookup::Kind::walked && lookup.kind != Lookup::Kind::noBucket) return {};
+    return {.question = "How many keys does looking up " + lookup.word + " compare?", .noBucketAnswers = false};
+}
+
+QuestionView PageTable::questionForDelete(const std::string& text) const {
+    std::string why;
+    const std::optional<std::string> word = oneWordOf(text, why);
+    if (!word) return {};
+    return {.question = "How many keys does deleting " + *word + " compare?", .noBucketAnswers = false};
+}
+
+QuestionView PageTable::questionForGrowth() const {
+    const std::optional<std::int32_t> to = grownSize(session_.growing().rule, session_.size());
+    const std::optional<std::string_view> word = session_.firstMoved();
+    if (!to || !word) return {};
+    const bool noBucket = reducesSigned(session_.hash());
+    return {.question = "The table grows to " + decimal(*to) + " buckets. Where does " + std::string(*word) +
+                        ", the first node to move, land? A bucket from 0 to " + decimal(*to - 1) +
+                        (noBucket ? ", or no bucket." : "."),
+            .noBucketAnswers = noBucket};
+}
+
+VerdictView PageTable::judgeNext(const std::string& typed) const {
+    const std::optional<std::string_view> next = session_.nextWaiting();
+    const std::optional<Prediction> prediction = predictionOf(typed);
+    if (!next) return refusal("No word waits to be filed.");
+    if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
+    return verdictView(judgeBucket(*next, session_.hash(), session_.size(), *prediction, Predicted::filing));
+}
+
+VerdictView PageTable::judgeLookup(const std::string& text, const std::string& typed) const {
+    return judgeWalk(text, typed, Predicted::lookup);
+}
+
+VerdictView PageTable::judgeDelete(const std::string& text, const std::string& typed) const {
+    // A delete compares the keys a lookup of the word compares.
+    return judgeWalk(text, typed, Predicted::deletion);
+}
+
+VerdictView PageTable::judgeWalk(const std::string& text, const std::string& typed, Predicted of) const {
+    const Lookup lookup = session_.find(text);
+    const std::optional<Prediction> prediction = predictionOf(typed);
+    if (!prediction || prediction->noBucket) return refusal("A count is a whole number.");
+    return verdictView(judgeCompared(lookup, of, prediction->bucket));
+}
+
+VerdictView PageTable::judgeGrowth(const std::string& typed) const {
+    const std::optional<std::int32_t> to = grownSize(session_.growing().rule, session_.size());
+    const std::optional<std::string_view> word = session_.firstMoved();
+    const std::optional<Prediction> prediction = predictionOf(typed);
+    if (!to || !word) return refusal("The table cannot grow further.");
+    if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
+    return verdictView(judgeBucket(*word, session_.hash(), *to, *prediction, Predicted::growth));
+}
+
+FiguresView PageTable::figures() const {
+    return figuresView(figuresOf(session_));
+}
+
+FiguresView PageTable::figuresAtStep(int at) const {
+    return figuresView(tutor::figuresAtStep(session_, at));
+}
+
+FiguresView PageTable::figuresView(const Figures& figures) {
+    FiguresView view;
+    for (const Figure& f : figures.figures) {
+        view.figures.push_back(
+            {.name = f.name, .label = f.label, .value = f.value, .shown = f.shown, .random = f.random});
+    }
+    for (const ChainRow& row : figures.chains) {
+        view.chains.push_back(
+            {.length = rowLabel(row), .buckets = row.gap ? 0 : number(row.buckets[0]), .expected = row.expected});
+    }
+    return view;
+}
+
+LinkView PageTable::link(const std::string& base, bool predict) const {
+    const std::string href = base + fragmentOf(carriedOf(session_, predict));
+    if (const std::optional<std::string> problem = linkProblem(href.size())) {
+        return {
+            .href = {},
+            .problem = *problem,
+            .said = *problem,
+            .copied = {},
+            .addressNote = *problem + " The page's address keeps no table so long: a reload starts with a fresh one.",
+            .fragment = {},
+            .fileNote = {}};
+    }
+    const auto words = static_cast<std::uint64_t>(filed() + notFiled());
+    const std::string said = "A link to this table: " + sizeAndHash() + ", " + counted(words, "word", "words");
+    // A page opened from a file has an address of this computer's alone: a copy elsewhere takes the fragment.
+    const bool fromFile = base.starts_with("file:");
+    return {.href = href,
+            .problem = {},
+            .said = said,
+            .copied = said + ", copied to the clipboard",
+            .addressNote = {},
+            .fragment = href.substr(base.size()),
+            .fileNote = fromFile ? "This page is opened from a file, so the link opens on this computer only. For a "
+                                   "copy of the page anywhere else, put this after its address:"
+                                 : ""};
+}
+
+PlayedView PageTable::stepsOfLast() const {
+    return playedView(tutor::stepsOfLast(session_));
+}
+
+PlayedView PageTable::stepsOfLookup(const std::string& text) const {
+    return playedView(tutor::stepsOfLookup(session_, text));
+}
+
+std::vector<PartView> PageTable::explanation() const {
+    return explanationOfWord(session_.lastWord());
+}
+
+std::vector<PartView> PageTable::explanationBeforeLast() const {
+    return explanationOfWord(session_.lastWord(1));
+}
+
+std::vector<PartView> PageTable::explanationOfWord(std::optional<std::string_view> word) const {
+    if (!word) return {};
+    const std::int32_t sizes[] = {session_.size()};
+    const Hash hash = session_.hash();
+    if (!traitsOf(hash).own) {
+        const Hash explained[] = {hash};
+        return partsOf(explanationOf(*word, sizes, explained));
+    }
+    Explanation parts = explanationOf(*word, sizes);
+    parts.push_back({ExplainedPart::Kind::blank, {}, 0, {}});
+    for (ExplainedPart& part : reachOf(sizes)) parts.push_back(std::move(part));
+    return partsOf(parts);
+}
+
+std::string PageTable::explainCommand() const {
+    std::string command = std::string(cli::explainName) + " -n " + decimal(session_.size());
+    if (!traitsOf(session_.hash()).own) command += " --hash=" + std::string(hashName(session_.hash()));
+    return command + " WORD";
+}
+
+std::string PageTable::reachLine(int n) const {
+    if (!reachesOnlySquares(session_.hash())) return "";
+    const std::int32_t sizes[] = {n};
+    return reachOf(sizes).front().text;
+}
+
+std::string PageTable::transcriptNote(double upTo, double room) const {
+    const std::string program = session_.program();
+    if (!session_.transcriptKept()) {
+        return program + " lists all " + decimal(session_.firstSize()) +
+               " buckets after every word, so the transcript is now " + grouped(session_.transcriptBytes()) +
+               " bytes, more than this page can keep. " + program +
+               " itself writes it: download hashchain-input.txt, the size and the words, and run " +
+               session_.commandLine("hashchain-input.txt");
+    }
+    const bool dialogue = session_.dialogueAlone();
+    const auto shown = static_cast<std::uint64_t>(std::min(upTo, static_cast<double>(session_.transcriptBytes())));
+    if (static_cast<double>(shown) <= room) {
+        return dialogue
+                   ? "What " + program + " writes for this size and these words, up to the prompt for the next word."
+                   : "The dialogue neither deletes nor grows: this is what " + program +
+                         " writes for the words filed before the first delete or growth, up to the prompt for "
+                         "the next word.";
+    }
+    return "The transcript is " + grouped(shown) + " bytes: shown here is its latest part, up to the prompt, and the " +
+           "download is whole." +
+           (dialogue ? ""
+                     : " The dialogue neither deletes nor grows: it holds the words filed before the first "
+                       "delete or growth.");
+}
+
+std::vector<HashView> hashViews() {
+    std::vector<HashView> views;
+    views.reserve(hashTraits.size());
+    for (const HashTraits& t : hashTraits) {
+        views.push_back({.name = std::string(t.name),
+                         .summary = std::string(t.summary),
+                         .own = t.own,
+                         .reducesSigned = t.reducesSigned,
+                         .reachesOnlySquares = t.reachesOnlySquares,
+                         .colour = std::string(t.colour),
+                         .pageColour = std::string(t.pageColour),
+                         .dashes = std::string(t.dashes)});
+    }
+    return views;
+}
+
+std::vector<SlipView> slipViews() {
+    std::vector<SlipView> views;
+    for (const Slip& s : slipCatalogue()) views.push_back({.name = std::string(s.name), .said = std::string(s.said)});
+    return views;
+}
+
+std::vector<SampleView> sampleViews() {
+    std::vector<SampleView> views;
+    for (const Sample& s : samples()) {
+        SampleView view{.name = s.name, .lesson = s.lesson, .fragment = fragmentOf(s.table), .collisions = {}};
+        for (const Collision& c : s.collisions) view.collisions.push_back({.word = c.word, .head = c.head});
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+std::vector<GrowthRuleView> growthRuleViews() {
+    std::vector<GrowthRuleView> views;
+    views.reserve(growthRules.size());
+    for (const GrowthRuleTraits& t : growthRules) {
+        views.push_back({.name = std::string(t.name), .formula = std::string(t.formula)});
+    }
+    return views;
+}
+
+CarriedView carriedView(const std::string& fragment) {
+    std::string why;
+    const std::optional<CarriedTable> table = carriedBy(fragment, why);
+    if (!table) {
+        return {.problem = why, .size = 0, .hash = {}, .predict = false, .operations = 0, .growAt = {}, .growRule = {}};
+    }
+    return {.problem = {},
+            .size = table->size,
+            .hash = std::string(hashName(table->hash)),
+            .predict = table->predict,
+            .operations = static_cast<int>(table->history.size()),
+            .growAt = table->growing.at ? loadFactorText(*table->growing.at) : "",
+            .growRule = std::string(traitsOf(table->growing.rule).name)};
+}
+
+std::string sizeProblemOf(const std::string& text) {
+    return sizeProblem(text).value_or("");
+}
+
+std::string seedProblemOf(const std::string& text) {
+    return seedOf(text) ? "" : seedRule();
+}
+
+std::string bucketSaid(int bucket, bool reachable, double entries) {
+    return "Bucket " + decimal(bucket) + (reachable ? "" : ", which no square short of wrapping reaches") +
+           (entries < 1 ? ", empty" : ", " + counted(static_cast<std::uint64_t>(entries), "entry", "entries"));
+}
+
+std::string gapSaid(int first, int last) {
+    if (first == last) return "bucket #" + decimal(first) + ": empty";
+    return "buckets #" + decimal(first) + " to #" + decimal(last) + ": " +
+           decimal(std::int64_t{last} - std::int64_t{first} + 1) + " empty";
+}
+
+std::string entriesBeyondSaid(double entries) {
+    return "and " + grouped(static_cast<std::uint64_t>(entries)) + " more";
+}
+
+std::string notFiledClause(double notFiled) {
+    if (notFiled < 1) return {};
+    return ", and " + counted(static_cast<std::uint64_t>(notFiled), "word", "words") + " with no bucket, not filed";
+}
+
+}  // namespace tutor

@@ -1,0 +1,60 @@
+// A student's prediction of where a word lands, judged, and when it is
+// wrong, the slip it most likely comes from.
+//
+// Each slip of the catalogue is a variant of the computation, one a student
+// is known to make: it works the word out as the slip would and gives the
+// answer that slip leads to at this size. A wrong answer that one slip alone
+// gives is named by it; one that several give is ambiguous; one that none
+// gives is unexplained. A slip that gives the right answer for this word
+// and size cannot be told from none, and is not offered.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/hashing.h"
+#include "tutor/session.h"
+
+namespace tutor {
+
+// What a prediction is asked of: where the word a filing files lands, or the
+// first node a growth moves; how many keys a lookup or a delete compares.
+// Its verdict names it, and sends the student to its steps.
+enum class Predicted { filing, growth, lookup, deletion };
+
+// A prediction as typed: a number, or that the word has no bucket (for a
+// hash that reducesSigned); nothing when the text is neither.
+struct Prediction {
+    bool noBucket;
+    std::int64_t bucket;  // when not noBucket; may be any number the student wrote
+};
+std::optional<Prediction> predictionOf(std::string_view text);
+
+// The catalogue, by the names the page gives them.
+struct Slip {
+    std::string_view name;
+    std::string_view said;  // what the slip is, in a few words
+};
+std::vector<Slip> slipCatalogue();
+
+struct Verdict {
+    bool right;
+    std::int32_t bucket;             // the word's bucket, or its negative index
+    std::string slip;                // for a wrong answer: a slip's name, "ambiguous" or "unexplained"
+    std::vector<std::string> slips;  // the slips that give the answer, for "ambiguous" all of them
+    std::string sentence;            // the verdict, in one sentence
+};
+
+// Judges the prediction of where word lands in n buckets under hash, as
+// a filing or a growth of the kind of asks.
+Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of);
+
+// Judges a prediction of how many keys walk compares, a lookup's or, for
+// a delete, the lookup of its word, which compares what the delete does; a
+// count one off is named by why walk compares as many as it does.
+Verdict judgeCompared(const Lookup& walk, Predicted of, std::int64_t predicted);
+
+}  // namespace tutor

@@ -1,0 +1,210 @@
+// What the page's module answers with: each a plain struct of named fields,
+// made by the page's own C++ (tutor::PageTable, tutor::PageComparison and the
+// free functions below) and bound field by field in bindings.cpp, once.
+// hashchain.js documents the same fields, and a test holds the two equal.
+//
+// Counts of 64 bits are doubles (exact to 2^53), each kind is its name, and
+// a bucket that may be none comes with whether it is one. Strings are bytes,
+// one character a byte, so that a word of any bytes, NUL and invalid UTF-8
+// included, arrives whole; hashchain.js turns them into text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tutor {
+
+struct HashView {
+    std::string name, summary;
+    bool own, reducesSigned, reachesOnlySquares;
+    std::string colour, pageColour, dashes;
+};
+
+struct EntryView {
+    std::string key;
+    double count;
+};
+
+struct BucketView {
+    int bucket;
+    bool reachable;
+    std::vector<EntryView> entries;
+};
+
+struct RowView {
+    bool gap;
+    int first, last;
+};
+
+// What filing a word did, or the next operation waiting: operation is
+// "file", "delete" or "grow" ("" when none waited), outcome the filing's
+// (newChain, duplicate, collision, noBucket) or outOfMemory.
+struct FiledView {
+    std::string operation, word, outcome;
+    int bucket;  // or the negative index
+    bool hasBucket;
+    std::string lines;
+    std::string said;  // where the word went and what became of it, in a sentence
+    bool furtherDown;  // a new head of a word the chain holds further down
+    bool grew;         // the load then grew the table
+    int size;          // the table's size after it
+    double filed, notFiled;
+    std::string furtherDownLine;  // with furtherDown, the sentence that says so; else ""
+};
+
+// What a delete did: outcome lowered, unlinked, absent or no-bucket, or
+// none (no word given) and notOneWord.
+struct RemovedView {
+    std::string word, outcome;
+    int bucket;
+    double compared;
+    std::string line;
+    double filed, notFiled;
+};
+
+// What a growth did, or why the table could not grow.
+struct GrownView {
+    bool grew;
+    int from, to;
+    std::string rule;
+    double moved, left;
+    std::string line;
+};
+
+struct LookupView {
+    std::string outcome, word;
+    int bucket;
+    double compared;
+    bool found;
+    std::string line;
+};
+
+struct StepView {
+    std::string sentence, code;
+    bool marksBucket;
+    int bucket;
+    int compared;
+    bool matched, applied, linked;
+    int unlinked;
+    int lane;
+    double transcriptEnd;
+    int linesWritten;
+    bool grown;
+    double moved;
+};
+
+struct MoveView {
+    std::string key;
+    double count;
+    int from, to;
+    bool hasBucket;  // whether to is a bucket: a word may have none at the new size
+};
+
+struct PlayedView {
+    std::string kind, word;
+    std::string sentenceBefore;  // what the player says before the first step
+    std::vector<StepView> steps;
+    bool hasBucket;
+    int bucket;
+    std::vector<EntryView> before, after;
+    double transcriptBefore, filedBefore, filedAfter, notFiledBefore, notFiledAfter;
+    int sizeBefore, sizeAfter;
+    std::vector<MoveView> moves;
+    bool drawnWhole;  // whether both tables of a growth are drawn whole
+    std::vector<int> unreachableBefore, unreachableAfter;
+};
+
+struct ColumnView {
+    std::string header;
+    bool leftAligned;
+};
+
+struct TableRowView {
+    std::vector<std::string> cells;
+    int lane;
+    std::string note;
+};
+
+struct PartView {
+    std::string kind, text;
+    int indent;
+    std::string tableKind;
+    std::vector<ColumnView> columns;
+    std::vector<TableRowView> rows;
+};
+
+// A prediction judged; problem says why it could not be.
+struct VerdictView {
+    std::string problem;
+    bool right;
+    int bucket;
+    std::string slip;
+    std::vector<std::string> slips;
+    std::string sentence;
+};
+
+// What a prediction is asked for the next operation: the question, and
+// whether "no bucket" may answer it; empty when none is asked.
+struct QuestionView {
+    std::string question;
+    bool noBucketAnswers;
+};
+
+struct SlipView {
+    std::string name, said;
+};
+
+struct FigureView {
+    std::string name, label, value, shown, random;
+};
+
+struct ChainView {
+    std::string length;
+    double buckets, expected;
+};
+
+struct FiguresView {
+    std::vector<FigureView> figures;
+    std::vector<ChainView> chains;
+};
+
+// A link to the table, or why there is none, and what the page says of it:
+// the link itself (the refusal when there is none) and the same once it is
+// copied to the clipboard, and beside the page's address, which keeps no
+// table the link refuses; its fragment alone, and for a page opened from a
+// file, whose address opens on that computer alone, the sentence that says
+// so and offers the fragment.
+struct LinkView {
+    std::string href, problem;
+    std::string said, copied, addressNote;
+    std::string fragment, fileNote;
+};
+
+struct CarriedView {
+    std::string problem;
+    int size;
+    std::string hash;
+    bool predict;
+    int operations;
+    std::string growAt, growRule;
+};
+
+struct CollisionView {
+    std::string word, head;
+};
+
+struct SampleView {
+    std::string name, lesson, fragment;
+    std::vector<CollisionView> collisions;  // the collisions hashchain writes of its words, in order
+};
+
+struct GrowthRuleView {
+    std::string name, formula;
+};
+
+struct MeasuredView {
+    std::string problem, report, csv, svg, messages;
+    double columns;
+};
+
+}  // namespace tutor

@@ -1,0 +1,163 @@
+#include "tutor/link.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/hashing.h"
+
+namespace {
+
+using tutor::Operation;
+
+std::vector<Operation> filings(const std::vector<std::string>& words) {
+    std::vector<Operation> ops;
+    ops.reserve(words.size());
+    for (const std::string& word : words) ops.push_back({Operation::Kind::file, word});
+    return ops;
+}
+
+bool sameHistory(const std::vector<Operation>& a, const std::vector<Operation>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].kind != b[i].kind || a[i].word != b[i].word || a[i].automatic != b[i].automatic) return false;
+        if (a[i].kind == Operation::Kind::grow && a[i].rule != b[i].rule) return false;
+    }
+    return true;
+}
+
+// A link carries any history exactly: filings alone as words=, as links
+// always have, and every other as ops=, with the growth it goes on with.
+TEST(link, aHistoryComesBackExactly) {
+    std::string why;
+    const tutor::LoadFactor threeQuarters = *tutor::loadFactorOf("0.75", why);
+    struct Row {
+        tutor::CarriedTable table;
+        std::string fragment;
+    };
+    const std::vector<Row> rows = {
+        {{10, Hash::myHash2, true, filings({"cat", "d\xC3\xB8g"}), {}},
+         "#size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g"},
+        {{3, Hash::myHash, false, filings({std::string("a\0b", 3), "x,y", "a:b", "%"}), {}},
+         "#size=3&hash=myHash&mode=watch&words=a%00b,x%2Cy,a%3Ab,%25"},
+        {{7,
+          Hash::fnv1a,
+          false,
+          {{Operation::Kind::file, "cat"},
+           {Operation::Kind::grow, {}, tutor::GrowthRule::prime, true},
+           {Operation::Kind::remove, "cat"},
+           {Operation::Kind::grow, {}, tutor::GrowthRule::doublingPlusOne, false},
+           {Operation::Kind::file, "delete:x"}},
+          {threeQuarters, tutor::GrowthRule::doubling}},
+         "#size=7&hash=fnv1a&mode=watch&grow-at=0.75&grow-rule=double&ops=cat,grew:prime,delete:cat,grow:double+1,"
+         "delete%3Ax"},
+        {{1, Hash::myHash, false, {{Operation::Kind::remove, "a"}}, {}}, "#size=1&hash=myHash&mode=watch&ops=delete:a"},
+        {{2, Hash::myHash, false, filings({"a"}), {std::nullopt, tutor::GrowthRule::prime}},
+         "#size=2&hash=myHash&mode=watch&grow-rule=prime&ops=a"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fragment);
+        EXPECT_EQ(tutor::fragmentOf(row.table), row.fragment);
+        const std::optional<tutor::CarriedTable> carried = tutor::carriedBy(row.fragment, why);
+        ASSERT_TRUE(carried) << why;
+        EXPECT_EQ(carried->size, row.table.size);
+        EXPECT_EQ(carried->hash, row.table.hash);
+        EXPECT_EQ(carried->predict, row.table.predict);
+        EXPECT_TRUE(sameHistory(carried->history, row.table.history));
+        EXPECT_EQ(carried->growing.at.has_value(), row.table.growing.at.has_value());
+        EXPECT_EQ(carried->growing.rule, row.table.growing.rule);
+    }
+}
+
+// A link's table is taken only when every field is sound; each refusal is
+// one sentence.
+TEST(link, aLinkThatHoldsNoTableSaysWhy) {
+    const std::string none = "This link holds no table: ";
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"#size=3&hash=myHash", "it needs a size, a hash and words."},
+        {"#hash=myHash&words=a", "it needs a size, a hash and words."},
+        {"", "it needs a size, a hash and words."},
+        {"#size=0&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
+        {"#size=2147483648&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
+        {"#size=-1&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
+        {"#size=12abc&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
+        {"#size=3&hash=bad&words=a", "its hash is not " + hashNames() + "."},
+        {"#size=3&hash=myHash&words=a%2", "its words are cut or garbled."},
+        {"#size=3&hash=myHash&words=a%20b", "its words are cut or garbled."},
+        {"#size=3&hash=myHash&words=a,,b", "its words are cut or garbled."},
+        {"#size=3&hash=myHash&ops=grow:triple", "its operations are cut or garbled."},
+        {"#size=3&hash=myHash&ops=delete:", "its operations are cut or garbled."},
+        {"#size=3&hash=myHash&grow-at=0&grow-rule=double&ops=a",
+         "its load factor is not a number above 0 and at most 1000, with at most 6 decimals."},
+        {"#size=3&hash=myHash&grow-at=1&grow-rule=half&ops=a", "its growth rule is not double, double+1 or prime."},
+    };
+    for (const auto& [fragment, reason] : rows) {
+        std::string why;
+        EXPECT_FALSE(tutor::carriedBy(fragment, why)) << fragment;
+        EXPECT_EQ(why, none + reason) << fragment;
+    }
+    std::string why;
+    EXPECT_TRUE(tutor::carriedBy("#size=2147483647&hash=myHash&words=a", why));
+    EXPECT_TRUE(tutor::carriedBy("size=3&hash=myHash&words=", why));  // no word, no "#"
+}
+
+TEST(link, aLinkLongerThanAnAddressBarTakesIsRefused) {
+    EXPECT_FALSE(tutor::linkProblem(tutor::longestLink));
+    EXPECT_EQ(tutor::linkProblem(tutor::longestLink + 1),
+              "This table's link would be 32769 characters long, more than an address bar takes (32768): file fewer or "
+              "shorter words, or share the words themselves.");
+}
+
+// The same seed gives the same words, on every machine.
+TEST(link, practiceWordsAreTheSeeds) {
+    EXPECT_EQ(tutor::practiceWords(42, 20), tutor::practiceWords(42, 20));
+    EXPECT_NE(tutor::practiceWords(42, 20), tutor::practiceWords(43, 20));
+    EXPECT_EQ(tutor::practiceWords(7, 3).size(), 3u);
+}
+
+// Whether text names word: as a word of its own, after a space, a comma or a
+// colon (or at the start), and before a space or a stop of any kind.
+bool names(std::string_view text, std::string_view word) {
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const bool starts = at == 0 || std::string_view(" ,:").find(text[at - 1]) != std::string_view::npos;
+        const std::size_t end = at + word.size();
+        if (starts && end < text.size() && std::string_view(" ,.:;").find(text[end]) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each prepared table's lesson names every collision the dialogue writes of
+// its words, and no other: its table made from its link, as the page makes
+// it, holds them in its transcript.
+TEST(link, eachPreparedLessonStatesWhatItsTableShows) {
+    for (const tutor::Sample& sample : tutor::samples()) {
+        SCOPED_TRACE(sample.name);
+        std::string why;
+        const std::optional<tutor::CarriedTable> carried = tutor::carriedBy(tutor::fragmentOf(sample.table), why);
+        ASSERT_TRUE(carried) << why;
+        tutor::Session session(carried->size, carried->hash);
+        session.queueOperations(carried->history);
+        while (session.applyNext()) {
+        }
+        std::string transcript;
+        for (const std::string_view chunk : session.transcript()) transcript += chunk;
+        std::vector<std::string> written, promised;
+        std::istringstream lines(transcript);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" collides with ") != std::string::npos) written.push_back(line);
+        }
+        for (const tutor::Collision& c : sample.collisions) {
+            promised.push_back(c.word + " collides with " + c.head);
+            for (const std::string& word : {c.word, c.head}) {
+                EXPECT_TRUE(names(sample.lesson, word)) << word;
+            }
+        }
+        EXPECT_EQ(written, promised);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "tutor/steps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tutor::Session;
+
+// The code lines an operation's steps take, in order, with repeats of one
+// line folded into one.
+std::vector<std::string> codeOf(const tutor::Played& played) {
+    std::vector<std::string> codes;
+    for (const tutor::Step& step : played.steps) {
+        if (codes.empty() || codes.back() != step.code) codes.push_back(step.code);
+    }
+    return codes;
+}
+
+std::unique_ptr<Session> sessionOf(std::int32_t n, Hash hash, const std::vector<std::string>& words) {
+    auto session = std::make_unique<Session>(n, hash);
+    for (const std::string& word : words) session->file(word);
+    return session;
+}
+
+// Each kind of operation takes the code lines of its own, from the bytes to
+// what it leaves; only the steps that change the table draw it changed.
+TEST(steps, eachOperationTakesItsCodeInOrder) {
+    {
+        const auto session = sessionOf(3, Hash::myHash, {"cat", "act"});
+        const tutor::Played played = tutor::stepsOfLast(*session);
+        EXPECT_EQ(codeOf(played),
+                  (std::vector<std::string>{"fold", "reduce", "hashed", "compare", "new-head", "listing"}));
+        EXPECT_EQ(played.kind, tutor::Played::Kind::filing);
+        EXPECT_EQ(played.before.size(), 1u);
+        EXPECT_EQ(played.after.size(), 2u);
+        EXPECT_FALSE(played.steps.front().applied);
+        EXPECT_TRUE(played.steps.back().applied);
+    }
+    {
+        const auto session = sessionOf(1, Hash::myHash, {"cat", "dog", "act"});
+        session->remove("dog");
+        const tutor::Played played = tutor::stepsOfLast(*session);
+        EXPECT_EQ(codeOf(played),
+                  (std::vector<std::string>{"fold", "reduce", "delete-compare", "delete-unlink", "delete-end"}));
+        EXPECT_EQ(played.before.size(), 3u);
+        EXPECT_EQ(played.after.size(), 2u);
+        const tutor::Step& unlink = played.steps[played.steps.size() - 2];
+        EXPECT_EQ(unlink.unlinked, 1);
+        EXPECT_EQ(unlink.sentence,
+                  "Its count falls to 0, so its node is unlinked: \"act\" now links past it, to \"cat\".");
+    }
+    {
+        const auto session = sessionOf(10, Hash::myHash2, {});
+        session->remove(std::string(400, 'z'));
+        EXPECT_EQ(codeOf(tutor::stepsOfLast(*session)),
+                  (std::vector<std::string>{"byteSum", "square", "reduce-signed", "delete-no-bucket"}));
+    }
+    {
+        const auto session = sessionOf(2, Hash::myHash, {"a", "b", "c"});
+        ASSERT_TRUE(session->grow());
+        const tutor::Played played = tutor::stepsOfLast(*session);
+        EXPECT_EQ(codeOf(played), (std::vector<std::string>{"grow-now", "grow-doubling", "grow-link", "grow-end"}));
+        EXPECT_EQ(played.sizeBefore, 2);
+        EXPECT_EQ(played.sizeAfter, 4);
+        EXPECT_EQ(played.moves.size(), 3u);
+        EXPECT_FALSE(played.steps[0].grown);
+        EXPECT_TRUE(played.steps[1].grown);
+        EXPECT_EQ(played.steps[1].moved, 0u);
+        EXPECT_EQ(played.steps.back().moved, 3u);
+        EXPECT_TRUE(played.drawnWhole);
+        EXPECT_TRUE(played.unreachableAfter.empty());
+    }
+}
+
+// A filing that asks the table to grow plays the filing at the old size,
+// then the growth; a lookup compares the keys down the chain.
+TEST(steps, aFilingThatGrowsTheTablePlaysBoth) {
+    std::string why;
+    Session session(2, Hash::myHash);
+    session.growAs({tutor::loadFactorOf("1", why), tutor::GrowthRule::doublingPlusOne});
+    for (const char* word : {"a", "b", "c"}) session.file(word);
+    ASSERT_EQ(session.size(), 5);
+    const tutor::Played played = tutor::stepsOfLast(session);
+    EXPECT_EQ(codeOf(played),
+              (std::vector<std::string>{"fold", "reduce", "hashed", "compare", "new-head", "listing", "grow-load",
+                                        "grow-doubling-plus-one", "grow-link", "grow-end"}));
+    EXPECT_EQ(played.sizeBefore, 2);
+    EXPECT_EQ(played.sizeAfter, 5);
+    // 'c' is 99: bucket 1 of 2, where 'a' (97) stood.
+    EXPECT_EQ(played.bucket, 1);
+    ASSERT_EQ(played.after.size(), 2u);
+    EXPECT_EQ(played.after[0].key, "c");
+    EXPECT_EQ(played.before.size(), 1u);
+    const tutor::Played lookup = tutor::stepsOfLookup(session, "a");
+    EXPECT_EQ(codeOf(lookup), (std::vector<std::string>{"fold", "reduce", "find-compare", "find-end"}));
+}
+
+// A table of one bucket is said as one, and a load as what it counts:
+// nodes per bucket, every node of a word that stands twice counted.
+TEST(steps, oneBucketIsSaidAsOneAndALoadAsNodesPerBucket) {
+    std::string why;
+    Session session(1, Hash::myHash);
+    session.growAs({tutor::loadFactorOf("1", why), tutor::GrowthRule::doubling});
+    for (const char* word : {"cat", "act"}) session.file(word);
+    ASSERT_EQ(session.size(), 2);
+    std::vector<std::string> sentences;
+    for (const tutor::Step& step : tutor::stepsOfLast(session).steps) sentences.push_back(step.sentence);
+    EXPECT_NE(std::find(sentences.begin(), sentences.end(),
+                        "The table is listed, a line for each bucket (1 bucket), and the prompt for the next word is "
+                        "written."),
+              sentences.end());
+    EXPECT_NE(std::find(sentences.begin(), sentences.end(),
+                        "The table holds 2 nodes in 1 bucket: its load, 2.00 nodes per bucket, is above the load "
+                        "factor 1, so the table grows."),
+              sentences.end());
+    const auto grownNow = sessionOf(1, Hash::myHash, {"cat"});
+    ASSERT_TRUE(grownNow->grow());
+    EXPECT_EQ(tutor::stepsOfLast(*grownNow).steps.front().sentence,
+              "Grow now: the table grows, whatever its load (1 node in 1 bucket, a load of 1.00 nodes per bucket).");
+    for (const std::string& sentence : sentences) EXPECT_EQ(sentence.find("1 buckets"), std::string::npos) << sentence;
+}
+
+// Two nodes of one chain that meet again in one bucket turn round, and the
+// step says so.
+TEST(steps, aChainTurnedRoundIsSaid) {
+    const auto session = sessionOf(1, Hash::myHash, {"a", "c"});  // c, then a: both odd, so both in bucket 1 of 2
+    ASSERT_TRUE(session->grow());
+    const tutor::Played played = tutor::stepsOfLast(*session);
+    std::vector<std::string> moves;
+    for (const tutor::Step& step : played.steps) {
+        if (step.code == "grow-link") moves.push_back(step.sentence);
+    }
+    EXPECT_EQ(moves,
+              (std::vector<std::string>{
+                  "\"c\" (count 1) moves from bucket 0 to the head of bucket 1, the first there.",
+                  "\"a\" (count 1) moves from bucket 0 to the head of bucket 1, before \"c\", which stood before "
+                  "it in bucket 0: their order turns round."}));
+}
+
+// A growth of myHash2 is drawn with the buckets no square reaches at each
+// size; one past the sizes drawn whole, as the table then is.
+TEST(steps, aGrowthIsDrawnWithEachSizesReach) {
+    {
+        const auto session = sessionOf(10, Hash::myHash2, {"cat"});
+        ASSERT_TRUE(session->grow());
+        const tutor::Played played = tutor::stepsOfLast(*session);
+        EXPECT_TRUE(played.drawnWhole);
+        EXPECT_EQ(played.unreachableBefore,
+                  (std::vector<std::int32_t>{2, 3, 7, 8}));  // the squares mod 10: 0 1 4 5 6 9
+        EXPECT_EQ(played.unreachableAfter.size(), 14u);      // 6 of 20 reached: 0 1 4 5 9 16
+    }
+    {
+        const auto session = sessionOf(600, Hash::myHash2, {"cat"});
+        ASSERT_TRUE(session->grow());
+        const tutor::Played played = tutor::stepsOfLast(*session);
+        EXPECT_FALSE(played.drawnWhole);
+        EXPECT_TRUE(played.unreachableBefore.empty());
+    }
+}
+
+// A new head of a word that its chain holds further down says why, in the
+// one sentence its step ends with and its lines are given; any other filing
+// gives no such sentence.
+TEST(steps, aWordFurtherDownItsChainIsSaidOnce) {
+    Session session(1, Hash::myHash);
+    for (const char* word : {"cat", "act"}) EXPECT_EQ(session.file(word).furtherDownLine, "");
+    const tutor::FiledWord again = session.file("cat");  // the head is "act"; "cat" stands after it
+    EXPECT_TRUE(again.furtherDown);
+    EXPECT_EQ(again.furtherDownLine,
+              "Another node of \"cat\" stays further down the chain: a filing compares the head alone.");
+    const tutor::Played played = tutor::stepsOfLast(session);
+    const auto newHead = std::find_if(played.steps.begin(), played.steps.end(),
+                                      [](const tutor::Step& step) { return step.code == "new-head"; });
+    ASSERT_NE(newHead, played.steps.end());
+    EXPECT_TRUE(newHead->sentence.ends_with(" " + again.furtherDownLine));
+    EXPECT_EQ(session.file("cat").furtherDownLine, "");  // now the head: its count rises
+}
+
+}  // namespace
