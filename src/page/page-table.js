@@ -298,7 +298,7 @@ class TablePart {
   #showSize(size = this.#current().size()) {
     this.#sizeShown = size;
     byId("size", HTMLInputElement).value = String(size);
-    $("table").dataset.size = String(size);
+    this.#parts.drawing.showSize(size);
   }
 
   // Undo, Find and every operation but a filing wait while words are being
