@@ -243,6 +243,13 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     value_object<GrowthRuleView>("GrowthRule")
         .field("name", &GrowthRuleView::name)
         .field("formula", &GrowthRuleView::formula);
+    value_object<OperationView>("Operation")
+        .field("name", &OperationView::name)
+        .field("takesWord", &OperationView::takesWord)
+        .field("button", &OperationView::button)
+        .field("field", &OperationView::field)
+        .field("result", &OperationView::result)
+        .field("queued", &OperationView::queued);
     value_object<MeasuredView>("Measured")
         .field("problem", &MeasuredView::problem)
         .field("report", &MeasuredView::report)
@@ -268,6 +275,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<CollisionView>("CollisionList");
     register_vector<SampleView>("SampleList");
     register_vector<GrowthRuleView>("GrowthRuleList");
+    register_vector<OperationView>("OperationList");
 
     function("hashes", &hashViews);
     function("sizeProblem", &sizeProblemOf);
@@ -277,6 +285,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("samples", &sampleViews);
     function("slips", &slipViews);
     function("growthRules", &growthRuleViews);
+    function("operations", &operationViews);
     function("notFiledClause", &notFiledClause);
     function("bucketSaid", &bucketSaid);
     function("gapSaid", &gapSaid);

@@ -2,12 +2,14 @@
 // word and line goes on the page as text, never as markup, and nothing here
 // computes a figure of its own.
 //
-// Owns: the table's drawing (TableDrawing: the rows on the page, the rows
-// of a sparse table, the marks on them) and the boxes waiting to be
-// scrolled (Scroller). Offers: the helpers every part draws with ($, byId,
-// element, announce, ...), with no state of their own; a Scroller's
-// scrollIntoBox; a TableDrawing's draw, fill, mark and scroll of the table;
-// drawExplanation and drawFigures.
+// Owns: the table's drawing (TableDrawing: the table's box and every
+// element in it, the rows of a sparse table, the marks on them) and the
+// boxes waiting to be scrolled (Scroller). No other part reads or writes
+// the drawing's elements: it asks the drawing. Offers: the helpers every
+// part draws with ($, byId, element, announce, ...), with no state of their
+// own; a Scroller's scrollIntoBox; a TableDrawing's draw, fill, mark and
+// scroll of the table, the size its box says, and what a row drawn shows
+// (isReachable, entriesOf, linksBeside); drawExplanation and drawFigures.
 
 // The element of the page with that id, which is there: of type, when given.
 /**
@@ -257,6 +259,32 @@ class TableDrawing {
     return this.#rowOfBucket.get(b) ?? null;
   }
 
+  // Whether a square short of wrapping reaches the bucket of row, as drawn.
+  /** @param {HTMLElement} row */
+  isReachable(row) {
+    return row.dataset.reachable === "true";
+  }
+
+  // The entries drawn of row's chain, in the chain's order from its head:
+  // entry i is the chain's node i, up to the drawnEntries first; none for
+  // no row.
+  /** @param {HTMLElement | null} row @returns {HTMLElement[]} */
+  entriesOf(row) {
+    return row === null ? [] : [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll(".entry"))];
+  }
+
+  // The links drawn to an entry and from it, to the next; none for no entry.
+  /** @param {Element | null} entry */
+  linksBeside(entry) {
+    return [entry?.previousElementSibling ?? null, entry?.nextElementSibling ?? null];
+  }
+
+  // The table's box says the size of the table a step draws.
+  /** @param {number} size */
+  showSize(size) {
+    this.#box.dataset.size = String(size);
+  }
+
   // Draws a bucket's row afresh: its number and its chain from the head.
   /** @param {HTMLElement} row @param {Bucket} bucket */
   fillBucket(row, bucket) {
@@ -390,7 +418,7 @@ class TableDrawing {
       if (entries > drawnEntries) this.#drawnBeyond(chain, entries - drawnEntries);
     }
     const entries = Number(row.dataset.entries);
-    row.setAttribute("aria-label", this.#hashchain.bucketSaid(filed.bucket, row.dataset.reachable === "true", entries));
+    row.setAttribute("aria-label", this.#hashchain.bucketSaid(filed.bucket, this.isReachable(row), entries));
   }
 
   // The chain drawn with its last entry drawn one past drawnEntries, which

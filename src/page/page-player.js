@@ -238,11 +238,10 @@ class Player {
     const oldSizeDrawn = played !== null && (played.moves.length === 0 || (played.drawnWhole && !step?.grown));
     if (played !== null && row !== null && !this.showsLookup() && oldSizeDrawn && played.kind !== "growth") {
       const entries = step?.applied ? played.after : played.before;
-      drawing.fillBucket(row, { bucket: played.bucket, reachable: row.dataset.reachable === "true", entries });
+      drawing.fillBucket(row, { bucket: played.bucket, reachable: drawing.isReachable(row), entries });
     }
     const stepRow = step !== null && step.marksBucket ? drawing.bucketRow(step.bucket) : null;
-    /** @type {NodeListOf<HTMLElement> | never[]} */
-    const entryElements = stepRow?.querySelectorAll(".entry") ?? [];
+    const entryElements = drawing.entriesOf(stepRow);
     drawing.markCurrent(stepRow, step === null ? null : entryElements[keyOfStep(step)] ?? null);
     // Every key compared so far, the one that is the word told apart, in the
     // played bucket's chain while it is the one drawn, not a growth's new
@@ -269,7 +268,7 @@ class Player {
     // The node a delete unlinks, and the links to it and from it that change.
     const unlinked = step !== null && step.unlinked >= 0 ? entryElements[step.unlinked] ?? null : null;
     drawing.markOnly("unlinking", [unlinked]);
-    drawing.markOnly("relinking", [unlinked?.previousElementSibling, unlinked?.nextElementSibling]);
+    drawing.markOnly("relinking", drawing.linksBeside(unlinked));
     this.#parts.table.drawLandedMark();
   }
 

@@ -7,12 +7,13 @@
 //
 // A history of filings alone is carried as words=, a word filed for each
 // item, as links have always carried it. Any other is carried as ops=, each
-// item a word filed, "delete:WORD", "grow:RULE" or "grew:RULE" (a growth
-// the load asked for after the filing before it), with the load factor and
-// the rule the table grows by from then on as grow-at= and grow-rule=, each
-// when it is not a new table's. No
-// word's encoding holds a ":", which is percent-encoded, so that an item
-// with one is never a word.
+// item a word filed, or an operation's ITEM:ARGUMENT as its row
+// (tutor/operation.h) names it, such as "delete:WORD", "grow:RULE", and
+// "grew:RULE" for a growth the load asked for after the filing before it;
+// with the load factor and the rule the table grows by from then on as
+// grow-at= and grow-rule=, each when it is not a new table's. No word's
+// encoding holds a ":", which is percent-encoded, so that an item with one
+// is never a word.
 #pragma once
 
 #include <cstddef>

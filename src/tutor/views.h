@@ -202,6 +202,14 @@ struct GrowthRuleView {
     std::string name, formula;
 };
 
+// An operation's row (tutor/operation.h), as the page's script reads it.
+struct OperationView {
+    std::string name;
+    bool takesWord;
+    std::string button, field, result;
+    bool queued;
+};
+
 struct MeasuredView {
     std::string problem, report, csv, svg, messages;
     double columns;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/hashing.h"
+#include "tutor/operation.h"
 
 namespace {
 
@@ -69,6 +71,36 @@ TEST(link, aHistoryComesBackExactly) {
         EXPECT_EQ(carried->growing.at.has_value(), row.table.growing.at.has_value());
         EXPECT_EQ(carried->growing.rule, row.table.growing.rule);
     }
+}
+
+// Every operation's row is whole and its own, and a link carries an
+// operation of each row, and of each automatic form, as its item.
+TEST(link, everyOperationsRowIsWholeAndALinkCarriesIt) {
+    std::set<std::string_view> names, items;
+    std::vector<Operation> history;
+    for (const tutor::OperationTraits& traits : tutor::operationTraits) {
+        SCOPED_TRACE(traits.name);
+        for (const std::string_view field : {traits.name, traits.undone, traits.button, traits.field}) {
+            EXPECT_FALSE(field.empty());
+        }
+        EXPECT_TRUE(names.insert(traits.name).second);
+        for (const std::string_view item : {traits.item, traits.automaticItem}) {
+            if (!item.empty()) {
+                EXPECT_TRUE(items.insert(item).second) << item;
+            }
+        }
+        Operation op{traits.kind, tutor::takesWord(traits.kind) ? "cat" : "", tutor::GrowthRule::prime, false};
+        history.push_back(op);
+        if (!traits.automaticItem.empty()) {
+            op.automatic = true;
+            history.push_back(op);
+        }
+    }
+    const tutor::CarriedTable table{5, Hash::myHash, false, history, {std::nullopt, tutor::GrowthRule::prime}};
+    std::string why;
+    const std::optional<tutor::CarriedTable> carried = tutor::carriedBy(tutor::fragmentOf(table), why);
+    ASSERT_TRUE(carried) << why;
+    EXPECT_TRUE(sameHistory(carried->history, history)) << tutor::fragmentOf(table);
 }
 
 // A link's table is taken only when every field is sound; each refusal is
