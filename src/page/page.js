@@ -160,16 +160,18 @@ function listenToTheComparison(comparison) {
   $("download-svg").addEventListener("click", () => comparison.downloadSvg());
 }
 
-// The module's WebAssembly, kept in the page in hexadecimal.
-function wasmBytes() {
-  const hex = ($("module-wasm").textContent ?? "").trim();
-  const bytes = new Uint8Array(hex.length / 2);
-  for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
-  return bytes;
+// The module's WebAssembly, kept in the page gzipped, in base64, and
+// inflated by the browser's own DecompressionStream.
+async function wasmBytes() {
+  const binary = atob(($("module-wasm").textContent ?? "").trim());
+  const gzipped = new Uint8Array(binary.length);
+  for (let i = 0; i < gzipped.length; ++i) gzipped[i] = binary.charCodeAt(i);
+  const inflated = new Blob([gzipped]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return new Uint8Array(await new Response(inflated).arrayBuffer());
 }
 
 async function start() {
-  const wasm = wasmBytes();
+  const wasm = await wasmBytes();
   const hashchain = await loadHashchain(createHashchain, wasm);
   // Each part asks the others through parts, once all are made.
   /** @type {Parts} */
