@@ -14,6 +14,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,17 +62,64 @@ std::string sizesProblem(const std::string& list) {
     return tutor::Comparison::sizesProblem(list);
 }
 
-// Measures, telling progress(done, total), when it is a function, as sizes
-// are measured.
+// progress(done, total), when it is a function, as the C++ takes it.
+tutor::Comparison::Progress progressOf(const val& progress) {
+    if (progress.typeOf().as<std::string>() != "function") return {};
+    return [progress](std::uint64_t done, std::uint64_t total) {
+        progress(static_cast<double>(done), static_cast<double>(total));
+    };
+}
+
+// Measures, telling progress as sizes are measured.
 tutor::MeasuredView measure(tutor::Comparison& comparison, const std::string& sizes, const std::string& hashes,
-                            int width, val progress) {
-    tutor::Comparison::Progress told;
-    if (progress.typeOf().as<std::string>() == "function") {
-        told = [&](std::uint64_t done, std::uint64_t total) {
-            progress(static_cast<double>(done), static_cast<double>(total));
-        };
-    }
-    return comparison.measured(sizes, hashes, width, told);
+                            int width, const val& progress) {
+    return comparison.measured(sizes, hashes, width, progressOf(progress));
+}
+
+// Bytes of the module as a Uint8Array of their own, copied in one call; and
+// a Uint8Array's bytes copied into the module in one call.
+val copiedOut(const tutor::Bytes& bytes) {
+    return val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
+}
+
+tutor::Bytes copiedIn(const val& array) {
+    tutor::Bytes bytes(array["length"].as<std::size_t>());
+    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
+    return bytes;
+}
+
+// A sweep shared out among workers (tutor/comparison.h), its bytes as
+// Uint8Arrays.
+std::size_t shareOut(tutor::Comparison& comparison, const std::string& sizes, const std::string& hashes,
+                     unsigned most) {
+    return comparison.shareOut(sizes, hashes, most);
+}
+
+val sharedValues(const tutor::Comparison& comparison) {
+    return copiedOut(comparison.sharedValues());
+}
+
+val share(const tutor::Comparison& comparison, std::size_t k) {
+    return copiedOut(comparison.share(k));
+}
+
+void measureOwnShare(tutor::Comparison& comparison, const val& progress) {
+    comparison.measureOwnShare(progressOf(progress));
+}
+
+bool takeShare(tutor::Comparison& comparison, const val& spreads) {
+    return comparison.takeShare(copiedIn(spreads));
+}
+
+tutor::MeasuredView putTogether(tutor::Comparison& comparison, int width, const val& progress) {
+    return comparison.putTogether(width, progressOf(progress));
+}
+
+// A worker's share measured, its spreads' bytes; null when it could not be.
+val measuredShare(const val& values, const val& share, const val& progress) {
+    const std::optional<tutor::Bytes> spreads =
+        tutor::measureShare(copiedIn(values), copiedIn(share), progressOf(progress));
+    return spreads ? copiedOut(*spreads) : val::null();
 }
 
 // The bytes of the module's memory its allocator has given out and not had
@@ -290,6 +338,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("bucketSaid", &bucketSaid);
     function("gapSaid", &gapSaid);
     function("entriesBeyondSaid", &entriesBeyondSaid);
+    function("measureShare", &measuredShare);
 
     class_<PageTable>("Table")
         .constructor<int, std::string>()
@@ -358,5 +407,11 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("readText", &readText)
         .function("words", &Comparison::words)
         .function("keys", &Comparison::keys)
-        .function("measure", &measure);
+        .function("measure", &measure)
+        .function("shareOut", &shareOut)
+        .function("sharedValues", &sharedValues)
+        .function("share", &share)
+        .function("measureOwnShare", &measureOwnShare)
+        .function("takeShare", &takeShare)
+        .function("putTogether", &putTogether);
 }

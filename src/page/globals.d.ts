@@ -27,7 +27,8 @@ interface ShownFunction {
 }
 declare const shownCode: ShownFunction[];
 
-// The page's messages to the worker: the module's WebAssembly, or a run.
+// The page's messages to the worker: the module's WebAssembly, a run, a
+// share of another worker's sweep, or the spreads of its own sweep's shares.
 interface RunAsked {
   files: File[];
   text: string | null;
@@ -35,8 +36,16 @@ interface RunAsked {
   hashes: string;
   width: number;
   reuse: boolean;
+  workers: number;  // the most workers a sweep may be shared out among, this one too
 }
-type ToWorker = { wasm: Uint8Array; run?: undefined } | { wasm?: undefined; run: RunAsked };
+interface ShareAsked {
+  values: Uint8Array;
+  share: Uint8Array;
+}
+type ToWorker = { wasm: Uint8Array; warm: boolean; run?: undefined; share?: undefined; taken?: undefined }
+  | { wasm?: undefined; run: RunAsked; share?: undefined; taken?: undefined }
+  | { wasm?: undefined; run?: undefined; share: ShareAsked; taken?: undefined }
+  | { wasm?: undefined; run?: undefined; share?: undefined; taken: { spreads: (Uint8Array | null)[] } };
 
 // The worker's messages to the page: a run's progress, or its outcome.
 interface RunProgress {
@@ -46,4 +55,8 @@ interface RunProgress {
   total: number;
 }
 type RunDone = Measured & { memory: number };  // and the module's memory the run took at most
-type FromWorker = { progress: RunProgress; done?: undefined } | { progress?: undefined; done: RunDone };
+type ShareDone = { spreads: Uint8Array | null; memory: number };
+type FromWorker = { progress: RunProgress; shared?: undefined; measured?: undefined; done?: undefined }
+  | { progress?: undefined; shared: { shares: ShareAsked[] }; measured?: undefined; done?: undefined }
+  | { progress?: undefined; shared?: undefined; measured: ShareDone; done?: undefined }
+  | { progress?: undefined; shared?: undefined; measured?: undefined; done: RunDone };

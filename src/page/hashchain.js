@@ -529,6 +529,32 @@ const loadHashchain = (() => {
     measure(sizes, hashes, width, progress) {
       return plain(this.module.measure(bytesOf(sizes), bytesOf(hashes), width, progress ?? null));
     }
+
+    // The same run, a sweep shared out among workers, each with a module of
+    // its own: shareOut readies it for up to most workers and says how many
+    // shares it is worth, 0 when it is no sweep (measure it then); each
+    // other worker is given the values and its share, share(k) for k from 1,
+    // and measures it with measureShare; this one measures its own, takes
+    // back the others' spreads, and puts the outputs together, byte for byte
+    // measure's. Progress here is of the sizes this module measured and of
+    // all of the run's.
+    /** @param {string} sizes @param {string} hashes @param {number} most @returns {number} */
+    shareOut(sizes, hashes, most) { return this.module.shareOut(bytesOf(sizes), bytesOf(hashes), most); }
+    /** @returns {Uint8Array<ArrayBuffer>} a copy, to post */
+    sharedValues() { return this.module.sharedValues(); }
+    /** @param {number} k @returns {Uint8Array<ArrayBuffer>} a copy, to post */
+    share(k) { return this.module.share(k); }
+    /** @param {(done: number, total: number) => void} [progress] */
+    measureOwnShare(progress) { this.module.measureOwnShare(progress ?? null); }
+    // False when the spreads are not whole, or of another run.
+    /** @param {Uint8Array} spreads @returns {boolean} */
+    takeShare(spreads) { return this.module.takeShare(spreads); }
+    // Measures what no share brought back, then writes the outputs.
+    /**
+     * @param {number} width @param {(done: number, total: number) => void} [progress]
+     * @returns {Measured}
+     */
+    putTogether(width, progress) { return plain(this.module.putTogether(width, progress ?? null)); }
   }
 
   // Makes the module from its WebAssembly, given as bytes, with the factory
@@ -576,6 +602,14 @@ const loadHashchain = (() => {
       growthRules: plain(hc.growthRules()),
       /** @type {Operation[]} the operations of a table's history, each its row */
       operations: plain(hc.operations()),
+      // A share of another module's sweep (Comparison.shareOut), given its
+      // values and its share, measured: its spreads, or null when it could
+      // not be (memory ran out). Progress is of the share's sizes.
+      /**
+       * @type {(values: Uint8Array, share: Uint8Array, progress?: (done: number, total: number) => void)
+       *   => Uint8Array<ArrayBuffer> | null}
+       */
+      measureShare: (values, share, progress) => hc.measureShare(values, share, progress ?? null),
       // The bytes of the module's memory, which only grows: what it took at most.
       /** @type {() => number} */
       memoryBytes: () => hc.HEAPU8.length,
