@@ -8,13 +8,18 @@
 //
 // Strings cross as bytes, one character a byte (the module is built with
 // EMBIND_STD_STRING_IS_UTF8=0), so that a word of any bytes, NUL and invalid
-// UTF-8 included, arrives whole; hashchain.js turns them into text.
+// UTF-8 included, arrives whole; hashchain.js turns them into text. embind
+// makes such a string a character at a time, so the long ones (the
+// comparison's outputs, what hashchain reads for the transcript) are handed
+// out as Uint8Arrays instead, copied in one call, and hashchain.js decodes
+// each in one.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <malloc.h>
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,14 +83,36 @@ tutor::MeasuredView measure(tutor::Comparison& comparison, const std::string& si
 
 // Bytes of the module as a Uint8Array of their own, copied in one call; and
 // a Uint8Array's bytes copied into the module in one call.
-val copiedOut(const tutor::Bytes& bytes) {
+val copiedOut(std::span<const unsigned char> bytes) {
     return val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
+}
+
+val copiedOut(std::string_view text) {
+    return copiedOut({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
 }
 
 tutor::Bytes copiedIn(const val& array) {
     tutor::Bytes bytes(array["length"].as<std::size_t>());
     val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
     return bytes;
+}
+
+// A view's string field as bytes, for value_object: a Uint8Array of its own;
+// and back.
+template <typename View, std::string View::*field>
+val bytesOfField(const View& view) {
+    return copiedOut(std::string_view(view.*field));
+}
+
+template <typename View, std::string View::*field>
+void setBytesOfField(View& view, const val& bytes) {
+    const tutor::Bytes copied = copiedIn(bytes);
+    view.*field = std::string(copied.begin(), copied.end());
+}
+
+// What hashchain reads for the transcript kept, as bytes.
+val inputOf(const tutor::PageTable& table) {
+    return copiedOut(std::string_view(table.input()));
 }
 
 // A sweep shared out among workers (tutor/comparison.h), its bytes as
@@ -300,9 +327,12 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("queued", &OperationView::queued);
     value_object<MeasuredView>("Measured")
         .field("problem", &MeasuredView::problem)
-        .field("report", &MeasuredView::report)
-        .field("csv", &MeasuredView::csv)
-        .field("svg", &MeasuredView::svg)
+        .field("report", &bytesOfField<MeasuredView, &MeasuredView::report>,
+               &setBytesOfField<MeasuredView, &MeasuredView::report>)
+        .field("csv", &bytesOfField<MeasuredView, &MeasuredView::csv>,
+               &setBytesOfField<MeasuredView, &MeasuredView::csv>)
+        .field("svg", &bytesOfField<MeasuredView, &MeasuredView::svg>,
+               &setBytesOfField<MeasuredView, &MeasuredView::svg>)
         .field("messages", &MeasuredView::messages)
         .field("columns", &MeasuredView::columns);
 
@@ -397,7 +427,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("transcriptNote", &PageTable::transcriptNote)
         .function("transcript", &transcriptOf)
         .function("commandLine", &PageTable::commandLine)
-        .function("input", &PageTable::input)
+        .function("input", &inputOf)
         .function("program", &PageTable::program);
 
     class_<Comparison>("Comparison")

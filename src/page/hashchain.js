@@ -234,7 +234,7 @@
 
 const loadHashchain = (() => {
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
+  const decoder = new TextDecoder("utf-8", { ignoreBOM: true });  // a leading U+FEFF is a word's own
 
   // Text, or bytes as they are, as the module takes a string: its bytes.
   /** @param {string | Uint8Array} text */
@@ -268,6 +268,14 @@ const loadHashchain = (() => {
     const object = {};
     for (const [key, field] of Object.entries(value)) object[key] = plain(field);
     return object;
+  }
+
+  // The module's outputs of a comparison as text: the long ones, which come
+  // as bytes, each decoded in one call.
+  /** @param {any} measured @returns {Measured} */
+  function measuredOf(measured) {
+    const { report, csv, svg } = measured;
+    return { ...plain(measured), report: decoder.decode(report), csv: decoder.decode(csv), svg: decoder.decode(svg) };
   }
 
   // A table of the dialogue, filed a word at a time as hashchain files it,
@@ -479,12 +487,7 @@ const loadHashchain = (() => {
     // What hashchain reads to write the transcript kept, as bytes, and the
     // command that has it read them from inputFile.
     /** @returns {Uint8Array<ArrayBuffer>} */
-    input() {
-      const binary = this.module.input();
-      const bytes = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-      return bytes;
-    }
+    input() { return this.module.input(); }
     /** @param {string} inputFile @returns {string} */
     commandLine(inputFile) { return textOf(this.module.commandLine(inputFile)); }
     // "hashchain", with --hash= when the table's hash is not the default.
@@ -527,7 +530,7 @@ const loadHashchain = (() => {
      * @returns {Measured}
      */
     measure(sizes, hashes, width, progress) {
-      return plain(this.module.measure(bytesOf(sizes), bytesOf(hashes), width, progress ?? null));
+      return measuredOf(this.module.measure(bytesOf(sizes), bytesOf(hashes), width, progress ?? null));
     }
 
     // The same run, a sweep shared out among workers, each with a module of
@@ -554,7 +557,7 @@ const loadHashchain = (() => {
      * @param {number} width @param {(done: number, total: number) => void} [progress]
      * @returns {Measured}
      */
-    putTogether(width, progress) { return plain(this.module.putTogether(width, progress ?? null)); }
+    putTogether(width, progress) { return measuredOf(this.module.putTogether(width, progress ?? null)); }
   }
 
   // Makes the module from its WebAssembly, given as bytes, with the factory

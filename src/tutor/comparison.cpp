@@ -57,6 +57,8 @@ std::string Comparison::sizesProblem(std::string_view list) {
 
 template <typename Read>
 bool Comparison::reading(Read&& read) {
+    shared_.reset();
+    held_.reset();  // of the words read before
     if (outOfMemory_) return false;
     try {
         return read();
@@ -183,11 +185,22 @@ std::optional<Bytes> measureShare(std::span<const unsigned char> values, std::sp
     }
 }
 
+const KeyValues& Comparison::heldValues(const std::vector<Hash>& hashes) {
+    const auto held = [&](Hash hash) {
+        return held_ && std::find(held_->hashes.begin(), held_->hashes.end(), hash) != held_->hashes.end();
+    };
+    if (!std::all_of(hashes.begin(), hashes.end(), held)) {
+        held_.reset();  // before the new ones are made, so that memory holds one set at a time
+        held_ = {hashes, keyValues(*keys_, hashes)};
+    }
+    return held_->values;
+}
+
 // A sweep readied for workers: its plan and values, the sweep that puts the
 // shares together, the sizes of each share, and the values' bytes once made.
 struct Comparison::Shared {
     Plan plan;
-    KeyValues values;
+    const KeyValues* values = nullptr;  // those held
     std::optional<Sweep> sweep;
     std::vector<std::vector<std::int32_t>> shares;
     Bytes valuesBytes;
@@ -201,8 +214,8 @@ std::size_t Comparison::shareOut(std::string_view list, std::string_view hashes,
     try {
         auto shared = std::make_unique<Shared>();
         if (planned(list, hashes, shared->plan) || shared->plan.sizes.size() == 1) return 0;
-        shared->values = keyValues(*keys_, shared->plan.hashes);
-        shared->sweep.emplace(shared->values, shared->plan.hashes, shared->plan.sizes);
+        shared->values = &heldValues(shared->plan.hashes);
+        shared->sweep.emplace(*shared->values, shared->plan.hashes, shared->plan.sizes);
         shared->shares = shared->sweep->shares(most, workEach);
         shared->total = shared->plan.hashes.size() * shared->sweep->distinctSizes();
         shared_ = std::move(shared);
@@ -213,7 +226,7 @@ std::size_t Comparison::shareOut(std::string_view list, std::string_view hashes,
 }
 
 const Bytes& Comparison::sharedValues() const {
-    if (shared_->valuesBytes.empty()) shared_->valuesBytes = valuesBytes(shared_->values);
+    if (shared_->valuesBytes.empty()) shared_->valuesBytes = valuesBytes(*shared_->values);
     return shared_->valuesBytes;
 }
 
@@ -225,7 +238,7 @@ void Comparison::measureOwnShare(const Progress& progress) {
     Shared& shared = *shared_;
     Bytes().swap(shared.valuesBytes);  // every other worker has them by now
     try {
-        Sweep own(shared.values, shared.plan.hashes, shared.shares.at(0));
+        Sweep own(*shared.values, shared.plan.hashes, shared.shares.at(0));
         for (const std::vector<Spread>& spreads :
              own.measure(1, nullptr, toldEach(shared.done, shared.total, progress))) {
             for (const Spread& spread : spreads) shared.sweep->take(spread);
@@ -255,7 +268,7 @@ MeasuredView Comparison::putTogether(int width, const Progress& progress) {
                    .spreads = shared.sweep->measure(1, nullptr, toldEach(shared.done, shared.total, progress)),
                    .fullest = {},
                    .oneSize = false};
-        m.values = std::move(shared.values);
+        m.values = *shared.values;
         const Measured outputs = written(m, shared.plan, static_cast<std::size_t>(std::max(width, 0)));
         shared_.reset();
         return viewOf(outputs);

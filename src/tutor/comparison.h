@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compare/plan.h"
+#include "compare/values.h"
 #include "core/io.h"
 #include "tutor/sweep_share.h"
 #include "tutor/views.h"
@@ -130,7 +131,18 @@ private:
     MeasuredView viewOf(Measured measured) const;
     MeasuredView outOfMemory() const;
 
+    // The values of the keys under hashes, made for a sweep and held until
+    // other words are read, so that a sweep at other sizes of the words held
+    // takes them as they are (the dictionary's under the program's two
+    // hashes: 18 ms of a sweep of 1,000 sizes on the page, 185 ms).
+    const KeyValues& heldValues(const std::vector<Hash>& hashes);
+
     std::unique_ptr<KeySet> keys_;
+    struct HeldValues {
+        std::vector<Hash> hashes;
+        KeyValues values;
+    };
+    std::optional<HeldValues> held_;
     std::unique_ptr<Shared> shared_;  // the sweep shared out, from shareOut on
     bool outOfMemory_ = false;
     std::vector<std::string> files_;  // as the picture's title names them; "-" for the pasted text

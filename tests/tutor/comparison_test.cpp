@@ -57,6 +57,14 @@ TEST(comparison, aSweepSharedOutAmongWorkersGivesTheOutputsOfOneRun) {
     const Bytes values = comparison.sharedValues(), share = comparison.share(1);
     EXPECT_FALSE(measureShare({values.data(), values.size() - 1}, share).has_value());
     EXPECT_FALSE(measureShare(values, {share.data(), share.size() - 1}).has_value());
+    // The values held for the words read are those of the words read since
+    // too, and of the hashes asked now.
+    comparison.readText("more words\n");
+    for (const std::string& asked : {hashes, std::string("myHash2"), std::string("sum,myHash")}) {
+        ASSERT_EQ(comparison.shareOut(list, asked, 1, 1), 1u);
+        comparison.measureOwnShare();
+        expectSameOutputs(comparison.putTogether(72), comparison.measured(list, asked, 72));
+    }
     // One size, or a list the program refuses, is no sweep to share out.
     EXPECT_EQ(comparison.shareOut("", hashes, 4, 1), 0u);
     EXPECT_EQ(comparison.shareOut("5-1", hashes, 4, 1), 0u);
