@@ -1,11 +1,13 @@
 #include "tutor/link.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
 #include "core/format.h"
 #include "core/io.h"
+#include "core/layout.h"
 #include "core/sizes.h"
 #include "tutor/growth.h"
 #include "tutor/operation.h"
@@ -74,6 +76,14 @@ std::string noTable(const std::string& why) {
     return "This link holds no table: " + why + ".";
 }
 
+// "head or chain", for messages.
+std::string filingRuleNames() {
+    std::array<std::string_view, filingRules.size()> names;
+    std::transform(filingRules.begin(), filingRules.end(), names.begin(),
+                   [](const FilingRuleTraits& t) { return t.name; });
+    return listed(names, " or ");
+}
+
 // splitmix64 (Steele, Lea and Flood, 2014): a seed's stream, the same everywhere.
 std::uint64_t nextOf(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
@@ -85,11 +95,11 @@ std::uint64_t nextOf(std::uint64_t& state) {
 }  // namespace
 
 CarriedTable carriedOf(const Session& session, bool predict) {
-    return {session.firstSize(), session.hash(), predict, session.history(), session.growing()};
+    return {session.firstSize(), session.hash(), predict, session.history(), session.growing(), session.filingRule()};
 }
 
-CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words) {
-    CarriedTable table{size, hash, false, {}, {}};
+CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words, FilingRule rule) {
+    CarriedTable table{size, hash, false, {}, {}, rule};
     for (std::string& word : words) table.history.push_back({Operation::Kind::file, std::move(word)});
     return table;
 }
@@ -195,6 +205,7 @@ std::string fragmentOf(const CarriedTable& table) {
     for (const Operation& op : table.history) items.append(items.empty() ? "" : ",").append(itemOf(op));
     std::string fragment = "#size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash)) +
                            "&mode=" + (table.predict ? "predict" : "watch");
+    if (table.rule != FilingRule::head) fragment += "&file-rule=" + std::string(traitsOf(table.rule).name);
     if (words) return fragment + "&words=" + items;
     if (table.growing.at) fragment += "&grow-at=" + loadFactorText(*table.growing.at);
     if (!growsAsNew(table.growing)) fragment += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
@@ -210,7 +221,8 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
     const std::optional<std::string_view> size = field(fragment, "size"), hash = field(fragment, "hash"),
                                           mode = field(fragment, "mode"), words = field(fragment, "words"),
                                           ops = field(fragment, "ops"), growAt = field(fragment, "grow-at"),
-                                          growRule = field(fragment, "grow-rule");
+                                          growRule = field(fragment, "grow-rule"),
+                                          fileRule = field(fragment, "file-rule");
     if (!size || !hash || (!words && !ops)) {
         return refused("it needs a size, a hash and words");
     }
@@ -226,6 +238,11 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         return refused("its hash is not " + hashNames());
     }
     table.hash = *named;
+    if (fileRule) {
+        const std::optional<FilingRule> rule = filingRuleNamed(*fileRule);
+        if (!rule) return refused("its filing rule is not " + filingRuleNames());
+        table.rule = *rule;
+    }
     if (growAt) {
         std::string ignored;
         table.growing.at = loadFactorOf(*growAt, ignored);
@@ -327,6 +344,12 @@ std::vector<Sample> samples() {
          "dim in that of dog. Grown by the rule prime to 37 buckets, no power of two, every byte counts again, and "
          "the nine words land in nine buckets.",
          grownFrom(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::prime}, firstBytesAlike), firstBytesCollisions},
+        {"A map counts a word wherever it stands",
+         "Filed by a map's rule, each word walks its chain: act collides with cat in bucket 0 and becomes its head, "
+         "and the second cat, found further down, raises the count of cat to 2. hashchain compares the head alone, "
+         "so it would file that cat again, as a new head, and its transcript stops there.",
+         filingsOf(3, Hash::myHash, {"cat", "act", "cat"}, FilingRule::chain),
+         {{"act", "cat"}}},
         {"A delete that leaves a second node of its word",
          "Filing compares the head alone: act collides with cat, then cat collides with act and is filed again, at "
          "the head, so bucket 0 holds cat twice. Deleting cat walks the chain from the head and unlinks the first "

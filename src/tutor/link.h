@@ -11,7 +11,9 @@
 // (tutor/operation.h) names it, such as "delete:WORD", "grow:RULE", and
 // "grew:RULE" for a growth the load asked for after the filing before it;
 // with the load factor and the rule the table grows by from then on as
-// grow-at= and grow-rule=, each when it is not a new table's. No word's
+// grow-at= and grow-rule=, each when it is not a new table's. A table that
+// files by the map's rule says so in file-rule=chain, which a table of
+// hashchain's rule, the rule of every link before it, leaves out. No word's
 // encoding holds a ":", which is percent-encoded, so that an item with one
 // is never a word.
 #pragma once
@@ -35,6 +37,7 @@ struct CarriedTable {
     bool predict;  // the page asks before each word lands
     std::vector<Operation> history;
     Growing growing;
+    FilingRule rule = FilingRule::head;  // the rule every filing of the history files by
 };
 
 // The table a session holds, as a link carries it.
@@ -70,8 +73,9 @@ struct Sample {
     std::vector<Collision> collisions;
 };
 
-// A table of filings alone, as the prepared tables are.
-CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words);
+// A table of filings alone, as the prepared tables are, each filed by rule.
+CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words,
+                       FilingRule rule = FilingRule::head);
 std::vector<Sample> samples();
 
 // count made-up words of a few syllables for a practice table, the same

@@ -119,7 +119,7 @@ test("the fields and the table agree, or the change is shown as pending; Enter i
   await page.fill("#size", "20");
   await page.selectOption("#hash", "myHash2");
   assert.equal(await page.textContent("#pending"),
-               "In use: 10 buckets under myHash. Press New table for a table of the size and hash above.");
+               "In use: 10 buckets under myHash. Press New table for a table of the size, hash and filing rule above.");
   await type(page, ["act"]);
   assert.equal((await page.textContent("#transcript")) + "\n", runNatively("10", ["cat dog", "act"], "myHash").stdout);
   await page.press("#size", "Enter");

@@ -58,6 +58,15 @@ TEST(link, aHistoryComesBackExactly) {
         {{1, Hash::myHash, false, {{Operation::Kind::remove, "a"}}, {}}, "#size=1&hash=myHash&mode=watch&ops=delete:a"},
         {{2, Hash::myHash, false, filings({"a"}), {std::nullopt, tutor::GrowthRule::prime}},
          "#size=2&hash=myHash&mode=watch&grow-rule=prime&ops=a"},
+        {{3, Hash::myHash, false, filings({"cat", "act", "cat"}), {}, FilingRule::chain},
+         "#size=3&hash=myHash&mode=watch&file-rule=chain&words=cat,act,cat"},
+        {{3,
+          Hash::sum,
+          true,
+          {{Operation::Kind::file, "cat"}, {Operation::Kind::remove, "cat"}},
+          {},
+          FilingRule::chain},
+         "#size=3&hash=sum&mode=predict&file-rule=chain&ops=cat,delete:cat"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fragment);
@@ -70,7 +79,11 @@ TEST(link, aHistoryComesBackExactly) {
         EXPECT_TRUE(sameHistory(carried->history, row.table.history));
         EXPECT_EQ(carried->growing.at.has_value(), row.table.growing.at.has_value());
         EXPECT_EQ(carried->growing.rule, row.table.growing.rule);
+        EXPECT_EQ(carried->rule, row.table.rule);
     }
+    // Every link before the rule had a field files as hashchain does.
+    EXPECT_EQ(tutor::carriedBy("#size=3&hash=myHash&words=a", why)->rule, FilingRule::head);
+    EXPECT_EQ(tutor::carriedBy("#size=3&hash=myHash&file-rule=head&words=a", why)->rule, FilingRule::head);
 }
 
 // Every operation's row is whole and its own, and a link carries an
@@ -124,6 +137,8 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
         {"#size=3&hash=myHash&grow-at=0&grow-rule=double&ops=a",
          "its load factor is not a number above 0 and at most 1000, with at most 6 decimals."},
         {"#size=3&hash=myHash&grow-at=1&grow-rule=half&ops=a", "its growth rule is not double, double+1 or prime."},
+        {"#size=3&hash=myHash&file-rule=map&words=a", "its filing rule is not head or chain."},
+        {"#size=3&hash=myHash&file-rule=&words=a", "its filing rule is not head or chain."},
     };
     for (const auto& [fragment, reason] : rows) {
         std::string why;
@@ -171,7 +186,7 @@ TEST(link, eachPreparedLessonStatesWhatItsTableShows) {
         std::string why;
         const std::optional<tutor::CarriedTable> carried = tutor::carriedBy(tutor::fragmentOf(sample.table), why);
         ASSERT_TRUE(carried) << why;
-        tutor::Session session(carried->size, carried->hash);
+        tutor::Session session(carried->size, carried->hash, carried->rule);
         session.queueOperations(carried->history);
         while (session.applyNext()) {
         }
