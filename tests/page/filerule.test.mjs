@@ -6,21 +6,13 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, fileWords, filed, lastListing, newTable, openPage,
+import { accessibilityViolations, browserForTests, drawnChains, fileWords, filed, lastListing, newTable, openPage,
          runNatively, wordsOf } from "./support.mjs";
 
 /** @typedef {import("./support.mjs").Page} Page */
 /** @typedef {[string, number][][]} Chains */
 
 const browser = browserForTests(before, after);
-
-// The chains as drawn, bucket by bucket: [key, count], head first.
-/** @param {Page} page @returns {Promise<Chains>} */
-function drawnChains(page) {
-  return page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
-    [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll("[data-key]"))]
-      .map((entry) => /** @type {[string, number]} */ ([entry.dataset.key ?? "", Number(entry.dataset.count)]))));
-}
 
 // A new table of size buckets under hash, filed by rule, through the page's own fields.
 /** @param {Page} page @param {number} size @param {string} hash @param {string} rule */
