@@ -4,8 +4,9 @@
 // fragment never leaves the browser. The page's own address is kept as the
 // link of the table it shows, so that a reload gives the table back.
 //
-// Owns: no state of its own beyond the page's address, which it alone
-// writes; on the page, the share section (the link, the note beside it and
+// Owns: the page's address, which it alone writes, and the table a
+// prepared table's lesson is of, whose lesson is shown while it is in use;
+// on the page, the share section (the link, the note beside it and
 // its fragment for a page opened from a file, the note on the address, the
 // prepared tables and their lessons). Offers: copy,
 // keepInAddress, open, openLocation and sampleChosen. It asks the table's
@@ -20,6 +21,8 @@ function pageAddress() {
 class Links {
   #hashchain;
   #parts;
+  /** @type {AskedTable | null} the prepared table whose lesson is shown */
+  #lessonOf = null;
 
   /** @param {Hashchain} hashchain @param {Parts} parts */
   constructor(hashchain, parts) {
@@ -62,6 +65,7 @@ class Links {
   // writes its address.
   keepInAddress() {
     const table = this.#parts.table.inUse();
+    if (table !== this.#lessonOf) this.#showLesson(null, "", "");
     if (table === null) return;
     const link = table.link(pageAddress(), this.#parts.predictions.isOn());
     $("address-note").textContent = link.addressNote;
@@ -90,7 +94,16 @@ class Links {
     const i = byId("samples", HTMLSelectElement).value;
     if (i === "") return;
     const sample = this.#hashchain.samples[Number(i)];
-    if (this.open(sample.fragment)) $("sample-lesson").textContent = sample.lesson;
+    if (this.open(sample.fragment)) this.#showLesson(this.#parts.table.inUse(), sample.lesson, i);
+  }
+
+  // The lesson of the prepared table in use, its choice in the list; or,
+  // once another table takes its place, none, the list at its first line.
+  /** @param {AskedTable | null} table @param {string} lesson @param {string} choice */
+  #showLesson(table, lesson, choice) {
+    this.#lessonOf = table;
+    $("sample-lesson").textContent = lesson;
+    byId("samples", HTMLSelectElement).value = choice;
   }
 
   // A page opened with a fragment, or whose fragment changed: the table it carries.

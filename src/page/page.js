@@ -121,6 +121,8 @@ function listenToPredictions({ predictions, link }) {
 /** @param {Parts} parts */
 function listenToTheStage({ stage, code, drawing }) {
   $("present").addEventListener("change", () => stage.presentingChosen(byId("present", HTMLInputElement).checked));
+  $("present-code").addEventListener("change",
+                                     () => stage.presentedCodeChosen(byId("present-code", HTMLInputElement).checked));
   document.addEventListener("keydown", (event) => {
     if (event.key === "Escape" && stage.isPresenting()) stage.presentingChosen(false);
   });
