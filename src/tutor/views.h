@@ -180,6 +180,16 @@ struct LinkView {
     std::string fragment, fileNote;
 };
 
+// What the page's Next offers: whether it is shown at all (the table has a
+// plan: operations to come, or done from one and still in its history), what
+// it says, and how many of the plan's operations are still to come and do
+// not wait yet, 0 once the plan is done.
+struct PlanView {
+    bool shown;
+    std::string label;  // "Next: file \"act\"", "Next: grow by double"; "The plan is done" once none is to come
+    int toCome;
+};
+
 struct CarriedView {
     std::string problem;
     int size;
