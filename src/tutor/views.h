@@ -44,7 +44,7 @@ struct FiledView {
     int bucket;  // or the negative index
     bool hasBucket;
     std::string lines;
-    std::string said;  // where the word went and what became of it, in a sentence
+    std::string said;  // where the word went and what became of it, in a sentence; of a delete or a growth, lastSaid
     bool furtherDown;  // a new head of a word the chain holds further down
     bool grew;         // the load then grew the table
     int size;          // the table's size after it
