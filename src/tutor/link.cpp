@@ -121,11 +121,7 @@ bool filingsAlone(const CarriedTable& table) {
 
 std::string itemOf(const Operation& op) {
     const OperationTraits& traits = traitsOf(op.kind);
-    std::string argument;
-    switch (traits.argument) {
-    case Argument::word: argument = percentEncoded(op.word); break;
-    case Argument::rule: argument = traitsOf(op.rule).name; break;
-    }
+    const std::string argument = argumentText(op, percentEncoded);
     const std::string_view item = op.automatic ? traits.automaticItem : traits.item;
     std::string written = item.empty() ? argument : std::string(item) + ":" + argument;
     return op.planned ? std::string(plannedItem) + ":" + written : written;

@@ -127,4 +127,15 @@ constexpr bool takesWord(Operation::Kind kind) {
     return traitsOf(kind).argument == Argument::word;
 }
 
+// The argument of op as text: its word as shownWord(word) shows it, or its
+// growth rule's name.
+template <typename ShownWord>
+std::string argumentText(const Operation& op, ShownWord shownWord) {
+    switch (traitsOf(op.kind).argument) {
+    case Argument::word: return shownWord(op.word);
+    case Argument::rule: return std::string(traitsOf(op.rule).name);
+    }
+    return {};
+}
+
 }  // namespace tutor

@@ -204,13 +204,7 @@ std::string growthLine(const Grown& grown) {
 
 // What Next says of op: Next: file "act", Next: grow by double.
 std::string nextLabel(const Operation& op) {
-    const OperationTraits& traits = traitsOf(op.kind);
-    std::string argument;
-    switch (traits.argument) {
-    case Argument::word: argument = quotedInSentence(op.word); break;
-    case Argument::rule: argument = traitsOf(op.rule).name; break;
-    }
-    return "Next: " + std::string(traits.verb) + " " + argument;
+    return "Next: " + std::string(traitsOf(op.kind).verb) + " " + argumentText(op, quotedInSentence);
 }
 
 // ", and 3 operations to come with Next": what a link's sentence adds for its plan; "" for none.
