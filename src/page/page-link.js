@@ -8,14 +8,29 @@
 // prepared table's lesson is of, whose lesson is shown while it is in use;
 // on the page, the share section (the link, the note beside it and
 // its fragment for a page opened from a file, the note on the address, the
-// prepared tables and their lessons). Offers: copy,
-// keepInAddress, open, openLocation and sampleChosen. It asks the table's
+// prepared tables and their lessons, the plan's form and its link). Offers:
+// copy, makePlan, keepInAddress, open, openLocation and sampleChosen. It asks the table's
 // part for the table in use, for a new one and to file what a link
 // carries, and the predictions for the mode.
 
 // The page's address without a fragment.
 function pageAddress() {
   return location.href.replace(/#.*$/, "");
+}
+
+// Shows link in anchor, copied to the clipboard where the page may; or, when
+// there is none, why.
+/** @param {HTMLAnchorElement} anchor @param {Link} link */
+function showLink(anchor, link) {
+  anchor.textContent = link.said;
+  if (link.problem !== "") {
+    anchor.removeAttribute("href");
+    return;
+  }
+  anchor.href = link.href;
+  navigator.clipboard?.writeText(link.href).then(() => {
+    if (anchor.getAttribute("href") === link.href) anchor.textContent = link.copied;
+  }, () => {});  // a page the clipboard is closed to still shows the link
 }
 
 class Links {
@@ -41,20 +56,26 @@ class Links {
     const table = this.#parts.table.inUse();
     if (table === null) return;
     const link = table.link(pageAddress(), this.#parts.predictions.isOn());
-    const anchor = byId("link", HTMLAnchorElement);
-    anchor.textContent = link.said;
     // From a file, the link opens on this computer alone: beside it, the fragment for a copy elsewhere.
     $("link-note").hidden = link.fileNote === "";
     $("link-note-text").textContent = link.fileNote;
     byId("link-fragment", HTMLInputElement).value = link.fragment;
-    if (link.problem !== "") {
-      anchor.removeAttribute("href");
-      return;
-    }
-    anchor.href = link.href;
-    navigator.clipboard?.writeText(link.href).then(() => {
-      if (anchor.getAttribute("href") === link.href) anchor.textContent = link.copied;
-    }, () => {});  // a page the clipboard is closed to still shows the link
+    showLink(byId("link", HTMLAnchorElement), link);
+  }
+
+  // Shows a link to a plan from an empty table as the one in use was made:
+  // of the operations typed, or with none, of its history and its plan to
+  // come, copied to the clipboard where the page may; a plan typed wrong is
+  // said beside its field.
+  makePlan() {
+    const table = this.#parts.table.inUse();
+    if (table === null) return;
+    const typed = byId("plan-items", HTMLInputElement).value;
+    const link = table.planLink(pageAddress(), this.#parts.predictions.isOn(), typed);
+    $("plan-message").textContent = link.problem;
+    const anchor = byId("plan-link", HTMLAnchorElement);
+    showLink(anchor, link);
+    anchor.hidden = link.problem !== "";
   }
 
   // Keeps the page's address as the link of the table in use, so that a

@@ -51,6 +51,7 @@ function listenToTheTable({ drawing, table, player }) {
     table.growthChosen();
   });
   $("undo").addEventListener("click", () => table.undo());
+  $("next").addEventListener("click", () => table.next());
   $("download-transcript").addEventListener("click", () => table.downloadTranscript());
   $("download-input").addEventListener("click", () => table.downloadInput());
 }
@@ -113,6 +114,10 @@ function listenToPredictions({ predictions, link }) {
     predictions.startPractice();
   });
   $("copy-link").addEventListener("click", () => link.copy());
+  $("plan-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    link.makePlan();
+  });
   $("link-fragment").addEventListener("focus", () => byId("link-fragment", HTMLInputElement).select());
   $("samples").addEventListener("change", () => link.sampleChosen());
   window.addEventListener("hashchange", () => link.openLocation());
