@@ -48,6 +48,16 @@ public:
     std::string practiceNote(const std::string& seed, int count) const;
     std::string nextWaiting() const;
     int waiting() const { return static_cast<int>(session_.waiting()); }
+    // What Next offers: the plan's next operation not yet waiting.
+    PlanView plan() const;
+    // Queues the plan's next operation behind those waiting, to be done as
+    // fileNext does it; false when none is to come.
+    bool queueNext() { return session_.queuePlanned(); }
+    // A link to a plan from an empty table, as this one was made and grows
+    // now: of the operations typed as items (planTyped), or with none typed,
+    // the whole lesson, this table's history (but the growths the load asked
+    // for, which it asks for again) then its plan still to come; or why none.
+    LinkView planLink(const std::string& base, bool predict, const std::string& typed) const;
     void dropQueue() { session_.dropQueue(); }
     // Does the next operation waiting; operation "" when none waits, and
     // outcome outOfMemory when memory ran out, the operations waiting then
@@ -135,9 +145,15 @@ public:
     std::string program() const { return session_.program(); }
 
 private:
-    // "10 buckets under myHash", as the page's sentences name the table,
-    // with ", filed by the rule chain" for a table of the map's rule.
+    // "10 buckets under myHash", as the page's sentences name the table, or
+    // as it was made, with ", filed by the rule chain" for a table of the
+    // map's rule.
     std::string sizeAndHash() const;
+    std::string firstSizeAndHash() const;
+    // The history, but the growths the load asked for, then the plan to come.
+    std::vector<Operation> lesson() const;
+    QuestionView questionForGrowthBy(GrowthRule rule) const;
+    VerdictView judgeGrowthBy(GrowthRule rule, const std::string& typed) const;
     // " The table still grows above 0.5, by double.": what a refused growth
     // setting leaves in force.
     std::string growthKeptSaid() const;

@@ -133,17 +133,22 @@ test("a chain filing plays its walk beside fileInChain, each key compared marked
   await close();
 });
 
-test("the prepared map, its link and undo: the rule in the field, the legend and the pending note", async () => {
+test("the prepared map, Next, its link and undo: the rule in the field, the legend and the pending note", async () => {
   const { page, close } = await openPage(browser());
   await page.selectOption("#samples", { label: "A map counts a word wherever it stands" });
   await filed(page);
   assert.equal(await page.inputValue("#file-rule"), "chain");
   assert.match(await page.textContent("#sample-lesson") ?? "", /the second cat, found further down, raises the count/);
   assert.equal(await page.textContent("#rule-legend"), "A word stands in its chain once: a filing walks the chain for it.");
+  assert.deepEqual((await drawnChains(page))[0], [["act", 1], ["cat", 1]]);
+  assert.equal(await page.textContent("#next"), 'Next: file "cat"');
+  await page.click("#next");
+  await filed(page);
   assert.deepEqual((await drawnChains(page))[0], [["act", 1], ["cat", 2]]);
+  assert.equal((await page.textContent("#transcript")) + "\n", runNatively("3", ["cat act"], "myHash").stdout);
   await page.click("#copy-link");
   const href = (await page.getAttribute("#link", "href")) ?? "";
-  assert.match(href, /#size=3&hash=myHash&mode=watch&file-rule=chain&words=cat,act,cat$/);
+  assert.match(href, /#size=3&hash=myHash&mode=watch&file-rule=chain&ops=cat,act,planned:cat$/);
   const opened = await openPage(browser(), 1280, href);
   await filed(opened.page);
   assert.equal(await opened.page.inputValue("#file-rule"), "chain");
@@ -151,7 +156,7 @@ test("the prepared map, its link and undo: the rule in the field, the legend and
   await opened.close();
   await page.click("#undo");
   assert.deepEqual((await drawnChains(page))[0], [["act", 1], ["cat", 1]]);
-  assert.equal((await page.textContent("#transcript")) + "\n", runNatively("3", ["cat act"], "myHash").stdout);
+  assert.equal(await page.textContent("#next"), 'Next: file "cat"');
   assert.match(await page.textContent("#transcript-note") ?? "",
                /^What hashchain writes .* hashchain compares a word with the head alone: it files as this table does until/);
   // Another rule chosen is pending until New table makes it.
