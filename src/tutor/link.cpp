@@ -253,6 +253,13 @@ std::vector<Sample> samples() {
           {"enlist", "silent"},
           {"tinsel", "enlist"},
           {"god", "dog"}}},
+        {"sum at 2000: anagrams together, short words in the low buckets",
+         "sum adds the bytes' codes, so the order of the letters does not matter, and at 2000 buckets none of these "
+         "sums is reduced: each word lands in the bucket of its sum. Here cat, act and tac share bucket 312, dog and "
+         "god 314, ant and tan 323, and listen and silent 655; the words of three letters all land from 300 to 323, "
+         "and every bucket below 300 or above 655 stays empty.",
+         filingsOf(2000, Hash::sum, {"cat", "act", "tac", "dog", "god", "bee", "ant", "tan", "listen", "silent"}),
+         {{"act", "cat"}, {"tac", "act"}, {"god", "dog"}, {"tan", "ant"}, {"silent", "listen"}}},
         {"myHash at 16: only every fourth byte decides",
          "At 16 buckets, a power of two, only the bytes at positions 0, 4, 8, ... decide the bucket: words that "
          "agree on those bytes share one, however the rest differ. Here cat, cow, cup, car and cell, whose only such "
