@@ -10,7 +10,7 @@
 // prepared tables and their lessons). Offers: copy,
 // keepInAddress, open, openLocation and sampleChosen. It asks the table's
 // part for the table in use, for a new one and to file what a link
-// carries, and the predictions for the mode.
+// carries, and the predictions for the mode and the kind of question.
 
 // The page's address without a fragment.
 function pageAddress() {
@@ -37,7 +37,8 @@ class Links {
   copy() {
     const table = this.#parts.table.inUse();
     if (table === null) return;
-    const link = table.link(pageAddress(), this.#parts.predictions.isOn());
+    const { predictions } = this.#parts;
+    const link = table.link(pageAddress(), predictions.isOn(), predictions.kind());
     const anchor = byId("link", HTMLAnchorElement);
     anchor.textContent = link.said;
     // From a file, the link opens on this computer alone: beside it, the fragment for a copy elsewhere.
@@ -63,7 +64,8 @@ class Links {
   keepInAddress() {
     const table = this.#parts.table.inUse();
     if (table === null) return;
-    const link = table.link(pageAddress(), this.#parts.predictions.isOn());
+    const { predictions } = this.#parts;
+    const link = table.link(pageAddress(), predictions.isOn(), predictions.kind());
     $("address-note").textContent = link.addressNote;
     history.replaceState(history.state, "", link.problem === "" ? link.href : pageAddress());
   }
@@ -80,6 +82,7 @@ class Links {
       return false;
     }
     if (!tables.newTableOf(carried.size, carried.hash)) return false;
+    this.#parts.predictions.askAs(carried.predictKind);
     this.#parts.predictions.switchTo(carried.predict);
     tables.fileCarried(fragment);  // the link's words land at once, as they were filed
     tables.showGrowth();

@@ -83,12 +83,12 @@ std::uint64_t nextOf(std::uint64_t& state) {
 
 }  // namespace
 
-CarriedTable carriedOf(const Session& session, bool predict) {
-    return {session.firstSize(), session.hash(), predict, session.history(), session.growing()};
+CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind) {
+    return {session.firstSize(), session.hash(), predict, predictKind, session.history(), session.growing()};
 }
 
 CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words) {
-    CarriedTable table{size, hash, false, {}, {}};
+    CarriedTable table{size, hash, false, PredictKind::bucket, {}, {}};
     for (std::string& word : words) table.history.push_back({Operation::Kind::file, std::move(word)});
     return table;
 }
@@ -159,7 +159,7 @@ CarriedTable grownFrom(std::int32_t size, Hash hash, const Growing& growing, con
     Session session(size, hash);
     session.growAs(growing);
     for (const std::string& word : words) session.file(word);
-    return carriedOf(session, false);
+    return carriedOf(session, false, PredictKind::bucket);
 }
 
 CarriedTable withDeleted(CarriedTable table, std::string word) {
@@ -175,6 +175,9 @@ std::string fragmentOf(const CarriedTable& table) {
     for (const Operation& op : table.history) items.append(items.empty() ? "" : ",").append(itemOf(op));
     std::string fragment = "#size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash)) +
                            "&mode=" + (table.predict ? "predict" : "watch");
+    if (table.predictKind != PredictKind::bucket) {
+        fragment += "&predict=" + std::string(predictKindName(table.predictKind));
+    }
     if (words) return fragment + "&words=" + items;
     if (table.growing.at) fragment += "&grow-at=" + loadFactorText(*table.growing.at);
     if (!growsAsNew(table.growing)) fragment += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
@@ -190,11 +193,12 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
     const std::optional<std::string_view> size = field(fragment, "size"), hash = field(fragment, "hash"),
                                           mode = field(fragment, "mode"), words = field(fragment, "words"),
                                           ops = field(fragment, "ops"), growAt = field(fragment, "grow-at"),
-                                          growRule = field(fragment, "grow-rule");
+                                          growRule = field(fragment, "grow-rule"), asked = field(fragment, "predict");
     if (!size || !hash || (!words && !ops)) {
         return refused("it needs a size, a hash and words");
     }
-    CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}, {}};
+    CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), PredictKind::bucket, {},
+                       {}};
     std::int64_t n = 0;
     const auto [end, error] = std::from_chars(size->data(), size->data() + size->size(), n);
     if (error != std::errc() || end != size->data() + size->size() || !isTableSize(n)) {
@@ -206,6 +210,11 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         return refused("its hash is not " + hashNames());
     }
     table.hash = *named;
+    if (asked) {
+        const std::optional<PredictKind> kind = predictKindNamed(*asked);
+        if (!kind) return refused("its prediction is not " + predictKindNames());
+        table.predictKind = *kind;
+    }
     if (growAt) {
         std::string ignored;
         table.growing.at = loadFactorOf(*growAt, ignored);

@@ -12,7 +12,9 @@
 // the rule the table grows by from then on as grow-at= and grow-rule=, each
 // when it is not a new table's. No
 // word's encoding holds a ":", which is percent-encoded, so that an item
-// with one is never a word.
+// with one is never a word. The kind of prediction asked is predict=, when
+// it is not where the word lands from its bytes ("bucket"), which a link
+// without it asks.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "core/hashing.h"
+#include "tutor/predict.h"
 #include "tutor/session.h"
 
 namespace tutor {
@@ -32,14 +35,16 @@ struct CarriedTable {
     std::int32_t size;  // the size the table was made with
     Hash hash;
     bool predict;  // the page asks before each word lands
+    PredictKind predictKind;
     std::vector<Operation> history;
     Growing growing;
 };
 
 // The table a session holds, as a link carries it.
-CarriedTable carriedOf(const Session& session, bool predict);
+CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind);
 
-// The fragment, "#" and all: #size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g
+// The fragment, "#" and all: #size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g,
+// or #size=10&hash=myHash2&mode=predict&predict=reduce&words=cat
 std::string fragmentOf(const CarriedTable& table);
 
 // The table a fragment carries; nothing, with why set to the sentence that

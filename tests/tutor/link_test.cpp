@@ -38,13 +38,14 @@ TEST(link, aHistoryComesBackExactly) {
         std::string fragment;
     };
     const std::vector<Row> rows = {
-        {{10, Hash::myHash2, true, filings({"cat", "d\xC3\xB8g"}), {}},
+        {{10, Hash::myHash2, true, tutor::PredictKind::bucket, filings({"cat", "d\xC3\xB8g"}), {}},
          "#size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g"},
-        {{3, Hash::myHash, false, filings({std::string("a\0b", 3), "x,y", "a:b", "%"}), {}},
+        {{3, Hash::myHash, false, tutor::PredictKind::bucket, filings({std::string("a\0b", 3), "x,y", "a:b", "%"}), {}},
          "#size=3&hash=myHash&mode=watch&words=a%00b,x%2Cy,a%3Ab,%25"},
         {{7,
           Hash::fnv1a,
           false,
+          tutor::PredictKind::bucket,
           {{Operation::Kind::file, "cat"},
            {Operation::Kind::grow, {}, tutor::GrowthRule::prime, true},
            {Operation::Kind::remove, "cat"},
@@ -53,9 +54,15 @@ TEST(link, aHistoryComesBackExactly) {
           {threeQuarters, tutor::GrowthRule::doubling}},
          "#size=7&hash=fnv1a&mode=watch&grow-at=0.75&grow-rule=double&ops=cat,grew:prime,delete:cat,grow:double+1,"
          "delete%3Ax"},
-        {{1, Hash::myHash, false, {{Operation::Kind::remove, "a"}}, {}}, "#size=1&hash=myHash&mode=watch&ops=delete:a"},
-        {{2, Hash::myHash, false, filings({"a"}), {std::nullopt, tutor::GrowthRule::prime}},
+        {{1, Hash::myHash, false, tutor::PredictKind::bucket, {{Operation::Kind::remove, "a"}}, {}},
+         "#size=1&hash=myHash&mode=watch&ops=delete:a"},
+        {{2, Hash::myHash, false, tutor::PredictKind::bucket, filings({"a"}), {std::nullopt, tutor::GrowthRule::prime}},
          "#size=2&hash=myHash&mode=watch&grow-rule=prime&ops=a"},
+        // The reduce kind of question, with Predict on or off, beside words= and ops= alike.
+        {{7, Hash::sum, true, tutor::PredictKind::reduce, filings({"cat"}), {}},
+         "#size=7&hash=sum&mode=predict&predict=reduce&words=cat"},
+        {{7, Hash::myHash2, false, tutor::PredictKind::reduce, {{Operation::Kind::remove, "cat"}}, {}},
+         "#size=7&hash=myHash2&mode=watch&predict=reduce&ops=delete:cat"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fragment);
@@ -65,6 +72,7 @@ TEST(link, aHistoryComesBackExactly) {
         EXPECT_EQ(carried->size, row.table.size);
         EXPECT_EQ(carried->hash, row.table.hash);
         EXPECT_EQ(carried->predict, row.table.predict);
+        EXPECT_EQ(carried->predictKind, row.table.predictKind);
         EXPECT_TRUE(sameHistory(carried->history, row.table.history));
         EXPECT_EQ(carried->growing.at.has_value(), row.table.growing.at.has_value());
         EXPECT_EQ(carried->growing.rule, row.table.growing.rule);
@@ -92,6 +100,7 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
         {"#size=3&hash=myHash&grow-at=0&grow-rule=double&ops=a",
          "its load factor is not a number above 0 and at most 1000, with at most 6 decimals."},
         {"#size=3&hash=myHash&grow-at=1&grow-rule=half&ops=a", "its growth rule is not double, double+1 or prime."},
+        {"#size=3&hash=myHash&mode=predict&predict=value&words=a", "its prediction is not bucket or reduce."},
     };
     for (const auto& [fragment, reason] : rows) {
         std::string why;
@@ -101,6 +110,10 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
     std::string why;
     EXPECT_TRUE(tutor::carriedBy("#size=2147483647&hash=myHash&words=a", why));
     EXPECT_TRUE(tutor::carriedBy("size=3&hash=myHash&words=", why));  // no word, no "#"
+    // A link made before the kind of question asks for the bucket.
+    const std::optional<tutor::CarriedTable> old = tutor::carriedBy("#size=3&hash=myHash&mode=predict&words=a", why);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->predictKind, tutor::PredictKind::bucket);
 }
 
 TEST(link, aLinkLongerThanAnAddressBarTakesIsRefused) {
