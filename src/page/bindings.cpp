@@ -155,7 +155,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("transcriptEnd", &StepView::transcriptEnd)
         .field("linesWritten", &StepView::linesWritten)
         .field("grown", &StepView::grown)
-        .field("moved", &StepView::moved);
+        .field("moved", &StepView::moved)
+        .field("moving", &StepView::moving);
     value_object<MoveView>("Move")
         .field("key", &MoveView::key)
         .field("count", &MoveView::count)
@@ -244,6 +245,13 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     value_object<GrowthRuleView>("GrowthRule")
         .field("name", &GrowthRuleView::name)
         .field("formula", &GrowthRuleView::formula);
+    value_object<OperationView>("Operation")
+        .field("name", &OperationView::name)
+        .field("takesWord", &OperationView::takesWord)
+        .field("button", &OperationView::button)
+        .field("field", &OperationView::field)
+        .field("result", &OperationView::result)
+        .field("queued", &OperationView::queued);
     value_object<MeasuredView>("Measured")
         .field("problem", &MeasuredView::problem)
         .field("report", &MeasuredView::report)
@@ -269,6 +277,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<CollisionView>("CollisionList");
     register_vector<SampleView>("SampleList");
     register_vector<GrowthRuleView>("GrowthRuleList");
+    register_vector<OperationView>("OperationList");
 
     function("hashes", &hashViews);
     function("sizeProblem", &sizeProblemOf);
@@ -278,6 +287,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("samples", &sampleViews);
     function("slips", &slipViews);
     function("growthRules", &growthRuleViews);
+    function("operations", &operationViews);
     function("notFiledClause", &notFiledClause);
     function("bucketSaid", &bucketSaid);
     function("gapSaid", &gapSaid);

@@ -41,7 +41,7 @@
  * @property {number} last
  *
  * @typedef {object} Filed  What filing a word did, or the next operation waiting.
- * @property {string} operation  "file", "delete" or "grow"; "" when none waited
+ * @property {string} operation  the name of the operation done (Operation); "" when none waited
  * @property {string} word
  * @property {string} outcome  newChain, duplicate, collision, noBucket, or outOfMemory
  * @property {number} bucket  the bucket, or the negative index
@@ -96,6 +96,7 @@
  * @property {number} linesWritten  the turn's lines written once it is taken
  * @property {boolean} grown  whether the table is drawn at the size a growth gave
  * @property {number} moved  the nodes a growth has moved once it is taken
+ * @property {number} moving  the move of the growth's moves it makes, or -1: none, or the rest as one step
  *
  * @typedef {object} Move  A node a growth moved.
  * @property {string} key
@@ -212,6 +213,14 @@
  * @typedef {object} GrowthRule
  * @property {string} name
  * @property {string} formula
+ *
+ * @typedef {object} Operation  An operation of the table's history, as its row names it.
+ * @property {string} name  as Filed.operation and lastOperation() name it
+ * @property {boolean} takesWord  its field takes a word, which it works on
+ * @property {string} button  the id of the button that asks for it
+ * @property {string} field  the id of the field it takes its word or its setting from
+ * @property {string} result  the id of the sentence of what it did; "" for none
+ * @property {boolean} queued  it joins the words waiting, as a filing does; any other waits while they are filed
  *
  * @typedef {object} Measured  hashchain-compare's outputs, or why there are none.
  * @property {string} problem
@@ -337,7 +346,7 @@ const loadHashchain = (() => {
       const filed = plain(this.module.last());
       return filed.operation === "" ? null : filed;
     }
-    // The last operation's kind: "file", "delete", "grow", or "" before the first.
+    // The last operation's name (Operation), or "" before the first.
     /** @returns {string} */
     lastOperation() { return this.module.lastOperation(); }
     // What the page says of the last operation when it is a delete or a
@@ -571,6 +580,8 @@ const loadHashchain = (() => {
       slips: plain(hc.slips()),
       /** @type {GrowthRule[]} how a table may grow */
       growthRules: plain(hc.growthRules()),
+      /** @type {Operation[]} the operations of a table's history, each its row */
+      operations: plain(hc.operations()),
       // The bytes of the module's memory, which only grows: what it took at most.
       /** @type {() => number} */
       memoryBytes: () => hc.HEAPU8.length,

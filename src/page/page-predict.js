@@ -201,8 +201,6 @@ class Predictions {
     this.#drawQuestion(null);
     this.#held = null;
     const tables = this.#parts.table;
-    /** @type {Record<Held["kind"], string>} */
-    const fields = { lookup: "find", delete: "delete", grow: "grow-at" };
     if (held === null) {
       this.#judged = true;
       tables.fileOn();
@@ -214,7 +212,7 @@ class Predictions {
       tables.lookUp(held.text);
     }
     // Without a scroll: the verdict and what plays are on the stage, in sight.
-    if (focused && $("asking").hidden) $(held === null ? "word" : fields[held.kind]).focus({ preventScroll: true });
+    if (focused && $("asking").hidden) $(tables.fieldOf(held?.kind ?? "file")).focus({ preventScroll: true });
   }
 
   // Predict switched on or off, by the student or by a link.

@@ -14,13 +14,14 @@
 // marked where it landed, the result sentence of the operation played, the
 // size, figures and explanation shown; and on the page, the table's fields,
 // the word, find, delete and growth forms, the turn, the transcript, the
-// explanation and the figures. Offers: inUse (the table, to ask), new
-// tables, filings (typed, carried by a link, of a practice round), Stop,
-// Find, Delete, Grow now and the growth's settings, Undo, the downloads,
-// and the drawing of its panels as a step leaves them, for the player. It
-// asks the drawing to draw the table, the player to play what it did and
-// whether its steps have filed the last word, the predictions whether to
-// wait and whether a question is asked, and the link to keep the address.
+// explanation and the figures. Offers: inUse (the table, to ask), fieldOf
+// (an operation's field), new tables, filings (typed, carried by a link, of
+// a practice round), Stop, Find, Delete, Grow now and the growth's
+// settings, Undo, the downloads, and the drawing of its panels as a step
+// leaves them, for the player. It asks the drawing to draw the table, the
+// player to play what it did and whether its steps have filed the last
+// word, the predictions whether to wait and whether a question is asked,
+// and the link to keep the address.
 
 // The transcript's latest bytes that the page shows; the download is whole.
 const shownTranscriptBytes = 16 * 1024;
@@ -28,6 +29,9 @@ const shownTranscriptBytes = 16 * 1024;
 const sliceMilliseconds = 12;
 // A paste that takes longer than this shows its progress and a Stop.
 const quietFilingMilliseconds = 300;
+// The lookup's controls: a lookup changes nothing and is no operation of
+// the table's history, but it too waits while words are filed.
+const lookupControls = { name: "lookup", button: "find-word", field: "find", takesWord: true, queued: false };
 
 /**
  * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "questionForDelete" |
@@ -72,11 +76,15 @@ class TablePart {
   // Whether the drawing is to be made afresh once the slice is filed: an
   // operation but a filing changes more than its bucket's row.
   #drawnAfresh = false;
+  // The controls of the lookup and of each operation, as its row names them.
+  /** @type {Pick<Operation, "name" | "button" | "field" | "takesWord" | "queued">[]} */
+  #controls;
 
   /** @param {Hashchain} hashchain @param {Parts} parts */
   constructor(hashchain, parts) {
     this.#hashchain = hashchain;
     this.#parts = parts;
+    this.#controls = [lookupControls, ...hashchain.operations];
     byId("hash", HTMLSelectElement).replaceChildren(...hashchain.hashes.map((hash) => {
       const option = element("option", "", hash.own ? hash.name : hash.name + " (" + hash.summary + ")");
       option.value = hash.name;
@@ -93,6 +101,15 @@ class TablePart {
   /** @returns {AskedTable | null} */
   inUse() {
     return this.#table;
+  }
+
+  // The id of the field the lookup or the operation of that name takes its
+  // word or its setting from.
+  /** @param {string} name */
+  fieldOf(name) {
+    const controls = this.#controls.find((c) => c.name === name);
+    if (controls === undefined) throw new Error("no operation is named " + name);
+    return controls.field;
   }
 
   // Whether words are being filed, or wait to be.
@@ -281,23 +298,21 @@ class TablePart {
   #showSize(size = this.#current().size()) {
     this.#sizeShown = size;
     byId("size", HTMLInputElement).value = String(size);
-    $("table").dataset.size = String(size);
+    this.#parts.drawing.showSize(size);
   }
 
-  // Undo, Find, Delete and Grow now wait while words are being filed: they
-  // would act on a table that is still changing. Each that goes while it
-  // has the focus hands it to its field.
+  // Undo, Find and every operation but a filing wait while words are being
+  // filed: they would act on a table that is still changing. Each that goes
+  // while it has the focus hands it to its field.
   drawControls() {
     const table = this.#table, filing = this.#filing !== null;
     const [undo, busy] = [table === null || table.lastOperation() === "" || filing, table === null || filing];
     if (undo) handFocusOn($("undo"), $("word"));
-    if (busy) {
-      handFocusOn($("find-word"), $("find"));
-      handFocusOn($("delete-word"), $("delete"));
-      handFocusOn($("grow-now"), $("grow-at"));
+    for (const { button, field } of this.#controls.filter((controls) => !controls.queued)) {
+      if (busy) handFocusOn($(button), $(field));
+      byId(button, HTMLButtonElement).disabled = busy;
     }
     byId("undo", HTMLButtonElement).disabled = undo;
-    for (const id of ["find-word", "delete-word", "grow-now"]) byId(id, HTMLButtonElement).disabled = busy;
   }
 
   #drawFilingProgress() {
@@ -330,10 +345,9 @@ class TablePart {
     }
     this.#drop();
     const made = new this.#hashchain.Table(Number(sizeText.trim()), byId("hash", HTMLSelectElement).value);
-    const fields = [byId("word", HTMLInputElement), byId("file-words", HTMLButtonElement),
-                    byId("find", HTMLInputElement), byId("find-word", HTMLButtonElement),
-                    byId("delete", HTMLInputElement), byId("delete-word", HTMLButtonElement),
-                    byId("grow-now", HTMLButtonElement)];
+    // Each button that asks the table, and each field of a word: a setting is kept without a table.
+    const fields = this.#controls.flatMap(({ button, field, takesWord }) => [
+      byId(button, HTMLButtonElement), ...(takesWord ? [byId(field, HTMLInputElement)] : [])]);
     if (!made.allocated()) {
       this.#problem = made.allocationProblem();
       made.dispose();
@@ -689,7 +703,7 @@ class TablePart {
   // What a delete or a growth said of the table is no longer so once the
   // table is another: a new one, or one taken back.
   #clearResults() {
-    for (const id of ["delete-result", "grow-result"]) this.#showResult(id, "");
+    for (const { result } of this.#hashchain.operations.filter((op) => op.result !== "")) this.#showResult(result, "");
     Object.assign($("delete-result").dataset, { outcome: "", compared: "" });
   }
 

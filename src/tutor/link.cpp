@@ -8,6 +8,7 @@
 #include "core/io.h"
 #include "core/sizes.h"
 #include "tutor/growth.h"
+#include "tutor/operation.h"
 
 namespace tutor {
 
@@ -84,19 +85,16 @@ std::uint64_t nextOf(std::uint64_t& state) {
 }  // namespace
 
 CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind) {
-    return {session.firstSize(), session.hash(), predict, predictKind, session.history(), session.growing()};
+    return {session.firstSize(), session.hash(), predict, session.history(), session.growing(), predictKind};
 }
 
 CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words) {
-    CarriedTable table{size, hash, false, PredictKind::bucket, {}, {}};
+    CarriedTable table{size, hash, false, {}, {}};
     for (std::string& word : words) table.history.push_back({Operation::Kind::file, std::move(word)});
     return table;
 }
 
 namespace {
-
-// The prefixes of the items of ops= that are no filing.
-constexpr std::string_view deletePrefix = "delete:", growPrefix = "grow:", grewPrefix = "grew:";
 
 // Whether the table grows as a new table does: never, and by the first rule.
 bool growsAsNew(const Growing& growing) {
@@ -110,41 +108,63 @@ bool filingsAlone(const CarriedTable& table) {
 }
 
 std::string itemOf(const Operation& op) {
-    switch (op.kind) {
-    case Operation::Kind::file: return percentEncoded(op.word);
-    case Operation::Kind::remove: return std::string(deletePrefix) + percentEncoded(op.word);
-    case Operation::Kind::grow:
-        return std::string(op.automatic ? grewPrefix : growPrefix) + std::string(traitsOf(op.rule).name);
+    const OperationTraits& traits = traitsOf(op.kind);
+    std::string argument;
+    switch (traits.argument) {
+    case Argument::word: argument = percentEncoded(op.word); break;
+    case Argument::rule: argument = traitsOf(op.rule).name; break;
     }
-    return {};
+    const std::string_view item = op.automatic ? traits.automaticItem : traits.item;
+    return item.empty() ? argument : std::string(item) + ":" + argument;
+}
+
+// A word of a link, percent-encoded; nothing when it is cut or garbled, or
+// no one word.
+std::optional<std::string> wordOf(std::string_view text) {
+    std::optional<std::string> decoded = percentDecoded(text);
+    if (!decoded || decoded->empty() || std::any_of(decoded->begin(), decoded->end(), isWordSeparator)) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+// The operation of kind, automatic or not, that an item's argument stands
+// for; nothing when it is cut or garbled.
+std::optional<Operation> operationOf(Operation::Kind kind, bool automatic, std::string_view argument) {
+    Operation op{kind, {}, GrowthRule::doubling, automatic};
+    bool read = false;
+    switch (traitsOf(kind).argument) {
+    case Argument::word: {
+        std::optional<std::string> word = wordOf(argument);
+        read = word.has_value();
+        if (read) op.word = std::move(*word);
+        break;
+    }
+    case Argument::rule: {
+        const std::optional<GrowthRule> rule = growthRuleNamed(argument);
+        read = rule.has_value();
+        if (read) op.rule = *rule;
+        break;
+    }
+    }
+    return read ? std::optional<Operation>(std::move(op)) : std::nullopt;
 }
 
 // The operation an item of ops= or words= stands for; nothing when it is cut
-// or garbled.
+// or garbled. An item of ops= that begins with an operation's item and a
+// ":" is that operation; any other item, a word filed.
 std::optional<Operation> operationOf(std::string_view item, bool opsItem) {
-    const auto word = [](std::string_view text) -> std::optional<std::string> {
-        std::optional<std::string> decoded = percentDecoded(text);
-        if (!decoded || decoded->empty() || std::any_of(decoded->begin(), decoded->end(), isWordSeparator)) {
-            return std::nullopt;
+    const std::size_t colon = opsItem ? item.find(':') : std::string_view::npos;
+    if (colon != std::string_view::npos) {
+        const std::string_view named = item.substr(0, colon), argument = item.substr(colon + 1);
+        for (const OperationTraits& traits : operationTraits) {
+            if (!traits.item.empty() && named == traits.item) return operationOf(traits.kind, false, argument);
+            if (!traits.automaticItem.empty() && named == traits.automaticItem) {
+                return operationOf(traits.kind, true, argument);
+            }
         }
-        return decoded;
-    };
-    const auto startsWith = [&](std::string_view prefix) { return item.substr(0, prefix.size()) == prefix; };
-    if (opsItem && (startsWith(growPrefix) || startsWith(grewPrefix))) {
-        const bool automatic = startsWith(grewPrefix);
-        const std::optional<GrowthRule> rule =
-            growthRuleNamed(item.substr(automatic ? grewPrefix.size() : growPrefix.size()));
-        if (!rule) return std::nullopt;
-        return Operation{Operation::Kind::grow, {}, *rule, automatic};
     }
-    if (opsItem && startsWith(deletePrefix)) {
-        std::optional<std::string> deleted = word(item.substr(deletePrefix.size()));
-        if (!deleted) return std::nullopt;
-        return Operation{Operation::Kind::remove, std::move(*deleted)};
-    }
-    std::optional<std::string> filed = word(item);
-    if (!filed) return std::nullopt;
-    return Operation{Operation::Kind::file, std::move(*filed)};
+    return operationOf(Operation::Kind::file, false, item);
 }
 
 // The load factor that text gives, for the prepared tables, which give good ones.
@@ -197,8 +217,7 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
     if (!size || !hash || (!words && !ops)) {
         return refused("it needs a size, a hash and words");
     }
-    CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), PredictKind::bucket, {},
-                       {}};
+    CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}, {}};
     std::int64_t n = 0;
     const auto [end, error] = std::from_chars(size->data(), size->data() + size->size(), n);
     if (error != std::errc() || end != size->data() + size->size() || !isTableSize(n)) {

@@ -7,14 +7,15 @@
 //
 // A history of filings alone is carried as words=, a word filed for each
 // item, as links have always carried it. Any other is carried as ops=, each
-// item a word filed, "delete:WORD", "grow:RULE" or "grew:RULE" (a growth
-// the load asked for after the filing before it), with the load factor and
-// the rule the table grows by from then on as grow-at= and grow-rule=, each
-// when it is not a new table's. No
-// word's encoding holds a ":", which is percent-encoded, so that an item
-// with one is never a word. The kind of prediction asked is predict=, when
-// it is not where the word lands from its bytes ("bucket"), which a link
-// without it asks.
+// item a word filed, or an operation's ITEM:ARGUMENT as its row
+// (tutor/operation.h) names it, such as "delete:WORD", "grow:RULE", and
+// "grew:RULE" for a growth the load asked for after the filing before it;
+// with the load factor and the rule the table grows by from then on as
+// grow-at= and grow-rule=, each when it is not a new table's. No word's
+// encoding holds a ":", which is percent-encoded, so that an item with one
+// is never a word. The kind of prediction asked is predict=, when it is
+// not where the word lands from its bytes ("bucket"), which a link without
+// it asks.
 #pragma once
 
 #include <cstddef>
@@ -35,9 +36,9 @@ struct CarriedTable {
     std::int32_t size;  // the size the table was made with
     Hash hash;
     bool predict;  // the page asks before each word lands
-    PredictKind predictKind;
     std::vector<Operation> history;
     Growing growing;
+    PredictKind predictKind = PredictKind::bucket;
 };
 
 // The table a session holds, as a link carries it.

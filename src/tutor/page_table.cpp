@@ -48,12 +48,7 @@ std::string lookupName(Lookup::Kind kind) {
 }
 
 std::string operationName(Operation::Kind kind) {
-    switch (kind) {
-    case Operation::Kind::file: return "file";
-    case Operation::Kind::remove: return "delete";
-    case Operation::Kind::grow: return "grow";
-    }
-    return {};
+    return std::string(traitsOf(kind).name);
 }
 
 std::string playedName(Played::Kind kind) {
@@ -162,7 +157,8 @@ StepView stepView(const Step& s) {
             .transcriptEnd = number(s.transcriptEnd),
             .linesWritten = s.linesWritten,
             .grown = s.grown,
-            .moved = number(s.moved)};
+            .moved = number(s.moved),
+            .moving = s.moving};
 }
 
 // What the player says before an operation's first step.
@@ -316,7 +312,7 @@ FiledView PageTable::fileNext() {
     } catch (const std::bad_alloc&) {
         session_.dropQueue();
         FiledView view{};
-        view.operation = "file";
+        view.operation = operationName(Operation::Kind::file);
         view.outcome = "outOfMemory";
         view.lines = std::string(cli::hashchainName) + ": out of memory";
         view.said = view.lines + " in filing the next word: make a new table to go on.";
@@ -353,16 +349,8 @@ std::string PageTable::filingsSaid(double count) const {
 }
 
 std::string PageTable::undoSaid() const {
-    const Operation* op = session_.lastOperation();
-    if (op == nullptr) return {};
-    switch (op->kind) {
-    case Operation::Kind::file: return "The last word is taken back.";
-    case Operation::Kind::remove: return "The last delete is taken back.";
-    case Operation::Kind::grow:
-        // An automatic growth goes back with the filing that asked for it.
-        return op->automatic ? "The last word is taken back." : "The last growth is taken back.";
-    }
-    return {};
+    const std::vector<Operation>& history = session_.history();
+    return history.empty() ? "" : std::string(traitsOf(history[session_.keptByUndo()].kind).undone);
 }
 
 RemovedView PageTable::remove(const std::string& text) {
@@ -668,6 +656,20 @@ std::vector<SampleView> sampleViews() {
         SampleView view{.name = s.name, .lesson = s.lesson, .fragment = fragmentOf(s.table), .collisions = {}};
         for (const Collision& c : s.collisions) view.collisions.push_back({.word = c.word, .head = c.head});
         views.push_back(std::move(view));
+    }
+    return views;
+}
+
+std::vector<OperationView> operationViews() {
+    std::vector<OperationView> views;
+    views.reserve(operationTraits.size());
+    for (const OperationTraits& t : operationTraits) {
+        views.push_back({.name = std::string(t.name),
+                         .takesWord = takesWord(t.kind),
+                         .button = std::string(t.button),
+                         .field = std::string(t.field),
+                         .result = std::string(t.result),
+                         .queued = t.queued});
     }
     return views;
 }

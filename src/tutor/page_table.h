@@ -157,6 +157,7 @@ std::vector<HashView> hashViews();
 std::vector<SlipView> slipViews();
 std::vector<SampleView> sampleViews();
 std::vector<GrowthRuleView> growthRuleViews();
+std::vector<OperationView> operationViews();
 CarriedView carriedView(const std::string& fragment);
 std::string sizeProblemOf(const std::string& text);
 std::string seedProblemOf(const std::string& text);

@@ -330,29 +330,32 @@ std::optional<Grown> Session::grow() {
 }
 
 bool Session::apply(const Operation& op) {
+    bool done = true;
     switch (op.kind) {
     case Operation::Kind::file: {
         // The history says when the table grew: the load does not, as it replays.
         const std::optional<LoadFactor> at = std::exchange(growing_.at, std::nullopt);
         file(op.word);
         growing_.at = at;
-        return true;
+        break;
     }
-    case Operation::Kind::remove: remove(op.word); return true;
-    case Operation::Kind::grow: {
-        std::optional<FiledWord> asking = op.automatic ? std::move(lastFiled_) : std::nullopt;
-        forgetLast();
-        lastGrown_ = growBy(op.rule, op.automatic);
-        if (!lastGrown_) return false;
-        history_.push_back(op);
-        if (asking) {
-            asking->grew = true;
-            lastFiled_ = std::move(asking);
-        }
-        return true;
+    case Operation::Kind::remove: remove(op.word); break;
+    case Operation::Kind::grow: done = growAsRecorded(op); break;
     }
+    return done;
+}
+
+bool Session::growAsRecorded(const Operation& op) {
+    std::optional<FiledWord> asking = op.automatic ? std::move(lastFiled_) : std::nullopt;
+    forgetLast();
+    lastGrown_ = growBy(op.rule, op.automatic);
+    if (!lastGrown_) return false;
+    history_.push_back(op);
+    if (asking) {
+        asking->grew = true;
+        lastFiled_ = std::move(asking);
     }
-    return false;
+    return true;
 }
 
 void Session::applyQuietly(const Operation& op) {
@@ -372,11 +375,17 @@ void Session::applyQuietly(const Operation& op) {
     history_.push_back(op);
 }
 
+std::size_t Session::keptByUndo() const {
+    std::size_t kept = history_.size();
+    while (kept > 1 && history_[kept - 1].automatic) --kept;
+    return kept == 0 ? 0 : kept - 1;
+}
+
 bool Session::undo() {
     if (history_.empty()) return false;
+    const std::size_t keeps = keptByUndo();
     std::vector<Operation> kept = std::move(history_);
-    while (kept.size() > 1 && kept.back().automatic) kept.pop_back();
-    kept.pop_back();
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(keeps), kept.end());
     // The transcript keeps the filings before any other operation: cut back
     // to those that stay. One dropped for its size stays dropped while it
     // would pass the limit; cut back below it, it is all there again only if
@@ -415,7 +424,7 @@ std::optional<std::string_view> Session::firstMoved() const {
 
 std::optional<std::string_view> Session::lastWord(std::size_t skipped) const {
     for (auto op = history_.rbegin(); op != history_.rend(); ++op) {
-        if (op->kind != Operation::Kind::grow && skipped-- == 0) return op->word;
+        if (takesWord(op->kind) && skipped-- == 0) return op->word;
     }
     return std::nullopt;
 }

@@ -41,6 +41,7 @@
 #include "core/hashing.h"
 #include "hashchain/table.h"
 #include "tutor/growth.h"
+#include "tutor/operation.h"
 
 namespace tutor {
 
@@ -74,19 +75,6 @@ private:
 // nothing for a whole number from 1 to 2147483647 and nothing else but
 // whitespace around it.
 std::optional<std::string> sizeProblem(std::string_view text);
-
-// One operation of a session's history.
-struct Operation {
-    enum class Kind {
-        file,    // the word filed, as the dialogue files it
-        remove,  // one count of the word deleted
-        grow,    // the table grown by the rule
-    };
-    Kind kind;
-    std::string word;                        // for file and remove
-    GrowthRule rule = GrowthRule::doubling;  // for grow
-    bool automatic = false;                  // for grow: asked for by the load, after the filing before it
-};
 
 // How a session grows: at a load factor, by a rule; never, without one.
 struct Growing {
@@ -247,6 +235,9 @@ public:
     // an automatic growth with the filing that asked for it; false when the
     // history is empty.
     bool undo();
+    // The operations undo keeps, the first of the history's; the next is the
+    // one it takes back, with any automatic growth after it.
+    std::size_t keptByUndo() const;
     // The last operation, and what it did: each of the three below is
     // there only when the last operation is of its kind (a filing that grew
     // the table has both a filing and a growth).
@@ -257,8 +248,8 @@ public:
     // The word of the first node a growth would move: the head of the
     // lowest bucket that holds one; nothing when the table is empty.
     std::optional<std::string_view> firstMoved() const;
-    // The word of the last operation that has one, filed or deleted, or of
-    // the one skipped such operations before it; nothing while there is none.
+    // The word of the last operation that takes one, or of the one skipped
+    // such operations before it; nothing while there is none.
     std::optional<std::string_view> lastWord(std::size_t skipped = 0) const;
     // Where the transcript stood before the last filing it keeps.
     std::uint64_t transcriptBeforeLast() const { return transcriptBefore_.empty() ? 0 : transcriptBefore_.back(); }
@@ -305,6 +296,8 @@ private:
     FiledWord fileTurn(std::string_view word);
     RemovedWord removeWord(std::string_view word);
     std::optional<Grown> growBy(GrowthRule rule, bool automatic);  // nothing at the largest size
+    // Grows the table as op, a growth of a history, has it; false when it cannot.
+    bool growAsRecorded(const Operation& op);
     // Whether the load a filing leaves asks the table to grow.
     bool asksToGrow(const FiledWord& filed) const;
     // Adds the turn of a filing to the transcript, as the dialogue writes it.

@@ -91,6 +91,7 @@ struct StepView {
     int linesWritten;
     bool grown;
     double moved;
+    int moving;  // the move of the growth's moves the step makes, or -1
 };
 
 struct MoveView {
@@ -201,6 +202,14 @@ struct SampleView {
 
 struct GrowthRuleView {
     std::string name, formula;
+};
+
+// An operation's row (tutor/operation.h), as the page's script reads it.
+struct OperationView {
+    std::string name;
+    bool takesWord;
+    std::string button, field, result;
+    bool queued;
 };
 
 struct MeasuredView {

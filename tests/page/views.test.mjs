@@ -107,6 +107,7 @@ function views() {
     Collision: samples.flatMap((sample) => sample.collisions),
     Sample: samples,
     GrowthRule: hashchain.growthRules,
+    Operation: hashchain.operations,
     Measured: measured,
   };
 }

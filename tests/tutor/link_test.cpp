@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/hashing.h"
+#include "tutor/operation.h"
 
 namespace {
 
@@ -38,14 +40,13 @@ TEST(link, aHistoryComesBackExactly) {
         std::string fragment;
     };
     const std::vector<Row> rows = {
-        {{10, Hash::myHash2, true, tutor::PredictKind::bucket, filings({"cat", "d\xC3\xB8g"}), {}},
+        {{10, Hash::myHash2, true, filings({"cat", "d\xC3\xB8g"}), {}},
          "#size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g"},
-        {{3, Hash::myHash, false, tutor::PredictKind::bucket, filings({std::string("a\0b", 3), "x,y", "a:b", "%"}), {}},
+        {{3, Hash::myHash, false, filings({std::string("a\0b", 3), "x,y", "a:b", "%"}), {}},
          "#size=3&hash=myHash&mode=watch&words=a%00b,x%2Cy,a%3Ab,%25"},
         {{7,
           Hash::fnv1a,
           false,
-          tutor::PredictKind::bucket,
           {{Operation::Kind::file, "cat"},
            {Operation::Kind::grow, {}, tutor::GrowthRule::prime, true},
            {Operation::Kind::remove, "cat"},
@@ -54,14 +55,13 @@ TEST(link, aHistoryComesBackExactly) {
           {threeQuarters, tutor::GrowthRule::doubling}},
          "#size=7&hash=fnv1a&mode=watch&grow-at=0.75&grow-rule=double&ops=cat,grew:prime,delete:cat,grow:double+1,"
          "delete%3Ax"},
-        {{1, Hash::myHash, false, tutor::PredictKind::bucket, {{Operation::Kind::remove, "a"}}, {}},
-         "#size=1&hash=myHash&mode=watch&ops=delete:a"},
-        {{2, Hash::myHash, false, tutor::PredictKind::bucket, filings({"a"}), {std::nullopt, tutor::GrowthRule::prime}},
+        {{1, Hash::myHash, false, {{Operation::Kind::remove, "a"}}, {}}, "#size=1&hash=myHash&mode=watch&ops=delete:a"},
+        {{2, Hash::myHash, false, filings({"a"}), {std::nullopt, tutor::GrowthRule::prime}},
          "#size=2&hash=myHash&mode=watch&grow-rule=prime&ops=a"},
         // The reduce kind of question, with Predict on or off, beside words= and ops= alike.
-        {{7, Hash::sum, true, tutor::PredictKind::reduce, filings({"cat"}), {}},
+        {{7, Hash::sum, true, filings({"cat"}), {}, tutor::PredictKind::reduce},
          "#size=7&hash=sum&mode=predict&predict=reduce&words=cat"},
-        {{7, Hash::myHash2, false, tutor::PredictKind::reduce, {{Operation::Kind::remove, "cat"}}, {}},
+        {{7, Hash::myHash2, false, {{Operation::Kind::remove, "cat"}}, {}, tutor::PredictKind::reduce},
          "#size=7&hash=myHash2&mode=watch&predict=reduce&ops=delete:cat"},
     };
     for (const Row& row : rows) {
@@ -77,6 +77,36 @@ TEST(link, aHistoryComesBackExactly) {
         EXPECT_EQ(carried->growing.at.has_value(), row.table.growing.at.has_value());
         EXPECT_EQ(carried->growing.rule, row.table.growing.rule);
     }
+}
+
+// Every operation's row is whole and its own, and a link carries an
+// operation of each row, and of each automatic form, as its item.
+TEST(link, everyOperationsRowIsWholeAndALinkCarriesIt) {
+    std::set<std::string_view> names, items;
+    std::vector<Operation> history;
+    for (const tutor::OperationTraits& traits : tutor::operationTraits) {
+        SCOPED_TRACE(traits.name);
+        for (const std::string_view field : {traits.name, traits.undone, traits.button, traits.field}) {
+            EXPECT_FALSE(field.empty());
+        }
+        EXPECT_TRUE(names.insert(traits.name).second);
+        for (const std::string_view item : {traits.item, traits.automaticItem}) {
+            if (!item.empty()) {
+                EXPECT_TRUE(items.insert(item).second) << item;
+            }
+        }
+        Operation op{traits.kind, tutor::takesWord(traits.kind) ? "cat" : "", tutor::GrowthRule::prime, false};
+        history.push_back(op);
+        if (!traits.automaticItem.empty()) {
+            op.automatic = true;
+            history.push_back(op);
+        }
+    }
+    const tutor::CarriedTable table{5, Hash::myHash, false, history, {std::nullopt, tutor::GrowthRule::prime}};
+    std::string why;
+    const std::optional<tutor::CarriedTable> carried = tutor::carriedBy(tutor::fragmentOf(table), why);
+    ASSERT_TRUE(carried) << why;
+    EXPECT_TRUE(sameHistory(carried->history, history)) << tutor::fragmentOf(table);
 }
 
 // A link's table is taken only when every field is sound; each refusal is
