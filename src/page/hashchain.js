@@ -47,7 +47,8 @@
  * @property {number} bucket  the bucket, or the negative index
  * @property {boolean} hasBucket
  * @property {string} lines  the turn's lines as the page shows them, a word of more than 64 bytes cut
- * @property {string} said  where the word went and what became of it, in a sentence, as a screen reader hears it
+ * @property {string} said  where the word went and what became of it, in a sentence, as a screen reader hears it;
+ *   for a delete or a growth, what the page says of it
  * @property {boolean} furtherDown  a new head of a word that the chain holds further down too
  * @property {string} furtherDownLine  then the sentence that says so, for the word's lines; "" when not
  * @property {boolean} grew  the load then grew the table
@@ -190,6 +191,12 @@
  * @property {string} fileNote  for a page opened from a file, whose link opens on that computer alone, the
  *   sentence that says so and offers the fragment for a copy of the page elsewhere; "" otherwise
  *
+ * @typedef {object} Plan  What the page's Next offers.
+ * @property {boolean} shown  the table has a plan: operations to come, or done from one and still in its history
+ * @property {string} label  what Next says, as "Next: file \"act\"" or "Next: grow by double"; "The plan is done"
+ *   once none is to come
+ * @property {number} toCome  the plan's operations still to come that do not wait yet; 0 once it is done
+ *
  * @typedef {object} Carried  What a link's fragment carries.
  * @property {string} problem  the sentence that says why it carries no table, or ""
  * @property {number} size
@@ -330,6 +337,21 @@ const loadHashchain = (() => {
     /** @returns {number} */
     waiting() { return this.module.waiting(); }
     dropQueue() { this.module.dropQueue(); }
+    // What Next offers; and Next itself: the plan's next operation queued
+    // behind those waiting, done by fileNext as a word typed is, a delete or
+    // a growth as the plan has it; false when none is to come.
+    /** @returns {Plan} */
+    plan() { return plain(this.module.plan()); }
+    /** @returns {boolean} */
+    queueNext() { return this.module.queueNext(); }
+    // A link to base carrying a plan from an empty table as this one was
+    // made: the operations typed as items ("cat act delete:cat grow:double"),
+    // or with none typed, this table's history and its plan to come; asked
+    // of the kind given.
+    /** @param {string} base @param {boolean} predict @param {string} typed @param {PredictKind} [kind] @returns {Link} */
+    planLink(base, predict, typed, kind = "bucket") {
+      return plain(this.module.planLink(bytesOf(base), predict, bytesOf(typed), kind));
+    }
     // Does the next operation waiting; null when none waits. When memory
     // runs out, outcome is outOfMemory, lines the line that says so and said
     // the page's sentence, the operations waiting then dropped.

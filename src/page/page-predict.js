@@ -66,10 +66,19 @@ class Predictions {
     return this.#on && !this.#judged && waiting > 0;
   }
 
-  // Asks where the next word waiting lands.
+  // Asks where the next word waiting lands, or of a delete or a growth of
+  // the plan's what it does; one that asks nothing, as a growth of an empty
+  // table, goes on as judged.
   askNext() {
     const table = this.#parts.table.inUse();
-    if (table !== null) this.#drawQuestion(table.questionForNext(this.#kind));
+    if (table === null) return;
+    const question = table.questionForNext(this.#kind);
+    if (question.question !== "") {
+      this.#drawQuestion(question);
+      return;
+    }
+    this.#judged = true;
+    this.#parts.table.fileOn();
   }
 
   // Holds a lookup of text for its prediction, with Predict on, when it

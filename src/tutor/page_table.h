@@ -46,6 +46,17 @@ public:
     std::string practiceNote(const std::string& seed, int count) const;
     std::string nextWaiting() const;
     int waiting() const { return static_cast<int>(session_.waiting()); }
+    // What Next offers: the plan's next operation not yet waiting.
+    PlanView plan() const;
+    // Queues the plan's next operation behind those waiting, to be done as
+    // fileNext does it; false when none is to come.
+    bool queueNext() { return session_.queuePlanned(); }
+    // A link to a plan from an empty table, as this one was made and grows
+    // now: of the operations typed as items (planTyped), or with none typed,
+    // the whole lesson, this table's history (but the growths the load asked
+    // for, which it asks for again) then its plan still to come; or why none.
+    // The link asks as Predict does, of the kind of that name.
+    LinkView planLink(const std::string& base, bool predict, const std::string& typed, const std::string& kind) const;
     void dropQueue() { session_.dropQueue(); }
     // Does the next operation waiting; operation "" when none waits, and
     // outcome outOfMemory when memory ran out, the operations waiting then
@@ -138,8 +149,14 @@ public:
     std::string program() const { return session_.program(); }
 
 private:
-    // "10 buckets under myHash", as the page's sentences name the table.
+    // "10 buckets under myHash", as the page's sentences name the table, or
+    // as it was made.
     std::string sizeAndHash() const;
+    std::string firstSizeAndHash() const;
+    // The history, but the growths the load asked for, then the plan to come.
+    std::vector<Operation> lesson() const;
+    QuestionView questionForGrowthBy(GrowthRule rule, const std::string& kind) const;
+    VerdictView judgeGrowthBy(GrowthRule rule, const std::string& typed, const std::string& kind) const;
     // " The table still grows above 0.5, by double.": what a refused growth
     // setting leaves in force.
     std::string growthKeptSaid() const;

@@ -244,7 +244,7 @@ test("each prepared table's lesson names every collision hashchain writes of its
     const { size, hash } = hashchain.carried(sample.fragment);
     const table = new hashchain.Table(size, hash);
     table.queueCarried(sample.fragment);
-    while (table.fileNext() !== null);
+    while (table.fileNext() !== null || table.queueNext());  // its history, then its plan
     const words = new TextDecoder().decode(table.input()).split("\n").slice(1, -1);
     table.dispose();
     const written = runNatively(String(size), words, hash).stdout.split("\n").filter((line) => line.includes(" collides with "));
