@@ -236,6 +236,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("size", &CarriedView::size)
         .field("hash", &CarriedView::hash)
         .field("predict", &CarriedView::predict)
+        .field("predictKind", &CarriedView::predictKind)
         .field("operations", &CarriedView::operations)
         .field("growAt", &CarriedView::growAt)
         .field("growRule", &CarriedView::growRule)

@@ -153,6 +153,9 @@
  * @property {string[]} slips
  * @property {string} sentence
  *
+ * @typedef {"bucket" | "reduce"} PredictKind  What a prediction of where a word lands asks: its bucket, worked
+ *   out from its bytes, or the reduction alone, its hash's value given.
+ *
  * @typedef {object} Question  What a prediction is asked; "" when none is.
  * @property {string} question
  * @property {boolean} noBucketAnswers  whether "no bucket" may answer it
@@ -199,6 +202,7 @@
  * @property {number} size
  * @property {string} hash
  * @property {boolean} predict
+ * @property {string} predictKind  "bucket" or "reduce"
  * @property {number} operations
  * @property {string} growAt  "" for none
  * @property {string} growRule
@@ -351,9 +355,12 @@ const loadHashchain = (() => {
     queueNext() { return this.module.queueNext(); }
     // A link to base carrying a plan from an empty table as this one was
     // made: the operations typed as items ("cat act delete:cat grow:double"),
-    // or with none typed, this table's history and its plan to come.
-    /** @param {string} base @param {boolean} predict @param {string} typed @returns {Link} */
-    planLink(base, predict, typed) { return plain(this.module.planLink(bytesOf(base), predict, bytesOf(typed))); }
+    // or with none typed, this table's history and its plan to come; asked
+    // of the kind given.
+    /** @param {string} base @param {boolean} predict @param {string} typed @param {PredictKind} [kind] @returns {Link} */
+    planLink(base, predict, typed, kind = "bucket") {
+      return plain(this.module.planLink(bytesOf(base), predict, bytesOf(typed), kind));
+    }
     // Does the next operation waiting; null when none waits. When memory
     // runs out, outcome is outOfMemory, lines the line that says so and said
     // the page's sentence, the operations waiting then dropped.
@@ -425,24 +432,25 @@ const loadHashchain = (() => {
     find(text) { return plain(this.module.find(bytesOf(text))); }
 
     // The question a prediction is asked before the next word waiting
-    // lands, before a lookup or a delete of text, and before a growth.
-    /** @returns {Question} */
-    questionForNext() { return plain(this.module.questionForNext()); }
+    // lands, before a lookup or a delete of text, and before a growth;
+    // where a word lands, of the kind given.
+    /** @param {PredictKind} [kind] @returns {Question} */
+    questionForNext(kind = "bucket") { return plain(this.module.questionForNext(kind)); }
     /** @param {string} text @returns {Question} */
     questionForLookup(text) { return plain(this.module.questionForLookup(bytesOf(text))); }
     /** @param {string} text @returns {Question} */
     questionForDelete(text) { return plain(this.module.questionForDelete(bytesOf(text))); }
-    /** @returns {Question} */
-    questionForGrowth() { return plain(this.module.questionForGrowth()); }
+    /** @param {PredictKind} [kind] @returns {Question} */
+    questionForGrowth(kind = "bucket") { return plain(this.module.questionForGrowth(kind)); }
     // Judges a prediction, as typed, of what the question asked.
-    /** @param {string} typed @returns {Verdict} */
-    judgeNext(typed) { return plain(this.module.judgeNext(bytesOf(typed))); }
+    /** @param {string} typed @param {PredictKind} [kind] @returns {Verdict} */
+    judgeNext(typed, kind = "bucket") { return plain(this.module.judgeNext(bytesOf(typed), kind)); }
     /** @param {string} text @param {string} typed @returns {Verdict} */
     judgeLookup(text, typed) { return plain(this.module.judgeLookup(bytesOf(text), bytesOf(typed))); }
     /** @param {string} text @param {string} typed @returns {Verdict} */
     judgeDelete(text, typed) { return plain(this.module.judgeDelete(bytesOf(text), bytesOf(typed))); }
-    /** @param {string} typed @returns {Verdict} */
-    judgeGrowth(typed) { return plain(this.module.judgeGrowth(bytesOf(typed))); }
+    /** @param {string} typed @param {PredictKind} [kind] @returns {Verdict} */
+    judgeGrowth(typed, kind = "bucket") { return plain(this.module.judgeGrowth(bytesOf(typed), kind)); }
 
     // The table's own figures against chance, as hashchain-compare --csv -n
     // SIZE measures the words it holds.
@@ -452,10 +460,10 @@ const loadHashchain = (() => {
     // operation's steps, -1 before the first.
     /** @param {number} at @returns {Figures} */
     figuresAtStep(at) { return plain(this.module.figuresAtStep(at)); }
-    // A link to base, the page's address, carrying the table and whether
-    // the page asks before each word.
-    /** @param {string} base @param {boolean} predict @returns {Link} */
-    link(base, predict) { return plain(this.module.link(bytesOf(base), predict)); }
+    // A link to base, the page's address, carrying the table, whether the
+    // page asks before each word, and the kind of question it asks.
+    /** @param {string} base @param {boolean} predict @param {PredictKind} [kind] @returns {Link} */
+    link(base, predict, kind = "bucket") { return plain(this.module.link(bytesOf(base), predict, kind)); }
 
     // The steps of the last operation, or of a lookup of text.
     /** @returns {Played} */

@@ -11,7 +11,7 @@
 // prepared tables and their lessons, the plan's form and its link). Offers:
 // copy, makePlan, keepInAddress, open, openLocation and sampleChosen. It asks the table's
 // part for the table in use, for a new one and to file what a link
-// carries, and the predictions for the mode.
+// carries, and the predictions for the mode and the kind of question.
 
 // The page's address without a fragment.
 function pageAddress() {
@@ -55,7 +55,8 @@ class Links {
   copy() {
     const table = this.#parts.table.inUse();
     if (table === null) return;
-    const link = table.link(pageAddress(), this.#parts.predictions.isOn());
+    const { predictions } = this.#parts;
+    const link = table.link(pageAddress(), predictions.isOn(), predictions.kind());
     // From a file, the link opens on this computer alone: beside it, the fragment for a copy elsewhere.
     $("link-note").hidden = link.fileNote === "";
     $("link-note-text").textContent = link.fileNote;
@@ -71,7 +72,8 @@ class Links {
     const table = this.#parts.table.inUse();
     if (table === null) return;
     const typed = byId("plan-items", HTMLInputElement).value;
-    const link = table.planLink(pageAddress(), this.#parts.predictions.isOn(), typed);
+    const { predictions } = this.#parts;
+    const link = table.planLink(pageAddress(), predictions.isOn(), typed, predictions.kind());
     $("plan-message").textContent = link.problem;
     const anchor = byId("plan-link", HTMLAnchorElement);
     showLink(anchor, link);
@@ -88,7 +90,8 @@ class Links {
     const table = this.#parts.table.inUse();
     if (table !== this.#lessonOf) this.#showLesson(null, "", "");
     if (table === null) return;
-    const link = table.link(pageAddress(), this.#parts.predictions.isOn());
+    const { predictions } = this.#parts;
+    const link = table.link(pageAddress(), predictions.isOn(), predictions.kind());
     $("address-note").textContent = link.addressNote;
     history.replaceState(history.state, "", link.problem === "" ? link.href : pageAddress());
   }
@@ -105,6 +108,7 @@ class Links {
       return false;
     }
     if (!tables.newTableOf(carried.size, carried.hash, carried.fileRule)) return false;
+    this.#parts.predictions.askAs(carried.predictKind);
     this.#parts.predictions.switchTo(carried.predict);
     tables.fileCarried(fragment);  // the link's words land at once, as they were filed
     tables.showGrowth();

@@ -105,6 +105,7 @@ function listenToThePlayer(player) {
 /** @param {Parts} parts */
 function listenToPredictions({ predictions, link }) {
   $("predict").addEventListener("change", () => predictions.switchTo(byId("predict", HTMLInputElement).checked));
+  $("predict-kind").addEventListener("change", () => predictions.askAs(byId("predict-kind", HTMLSelectElement).value));
   $("asking").addEventListener("submit", (event) => {
     event.preventDefault();
     predictions.check();

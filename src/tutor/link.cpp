@@ -94,9 +94,9 @@ std::uint64_t nextOf(std::uint64_t& state) {
 
 }  // namespace
 
-CarriedTable carriedOf(const Session& session, bool predict) {
-    return {session.firstSize(), session.hash(),      predict, session.history(), session.growing(),
-            session.plan(),      session.filingRule()};
+CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind) {
+    return {session.firstSize(), session.hash(), predict,     session.history(),
+            session.growing(),   session.plan(), predictKind, session.filingRule()};
 }
 
 namespace {
@@ -111,7 +111,12 @@ std::vector<Operation> filings(std::vector<std::string> words) {
 }  // namespace
 
 CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words, FilingRule rule) {
-    return {size, hash, false, filings(std::move(words)), {}, {}, rule};
+    return {.size = size,
+            .hash = hash,
+            .predict = false,
+            .history = filings(std::move(words)),
+            .growing = {},
+            .rule = rule};
 }
 
 namespace {
@@ -298,6 +303,9 @@ std::string fragmentOf(const CarriedTable& table) {
     const bool words = filingsAlone(table);
     std::string fragment = "#size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash)) +
                            "&mode=" + (table.predict ? "predict" : "watch");
+    if (table.predictKind != PredictKind::bucket) {
+        fragment += "&predict=" + std::string(predictKindName(table.predictKind));
+    }
     if (table.rule != FilingRule::head) fragment += "&file-rule=" + std::string(traitsOf(table.rule).name);
     if (!words) {
         if (table.growing.at) fragment += "&grow-at=" + loadFactorText(*table.growing.at);
@@ -320,7 +328,7 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
                                           mode = field(fragment, "mode"), words = field(fragment, "words"),
                                           ops = field(fragment, "ops"), growAt = field(fragment, "grow-at"),
                                           growRule = field(fragment, "grow-rule"), plan = field(fragment, "plan"),
-                                          fileRule = field(fragment, "file-rule");
+                                          asked = field(fragment, "predict"), fileRule = field(fragment, "file-rule");
     if (!size || !hash || (!words && !ops && !plan)) {
         return refused("it needs a size, a hash and words");
     }
@@ -336,6 +344,11 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         return refused("its hash is not " + hashNames());
     }
     table.hash = *named;
+    if (asked) {
+        const std::optional<PredictKind> kind = predictKindNamed(*asked);
+        if (!kind) return refused("its prediction is not " + predictKindNames());
+        table.predictKind = *kind;
+    }
     if (fileRule) {
         const std::optional<FilingRule> rule = filingRuleNamed(*fileRule);
         if (!rule) return refused("its filing rule is not " + filingRuleNames());
@@ -388,6 +401,13 @@ std::vector<Sample> samples() {
           {"enlist", "silent"},
           {"tinsel", "enlist"},
           {"god", "dog"}}},
+        {"sum at 2000: anagrams together, short words in the low buckets",
+         "sum adds the bytes' codes, so the order of the letters does not matter, and at 2000 buckets none of these "
+         "sums is reduced: each word lands in the bucket of its sum. Here cat, act and tac share bucket 312, dog and "
+         "god 314, ant and tan 323, and listen and silent 655; the words of three letters all land from 300 to 323, "
+         "and every bucket below 300 or above 655 stays empty.",
+         filingsOf(2000, Hash::sum, {"cat", "act", "tac", "dog", "god", "bee", "ant", "tan", "listen", "silent"}),
+         {{"act", "cat"}, {"tac", "act"}, {"god", "dog"}, {"tan", "ant"}, {"silent", "listen"}}},
         {"myHash at 16: only every fourth byte decides",
          "At 16 buckets, a power of two, only the bytes at positions 0, 4, 8, ... decide the bucket: words that "
          "agree on those bytes share one, however the rest differ. Here cat, cow, cup, car and cell, whose only such "

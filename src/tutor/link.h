@@ -15,7 +15,9 @@
 // files by the map's rule says so in file-rule=chain, which a table of
 // hashchain's rule, the rule of every link before it, leaves out. No word's
 // encoding holds a ":", which is percent-encoded, so that an item with one
-// is never a word.
+// is never a word. The kind of prediction asked is predict=, when it is
+// not where the word lands from its bytes ("bucket"), which a link without
+// it asks.
 //
 // A link may carry a plan too, plan=: the operations still to come, done one
 // at a time by the page's Next, each item as in ops= but for a growth the
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "core/hashing.h"
+#include "tutor/predict.h"
 #include "tutor/session.h"
 
 namespace tutor {
@@ -44,12 +47,14 @@ struct CarriedTable {
     bool predict;  // the page asks before each word lands
     std::vector<Operation> history;
     Growing growing;
-    std::vector<Operation> plan = {};    // the operations still to come, none automatic
+    std::vector<Operation> plan = {};  // the operations still to come, none automatic
+    PredictKind predictKind = PredictKind::bucket;
     FilingRule rule = FilingRule::head;  // the rule every filing of the history and the plan files by
 };
 
-// The table a session holds, as a link carries it, with its plan.
-CarriedTable carriedOf(const Session& session, bool predict);
+// The table a session holds, as a link carries it, with its plan and the
+// kind of prediction asked.
+CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind = PredictKind::bucket);
 
 // The plan typed as items, by the dialogue's word rule: each a word filed,
 // as it is typed, or an operation's ITEM:ARGUMENT as in a link, unencoded
@@ -57,7 +62,8 @@ CarriedTable carriedOf(const Session& session, bool predict);
 // says what a plan's items are, when one is none of them.
 std::optional<std::vector<Operation>> planTyped(std::string_view text, std::string& why);
 
-// The fragment, "#" and all: #size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g
+// The fragment, "#" and all: #size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g,
+// or #size=10&hash=myHash2&mode=predict&predict=reduce&words=cat
 std::string fragmentOf(const CarriedTable& table);
 
 // The table a fragment carries; nothing, with why set to the sentence that

@@ -104,6 +104,18 @@ VerdictView verdictView(const Verdict& v) {
         .problem = {}, .right = v.right, .bucket = v.bucket, .slip = v.slip, .slips = v.slips, .sentence = v.sentence};
 }
 
+// The kind of prediction of that name, and for a name of none, the bucket.
+PredictKind kindNamed(const std::string& name) {
+    return predictKindNamed(name).value_or(PredictKind::bucket);
+}
+
+// Judges where word lands at n, as a question of kind asked it.
+Verdict judgeLanding(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of,
+                     PredictKind kind) {
+    return kind == PredictKind::reduce ? judgeReduction(word, hash, n, prediction, of)
+                                       : judgeBucket(word, hash, n, prediction, of);
+}
+
 VerdictView refusal(std::string problem) {
     return {.problem = std::move(problem), .right = false, .bucket = 0, .slip = {}, .slips = {}, .sentence = {}};
 }
@@ -349,7 +361,8 @@ std::vector<Operation> PageTable::lesson() const {
     return lesson;
 }
 
-LinkView PageTable::planLink(const std::string& base, bool predict, const std::string& typed) const {
+LinkView PageTable::planLink(const std::string& base, bool predict, const std::string& typed,
+                             const std::string& kind) const {
     std::string why;
     std::optional<std::vector<Operation>> plan = planTyped(typed, why);
     if (plan && plan->empty()) plan = lesson();
@@ -363,8 +376,8 @@ LinkView PageTable::planLink(const std::string& base, bool predict, const std::s
     }
     const std::string said = "A plan to play with Next: " + counted(plan->size(), "operation", "operations") +
                              " from an empty table of " + firstSizeAndHash();
-    const CarriedTable table{session_.firstSize(), session_.hash(),      predict, {}, session_.growing(),
-                             std::move(*plan),     session_.filingRule()};
+    const CarriedTable table{session_.firstSize(), session_.hash(),  predict,         {},
+                             session_.growing(),   std::move(*plan), kindNamed(kind), session_.filingRule()};
     return linkView(base, fragmentOf(table), said);
 }
 
@@ -527,15 +540,18 @@ LookupView PageTable::find(const std::string& text) const {
             .line = lookup.line};
 }
 
-QuestionView PageTable::questionForNext() const {
+QuestionView PageTable::questionForNext(const std::string& kind) const {
     // A delete or a growth waits only as a plan's: asked as Delete's and Grow now's are.
     if (const Operation* op = session_.nextOperationWaiting()) {
         if (op->kind == Operation::Kind::remove) return questionForDelete(op->word);
-        if (op->kind == Operation::Kind::grow) return questionForGrowthBy(op->rule);
+        if (op->kind == Operation::Kind::grow) return questionForGrowthBy(op->rule, kind);
     }
     const std::optional<std::string_view> next = session_.nextWaiting();
     if (!next) return {};
     const bool noBucket = reducesSigned(session_.hash());
+    if (kindNamed(kind) == PredictKind::reduce) {
+        return {.question = reductionQuestion(*next, session_.hash(), session_.size()), .noBucketAnswers = noBucket};
+    }
     return {.question = "Where does " + std::string(*next) + " land? A bucket from 0 to " +
                         decimal(session_.size() - 1) + (noBucket ? ", or no bucket." : "."),
             .noBucketAnswers = noBucket};
@@ -554,31 +570,37 @@ QuestionView PageTable::questionForDelete(const std::string& text) const {
     return {.question = "How many keys does deleting " + *word + " compare?", .noBucketAnswers = false};
 }
 
-QuestionView PageTable::questionForGrowth() const {
-    return questionForGrowthBy(session_.growing().rule);
+QuestionView PageTable::questionForGrowth(const std::string& kind) const {
+    return questionForGrowthBy(session_.growing().rule, kind);
 }
 
-QuestionView PageTable::questionForGrowthBy(GrowthRule rule) const {
+QuestionView PageTable::questionForGrowthBy(GrowthRule rule, const std::string& kind) const {
     const std::optional<std::int32_t> to = grownSize(rule, session_.size());
     const std::optional<std::string_view> word = session_.firstMoved();
     if (!to || !word) return {};
     const bool noBucket = reducesSigned(session_.hash());
+    if (kindNamed(kind) == PredictKind::reduce) {
+        return {.question = "The table grows to " + decimal(*to) + " buckets, and " + std::string(*word) +
+                            " is the first node to move. " + reductionQuestion(*word, session_.hash(), *to),
+                .noBucketAnswers = noBucket};
+    }
     return {.question = "The table grows to " + decimal(*to) + " buckets. Where does " + std::string(*word) +
                         ", the first node to move, land? A bucket from 0 to " + decimal(*to - 1) +
                         (noBucket ? ", or no bucket." : "."),
             .noBucketAnswers = noBucket};
 }
 
-VerdictView PageTable::judgeNext(const std::string& typed) const {
+VerdictView PageTable::judgeNext(const std::string& typed, const std::string& kind) const {
     if (const Operation* op = session_.nextOperationWaiting()) {
         if (op->kind == Operation::Kind::remove) return judgeDelete(op->word, typed);
-        if (op->kind == Operation::Kind::grow) return judgeGrowthBy(op->rule, typed);
+        if (op->kind == Operation::Kind::grow) return judgeGrowthBy(op->rule, typed, kind);
     }
     const std::optional<std::string_view> next = session_.nextWaiting();
     const std::optional<Prediction> prediction = predictionOf(typed);
     if (!next) return refusal("No word waits to be filed.");
     if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
-    return verdictView(judgeBucket(*next, session_.hash(), session_.size(), *prediction, Predicted::filing));
+    return verdictView(
+        judgeLanding(*next, session_.hash(), session_.size(), *prediction, Predicted::filing, kindNamed(kind)));
 }
 
 VerdictView PageTable::judgeLookup(const std::string& text, const std::string& typed) const {
@@ -597,17 +619,17 @@ VerdictView PageTable::judgeWalk(const std::string& text, const std::string& typ
     return verdictView(judgeCompared(lookup, of, prediction->bucket));
 }
 
-VerdictView PageTable::judgeGrowth(const std::string& typed) const {
-    return judgeGrowthBy(session_.growing().rule, typed);
+VerdictView PageTable::judgeGrowth(const std::string& typed, const std::string& kind) const {
+    return judgeGrowthBy(session_.growing().rule, typed, kind);
 }
 
-VerdictView PageTable::judgeGrowthBy(GrowthRule rule, const std::string& typed) const {
+VerdictView PageTable::judgeGrowthBy(GrowthRule rule, const std::string& typed, const std::string& kind) const {
     const std::optional<std::int32_t> to = grownSize(rule, session_.size());
     const std::optional<std::string_view> word = session_.firstMoved();
     const std::optional<Prediction> prediction = predictionOf(typed);
     if (!to || !word) return refusal("The table cannot grow further.");
     if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
-    return verdictView(judgeBucket(*word, session_.hash(), *to, *prediction, Predicted::growth));
+    return verdictView(judgeLanding(*word, session_.hash(), *to, *prediction, Predicted::growth, kindNamed(kind)));
 }
 
 FiguresView PageTable::figures() const {
@@ -631,9 +653,9 @@ FiguresView PageTable::figuresView(const Figures& figures) {
     return view;
 }
 
-LinkView PageTable::link(const std::string& base, bool predict) const {
+LinkView PageTable::link(const std::string& base, bool predict, const std::string& kind) const {
     const auto words = static_cast<std::uint64_t>(filed() + notFiled());
-    return linkView(base, fragmentOf(carriedOf(session_, predict)),
+    return linkView(base, fragmentOf(carriedOf(session_, predict, kindNamed(kind))),
                     "A link to this table: " + sizeAndHash() + ", " + counted(words, "word", "words") +
                         planClause(session_.plan().size()));
 }
@@ -791,6 +813,7 @@ CarriedView carriedView(const std::string& fragment) {
                 .size = 0,
                 .hash = {},
                 .predict = false,
+                .predictKind = {},
                 .operations = 0,
                 .growAt = {},
                 .growRule = {},
@@ -800,6 +823,7 @@ CarriedView carriedView(const std::string& fragment) {
             .size = table->size,
             .hash = std::string(hashName(table->hash)),
             .predict = table->predict,
+            .predictKind = std::string(predictKindName(table->predictKind)),
             .operations = static_cast<int>(table->history.size()),
             .growAt = table->growing.at ? loadFactorText(*table->growing.at) : "",
             .growRule = std::string(traitsOf(table->growing.rule).name),

@@ -196,6 +196,7 @@ struct CarriedView {
     int size;
     std::string hash;
     bool predict;
+    std::string predictKind;  // "bucket" or "reduce"
     int operations;
     std::string growAt, growRule;
     std::string fileRule;

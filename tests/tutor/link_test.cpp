@@ -84,16 +84,27 @@ TEST(link, aHistoryComesBackExactly) {
           {{Operation::Kind::grow, {}, tutor::GrowthRule::prime}}},
          "#size=16&hash=myHash&mode=watch&grow-at=0.75&grow-rule=double&ops=planned:cat,grew:double,dog,planned:"
          "delete:cat&plan=grow:prime"},
-        {{3, Hash::myHash, false, filings({"cat", "act", "cat"}), {}, {}, FilingRule::chain},
+        // The reduce kind of question, with Predict on or off, beside words= and ops= alike.
+        {{7, Hash::sum, true, filings({"cat"}), {}, {}, tutor::PredictKind::reduce},
+         "#size=7&hash=sum&mode=predict&predict=reduce&words=cat"},
+        {{7, Hash::myHash2, false, {{Operation::Kind::remove, "cat"}}, {}, {}, tutor::PredictKind::reduce},
+         "#size=7&hash=myHash2&mode=watch&predict=reduce&ops=delete:cat"},
+        {{.size = 3,
+          .hash = Hash::myHash,
+          .predict = false,
+          .history = filings({"cat", "act", "cat"}),
+          .growing = {},
+          .rule = FilingRule::chain},
          "#size=3&hash=myHash&mode=watch&file-rule=chain&words=cat,act,cat"},
-        {{3,
-          Hash::sum,
-          true,
-          {{Operation::Kind::file, "cat"}, {Operation::Kind::remove, "cat"}},
-          {},
-          filings({"act"}),
-          FilingRule::chain},
-         "#size=3&hash=sum&mode=predict&file-rule=chain&ops=cat,delete:cat&plan=act"},
+        {{.size = 3,
+          .hash = Hash::sum,
+          .predict = true,
+          .history = {{Operation::Kind::file, "cat"}, {Operation::Kind::remove, "cat"}},
+          .growing = {},
+          .plan = filings({"act"}),
+          .predictKind = tutor::PredictKind::reduce,
+          .rule = FilingRule::chain},
+         "#size=3&hash=sum&mode=predict&predict=reduce&file-rule=chain&ops=cat,delete:cat&plan=act"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fragment);
@@ -103,6 +114,7 @@ TEST(link, aHistoryComesBackExactly) {
         EXPECT_EQ(carried->size, row.table.size);
         EXPECT_EQ(carried->hash, row.table.hash);
         EXPECT_EQ(carried->predict, row.table.predict);
+        EXPECT_EQ(carried->predictKind, row.table.predictKind);
         EXPECT_TRUE(sameHistory(carried->history, row.table.history));
         EXPECT_TRUE(sameHistory(carried->plan, row.table.plan));
         EXPECT_EQ(carried->growing.at.has_value(), row.table.growing.at.has_value());
@@ -174,6 +186,7 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
         {"#size=3&hash=myHash&plan=a,,b", "its plan is cut or garbled."},
         {"#size=3&hash=myHash&words=a&plan=grow:half", "its plan is cut or garbled."},
         {"#size=3&hash=myHash&words=a%2&plan=a", "its words are cut or garbled."},
+        {"#size=3&hash=myHash&mode=predict&predict=value&words=a", "its prediction is not bucket or reduce."},
     };
     for (const auto& [fragment, reason] : rows) {
         std::string why;
@@ -183,6 +196,10 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
     std::string why;
     EXPECT_TRUE(tutor::carriedBy("#size=2147483647&hash=myHash&words=a", why));
     EXPECT_TRUE(tutor::carriedBy("size=3&hash=myHash&words=", why));  // no word, no "#"
+    // A link made before the kind of question asks for the bucket.
+    const std::optional<tutor::CarriedTable> old = tutor::carriedBy("#size=3&hash=myHash&mode=predict&words=a", why);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->predictKind, tutor::PredictKind::bucket);
 }
 
 // A plan typed is its items as a link has them, unencoded; an item that
