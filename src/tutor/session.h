@@ -24,13 +24,12 @@
 // while no filing has, the two tables are the same, node for node, and so
 // are the lines. From the first such filing, delete or growth on, the
 // dialogue could not have written what follows, and the transcript stays
-// what it was before it. The
-// listing after every word makes a transcript grow fast (2,000 words in
-// 1,000 buckets is 55 MB), so it is kept while it stays within
-// transcriptLimit; a table whose every listing would pass it (2147483647
-// buckets lists 25 GB a word) stops keeping it, and says why, while the
-// table goes on. What is kept is never a part of what hashchain writes: it
-// is all of it, or nothing.
+// what it was before it. The listing after every word makes a transcript
+// grow fast (2,000 words in 1,000 buckets is 55 MB), so it is kept while it
+// stays within transcriptLimit; a table whose every listing would pass it
+// (2147483647 buckets lists 25 GB a word) stops keeping it, and says why,
+// while the table goes on. What is kept is never a part of what hashchain
+// writes: it is all of it, or nothing.
 //
 // With a load factor set, a filing that links a new node and leaves the
 // load above it grows the table once, by the growth rule. That growth is an
