@@ -24,7 +24,7 @@ function listenToTheTable({ drawing, table, player }) {
   $("size").addEventListener("keydown", (event) => {
     if (event.key === "Enter" && !table.fieldsPending() && table.inUse() !== null) event.preventDefault();
   });
-  for (const id of ["size", "hash"]) $(id).addEventListener("input", () => table.drawFields());
+  for (const id of ["size", "hash", "file-rule"]) $(id).addEventListener("input", () => table.drawFields());
   $("word-form").addEventListener("submit", (event) => {
     event.preventDefault();
     const field = byId("word", HTMLInputElement);
