@@ -230,7 +230,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("transcriptEnd", &StepView::transcriptEnd)
         .field("linesWritten", &StepView::linesWritten)
         .field("grown", &StepView::grown)
-        .field("moved", &StepView::moved);
+        .field("moved", &StepView::moved)
+        .field("moving", &StepView::moving);
     value_object<MoveView>("Move")
         .field("key", &MoveView::key)
         .field("count", &MoveView::count)
@@ -301,14 +302,20 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("addressNote", &LinkView::addressNote)
         .field("fragment", &LinkView::fragment)
         .field("fileNote", &LinkView::fileNote);
+    value_object<PlanView>("Plan")
+        .field("shown", &PlanView::shown)
+        .field("label", &PlanView::label)
+        .field("toCome", &PlanView::toCome);
     value_object<CarriedView>("Carried")
         .field("problem", &CarriedView::problem)
         .field("size", &CarriedView::size)
         .field("hash", &CarriedView::hash)
         .field("predict", &CarriedView::predict)
+        .field("predictKind", &CarriedView::predictKind)
         .field("operations", &CarriedView::operations)
         .field("growAt", &CarriedView::growAt)
-        .field("growRule", &CarriedView::growRule);
+        .field("growRule", &CarriedView::growRule)
+        .field("fileRule", &CarriedView::fileRule);
     value_object<CollisionView>("Collision").field("word", &CollisionView::word).field("head", &CollisionView::head);
     value_object<SampleView>("Sample")
         .field("name", &SampleView::name)
@@ -318,6 +325,11 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     value_object<GrowthRuleView>("GrowthRule")
         .field("name", &GrowthRuleView::name)
         .field("formula", &GrowthRuleView::formula);
+    value_object<FilingRuleView>("FilingRule")
+        .field("name", &FilingRuleView::name)
+        .field("summary", &FilingRuleView::summary)
+        .field("sentence", &FilingRuleView::sentence)
+        .field("legend", &FilingRuleView::legend);
     value_object<OperationView>("Operation")
         .field("name", &OperationView::name)
         .field("takesWord", &OperationView::takesWord)
@@ -353,6 +365,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<CollisionView>("CollisionList");
     register_vector<SampleView>("SampleList");
     register_vector<GrowthRuleView>("GrowthRuleList");
+    register_vector<FilingRuleView>("FilingRuleList");
     register_vector<OperationView>("OperationList");
 
     function("hashes", &hashViews);
@@ -363,6 +376,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("samples", &sampleViews);
     function("slips", &slipViews);
     function("growthRules", &growthRuleViews);
+    function("filingRules", &filingRuleViews);
     function("operations", &operationViews);
     function("notFiledClause", &notFiledClause);
     function("bucketSaid", &bucketSaid);
@@ -371,11 +385,12 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("measureShare", &measuredShare);
 
     class_<PageTable>("Table")
-        .constructor<int, std::string>()
+        .constructor<int, std::string, std::string>()
         .function("allocated", &PageTable::allocated)
         .function("allocationProblem", &PageTable::allocationProblem)
         .function("size", &PageTable::size)
         .function("hash", &PageTable::hash)
+        .function("fileRule", &PageTable::fileRule)
         .function("pendingNote", &PageTable::pendingNote)
         .function("filed", &PageTable::filed)
         .function("notFiled", &PageTable::notFiled)
@@ -386,6 +401,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("nextWaiting", &PageTable::nextWaiting)
         .function("waiting", &PageTable::waiting)
         .function("dropQueue", &PageTable::dropQueue)
+        .function("plan", &PageTable::plan)
+        .function("queueNext", &PageTable::queueNext)
+        .function("planLink", &PageTable::planLink)
         .function("fileNext", &PageTable::fileNext)
         .function("file", &PageTable::file)
         .function("last", &PageTable::last)

@@ -24,7 +24,7 @@ function listenToTheTable({ drawing, table, player }) {
   $("size").addEventListener("keydown", (event) => {
     if (event.key === "Enter" && !table.fieldsPending() && table.inUse() !== null) event.preventDefault();
   });
-  for (const id of ["size", "hash"]) $(id).addEventListener("input", () => table.drawFields());
+  for (const id of ["size", "hash", "file-rule"]) $(id).addEventListener("input", () => table.drawFields());
   $("word-form").addEventListener("submit", (event) => {
     event.preventDefault();
     const field = byId("word", HTMLInputElement);
@@ -51,6 +51,7 @@ function listenToTheTable({ drawing, table, player }) {
     table.growthChosen();
   });
   $("undo").addEventListener("click", () => table.undo());
+  $("next").addEventListener("click", () => table.next());
   $("download-transcript").addEventListener("click", () => table.downloadTranscript());
   $("download-input").addEventListener("click", () => table.downloadInput());
 }
@@ -78,6 +79,13 @@ function keyOfTheFocused(target, key) {
   return false;
 }
 
+// Presses the button of that id when it is shown and may be pressed.
+/** @param {string} id */
+function pressIfOffered(id) {
+  const button = byId(id, HTMLButtonElement);
+  if (!button.hidden && !button.disabled) button.click();
+}
+
 /** @param {Player} player */
 function listenToThePlayer(player) {
   $("play").addEventListener("click", () => player.togglePlay());
@@ -91,6 +99,9 @@ function listenToThePlayer(player) {
     ArrowRight: () => player.stepForward(),
     ArrowLeft: () => player.stepBack(),
     Home: () => player.restart(),
+    // Next, as its button does, while a plan offers it: a lecturer's key.
+    n: () => pressIfOffered("next"),
+    N: () => pressIfOffered("next"),
   };
   document.addEventListener("keydown", (event) => {
     if (event.altKey || event.ctrlKey || event.metaKey || keyOfTheFocused(event.target, event.key)) return;
@@ -104,6 +115,7 @@ function listenToThePlayer(player) {
 /** @param {Parts} parts */
 function listenToPredictions({ predictions, link }) {
   $("predict").addEventListener("change", () => predictions.switchTo(byId("predict", HTMLInputElement).checked));
+  $("predict-kind").addEventListener("change", () => predictions.askAs(byId("predict-kind", HTMLSelectElement).value));
   $("asking").addEventListener("submit", (event) => {
     event.preventDefault();
     predictions.check();
@@ -113,6 +125,10 @@ function listenToPredictions({ predictions, link }) {
     predictions.startPractice();
   });
   $("copy-link").addEventListener("click", () => link.copy());
+  $("plan-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    link.makePlan();
+  });
   $("link-fragment").addEventListener("focus", () => byId("link-fragment", HTMLInputElement).select());
   $("samples").addEventListener("change", () => link.sampleChosen());
   window.addEventListener("hashchange", () => link.openLocation());
@@ -121,6 +137,8 @@ function listenToPredictions({ predictions, link }) {
 /** @param {Parts} parts */
 function listenToTheStage({ stage, code, drawing }) {
   $("present").addEventListener("change", () => stage.presentingChosen(byId("present", HTMLInputElement).checked));
+  $("present-code").addEventListener("change",
+                                     () => stage.presentedCodeChosen(byId("present-code", HTMLInputElement).checked));
   document.addEventListener("keydown", (event) => {
     if (event.key === "Escape" && stage.isPresenting()) stage.presentingChosen(false);
   });

@@ -8,6 +8,7 @@
 
 #include "core/io.h"
 #include "hashchain/dialogue.h"
+#include "tutor/link.h"
 
 namespace {
 
@@ -107,6 +108,39 @@ TEST(session, theTranscriptStopsAtTheFirstOperationTheDialogueHasNot) {
     EXPECT_TRUE(session.dialogueAlone());
     session.file("act");
     EXPECT_EQ(transcriptOf(session) + "\n", dialogueOf(3, Hash::myHash, {"cat", "dog", "act"}));
+}
+
+// By the map's rule, the transcript stays the dialogue's while each filing
+// files as the dialogue's would, a new key included, which the walk compares
+// with every key of the chain; the first word found further down its chain,
+// which the dialogue would make a new head, stops it, and undoing that
+// filing lets it go on.
+TEST(session, byTheMapsRuleTheTranscriptStopsWhereTheRulesPart) {
+    const std::vector<std::string> alike = {"cat", "dog", "act", "act", "tac"};  // all but dog in bucket 0 of 3
+    Session session(3, Hash::myHash, FilingRule::chain);
+    for (const std::string& word : alike) EXPECT_TRUE(session.file(word).inTranscript) << word;
+    EXPECT_TRUE(session.dialogueAlone());
+    EXPECT_EQ(session.transcriptStop(), std::nullopt);
+    EXPECT_EQ(transcriptOf(session) + "\n", dialogueOf(3, Hash::myHash, alike));
+    const std::string before = transcriptOf(session);
+    const tutor::FiledWord parted = session.file("cat");  // key 3 of tac, act, cat
+    EXPECT_EQ(parted.kind, Filing::Kind::duplicate);
+    EXPECT_EQ(parted.compared, 3u);
+    EXPECT_EQ(parted.position, 2u);
+    EXPECT_FALSE(parted.inTranscript);
+    EXPECT_FALSE(parted.furtherDown);
+    EXPECT_EQ(parted.said, "\"cat\" lands in bucket 0, equal to key 3 of its chain, whose count rises to 2.");
+    EXPECT_FALSE(session.file("dog").inTranscript);  // as the dialogue files it, but after the rules parted
+    EXPECT_FALSE(session.dialogueAlone());
+    EXPECT_EQ(session.transcriptStop(), Operation::Kind::file);
+    EXPECT_EQ(transcriptOf(session), before);
+    EXPECT_EQ(session.input(), "3\ncat\ndog\nact\nact\ntac\n");
+    EXPECT_EQ(stateOf(session).chains, (std::vector<std::string>{"tac:1 act:2 cat:2 ", "", "dog:2 "}));
+    ASSERT_TRUE(session.undo());
+    ASSERT_TRUE(session.undo());
+    EXPECT_TRUE(session.dialogueAlone());
+    session.file("god");
+    EXPECT_EQ(transcriptOf(session) + "\n", dialogueOf(3, Hash::myHash, {"cat", "dog", "act", "act", "tac", "god"}));
 }
 
 // A delete of each outcome, and the sentence the page says of it.
@@ -232,36 +266,104 @@ TEST(session, aNodeWithNoBucketAtTheNewSizeLeavesTheTable) {
     EXPECT_EQ(session.table().nodes(), 0u);
 }
 
-// Filings, deletes and growths in a random order: each undone leaves the
-// table, its counts and its transcript exactly as they were before it.
+// Filings, deletes and growths in a random order, by each filing rule:
+// each undone leaves the table, its counts and its transcript exactly as
+// they were before it, and the table's link replays to the same table.
 TEST(session, undoTakesBackEachOperationExactly) {
     std::mt19937 random(11);
     const std::vector<std::string> words = {"a", "b", "ab", "ba", "cat", "act", std::string(400, 'z'), "q"};
-    for (const Hash hash : everyHash) {
-        SCOPED_TRACE(std::string(hashName(hash)));
-        std::string why;
-        Session session(3, hash);
-        session.growAs({tutor::loadFactorOf("1.5", why), tutor::GrowthRule::prime});
-        std::vector<State> states;
-        for (int step = 0; step < 300; ++step) {
-            states.push_back(stateOf(session));
-            const std::string& word = words[random() % words.size()];
-            const auto what = random() % 12;
-            if (what < 7) {
-                session.file(word);
-            } else if (what < 10) {
-                session.remove(word);
-            } else if (what < 11 && session.size() < 200) {
-                session.grow();
-            } else {
-                states.pop_back();
-                if (session.undo()) {
-                    ASSERT_EQ(stateOf(session), states.back()) << "undo at step " << step;
+    for (const FilingRuleTraits& rule : filingRules) {
+        for (const Hash hash : everyHash) {
+            SCOPED_TRACE(std::string(hashName(hash)) + " by " + std::string(rule.name));
+            std::string why;
+            Session session(3, hash, rule.rule);
+            session.growAs({tutor::loadFactorOf("1.5", why), tutor::GrowthRule::prime});
+            std::vector<State> states;
+            for (int step = 0; step < 300; ++step) {
+                states.push_back(stateOf(session));
+                const std::string& word = words[random() % words.size()];
+                const auto what = random() % 12;
+                if (what < 7) {
+                    session.file(word);
+                } else if (what < 10) {
+                    session.remove(word);
+                } else if (what < 11 && session.size() < 200) {
+                    session.grow();
+                } else {
                     states.pop_back();
+                    if (session.undo()) {
+                        ASSERT_EQ(stateOf(session), states.back()) << "undo at step " << step;
+                        states.pop_back();
+                    }
                 }
             }
+            const std::optional<tutor::CarriedTable> carried =
+                tutor::carriedBy(tutor::fragmentOf(tutor::carriedOf(session, false)), why);
+            ASSERT_TRUE(carried) << why;
+            Session replayed(carried->size, carried->hash, carried->rule);
+            replayed.queueOperations(carried->history);
+            while (replayed.applyNext()) {
+            }
+            EXPECT_EQ(stateOf(replayed), stateOf(session));
         }
     }
+}
+
+// The plan's operations wait their turn in the queue and are done as it
+// has them: a filing as typed, the load growing the table after it, and a
+// growth by the plan's own rule. Undo puts a planned operation back first
+// in the plan, its automatic growth left to the load; one done by hand
+// leaves the plan as it was.
+TEST(session, theNextOfAPlanIsDoneAndUndoPutsItBack) {
+    using Kind = Operation::Kind;
+    std::string why;
+    Session session(2, Hash::myHash);
+    session.growAs({tutor::loadFactorOf("1", why), tutor::GrowthRule::doubling});
+    session.planAs({{Kind::file, "cat"}, {Kind::file, "act"}, {Kind::grow, {}, tutor::GrowthRule::prime}});
+    EXPECT_TRUE(session.hasPlan());
+    const auto next = [&session]() {
+        EXPECT_TRUE(session.queuePlanned());
+        return session.applyNext();
+    };
+    const auto planned = [&session]() {
+        std::vector<std::string> ops;
+        for (const Operation& op : session.plan()) ops.push_back(op.word.empty() ? "grow" : op.word);
+        return ops;
+    };
+    EXPECT_EQ(next(), Kind::file);
+    session.file("dog");  // a digression by hand
+    EXPECT_EQ(planned(), (std::vector<std::string>{"act", "grow"}));
+    EXPECT_EQ(next(), Kind::file);  // the third node: the load grows the table to 4
+    ASSERT_EQ(session.history().size(), 4u);
+    EXPECT_TRUE(session.history()[0].planned);
+    EXPECT_FALSE(session.history()[1].planned);
+    EXPECT_TRUE(session.history()[2].planned);
+    EXPECT_TRUE(session.history()[3].automatic);
+    EXPECT_FALSE(session.history()[3].planned);
+    EXPECT_EQ(session.size(), 4);
+    EXPECT_EQ(next(), Kind::grow);  // by prime, whatever the table's rule: from 4 to 11
+    EXPECT_EQ(session.size(), 11);
+    EXPECT_EQ(session.lastGrowth()->rule, tutor::GrowthRule::prime);
+    EXPECT_FALSE(session.queuePlanned());
+    EXPECT_TRUE(session.hasPlan());  // done, and Undo can put it back
+    ASSERT_TRUE(session.undo());
+    ASSERT_TRUE(session.undo());  // act, with the growth the load asked for
+    EXPECT_EQ(planned(), (std::vector<std::string>{"act", "grow"}));
+    EXPECT_EQ(session.size(), 2);
+    ASSERT_TRUE(session.undo());  // dog, by hand
+    EXPECT_EQ(planned(), (std::vector<std::string>{"act", "grow"}));
+    // A planned operation waiting is still the plan's: dropped, it is next again; one undone goes after it.
+    ASSERT_TRUE(session.queuePlanned());
+    ASSERT_EQ(session.nextPlanned()->kind, Kind::grow);
+    session.dropQueue();
+    EXPECT_EQ(session.nextPlanned()->word, "act");
+    ASSERT_TRUE(session.queuePlanned());
+    ASSERT_TRUE(session.undo());  // cat
+    EXPECT_EQ(planned(), (std::vector<std::string>{"act", "cat", "grow"}));
+    EXPECT_EQ(session.nextPlanned()->word, "cat");
+    EXPECT_EQ(session.applyNext(), Kind::file);
+    EXPECT_EQ(session.history().back().word, "act");
+    EXPECT_EQ(planned(), (std::vector<std::string>{"cat", "grow"}));
 }
 
 }  // namespace
