@@ -3,7 +3,9 @@
 // takes, and one step of a word played; how long 2,000 words pasted at once
 // into 1,000 buckets, and 100 words of 100 KB into 10, take to be filed and
 // drawn, against the native hashchain writing the same transcript to a
-// file, with the longest task the page ran meanwhile; 20,000 words filed
+// file, with the longest task the page ran meanwhile; every step of a
+// filing, a find, a delete and a growth at 100,000 buckets, a step a task,
+// with the longest step and the longest task; 20,000 words filed
 // into a table that starts at 7 buckets and doubles above a load of 1,
 // against the same with no growth; one step of a growth to 1,000 buckets;
 // and the comparison against hashchain-compare, in pairs: the page's run
@@ -171,6 +173,9 @@ if (compareOnly) {
 }
 
 const opened = [], perWord = [], perStep = [], pasted = [], longest = { small: [], sparse: [], long: [] }, longWords = [];
+// Each step of a filing, a find, a delete and a growth drawn at 100,000
+// buckets, a step a task: the longest step and the longest task.
+const sparseSteps = { step: [], task: [] };
 const growing = { grown: [], flat: [], longestGrown: [], longestFlat: [], step: [] };
 // 20,000 distinct words, for a table that grows from 7 buckets.
 const growingWords = Array.from({ length: 20000 }, (_, i) => "g" + i).join(" ");
@@ -204,6 +209,37 @@ async function paste(page, text, count) {
     form.requestSubmit();
     pasted = performance.now();
   }), [text, count]);
+}
+
+// Steps forward through the steps shown from the first, a step a task, each
+// drawn before the next: the longest step, drawn and laid out, and the
+// longest task the page ran meanwhile (0 for none of 50 ms or more).
+async function everyStep(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    let longestTask = 0;
+    const tasks = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) longestTask = Math.max(longestTask, entry.duration);
+    });
+    tasks.observe({ type: "longtask" });
+    const [first, forward, step] = ["restart", "step-forward", "step"].map((id) => document.getElementById(id));
+    let longestStep = 0;
+    first.click();
+    const next = (left) => requestAnimationFrame(() => setTimeout(() => {
+      const before = performance.now(), said = step.textContent;
+      forward.click();
+      void document.body.offsetHeight;
+      longestStep = Math.max(longestStep, performance.now() - before);
+      if (left > 0 && step.textContent !== said) {
+        next(left - 1);
+        return;
+      }
+      setTimeout(() => {
+        tasks.disconnect();
+        resolve({ longestStep, longestTask });
+      }, 50);
+    }, 0));
+    next(1000);
+  }));
 }
 
 // The median time of a step forward or back of the steps shown, drawn and
@@ -258,6 +294,20 @@ for (let run = 0; run < runs; ++run) {
   await page.fill("#size", "100000");
   await page.click("#new-table");
   longest.sparse.push((await paste(page, sparseWords.join(" "), sparseWords.length)).longestTask);
+  await page.fill("#speed", "0");
+  await page.dispatchEvent("#speed", "input");
+  const stepped = [];
+  for (const [field, button, word] of [["#word", "#file-words", "s5"], ["#find", "#find-word", "s5000"],
+                                       ["#delete", "#delete-word", "s5001"], [null, "#grow-now", ""]]) {
+    if (field !== null) await page.fill(field, word);
+    await page.click(button);
+    if ((await page.getAttribute("#play", "aria-pressed")) === "true") await page.click("#play");
+    stepped.push(await everyStep(page));
+  }
+  sparseSteps.step.push(Math.max(...stepped.map((s) => s.longestStep)));
+  sparseSteps.task.push(Math.max(...stepped.map((s) => s.longestTask)));
+  await page.fill("#speed", "10");
+  await page.dispatchEvent("#speed", "input");
   await page.fill("#size", "10");
   await page.click("#new-table");
   const long = await paste(page, longWordsText, 100);
@@ -317,6 +367,8 @@ console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted).toFixed(0)}
 console.log(`longest task while a paste is filed: ${longestTask(longest.small)} (2,000 words, 1,000 buckets), ` +
             `${longestTask(longest.sparse)} (10,000 words, 100,000 buckets), ` +
             `${longestTask(longest.long)} (100 words of 100 KB, 10 buckets)`);
+console.log(`each step of a filing, a find, a delete and a growth at 100,000 buckets, a step a task: the longest ` +
+            `${median(sparseSteps.step).toFixed(1)} ms drawn, the longest task ${longestTask(sparseSteps.task)}`);
 console.log(`20,000 words into 7 buckets at instant: ${median(growing.grown).toFixed(0)} ms doubling above a load of 1 ` +
             `(longest task ${longestTask(growing.longestGrown)}), ${median(growing.flat).toFixed(0)} ms with no ` +
             `growth (longest task ${longestTask(growing.longestFlat)})`);
