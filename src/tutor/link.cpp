@@ -20,6 +20,20 @@ bool unreserved(char c) {
            c == '_' || c == '~';
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Why a fragment carries no table, as the page says it, in one sentence.
+std::string noTable(const std::string& why) {
+    return "This link holds no table: " + why + ".";
+}
+
+}  // namespace
+
 std::string percentEncoded(std::string_view bytes) {
     std::string text;
     for (const char c : bytes) {
@@ -31,13 +45,6 @@ std::string percentEncoded(std::string_view bytes) {
         }
     }
     return text;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 std::optional<std::string> percentDecoded(std::string_view text) {
@@ -56,8 +63,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return bytes;
 }
 
-// The value of field name in a fragment's fields, "name=value&...".
-std::optional<std::string_view> field(std::string_view fields, std::string_view name) {
+std::optional<std::string_view> fieldOf(std::string_view fields, std::string_view name) {
     for (std::size_t start = 0; start <= fields.size();) {
         const std::size_t end = std::min(fields.find('&', start), fields.size());
         const std::string_view item = fields.substr(start, end - start);
@@ -69,20 +75,12 @@ std::optional<std::string_view> field(std::string_view fields, std::string_view 
     return std::nullopt;
 }
 
-// Why a fragment carries no table, as the page says it, in one sentence.
-std::string noTable(const std::string& why) {
-    return "This link holds no table: " + why + ".";
-}
-
-// splitmix64 (Steele, Lea and Flood, 2014): a seed's stream, the same everywhere.
-std::uint64_t nextOf(std::uint64_t& state) {
+std::uint64_t nextRandom(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
     return z ^ (z >> 31);
 }
-
-}  // namespace
 
 CarriedTable carriedOf(const Session& session, bool predict) {
     return {session.firstSize(), session.hash(), predict, session.history(), session.growing()};
@@ -92,6 +90,14 @@ CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> wo
     CarriedTable table{size, hash, false, {}, {}};
     for (std::string& word : words) table.history.push_back({Operation::Kind::file, std::move(word)});
     return table;
+}
+
+std::optional<std::string> wordOf(std::string_view text) {
+    std::optional<std::string> decoded = percentDecoded(text);
+    if (!decoded || decoded->empty() || std::any_of(decoded->begin(), decoded->end(), isWordSeparator)) {
+        return std::nullopt;
+    }
+    return decoded;
 }
 
 namespace {
@@ -105,27 +111,6 @@ bool filingsAlone(const CarriedTable& table) {
     return growsAsNew(table.growing) &&
            std::all_of(table.history.begin(), table.history.end(),
                        [](const Operation& op) { return op.kind == Operation::Kind::file; });
-}
-
-std::string itemOf(const Operation& op) {
-    const OperationTraits& traits = traitsOf(op.kind);
-    std::string argument;
-    switch (traits.argument) {
-    case Argument::word: argument = percentEncoded(op.word); break;
-    case Argument::rule: argument = traitsOf(op.rule).name; break;
-    }
-    const std::string_view item = op.automatic ? traits.automaticItem : traits.item;
-    return item.empty() ? argument : std::string(item) + ":" + argument;
-}
-
-// A word of a link, percent-encoded; nothing when it is cut or garbled, or
-// no one word.
-std::optional<std::string> wordOf(std::string_view text) {
-    std::optional<std::string> decoded = percentDecoded(text);
-    if (!decoded || decoded->empty() || std::any_of(decoded->begin(), decoded->end(), isWordSeparator)) {
-        return std::nullopt;
-    }
-    return decoded;
 }
 
 // The operation of kind, automatic or not, that an item's argument stands
@@ -150,23 +135,6 @@ std::optional<Operation> operationOf(Operation::Kind kind, bool automatic, std::
     return read ? std::optional<Operation>(std::move(op)) : std::nullopt;
 }
 
-// The operation an item of ops= or words= stands for; nothing when it is cut
-// or garbled. An item of ops= that begins with an operation's item and a
-// ":" is that operation; any other item, a word filed.
-std::optional<Operation> operationOf(std::string_view item, bool opsItem) {
-    const std::size_t colon = opsItem ? item.find(':') : std::string_view::npos;
-    if (colon != std::string_view::npos) {
-        const std::string_view named = item.substr(0, colon), argument = item.substr(colon + 1);
-        for (const OperationTraits& traits : operationTraits) {
-            if (!traits.item.empty() && named == traits.item) return operationOf(traits.kind, false, argument);
-            if (!traits.automaticItem.empty() && named == traits.automaticItem) {
-                return operationOf(traits.kind, true, argument);
-            }
-        }
-    }
-    return operationOf(Operation::Kind::file, false, item);
-}
-
 // The load factor that text gives, for the prepared tables, which give good ones.
 LoadFactor threeDecimals(std::string_view text) {
     std::string why;
@@ -189,16 +157,98 @@ CarriedTable withDeleted(CarriedTable table, std::string word) {
 
 }  // namespace
 
+std::string itemOf(const Operation& op) {
+    const OperationTraits& traits = traitsOf(op.kind);
+    std::string argument;
+    switch (traits.argument) {
+    case Argument::word: argument = percentEncoded(op.word); break;
+    case Argument::rule: argument = traitsOf(op.rule).name; break;
+    }
+    const std::string_view item = op.automatic ? traits.automaticItem : traits.item;
+    return item.empty() ? argument : std::string(item) + ":" + argument;
+}
+
+std::optional<Operation> operationOf(std::string_view item, bool opsItem) {
+    const std::size_t colon = opsItem ? item.find(':') : std::string_view::npos;
+    if (colon != std::string_view::npos) {
+        const std::string_view named = item.substr(0, colon), argument = item.substr(colon + 1);
+        for (const OperationTraits& traits : operationTraits) {
+            if (!traits.item.empty() && named == traits.item) return operationOf(traits.kind, false, argument);
+            if (!traits.automaticItem.empty() && named == traits.automaticItem) {
+                return operationOf(traits.kind, true, argument);
+            }
+        }
+    }
+    return operationOf(Operation::Kind::file, false, item);
+}
+
+std::vector<std::string_view> itemsOf(std::string_view list) {
+    std::vector<std::string_view> items;
+    for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+        const std::size_t stop = std::min(list.find(',', start), list.size());
+        items.push_back(list.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return items;
+}
+
+std::string tableFields(const CarriedTable& table) {
+    return "size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash));
+}
+
+std::string growthFields(const CarriedTable& table) {
+    std::string fields;
+    if (table.growing.at) fields += "&grow-at=" + loadFactorText(*table.growing.at);
+    if (!growsAsNew(table.growing)) fields += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
+    return fields;
+}
+
+bool readTableFields(std::string_view fields, CarriedTable& table, std::string& why) {
+    const std::optional<std::string_view> size = fieldOf(fields, "size"), hash = fieldOf(fields, "hash"),
+                                          growAt = fieldOf(fields, "grow-at"), growRule = fieldOf(fields, "grow-rule");
+    if (!size || !hash) {
+        why = "it needs a size and a hash";
+        return false;
+    }
+    std::int64_t n = 0;
+    const auto [end, error] = std::from_chars(size->data(), size->data() + size->size(), n);
+    if (error != std::errc() || end != size->data() + size->size() || !isTableSize(n)) {
+        why = "its size is not a whole number " + tableSizeRange();
+        return false;
+    }
+    table.size = static_cast<std::int32_t>(n);
+    const std::optional<Hash> named = hashNamed(*hash);
+    if (!named) {
+        why = "its hash is not " + hashNames();
+        return false;
+    }
+    table.hash = *named;
+    if (growAt) {
+        std::string ignored;
+        table.growing.at = loadFactorOf(*growAt, ignored);
+        if (!table.growing.at) {
+            why = "its load factor is not " + std::string(loadFactorRange);
+            return false;
+        }
+    }
+    if (growRule) {
+        const std::optional<GrowthRule> rule = growthRuleNamed(*growRule);
+        if (!rule) {
+            why = "its growth rule is not " + growthRuleNames();
+            return false;
+        }
+        table.growing.rule = *rule;
+    }
+    return true;
+}
+
 std::string fragmentOf(const CarriedTable& table) {
     const bool words = filingsAlone(table);
     std::string items;
     for (const Operation& op : table.history) items.append(items.empty() ? "" : ",").append(itemOf(op));
-    std::string fragment = "#size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash)) +
-                           "&mode=" + (table.predict ? "predict" : "watch");
-    if (words) return fragment + "&words=" + items;
-    if (table.growing.at) fragment += "&grow-at=" + loadFactorText(*table.growing.at);
-    if (!growsAsNew(table.growing)) fragment += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
-    return fragment + "&ops=" + items;
+    const std::string fragment =
+        "#" + tableFields(table) + "&mode=" + (table.predict ? "predict" : "watch") + growthFields(table);
+    return fragment + (words ? "&words=" : "&ops=") + items;
 }
 
 std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why) {
@@ -207,44 +257,20 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         why = noTable(reason);
         return std::nullopt;
     };
-    const std::optional<std::string_view> size = field(fragment, "size"), hash = field(fragment, "hash"),
-                                          mode = field(fragment, "mode"), words = field(fragment, "words"),
-                                          ops = field(fragment, "ops"), growAt = field(fragment, "grow-at"),
-                                          growRule = field(fragment, "grow-rule");
-    if (!size || !hash || (!words && !ops)) {
+    const std::optional<std::string_view> mode = fieldOf(fragment, "mode"), words = fieldOf(fragment, "words"),
+                                          ops = fieldOf(fragment, "ops");
+    if (!fieldOf(fragment, "size") || !fieldOf(fragment, "hash") || (!words && !ops)) {
         return refused("it needs a size, a hash and words");
     }
     CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}, {}};
-    std::int64_t n = 0;
-    const auto [end, error] = std::from_chars(size->data(), size->data() + size->size(), n);
-    if (error != std::errc() || end != size->data() + size->size() || !isTableSize(n)) {
-        return refused("its size is not a whole number " + tableSizeRange());
-    }
-    table.size = static_cast<std::int32_t>(n);
-    const std::optional<Hash> named = hashNamed(*hash);
-    if (!named) {
-        return refused("its hash is not " + hashNames());
-    }
-    table.hash = *named;
-    if (growAt) {
-        std::string ignored;
-        table.growing.at = loadFactorOf(*growAt, ignored);
-        if (!table.growing.at) return refused("its load factor is not " + std::string(loadFactorRange));
-    }
-    if (growRule) {
-        const std::optional<GrowthRule> rule = growthRuleNamed(*growRule);
-        if (!rule) return refused("its growth rule is not " + growthRuleNames());
-        table.growing.rule = *rule;
-    }
-    const std::string_view items = ops ? *ops : *words;
-    for (std::size_t start = 0; !items.empty() && start <= items.size();) {
-        const std::size_t stop = std::min(items.find(',', start), items.size());
-        std::optional<Operation> op = operationOf(items.substr(start, stop - start), ops.has_value());
+    std::string reason;
+    if (!readTableFields(fragment, table, reason)) return refused(reason);
+    for (const std::string_view item : itemsOf(ops ? *ops : *words)) {
+        std::optional<Operation> op = operationOf(item, ops.has_value());
         if (!op) {
             return refused(ops ? "its operations are cut or garbled" : "its words are cut or garbled");
         }
         table.history.push_back(std::move(*op));
-        start = stop + 1;
     }
     return table;
 }
@@ -342,12 +368,12 @@ std::vector<std::string> practiceWords(std::uint64_t seed, std::size_t count) {
     std::vector<std::string> words;
     for (std::size_t w = 0; w < count; ++w) {
         std::string word;
-        const std::uint64_t syllables = 1 + nextOf(state) % 3;
+        const std::uint64_t syllables = 1 + nextRandom(state) % 3;
         for (std::uint64_t s = 0; s < syllables; ++s) {
-            word += consonants[nextOf(state) % consonants.size()];
-            word += vowels[nextOf(state) % vowels.size()];
+            word += consonants[nextRandom(state) % consonants.size()];
+            word += vowels[nextRandom(state) % vowels.size()];
         }
-        if (nextOf(state) % 3 == 0) word += consonants[nextOf(state) % consonants.size()];
+        if (nextRandom(state) % 3 == 0) word += consonants[nextRandom(state) % consonants.size()];
         words.push_back(std::move(word));
     }
     return words;

@@ -10,6 +10,7 @@
 #include "hashchain/dialogue.h"
 #include "tutor/figures.h"
 #include "tutor/link.h"
+#include "tutor/page_exercise.h"
 #include "tutor/predict.h"
 #include "tutor/steps.h"
 
@@ -97,15 +98,6 @@ std::vector<EntryView> entriesOf(const std::vector<DrawnBucket::Entry>& entries)
 
 BucketView bucketView(const DrawnBucket& drawn) {
     return {.bucket = drawn.bucket, .reachable = drawn.reachable, .entries = entriesOf(drawn.entries)};
-}
-
-VerdictView verdictView(const Verdict& v) {
-    return {
-        .problem = {}, .right = v.right, .bucket = v.bucket, .slip = v.slip, .slips = v.slips, .sentence = v.sentence};
-}
-
-VerdictView refusal(std::string problem) {
-    return {.problem = std::move(problem), .right = false, .bucket = 0, .slip = {}, .slips = {}, .sentence = {}};
 }
 
 std::vector<PartView> partsOf(const Explanation& explanation) {
@@ -224,6 +216,15 @@ GrownView grownView(const std::optional<Grown>& grown, std::int32_t size) {
 }
 
 }  // namespace
+
+VerdictView verdictView(const Verdict& v) {
+    return {
+        .problem = {}, .right = v.right, .bucket = v.bucket, .slip = v.slip, .slips = v.slips, .sentence = v.sentence};
+}
+
+VerdictView refusal(std::string problem) {
+    return {.problem = std::move(problem), .right = false, .bucket = 0, .slip = {}, .slips = {}, .sentence = {}};
+}
 
 PageTable::PageTable(int n, const std::string& hash) : session_(n, hashNamed(hash).value_or(dialogue::defaultHash)) {}
 
@@ -415,6 +416,34 @@ std::vector<RowView> PageTable::drawing() const {
     return rows;
 }
 
+bool PageTable::undo() {
+    if (!session_.undo()) return false;
+    const std::size_t kept = session_.history().size();
+    std::erase_if(lookups_, [kept](const FindAt& lookup) { return lookup.before > kept; });
+    return true;
+}
+
+void PageTable::lookedUp(const std::string& text) {
+    std::string why;
+    if (std::optional<std::string> word = oneWordOf(text, why)) {
+        lookups_.push_back({session_.history().size(), std::move(*word)});
+    }
+}
+
+ExerciseView PageTable::makeExercise(const std::string& title, bool variant, const std::string& feedback,
+                                     const std::string& seed) const {
+    const std::optional<Feedback> told = feedbackNamed(feedback);
+    const std::optional<std::uint64_t> drawn = seedOf(seed);
+    if (!told || !drawn) return exerciseView(std::nullopt, !told ? "The feedback is not each or end." : seedRule());
+    std::string why;
+    const std::optional<Exercise> exercise = exerciseOf(session_, lookups_, title, *drawn, variant, *told, why);
+    if (!exercise) return exerciseView(std::nullopt, why);
+    const std::string fragment = fragmentOf(*exercise);
+    if (const std::optional<std::string> problem = linkProblem(fragment.size()))
+        return exerciseView(std::nullopt, *problem);
+    return exerciseView(exercise, "");
+}
+
 LookupView PageTable::find(const std::string& text) const {
     const Lookup lookup = session_.find(text);
     return {.outcome = lookupName(lookup.kind),
@@ -428,41 +457,40 @@ LookupView PageTable::find(const std::string& text) const {
 QuestionView PageTable::questionForNext() const {
     const std::optional<std::string_view> next = session_.nextWaiting();
     if (!next) return {};
-    const bool noBucket = reducesSigned(session_.hash());
-    return {.question = "Where does " + std::string(*next) + " land? A bucket from 0 to " +
-                        decimal(session_.size() - 1) + (noBucket ? ", or no bucket." : "."),
-            .noBucketAnswers = noBucket};
+    return questionView(Predicted::filing, *next, session_.size());
 }
 
 QuestionView PageTable::questionForLookup(const std::string& text) const {
     const Lookup lookup = session_.find(text);
     if (lookup.kind != Lookup::Kind::walked && lookup.kind != Lookup::Kind::noBucket) return {};
-    return {.question = "How many keys does looking up " + lookup.word + " compare?", .noBucketAnswers = false};
+    return questionView(Predicted::lookup, lookup.word, session_.size());
 }
 
 QuestionView PageTable::questionForDelete(const std::string& text) const {
     std::string why;
     const std::optional<std::string> word = oneWordOf(text, why);
     if (!word) return {};
-    return {.question = "How many keys does deleting " + *word + " compare?", .noBucketAnswers = false};
+    return questionView(Predicted::deletion, *word, session_.size());
 }
 
 QuestionView PageTable::questionForGrowth() const {
     const std::optional<std::int32_t> to = grownSize(session_.growing().rule, session_.size());
     const std::optional<std::string_view> word = session_.firstMoved();
     if (!to || !word) return {};
-    const bool noBucket = reducesSigned(session_.hash());
-    return {.question = "The table grows to " + decimal(*to) + " buckets. Where does " + std::string(*word) +
-                        ", the first node to move, land? A bucket from 0 to " + decimal(*to - 1) +
-                        (noBucket ? ", or no bucket." : "."),
-            .noBucketAnswers = noBucket};
+    return questionView(Predicted::growth, *word, *to);
+}
+
+QuestionView PageTable::questionView(Predicted of, std::string_view word, std::int32_t n) const {
+    const Hash hash = session_.hash();
+    return {.question = questionOf(of, word, n, hash), .noBucketAnswers = asksABucket(of) && reducesSigned(hash)};
 }
 
 VerdictView PageTable::judgeNext(const std::string& typed) const {
     const std::optional<std::string_view> next = session_.nextWaiting();
-    const std::optional<Prediction> prediction = predictionOf(typed);
     if (!next) return refusal("No word waits to be filed.");
-    if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
+    std::string why;
+    const std::optional<Prediction> prediction = answerOf(Predicted::filing, typed, why);
+    if (!prediction) return refusal(why);
     return verdictView(judgeBucket(*next, session_.hash(), session_.size(), *prediction, Predicted::filing));
 }
 
@@ -477,17 +505,19 @@ VerdictView PageTable::judgeDelete(const std::string& text, const std::string& t
 
 VerdictView PageTable::judgeWalk(const std::string& text, const std::string& typed, Predicted of) const {
     const Lookup lookup = session_.find(text);
-    const std::optional<Prediction> prediction = predictionOf(typed);
-    if (!prediction || prediction->noBucket) return refusal("A count is a whole number.");
+    std::string why;
+    const std::optional<Prediction> prediction = answerOf(of, typed, why);
+    if (!prediction) return refusal(why);
     return verdictView(judgeCompared(lookup, of, prediction->bucket));
 }
 
 VerdictView PageTable::judgeGrowth(const std::string& typed) const {
     const std::optional<std::int32_t> to = grownSize(session_.growing().rule, session_.size());
     const std::optional<std::string_view> word = session_.firstMoved();
-    const std::optional<Prediction> prediction = predictionOf(typed);
     if (!to || !word) return refusal("The table cannot grow further.");
-    if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
+    std::string why;
+    const std::optional<Prediction> prediction = answerOf(Predicted::growth, typed, why);
+    if (!prediction) return refusal(why);
     return verdictView(judgeBucket(*word, session_.hash(), *to, *prediction, Predicted::growth));
 }
 

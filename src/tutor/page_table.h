@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tutor/exercise.h"
 #include "tutor/figures.h"
 #include "tutor/predict.h"
 #include "tutor/session.h"
@@ -73,7 +74,8 @@ public:
     std::string growAt() const;
     std::string growthRule() const;
 
-    bool undo() { return session_.undo(); }
+    // Takes the last operation back, with the lookups done since.
+    bool undo();
     // What a screen reader is told once undo takes the last operation
     // back, asked before it does; "" when there is none.
     std::string undoSaid() const;
@@ -84,6 +86,15 @@ public:
     std::vector<RowView> drawing() const;
 
     LookupView find(const std::string& text) const;
+    // Keeps a lookup of the one word of text that the student made, for an
+    // exercise made from the table, which asks of it where it was made.
+    void lookedUp(const std::string& text);
+    // An exercise of the table's history and the lookups made, titled
+    // title, with each student's words their own when variant, told
+    // whether an answer is right as feedback names it, of the seed, a whole
+    // number as typed; or the problem that there is none.
+    ExerciseView makeExercise(const std::string& title, bool variant, const std::string& feedback,
+                              const std::string& seed) const;
 
     // The question a prediction is asked before the next word waiting
     // lands, before a lookup or a delete of text, or before a growth.
@@ -139,13 +150,21 @@ private:
     // setting leaves in force.
     std::string growthKeptSaid() const;
     FiledView viewOf(const FiledWord& filed) const;
+    // The question a prediction of of asks of word in a table of n buckets.
+    QuestionView questionView(Predicted of, std::string_view word, std::int32_t n) const;
     // Judges a prediction, as typed, of the keys a lookup of text compares, for the operation of.
     VerdictView judgeWalk(const std::string& text, const std::string& typed, Predicted of) const;
     std::vector<PartView> explanationOfWord(std::optional<std::string_view> word) const;
     static FiguresView figuresView(const Figures& figures);
 
     Session session_;
+    std::vector<FindAt> lookups_;
 };
+
+// A verdict as the module answers with it, and one that says why a
+// prediction could not be judged.
+VerdictView verdictView(const Verdict& verdict);
+VerdictView refusal(std::string problem);
 
 // The module's free answers.
 std::vector<HashView> hashViews();

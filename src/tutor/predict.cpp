@@ -221,6 +221,34 @@ std::optional<Prediction> predictionOf(std::string_view text) {
     return Prediction{false, value};
 }
 
+std::string questionOf(Predicted of, std::string_view word, std::int32_t n, Hash hash) {
+    const std::string shown(word);
+    const std::string buckets =
+        " A bucket from 0 to " + decimal(n - 1) + (reducesSigned(hash) ? ", or no bucket." : ".");
+    switch (of) {
+    case Predicted::filing: return "Where does " + shown + " land?" + buckets;
+    case Predicted::growth:
+        return "The table grows to " + decimal(n) + " buckets. Where does " + shown +
+               ", the first node to move, land?" + buckets;
+    case Predicted::lookup: return "How many keys does looking up " + shown + " compare?";
+    case Predicted::deletion: return "How many keys does deleting " + shown + " compare?";
+    }
+    return {};
+}
+
+std::optional<Prediction> answerOf(Predicted of, std::string_view typed, std::string& why) {
+    const std::optional<Prediction> prediction = predictionOf(typed);
+    if (asksABucket(of)) {
+        if (!prediction) why = "A bucket is a whole number, or \"no bucket\".";
+        return prediction;
+    }
+    if (!prediction || prediction->noBucket) {
+        why = "A count is a whole number.";
+        return std::nullopt;
+    }
+    return prediction;
+}
+
 std::vector<Slip> slipCatalogue() {
     std::vector<Slip> slips;
     for (const SlipVariant& variant : variants()) slips.push_back(variant.slip);
