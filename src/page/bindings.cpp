@@ -155,7 +155,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("transcriptEnd", &StepView::transcriptEnd)
         .field("linesWritten", &StepView::linesWritten)
         .field("grown", &StepView::grown)
-        .field("moved", &StepView::moved);
+        .field("moved", &StepView::moved)
+        .field("moving", &StepView::moving);
     value_object<MoveView>("Move")
         .field("key", &MoveView::key)
         .field("count", &MoveView::count)

@@ -96,6 +96,7 @@
  * @property {number} linesWritten  the turn's lines written once it is taken
  * @property {boolean} grown  whether the table is drawn at the size a growth gave
  * @property {number} moved  the nodes a growth has moved once it is taken
+ * @property {number} moving  the move of the growth's moves it makes, or -1: none, or the rest as one step
  *
  * @typedef {object} Move  A node a growth moved.
  * @property {string} key

@@ -137,7 +137,8 @@ StepView stepView(const Step& s) {
             .transcriptEnd = number(s.transcriptEnd),
             .linesWritten = s.linesWritten,
             .grown = s.grown,
-            .moved = number(s.moved)};
+            .moved = number(s.moved),
+            .moving = s.moving};
 }
 
 // What the player says before an operation's first step.

@@ -91,6 +91,7 @@ struct StepView {
     int linesWritten;
     bool grown;
     double moved;
+    int moving;  // the move of the growth's moves the step makes, or -1
 };
 
 struct MoveView {
