@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tutor/comparison.h"
+#include "tutor/page_exercise.h"
 #include "tutor/page_table.h"
 #include "tutor/views.h"
 
@@ -259,6 +260,50 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("messages", &MeasuredView::messages)
         .field("columns", &MeasuredView::columns);
 
+    value_object<FeedbackView>("Feedback").field("name", &FeedbackView::name).field("said", &FeedbackView::said);
+    value_object<ExerciseView>("Exercise")
+        .field("problem", &ExerciseView::problem)
+        .field("isExercise", &ExerciseView::isExercise)
+        .field("title", &ExerciseView::title)
+        .field("identity", &ExerciseView::identity)
+        .field("fragment", &ExerciseView::fragment)
+        .field("size", &ExerciseView::size)
+        .field("hash", &ExerciseView::hash)
+        .field("feedback", &ExerciseView::feedback)
+        .field("variant", &ExerciseView::variant)
+        .field("questions", &ExerciseView::questions)
+        .field("said", &ExerciseView::said)
+        .field("startTable", &ExerciseView::startTable);
+    value_object<AskedView>("Asked")
+        .field("kind", &AskedView::kind)
+        .field("word", &AskedView::word)
+        .field("index", &AskedView::index)
+        .field("question", &AskedView::question)
+        .field("noBucketAnswers", &AskedView::noBucketAnswers)
+        .field("task", &AskedView::task)
+        .field("before", &AskedView::before)
+        .field("operation", &AskedView::operation);
+    value_object<GradedAnswerView>("GradedAnswer")
+        .field("answer", &GradedAnswerView::answer)
+        .field("right", &GradedAnswerView::right)
+        .field("slip", &GradedAnswerView::slip);
+    value_object<GradedView>("Graded")
+        .field("student", &GradedView::student)
+        .field("flag", &GradedView::flag)
+        .field("flagSaid", &GradedView::flagSaid)
+        .field("exercise", &GradedView::exercise)
+        .field("graded", &GradedView::graded)
+        .field("score", &GradedView::score)
+        .field("questions", &GradedView::questions)
+        .field("receiptScore", &GradedView::receiptScore)
+        .field("answers", &GradedView::answers);
+    value_object<GradingView>("Grading")
+        .field("problem", &GradingView::problem)
+        .field("questions", &GradingView::questions)
+        .field("receipts", &GradingView::receipts)
+        .field("csv", &GradingView::csv)
+        .field("said", &GradingView::said);
+
     register_vector<HashView>("HashList");
     register_vector<EntryView>("EntryList");
     register_vector<BucketView>("BucketList");
@@ -277,6 +322,10 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<SampleView>("SampleList");
     register_vector<GrowthRuleView>("GrowthRuleList");
     register_vector<OperationView>("OperationList");
+    register_vector<FeedbackView>("FeedbackList");
+    register_vector<GradedAnswerView>("GradedAnswerList");
+    register_vector<GradedView>("GradedList");
+    register_vector<VerdictView>("VerdictList");
 
     function("hashes", &hashViews);
     function("sizeProblem", &sizeProblemOf);
@@ -291,6 +340,10 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("bucketSaid", &bucketSaid);
     function("gapSaid", &gapSaid);
     function("entriesBeyondSaid", &entriesBeyondSaid);
+    function("feedbacks", &feedbackViews);
+    function("exercise", &exerciseViewOf);
+    function("nameProblem", &nameProblemOf);
+    function("grade", &gradingView);
 
     class_<PageTable>("Table")
         .constructor<int, std::string>()
@@ -326,6 +379,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("drawnFully", &PageTable::drawnFully)
         .function("drawing", &PageTable::drawing)
         .function("find", &PageTable::find)
+        .function("lookedUp", &PageTable::lookedUp)
+        .function("makeExercise", &PageTable::makeExercise)
         .function("questionForNext", &PageTable::questionForNext)
         .function("questionForLookup", &PageTable::questionForLookup)
         .function("questionForDelete", &PageTable::questionForDelete)
@@ -351,6 +406,20 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("commandLine", &PageTable::commandLine)
         .function("input", &PageTable::input)
         .function("program", &PageTable::program);
+
+    class_<PageAssignment>("Assignment")
+        .constructor<std::string, std::string>()
+        .function("problem", &PageAssignment::problem)
+        .function("student", &PageAssignment::student)
+        .function("questions", &PageAssignment::questions)
+        .function("question", &PageAssignment::question)
+        .function("answer", &PageAssignment::answer)
+        .function("answered", &PageAssignment::answered)
+        .function("right", &PageAssignment::right)
+        .function("scoreSaid", &PageAssignment::scoreSaid)
+        .function("verdicts", &PageAssignment::verdicts)
+        .function("finishedTable", &PageAssignment::finishedTable)
+        .function("receipt", &PageAssignment::receipt);
 
     class_<Comparison>("Comparison")
         .constructor<>()

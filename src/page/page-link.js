@@ -10,7 +10,8 @@
 // prepared tables and their lessons). Offers: copy,
 // keepInAddress, open, openLocation and sampleChosen. It asks the table's
 // part for the table in use, for a new one and to file what a link
-// carries, and the predictions for the mode.
+// carries, the predictions for the mode, and the homework's part for the
+// exercise whose link the address keeps, and to open an exercise's link.
 
 // The page's address without a fragment.
 function pageAddress() {
@@ -61,6 +62,12 @@ class Links {
   // address with no fragment, and the page says so. The one place the page
   // writes its address.
   keepInAddress() {
+    const exercise = this.#parts.homework.address();  // an exercise's link stays, whatever its table
+    if (exercise !== null) {
+      $("address-note").textContent = "";
+      history.replaceState(history.state, "", pageAddress() + exercise);
+      return;
+    }
     const table = this.#parts.table.inUse();
     if (table === null) return;
     const link = table.link(pageAddress(), this.#parts.predictions.isOn());
@@ -93,8 +100,10 @@ class Links {
     if (this.open(sample.fragment)) $("sample-lesson").textContent = sample.lesson;
   }
 
-  // A page opened with a fragment, or whose fragment changed: the table it carries.
+  // A page opened with a fragment, or whose fragment changed: the table it
+  // carries, or the exercise, which the homework's part opens.
   openLocation(fragment = location.hash) {
+    if (this.#parts.homework.opens(fragment)) return;
     if (fragment.length > 1) this.open(fragment);
   }
 }

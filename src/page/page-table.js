@@ -36,7 +36,7 @@ const lookupControls = { name: "lookup", button: "find-word", field: "find", tak
 /**
  * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "questionForDelete" |
  *                       "questionForGrowth" | "judgeNext" | "judgeLookup" | "judgeDelete" | "judgeGrowth" |
- *                       "practiceNote" | "link">} AskedTable
+ *                       "practiceNote" | "link" | "makeExercise">} AskedTable
  *   What the other parts may ask of the table in use; only the table's part changes it.
  *
  * @typedef {object} Filing  Words being filed: those of a paste, and those typed while it lands.
@@ -545,12 +545,14 @@ class TablePart {
     else this.#filing.total += table.waiting() - before;
   }
 
-  // Files the operations a link's fragment carries at once, without asking,
-  // as they were done.
+  // Files the operations a link's fragment carries as they were done: at
+  // once and without asking, or, not asIs, played at the speed chosen, as
+  // an exercise's operation is once its question is answered.
   /** @param {string} fragment */
-  fileCarried(fragment) {
+  fileCarried(fragment, asIs = true) {
+    if (!asIs && this.#filing === null) this.#parts.player.finishPlaying();
     this.#current().queueCarried(fragment);
-    this.#startFiling(true);
+    this.#startFiling(asIs);
   }
 
   // Files count made-up words of the seed, each asked before it lands; why
@@ -587,6 +589,7 @@ class TablePart {
     const player = this.#parts.player;
     player.finishPlaying();
     const lookup = table.find(text);
+    table.lookedUp(text);  // for an exercise made of the table
     const played = table.stepsOfLookup(text);
     this.#showResult("find-result", lookup.line, played);
     // At instant, its last step, which marks every key compared.

@@ -25,7 +25,8 @@ std::string taskName(const Task& task) {
     return std::string(traitsOf(std::get<Operation>(task).kind).name);
 }
 
-// "5 filings, 2 finds or deletes and 1 growth": what the questions ask of.
+// What the questions ask: "where each of 5 words lands, and how many keys
+// each of 2 finds and deletes compares".
 std::string askedOf(const std::vector<Asked>& questions) {
     std::uint64_t buckets = 0, compared = 0, moved = 0;
     for (const Asked& asked : questions) {
@@ -33,11 +34,16 @@ std::string askedOf(const std::vector<Asked>& questions) {
         if (asked.of == Predicted::growth) ++moved;
         if (!asksABucket(asked.of)) ++compared;
     }
+    const auto each = [](std::uint64_t count, const std::string& one, const std::string& many) {
+        return count == 1 ? one : "each of " + decimal(count) + " " + many;
+    };
     std::vector<std::string> parts;
-    if (buckets > 0) parts.push_back(counted(buckets, "bucket a word lands in", "buckets words land in"));
-    if (compared > 0) parts.push_back(counted(compared, "count of keys compared", "counts of keys compared"));
-    if (moved > 0) parts.push_back(counted(moved, "bucket a growth moves a node to", "buckets growths move nodes to"));
-    return listed(parts, " and ");
+    if (buckets > 0) parts.push_back("where " + each(buckets, "1 word", "words") + " lands");
+    if (compared > 0) {
+        parts.push_back("how many keys " + each(compared, "1 find or delete", "finds and deletes") + " compares");
+    }
+    if (moved > 0) parts.push_back("where the first node " + each(moved, "1 growth", "growths") + " moves lands");
+    return listed(parts, ", and ");
 }
 
 std::string exerciseSaid(const Exercise& exercise, const std::vector<Asked>& questions) {
@@ -148,6 +154,13 @@ std::string PageAssignment::receipt() const {
                         .right = static_cast<std::uint64_t>(right()),
                         .questions = questions_.size(),
                         .check = {}});
+}
+
+std::vector<FeedbackView> feedbackViews() {
+    std::vector<FeedbackView> views;
+    views.reserve(feedbacks.size());
+    for (const FeedbackTraits& t : feedbacks) views.push_back({.name = std::string(t.name), .said = std::string(t.said)});
+    return views;
 }
 
 ExerciseView exerciseView(const std::optional<Exercise>& exercise, const std::string& problem) {

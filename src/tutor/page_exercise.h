@@ -51,6 +51,8 @@ private:
     std::vector<Verdict> verdicts_;
 };
 
+std::vector<FeedbackView> feedbackViews();
+
 // The view of an exercise, or of the problem that there is none.
 ExerciseView exerciseView(const std::optional<Exercise>& exercise, const std::string& problem);
 // The exercise a link's fragment carries.

@@ -211,6 +211,11 @@ struct OperationView {
     bool queued;
 };
 
+// When a student is told whether an answer is right, as the page offers it.
+struct FeedbackView {
+    std::string name, said;
+};
+
 // An exercise as the page shows it, or why a link, or the table, holds
 // none: for a link that is no exercise's at all, isExercise is false.
 struct ExerciseView {
