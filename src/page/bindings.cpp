@@ -343,6 +343,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("feedbacks", &feedbackViews);
     function("exercise", &exerciseViewOf);
     function("nameProblem", &nameProblemOf);
+    function("fileNote", &fileNote);
     function("grade", &gradingView);
 
     class_<PageTable>("Table")

@@ -692,6 +692,11 @@ const loadHashchain = (() => {
       // The exercise a link's fragment carries, or why it carries none.
       /** @type {(fragment: string) => Exercise} */
       exercise: (fragment) => plain(hc.exercise(bytesOf(fragment))),
+      // For a page of that address opened from a file, that a link of it
+      // opens on this computer only, and a copy elsewhere takes its
+      // fragment; "" for any other.
+      /** @type {(base: string) => string} */
+      fileNote: (base) => textOf(hc.fileNote(bytesOf(base))),
       // Why a name will not do for a receipt, or "".
       /** @type {(name: string) => string} */
       nameProblem: (name) => textOf(hc.nameProblem(bytesOf(name))),

@@ -345,9 +345,15 @@ class Homework {
       link.removeAttribute("href");
       link.textContent = "";
       $("exercise-made").textContent = "";
+      $("exercise-file-note").hidden = true;
       return;
     }
     this.#loaded = made;
+    // From a file, the link opens on this computer alone: beside it, the fragment for a copy elsewhere.
+    const fileNote = this.#hashchain.fileNote(pageAddress());
+    $("exercise-file-note").hidden = fileNote === "";
+    $("exercise-file-note-text").textContent = fileNote;
+    byId("exercise-fragment", HTMLInputElement).value = made.fragment;
     link.href = pageAddress() + made.fragment;
     link.textContent = "Homework: " + made.title + ", " + made.questions + " questions";
     $("exercise-made").textContent = made.said + " Its link:";

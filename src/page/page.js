@@ -139,6 +139,7 @@ function listenToHomework(homework) {
     homework.make();
   });
   $("exercise-variant").addEventListener("change", () => homework.variantChosen());
+  $("exercise-fragment").addEventListener("focus", () => byId("exercise-fragment", HTMLInputElement).select());
   $("student-form").addEventListener("submit", (event) => {
     event.preventDefault();
     homework.start();

@@ -138,12 +138,11 @@ std::string fragmentOf(const Exercise& exercise) {
 }
 
 bool isExerciseLink(std::string_view fragment) {
-    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
-    return fieldOf(fragment, "exercise").has_value();
+    return fieldOf(fieldsOf(fragment), "exercise").has_value();
 }
 
 std::optional<Exercise> exerciseBy(std::string_view fragment, std::string& why) {
-    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    fragment = fieldsOf(fragment);
     const auto refused = [&](const std::string& reason) -> std::optional<Exercise> {
         why = noExercise(reason);
         return std::nullopt;

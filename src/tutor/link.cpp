@@ -63,6 +63,11 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return bytes;
 }
 
+std::string_view fieldsOf(std::string_view fragment) {
+    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    return fragment;
+}
+
 std::optional<std::string_view> fieldOf(std::string_view fields, std::string_view name) {
     for (std::size_t start = 0; start <= fields.size();) {
         const std::size_t end = std::min(fields.find('&', start), fields.size());
@@ -252,7 +257,7 @@ std::string fragmentOf(const CarriedTable& table) {
 }
 
 std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why) {
-    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    fragment = fieldsOf(fragment);
     const auto refused = [&](const std::string& reason) -> std::optional<CarriedTable> {
         why = noTable(reason);
         return std::nullopt;

@@ -60,6 +60,8 @@ std::optional<std::string> percentDecoded(std::string_view text);
 // no one word by the dialogue's word rule.
 std::optional<std::string> wordOf(std::string_view text);
 
+// A fragment's fields: the fragment without its "#".
+std::string_view fieldsOf(std::string_view fragment);
 // The value of field name in a fragment's fields, "name=value&...".
 std::optional<std::string_view> fieldOf(std::string_view fields, std::string_view name);
 // The items of a list field's value, "a,b,c"; none for "".

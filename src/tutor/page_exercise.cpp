@@ -42,7 +42,10 @@ std::string askedOf(const std::vector<Asked>& questions) {
     if (compared > 0) {
         parts.push_back("how many keys " + each(compared, "1 find or delete", "finds and deletes") + " compares");
     }
-    if (moved > 0) parts.push_back("where the first node " + each(moved, "1 growth", "growths") + " moves lands");
+    if (moved > 0) {
+        parts.push_back(moved == 1 ? "where the first node a growth moves lands"
+                                   : "where the first node of each of " + decimal(moved) + " growths lands");
+    }
     return listed(parts, ", and ");
 }
 
@@ -50,8 +53,8 @@ std::string exerciseSaid(const Exercise& exercise, const std::vector<Asked>& que
     const CarriedTable& settings = exercise.settings;
     std::string growing;
     if (settings.growing.at) {
-        growing = ", growing above " + loadFactorText(*settings.growing.at) + " nodes per bucket by " +
-                  std::string(traitsOf(settings.growing.rule).name);
+        growing = ", growing by " + std::string(traitsOf(settings.growing.rule).name) + " above a load of " +
+                  loadFactorText(*settings.growing.at);
     }
     return counted(questions.size(), "question", "questions") + " on a table of " +
            counted(static_cast<std::uint64_t>(settings.size), "bucket", "buckets") + " under " +
@@ -159,7 +162,9 @@ std::string PageAssignment::receipt() const {
 std::vector<FeedbackView> feedbackViews() {
     std::vector<FeedbackView> views;
     views.reserve(feedbacks.size());
-    for (const FeedbackTraits& t : feedbacks) views.push_back({.name = std::string(t.name), .said = std::string(t.said)});
+    for (const FeedbackTraits& t : feedbacks) {
+        views.push_back({.name = std::string(t.name), .said = std::string(t.said)});
+    }
     return views;
 }
 

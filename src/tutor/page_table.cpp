@@ -439,9 +439,12 @@ ExerciseView PageTable::makeExercise(const std::string& title, bool variant, con
     std::string why;
     const std::optional<Exercise> exercise = exerciseOf(session_, lookups_, title, *drawn, variant, *told, why);
     if (!exercise) return exerciseView(std::nullopt, why);
-    const std::string fragment = fragmentOf(*exercise);
-    if (const std::optional<std::string> problem = linkProblem(fragment.size()))
-        return exerciseView(std::nullopt, *problem);
+    const std::size_t length = fragmentOf(*exercise).size();
+    if (linkProblem(length)) {
+        return exerciseView(std::nullopt, "This exercise's link would be " + decimal(length) +
+                                              " characters long, more than an address bar takes (" +
+                                              decimal(longestLink) + "): make it of fewer or shorter words.");
+    }
     return exerciseView(exercise, "");
 }
 
@@ -557,17 +560,13 @@ LinkView PageTable::link(const std::string& base, bool predict) const {
     }
     const auto words = static_cast<std::uint64_t>(filed() + notFiled());
     const std::string said = "A link to this table: " + sizeAndHash() + ", " + counted(words, "word", "words");
-    // A page opened from a file has an address of this computer's alone: a copy elsewhere takes the fragment.
-    const bool fromFile = base.starts_with("file:");
     return {.href = href,
             .problem = {},
             .said = said,
             .copied = said + ", copied to the clipboard",
             .addressNote = {},
             .fragment = href.substr(base.size()),
-            .fileNote = fromFile ? "This page is opened from a file, so the link opens on this computer only. For a "
-                                   "copy of the page anywhere else, put this after its address:"
-                                 : ""};
+            .fileNote = fileNote(base)};
 }
 
 PlayedView PageTable::stepsOfLast() const {
@@ -705,6 +704,13 @@ CarriedView carriedView(const std::string& fragment) {
             .operations = static_cast<int>(table->history.size()),
             .growAt = table->growing.at ? loadFactorText(*table->growing.at) : "",
             .growRule = std::string(traitsOf(table->growing.rule).name)};
+}
+
+std::string fileNote(const std::string& base) {
+    // A page opened from a file has an address of this computer's alone: a copy elsewhere takes the fragment.
+    if (!base.starts_with("file:")) return {};
+    return "This page is opened from a file, so the link opens on this computer only. For a copy of the page "
+           "anywhere else, put this after its address:";
 }
 
 std::string sizeProblemOf(const std::string& text) {

@@ -174,6 +174,10 @@ std::vector<GrowthRuleView> growthRuleViews();
 std::vector<OperationView> operationViews();
 CarriedView carriedView(const std::string& fragment);
 std::string sizeProblemOf(const std::string& text);
+// For a page whose address is base, opened from a file, what the page says
+// beside a link of it: that it opens on this computer only, and that a copy
+// elsewhere takes its fragment; "" for a page served from anywhere else.
+std::string fileNote(const std::string& base);
 std::string seedProblemOf(const std::string& text);
 // What the page's count of words filed adds for the words with no bucket:
 // ", and 1 word with no bucket, not filed"; "" for none.

@@ -32,6 +32,9 @@ async function teachersPage(title = "Chains at 7", feedback = "each") {
   await page.click("#exercise-make");
   const href = await page.getAttribute("#exercise-link", "href");
   assert.ok(href !== null && href.startsWith(pageUrl + "#exercise=1&"), String(href));
+  // Opened from a file, the link opens on this computer only: beside it, its fragment for a copy elsewhere.
+  assert.match(await page.textContent("#exercise-file-note") ?? "", /opens on this computer only/);
+  assert.equal(await page.inputValue("#exercise-fragment"), href.slice(href.indexOf("#")));
   return { ...opened, href };
 }
 

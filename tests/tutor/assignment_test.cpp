@@ -19,8 +19,9 @@ using tutor::Task;
 // bucket 4; a find of a word never filed; a growth by double.
 Exercise lesson(tutor::GrowthRule rule = tutor::GrowthRule::doubling) {
     std::vector<Task> tasks;
-    for (const char* word : {"cat", "dog", "act", "god", "bee"})
+    for (const char* word : {"cat", "dog", "act", "god", "bee"}) {
         tasks.emplace_back(Operation{Operation::Kind::file, word});
+    }
     tasks.emplace_back(tutor::Find{"cat"});
     tasks.emplace_back(Operation{Operation::Kind::remove, "act"});
     tasks.emplace_back(Operation{Operation::Kind::file, "cat"});
@@ -103,8 +104,9 @@ TEST(assignment, aVariantKeepsTheCollisionsAndNotTheBuckets) {
         EXPECT_EQ(shapeOf(variant), teachers);
         std::string buckets;
         for (const tutor::Asked& asked : tutor::questionsOf(variant)) {
-            if (tutor::asksABucket(asked.of))
+            if (tutor::asksABucket(asked.of)) {
                 buckets += std::to_string(bucketOf(Hash::myHash, asked.word, asked.size)) + " ";
+            }
         }
         bucketLists.insert(buckets);
     }

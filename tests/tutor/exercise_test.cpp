@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/hashing.h"
+#include "tutor/page_table.h"
 #include "tutor/session.h"
 
 namespace {
@@ -163,6 +164,27 @@ TEST(exercise, madeFromATablesHistoryAndItsLookups) {
     EXPECT_EQ(why,
               "An exercise holds at most 50 steps, and this table's history has 55: make it from a shorter one, "
               "with Undo or a new table.");
+}
+
+// The page's table keeps each lookup the student makes where it was made,
+// and Undo takes back with an operation the lookups made after it.
+TEST(exercise, aTableKeepsItsLookupsWhereTheyWereMade) {
+    tutor::PageTable table(7, "myHash");
+    table.file("cat");
+    table.lookedUp("cat");
+    table.file("dog");
+    table.lookedUp("dog");
+    table.lookedUp("two words");  // no lookup: Find takes one word
+    EXPECT_TRUE(table.undo());
+    table.file("act");
+    const tutor::ExerciseView made = table.makeExercise("", true, "each", "5");
+    EXPECT_EQ(made.problem, "");
+    EXPECT_EQ(made.fragment,
+              "#exercise=1&title=Hashing%3A%207%20buckets%20under%20myHash&size=7&hash=myHash&"
+              "ops=cat,find:cat,act&seed=5&variant=on&feedback=each");
+    EXPECT_EQ(made.questions, 3);
+    EXPECT_EQ(table.makeExercise("", true, "sometimes", "5").problem, "The feedback is not each or end.");
+    EXPECT_EQ(table.makeExercise("", true, "each", "x").problem, tutor::seedRule());
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ using tutor::Operation;
 
 Exercise lesson(std::uint64_t seed) {
     std::vector<tutor::Task> tasks;
-    for (const char* word : {"cat", "dog", "act", "god", "bee"})
+    for (const char* word : {"cat", "dog", "act", "god", "bee"}) {
         tasks.emplace_back(Operation{Operation::Kind::file, word});
+    }
     tasks.emplace_back(tutor::Find{"cat"});
     tasks.emplace_back(Operation{Operation::Kind::remove, "act"});
     return {"Chains at 7", {7, Hash::myHash, false, {}, {}}, std::move(tasks), seed, true, tutor::Feedback::each};
