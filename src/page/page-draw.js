@@ -251,6 +251,7 @@ class TableDrawing {
     this.#start = this.#end = 0;
     const box = this.#box;
     box.classList.toggle("sparse", this.#sparse);
+    box.style.setProperty("--rows", String(Math.max(1, this.#rows.length)));  // for presenting's type to fit them
     if (table === null) {
       box.replaceChildren();
       return;
@@ -333,8 +334,7 @@ class TableDrawing {
     number.textContent = "#" + bucket.bucket + (bucket.reachable ? "" : " \u2298");
     row.classList.toggle("unreachable", !bucket.reachable);
     row.dataset.reachable = String(bucket.reachable);
-    row.dataset.entries = String(bucket.entries.length);
-    row.setAttribute("aria-label", this.#hashchain.bucketSaid(bucket.bucket, bucket.reachable, bucket.entries.length));
+    this.#drawLength(row, bucket.bucket, bucket.entries.length);
     /** @type {HTMLElement[]} */
     const parts = [];
     for (const entry of bucket.entries.slice(0, drawnEntries)) {
@@ -411,7 +411,9 @@ class TableDrawing {
     this.#rowOfBucket.set(bucket.bucket, row);
     row.setAttribute("role", "listitem");
     row.dataset.bucket = String(bucket.bucket);
-    row.append(element("span", "number"), element("span", "chain"));
+    const length = element("span", "length");
+    length.setAttribute("aria-hidden", "true");  // the row's name says it
+    row.append(element("span", "number"), length, element("span", "chain"));
     this.fillBucket(row, bucket);
     return row;
   }
@@ -454,11 +456,19 @@ class TableDrawing {
       else chain.append(entry);
       // Counted as they come, never by a walk of a chain that may be long.
       const entries = Number(row.dataset.entries) + 1;
-      row.dataset.entries = String(entries);
+      this.#drawLength(row, filed.bucket, entries);
       if (entries > drawnEntries) this.#drawnBeyond(chain, entries - drawnEntries);
     }
-    const entries = Number(row.dataset.entries);
-    row.setAttribute("aria-label", this.#hashchain.bucketSaid(filed.bucket, this.isReachable(row), entries));
+  }
+
+  // A row's chain length: in its data-entries, in its name, and beside its
+  // number, "×3", for a chain that has entries.
+  /** @param {HTMLElement} row @param {number} b @param {number} entries */
+  #drawLength(row, b, entries) {
+    row.dataset.entries = String(entries);
+    row.setAttribute("aria-label", this.#hashchain.bucketSaid(b, this.isReachable(row), entries));
+    const length = row.querySelector(".length");
+    if (length !== null) length.textContent = entries > 0 ? "\u00D7" + numberFormat.format(entries) : "";
   }
 
   // The chain drawn with its last entry drawn one past drawnEntries, which

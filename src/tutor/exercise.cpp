@@ -39,6 +39,7 @@ std::optional<Task> taskOf(std::string_view item) {
     }
     std::optional<Operation> op = operationOf(item, true);
     if (!op) return std::nullopt;
+    op->planned = false;  // what a teacher's plan did is a task like any other
     return std::move(*op);
 }
 
@@ -58,7 +59,11 @@ std::vector<Task> tasksOf(const std::vector<Operation>& history, const std::vect
     std::size_t next = 0;
     for (std::size_t done = 0; done <= history.size(); ++done) {
         for (; next < finds.size() && finds[next].before <= done; ++next) tasks.emplace_back(Find{finds[next].word});
-        if (done < history.size()) tasks.emplace_back(history[done]);
+        if (done < history.size()) {
+            Operation op = history[done];
+            op.planned = false;  // what a teacher's plan did is a task like any other
+            tasks.emplace_back(std::move(op));
+        }
     }
     return tasks;
 }
@@ -160,7 +165,7 @@ std::optional<Exercise> exerciseBy(std::string_view fragment, std::string& why) 
     Exercise exercise{{}, {0, Hash::myHash, false, {}, {}}, {}, 0, true, Feedback::each};
     std::string reason;
     if (!readTableFields(fragment, exercise.settings, reason)) return refused(reason);
-    for (const std::string_view item : itemsOf(*ops)) {
+    for (const std::string_view item : listItems(*ops)) {
         std::optional<Task> task = taskOf(item);
         if (!task) return refused("its operations are cut or garbled");
         exercise.tasks.push_back(std::move(*task));

@@ -100,7 +100,10 @@ void reduceValue(Steps& steps, Hash hash, const WordSteps& word, const std::stri
     if (traits.finish != nullptr) {
         steps.add(teachingOf(hash).finished(word), std::string(traits.finishName));
     } else {
-        steps.add(valueFormula(hash, word, shown) + ".", std::string(traits.stepName));
+        const HashTeaching& teaching = teachingOf(hash);
+        steps.add(
+            (teaching.valueTaken != nullptr ? teaching.valueTaken(word, shown) : valueFormula(hash, word, shown)) + ".",
+            std::string(traits.stepName));
     }
     const std::int32_t bucket = word.bucketAt(hash, n);
     const std::string reduced = reductionFormula(hash, word, n);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +76,25 @@ TEST(steps, eachOperationTakesItsCodeInOrder) {
         EXPECT_EQ(played.steps.back().moved, 3u);
         EXPECT_TRUE(played.drawnWhole);
         EXPECT_TRUE(played.unreachableAfter.empty());
+    }
+}
+
+// sum's value is said as a student adds it, each byte's code, for a word
+// whose every byte is shown; and, as the other hashes' is, its value alone
+// for a longer one.
+TEST(steps, sumsValueIsAddedAsByHand) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"cat", "sum(\"cat\") = 99 + 97 + 116 = 312."},
+        {"a", "sum(\"a\") = 97."},
+        {std::string(17, 'z'), "sum(\"" + std::string(17, 'z') + "\") = 2074."},
+    };
+    for (const auto& [word, said] : rows) {
+        const tutor::Played played = tutor::stepsOfLast(*sessionOf(7, Hash::sum, {word}));
+        const auto reduced = std::find_if(played.steps.begin(), played.steps.end(),
+                                          [](const tutor::Step& step) { return step.code == "reduce"; });
+        ASSERT_NE(reduced, played.steps.begin()) << word;
+        EXPECT_EQ(std::prev(reduced)->sentence, said);
+        EXPECT_EQ(std::prev(reduced)->code, "sum");
     }
 }
 
