@@ -499,16 +499,18 @@ const loadHashchain = (() => {
     // Keeps a lookup of the one word of text the student made, for an
     // exercise made from the table; and that exercise, titled title, each
     // student's words their own when variant, told whether an answer is
-    // right as feedback names it, of the seed, a whole number as text; or
-    // the problem that there is none.
+    // right as feedback names it, of the seed, a whole number as text,
+    // where a word lands asked of the kind of that name; or the problem that
+    // there is none.
     /** @param {string} text */
     lookedUp(text) { this.module.lookedUp(bytesOf(text)); }
     /**
      * @param {string} title @param {boolean} variant @param {string} feedback @param {string} seed
+     * @param {string} kind
      * @returns {Exercise}
      */
-    makeExercise(title, variant, feedback, seed) {
-      return plain(this.module.makeExercise(bytesOf(title), variant, bytesOf(feedback), bytesOf(seed)));
+    makeExercise(title, variant, feedback, seed, kind) {
+      return plain(this.module.makeExercise(bytesOf(title), variant, bytesOf(feedback), bytesOf(seed), kind));
     }
 
     // The table's own figures against chance, as hashchain-compare --csv -n

@@ -20,7 +20,8 @@
 // variantChosen, start, next, copyReceipt, grade, receiptsDropped). It asks
 // the link to rebuild the table each question finds, the table's part to
 // play what an answer lets be done and for the table to make an exercise
-// of, and the predictions to ask each question on the stage.
+// of, and the predictions to ask each question on the stage, and for the
+// kind of question where a word lands is, which an exercise asks as they do.
 
 // The tab's storage of a round: this key and the exercise's identity.
 const roundKey = "hashchain.exercise.";
@@ -338,7 +339,8 @@ class Homework {
     if (table === null) return;
     const made = table.makeExercise(byId("exercise-title", HTMLInputElement).value,
                                     byId("exercise-variant", HTMLInputElement).checked,
-                                    byId("exercise-feedback", HTMLSelectElement).value, randomSeed());
+                                    byId("exercise-feedback", HTMLSelectElement).value, randomSeed(),
+                                    this.#parts.predictions.kind());
     $("exercise-message").textContent = made.problem;
     const link = byId("exercise-link", HTMLAnchorElement);
     if (made.problem !== "") {

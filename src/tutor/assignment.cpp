@@ -186,15 +186,16 @@ std::string_view kindName(Predicted of) {
 
 std::vector<Asked> questionsOf(const Exercise& exercise) {
     const Hash hash = exercise.settings.hash;
+    const PredictKind kind = exercise.settings.predictKind;
     Session session(exercise.settings.size, hash);
     if (!session.allocated()) return {};
     session.growAs(exercise.settings.growing);
     std::vector<Asked> questions;
     const auto ask = [&](Predicted of, std::size_t task, std::string_view word, std::int32_t n) {
         const bool bucket = asksABucket(of);
-        questions.push_back({of, task, std::string(word), n,
+        questions.push_back({of, kind, task, std::string(word), n,
                              bucket ? Lookup{Lookup::Kind::none, {}, 0, 0, false, {}} : session.find(word),
-                             questionOf(of, word, n, hash), bucket && reducesSigned(hash)});
+                             questionOf(of, word, n, hash, kind), bucket && reducesSigned(hash)});
     };
     for (std::size_t t = 0; t < exercise.tasks.size(); ++t) {
         if (const Find* find = std::get_if<Find>(&exercise.tasks[t])) {
@@ -218,7 +219,7 @@ std::vector<Asked> questionsOf(const Exercise& exercise) {
 }
 
 Verdict judged(const Asked& asked, Hash hash, const Prediction& answer) {
-    if (asksABucket(asked.of)) return judgeBucket(asked.word, hash, asked.size, answer, asked.of);
+    if (asksABucket(asked.of)) return judgeLanding(asked.word, hash, asked.size, answer, asked.of, asked.kind);
     return judgeCompared(asked.walk, asked.of, answer.bucket);
 }
 

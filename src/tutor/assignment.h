@@ -55,6 +55,7 @@ std::string_view kindName(Predicted of);
 // A question an exercise's task asks, and what judges its answer.
 struct Asked {
     Predicted of;
+    PredictKind kind;      // for a bucket: asked from the bytes, or as the reduction of the hash's value
     std::size_t task;      // the task that asks it
     std::string word;      // the word it asks of
     std::int32_t size;     // for a bucket: the buckets the word is reduced to

@@ -111,9 +111,10 @@ std::string defaultTitle(const CarriedTable& settings) {
            std::string(hashName(settings.hash));
 }
 
-std::optional<Exercise> exerciseOf(const Session& session, const std::vector<FindAt>& finds, std::string_view title,
-                                   std::uint64_t seed, bool variant, Feedback feedback, std::string& why) {
-    Exercise exercise{normalText(title), carriedOf(session, false), {}, seed, variant, feedback};
+std::optional<Exercise> exerciseOf(const Session& session, const std::vector<FindAt>& finds, const Asking& asking,
+                                   std::string& why) {
+    Exercise exercise{normalText(asking.title), carriedOf(session, false, asking.kind), {}, asking.seed, asking.variant,
+                      asking.feedback};
     exercise.tasks = tasksOf(exercise.settings.history, finds);
     exercise.settings.history.clear();
     if (exercise.title.empty()) exercise.title = defaultTitle(exercise.settings);
@@ -137,8 +138,8 @@ std::string fragmentOf(const Exercise& exercise) {
     std::string items;
     for (const Task& task : exercise.tasks) items.append(items.empty() ? "" : ",").append(taskItem(task));
     return "#exercise=" + std::string(linkForm) + "&title=" + percentEncoded(exercise.title) + "&" +
-           tableFields(exercise.settings) + growthFields(exercise.settings) + "&ops=" + items +
-           "&seed=" + decimal(exercise.seed) + "&variant=" + (exercise.variant ? "on" : "off") +
+           tableFields(exercise.settings) + predictFields(exercise.settings) + growthFields(exercise.settings) +
+           "&ops=" + items + "&seed=" + decimal(exercise.seed) + "&variant=" + (exercise.variant ? "on" : "off") +
            "&feedback=" + std::string(traitsOf(exercise.feedback).name);
 }
 

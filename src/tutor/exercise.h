@@ -71,7 +71,9 @@ std::optional<std::string_view> taskWord(const Task& task);
 
 struct Exercise {
     std::string title;
-    CarriedTable settings;  // the table's size, hash and growth; its history is empty, the tasks hold it
+    // The table's size, hash and growth, and the kind of question where a
+    // word lands is; its history is empty, the tasks hold it.
+    CarriedTable settings;
     std::vector<Task> tasks;
     std::uint64_t seed;
     bool variant;  // each student's words are their own, drawn from the seed and their name
@@ -102,11 +104,23 @@ struct FindAt {
     std::string word;
 };
 
-// The exercise of a session's history and the lookups done among it;
-// nothing, with why set to the sentence that says why, for a history with
-// no task or more than mostTasks, or a title that is none.
-std::optional<Exercise> exerciseOf(const Session& session, const std::vector<FindAt>& finds, std::string_view title,
-                                   std::uint64_t seed, bool variant, Feedback feedback, std::string& why);
+// How an exercise made of a table asks: its title, its seed, whether each
+// student's words are their own, when a student is told, and the kind of
+// question where a word lands is (its bucket, or the reduction of its
+// hash's value).
+struct Asking {
+    std::string_view title;
+    std::uint64_t seed;
+    bool variant;
+    Feedback feedback;
+    PredictKind kind = PredictKind::bucket;
+};
+
+// The exercise of a session's history and the lookups done among it, asked
+// as asking says; nothing, with why set to the sentence that says why, for
+// a history with no task or more than mostTasks, or a title that is none.
+std::optional<Exercise> exerciseOf(const Session& session, const std::vector<FindAt>& finds, const Asking& asking,
+                                   std::string& why);
 
 // The fragment, "#" and all, as the page writes it.
 std::string fragmentOf(const Exercise& exercise);

@@ -287,6 +287,11 @@ std::string tableFields(const CarriedTable& table) {
     return "size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash));
 }
 
+std::string predictFields(const CarriedTable& table) {
+    if (table.predictKind == PredictKind::bucket) return {};
+    return "&predict=" + std::string(predictKindName(table.predictKind));
+}
+
 std::string growthFields(const CarriedTable& table) {
     std::string fields;
     if (table.growing.at) fields += "&grow-at=" + loadFactorText(*table.growing.at);
@@ -296,7 +301,8 @@ std::string growthFields(const CarriedTable& table) {
 
 bool readTableFields(std::string_view fields, CarriedTable& table, std::string& why) {
     const std::optional<std::string_view> size = fieldOf(fields, "size"), hash = fieldOf(fields, "hash"),
-                                          growAt = fieldOf(fields, "grow-at"), growRule = fieldOf(fields, "grow-rule");
+                                          asked = fieldOf(fields, "predict"), growAt = fieldOf(fields, "grow-at"),
+                                          growRule = fieldOf(fields, "grow-rule");
     if (!size || !hash) {
         why = "it needs a size and a hash";
         return false;
@@ -314,6 +320,14 @@ bool readTableFields(std::string_view fields, CarriedTable& table, std::string& 
         return false;
     }
     table.hash = *named;
+    if (asked) {
+        const std::optional<PredictKind> kind = predictKindNamed(*asked);
+        if (!kind) {
+            why = "its prediction is not " + predictKindNames();
+            return false;
+        }
+        table.predictKind = *kind;
+    }
     if (growAt) {
         std::string ignored;
         table.growing.at = loadFactorOf(*growAt, ignored);
@@ -349,10 +363,8 @@ std::optional<std::vector<Operation>> planTyped(std::string_view text, std::stri
 
 std::string fragmentOf(const CarriedTable& table) {
     const bool words = filingsAlone(table);
-    std::string fragment = "#" + tableFields(table) + "&mode=" + (table.predict ? "predict" : "watch");
-    if (table.predictKind != PredictKind::bucket) {
-        fragment += "&predict=" + std::string(predictKindName(table.predictKind));
-    }
+    std::string fragment =
+        "#" + tableFields(table) + "&mode=" + (table.predict ? "predict" : "watch") + predictFields(table);
     if (!words) fragment += growthFields(table);
     if (!table.history.empty() || table.plan.empty()) {
         fragment += (words ? "&words=" : "&ops=") + itemsOf(table.history);
@@ -368,19 +380,13 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         return std::nullopt;
     };
     const std::optional<std::string_view> mode = fieldOf(fragment, "mode"), words = fieldOf(fragment, "words"),
-                                          ops = fieldOf(fragment, "ops"), plan = fieldOf(fragment, "plan"),
-                                          asked = fieldOf(fragment, "predict");
+                                          ops = fieldOf(fragment, "ops"), plan = fieldOf(fragment, "plan");
     if (!fieldOf(fragment, "size") || !fieldOf(fragment, "hash") || (!words && !ops && !plan)) {
         return refused("it needs a size, a hash and words");
     }
     CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}, {}};
     std::string reason;
     if (!readTableFields(fragment, table, reason)) return refused(reason);
-    if (asked) {
-        const std::optional<PredictKind> kind = predictKindNamed(*asked);
-        if (!kind) return refused("its prediction is not " + predictKindNames());
-        table.predictKind = *kind;
-    }
     if (ops || words) {
         std::optional<std::vector<Operation>> history = operationsOf(ops ? *ops : *words, ops.has_value());
         if (!history) return refused(ops ? "its operations are cut or garbled" : "its words are cut or garbled");

@@ -87,14 +87,16 @@ std::optional<std::string_view> fieldOf(std::string_view fields, std::string_vie
 // The items of a list field's value, "a,b,c"; none for "".
 std::vector<std::string_view> listItems(std::string_view list);
 
-// The table's size and hash as a link's fields, "size=10&hash=myHash2", and
-// how it grows, "&grow-at=0.75&grow-rule=prime", each when it is not a new
-// table's ("" when neither is).
+// The table's size and hash as a link's fields, "size=10&hash=myHash2";
+// the kind of prediction asked, "&predict=reduce", when it is not the
+// bucket; and how it grows, "&grow-at=0.75&grow-rule=prime", each when it
+// is not a new table's ("" when neither is).
 std::string tableFields(const CarriedTable& table);
+std::string predictFields(const CarriedTable& table);
 std::string growthFields(const CarriedTable& table);
-// Reads the size, hash and growth of a fragment's fields into table; false,
-// with why set to the clause that says what is wrong ("its size is not
-// ..."), when one is missing or bad.
+// Reads the size, hash, kind of prediction and growth of a fragment's
+// fields into table; false, with why set to the clause that says what is
+// wrong ("its size is not ..."), when one is missing or bad.
 bool readTableFields(std::string_view fields, CarriedTable& table, std::string& why);
 
 // An operation as an item of ops=: "cat", "delete:cat", "grew:double".

@@ -59,6 +59,9 @@ std::string exerciseSaid(const Exercise& exercise, const std::vector<Asked>& que
     return counted(questions.size(), "question", "questions") + " on a table of " +
            counted(static_cast<std::uint64_t>(settings.size), "bucket", "buckets") + " under " +
            std::string(hashName(settings.hash)) + growing + ": " + askedOf(questions) + ". " +
+           (settings.predictKind == PredictKind::reduce
+                ? "Where a word lands is asked from its hash's value, which is given, to reduce. "
+                : "") +
            (exercise.variant ? "Each student has words of their own, drawn from their name."
                              : "Every student has the same words.") +
            " Whether an answer is right is told " + std::string(traitsOf(exercise.feedback).said) + ".";

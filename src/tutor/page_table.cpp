@@ -105,13 +105,6 @@ PredictKind kindNamed(const std::string& name) {
     return predictKindNamed(name).value_or(PredictKind::bucket);
 }
 
-// Judges where word lands at n, as a question of kind asked it.
-Verdict judgeLanding(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of,
-                     PredictKind kind) {
-    return kind == PredictKind::reduce ? judgeReduction(word, hash, n, prediction, of)
-                                       : judgeBucket(word, hash, n, prediction, of);
-}
-
 std::vector<PartView> partsOf(const Explanation& explanation) {
     std::vector<PartView> parts;
     for (const ExplainedPart& part : explanation) {
@@ -524,12 +517,13 @@ void PageTable::lookedUp(const std::string& text) {
 }
 
 ExerciseView PageTable::makeExercise(const std::string& title, bool variant, const std::string& feedback,
-                                     const std::string& seed) const {
+                                     const std::string& seed, const std::string& kind) const {
     const std::optional<Feedback> told = feedbackNamed(feedback);
     const std::optional<std::uint64_t> drawn = seedOf(seed);
     if (!told || !drawn) return exerciseView(std::nullopt, !told ? "The feedback is not each or end." : seedRule());
     std::string why;
-    const std::optional<Exercise> exercise = exerciseOf(session_, lookups_, title, *drawn, variant, *told, why);
+    const std::optional<Exercise> exercise =
+        exerciseOf(session_, lookups_, {title, *drawn, variant, *told, kindNamed(kind)}, why);
     if (!exercise) return exerciseView(std::nullopt, why);
     const std::size_t length = fragmentOf(*exercise).size();
     if (linkProblem(length)) {
@@ -558,11 +552,7 @@ QuestionView PageTable::questionForNext(const std::string& kind) const {
     }
     const std::optional<std::string_view> next = session_.nextWaiting();
     if (!next) return {};
-    if (kindNamed(kind) == PredictKind::reduce) {
-        return {.question = reductionQuestion(*next, session_.hash(), session_.size()),
-                .noBucketAnswers = reducesSigned(session_.hash())};
-    }
-    return questionView(Predicted::filing, *next, session_.size());
+    return questionView(Predicted::filing, *next, session_.size(), kindNamed(kind));
 }
 
 QuestionView PageTable::questionForLookup(const std::string& text) const {
@@ -586,17 +576,12 @@ QuestionView PageTable::questionForGrowthBy(GrowthRule rule, const std::string& 
     const std::optional<std::int32_t> to = grownSize(rule, session_.size());
     const std::optional<std::string_view> word = session_.firstMoved();
     if (!to || !word) return {};
-    if (kindNamed(kind) == PredictKind::reduce) {
-        return {.question = "The table grows to " + decimal(*to) + " buckets, and " + std::string(*word) +
-                            " is the first node to move. " + reductionQuestion(*word, session_.hash(), *to),
-                .noBucketAnswers = reducesSigned(session_.hash())};
-    }
-    return questionView(Predicted::growth, *word, *to);
+    return questionView(Predicted::growth, *word, *to, kindNamed(kind));
 }
 
-QuestionView PageTable::questionView(Predicted of, std::string_view word, std::int32_t n) const {
+QuestionView PageTable::questionView(Predicted of, std::string_view word, std::int32_t n, PredictKind kind) const {
     const Hash hash = session_.hash();
-    return {.question = questionOf(of, word, n, hash), .noBucketAnswers = asksABucket(of) && reducesSigned(hash)};
+    return {.question = questionOf(of, word, n, hash, kind), .noBucketAnswers = asksABucket(of) && reducesSigned(hash)};
 }
 
 VerdictView PageTable::judgeNext(const std::string& typed, const std::string& kind) const {

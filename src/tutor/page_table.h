@@ -103,9 +103,10 @@ public:
     // An exercise of the table's history and the lookups made, titled
     // title, with each student's words their own when variant, told
     // whether an answer is right as feedback names it, of the seed, a whole
-    // number as typed; or the problem that there is none.
+    // number as typed, where a word lands asked of the kind of that name;
+    // or the problem that there is none.
     ExerciseView makeExercise(const std::string& title, bool variant, const std::string& feedback,
-                              const std::string& seed) const;
+                              const std::string& seed, const std::string& kind) const;
 
     // The question a prediction is asked before the next word waiting
     // lands, before a lookup or a delete of text, or before a growth. Where
@@ -172,8 +173,9 @@ private:
     // setting leaves in force.
     std::string growthKeptSaid() const;
     FiledView viewOf(const FiledWord& filed) const;
-    // The question a prediction of of asks of word in a table of n buckets.
-    QuestionView questionView(Predicted of, std::string_view word, std::int32_t n) const;
+    // The question a prediction of of asks of word in a table of n buckets, of kind.
+    QuestionView questionView(Predicted of, std::string_view word, std::int32_t n,
+                              PredictKind kind = PredictKind::bucket) const;
     // Judges a prediction, as typed, of the keys a lookup of text compares, for the operation of.
     VerdictView judgeWalk(const std::string& text, const std::string& typed, Predicted of) const;
     std::vector<PartView> explanationOfWord(std::optional<std::string_view> word) const;

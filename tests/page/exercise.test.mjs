@@ -6,8 +6,8 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, downloaded, fileWords, filed, newTable, openPage, pageUrl,
-         runNatively } from "./support.mjs";
+import { accessibilityViolations, browserForTests, downloaded, explainNatively, fileWords, filed, newTable, openPage,
+         pageUrl, runNatively } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
@@ -16,10 +16,12 @@ const browser = browserForTests(before, after);
 // share bucket 5, act and bee bucket 4), a find of cat and a delete of act.
 const teachersWords = ["cat", "dog", "act", "god", "bee"];
 
-// A page that has made the exercise of the teacher's table, and its link.
-async function teachersPage(title = "Chains at 7", feedback = "each") {
+// A page that has made the exercise of the teacher's table, and its link;
+// where a word lands asked of kind, as Predict first asks it.
+async function teachersPage(title = "Chains at 7", feedback = "each", kind = "bucket") {
   const opened = await openPage(browser());
   const { page } = opened;
+  await page.selectOption("#predict-kind", kind);
   await newTable(page, 7);
   await fileWords(page, teachersWords.join(" "));
   await filed(page);
@@ -97,8 +99,11 @@ async function gradedRows(page) {
 test("two students do one exercise with words of their own, and the teacher's page grades both receipts into its "
      + "table and its CSV", async () => {
   const teacher = await teachersPage();
-  const ann = await openPage(browser(), 1280, teacher.href);
-  const bo = await openPage(browser(), 1280, teacher.href);
+  // The exercise of a seed of the test's own, whose slips are the test's: a seed drawn at random could give Bo a
+  // word that two slips take to the answer he gives. The teacher grades it from its link.
+  const href = teacher.href.replace(/seed=\d+/, "seed=42");
+  const ann = await openPage(browser(), 1280, href);
+  const bo = await openPage(browser(), 1280, href);
   assert.equal(await ann.page.textContent("#exercise-heading"), "Homework: Chains at 7");
   const anns = await doTheExercise(ann.page, "Ann Lee");
   const bos = await doTheExercise(bo.page, "Bo Chen", [1, 5]);
@@ -120,6 +125,8 @@ test("two students do one exercise with words of their own, and the teacher's pa
   assert.match(bos.receipt, /\nScore: 5 of 7\n/);
 
   const { page } = teacher;
+  await page.goto(href);
+  await page.waitForSelector("body[data-ready=true]");
   await page.fill("#receipts", "Re: homework\n> " + bos.receipt.split("\n").join("\n> ") + "\nand Ann's:\n" +
                   anns.receipt);
   await page.click("#receipts-check");
@@ -169,6 +176,22 @@ test("a receipt with its score edited, one with an answer edited, one of another
   assert.match(await page.textContent("#receipts-table") ?? "", /check: its check code is not its own/);
   assert.equal(await page.textContent("#receipts-said"), "5 receipts graded, 5 flagged.");
   for (const opened of [teacher, cy, di, ed]) await opened.close();
+});
+
+test("where a word lands is asked as Predict first asks it: from the hash's value of the student's word", async () => {
+  const teacher = await teachersPage("Chains at 7, reduced", "each", "reduce");
+  assert.match(teacher.href, /&predict=reduce&/);
+  const { page, close } = await openPage(browser(), 1280, teacher.href);
+  await page.fill("#student", "Ann Lee");
+  await page.click("#exercise-start");
+  const word = (await page.getAttribute("#question", "data-word")) ?? "";
+  const value = /fold\("[a-z]+"\) = 0x[0-9A-F]+ = (\d+)/.exec(explainNatively(7, word))?.[1] ?? "";
+  assert.equal(await page.textContent("#question"), `The fold of ${word} is ${value}. Which bucket at 7?`);
+  await page.fill("#prediction", value);
+  await page.click("#check");
+  assert.equal(await page.getAttribute("#verdict", "data-slip"), "forgot-mod");
+  await close();
+  await teacher.close();
 });
 
 test("a reload mid-exercise keeps the name and the answers given, and goes on from the next question", async () => {

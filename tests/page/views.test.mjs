@@ -88,7 +88,8 @@ function views() {
   while (taught.fileNext() !== null);
   taught.lookedUp("cat");
   taught.remove("dog");
-  const exercises = [taught.makeExercise("Chains", true, "each", "42"), taught.makeExercise("x".repeat(61), true, "each", "42"),
+  const exercises = [taught.makeExercise("Chains", true, "each", "42", "bucket"),
+                     taught.makeExercise("x".repeat(61), true, "each", "42", "reduce"),
                      hashchain.exercise("#exercise=2")];
   taught.dispose();
   const round = new hashchain.Assignment(exercises[0].fragment, "Ann Lee");

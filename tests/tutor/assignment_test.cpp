@@ -133,4 +133,22 @@ TEST(assignment, anAnswerIsJudgedWithItsSlip) {
     EXPECT_EQ(moved.size, 14);
 }
 
+// With the reduce kind, where a word lands is asked of its hash's value,
+// the student's own word's, and judged by the slips of a remainder; the
+// counts of keys are asked as ever.
+TEST(assignment, aReductionIsAskedOfTheStudentsOwnValue) {
+    Exercise exercise = lesson();
+    exercise.settings.hash = Hash::sum;
+    exercise.settings.predictKind = tutor::PredictKind::reduce;
+    const std::vector<tutor::Asked> questions = tutor::questionsOf(tutor::variantFor(exercise, "Ann Lee"));
+    const tutor::Asked& first = questions[0];
+    EXPECT_EQ(first.sentence,
+              "The sum of " + first.word + " is " + std::to_string(sumValue(first.word)) + ". Which bucket at 7?");
+    const tutor::Verdict slipped = tutor::judged(first, Hash::sum, {false, sumValue(first.word) / 7});
+    EXPECT_FALSE(slipped.right);
+    EXPECT_EQ(slipped.slip, "quotient");
+    EXPECT_TRUE(tutor::judged(first, Hash::sum, {false, sumValue(first.word) % 7}).right);
+    EXPECT_EQ(questions[5].sentence, "How many keys does looking up " + questions[5].word + " compare?");
+}
+
 }  // namespace

@@ -38,6 +38,7 @@ TEST(exercise, aLinkCarriesItExactly) {
                                    deleted("d\xC3\xB8g"), grown(tutor::GrowthRule::doubling, false)});
     growing.settings.growing = {tutor::loadFactorOf("0.5", why), tutor::GrowthRule::prime};
     Exercise plain = exerciseOf({filed("cat"), Find{"cat"}, Find{"find:x"}});
+    plain.settings.predictKind = tutor::PredictKind::reduce;
     plain.variant = false;
     plain.feedback = Feedback::end;
     plain.title = "Über \"chains\" & more";
@@ -50,7 +51,8 @@ TEST(exercise, aLinkCarriesItExactly) {
          "#exercise=1&title=Chains%20at%207&size=7&hash=myHash&grow-at=0.5&grow-rule=prime&ops=cat,dog,grew:prime,"
          "find:a%2Cb%3Ac%25,delete:d%C3%B8g,grow:double&seed=42&variant=on&feedback=each"},
         {plain,
-         "#exercise=1&title=%C3%9Cber%20%22chains%22%20%26%20more&size=7&hash=myHash&ops=cat,find:cat,find:find%3Ax&"
+         "#exercise=1&title=%C3%9Cber%20%22chains%22%20%26%20more&size=7&hash=myHash&predict=reduce&ops=cat,"
+         "find:cat,find:find%3Ax&"
          "seed=18446744073709551615&variant=off&feedback=end"},
     };
     for (const auto& [exercise, fragment] : rows) {
@@ -62,6 +64,7 @@ TEST(exercise, aLinkCarriesItExactly) {
         EXPECT_EQ(tutor::fragmentOf(*read), fragment);
         EXPECT_EQ(read->title, exercise.title);
         EXPECT_EQ(read->tasks.size(), exercise.tasks.size());
+        EXPECT_EQ(read->settings.predictKind, exercise.settings.predictKind);
         EXPECT_EQ(tutor::identityOf(*read), tutor::identityOf(exercise));
     }
     EXPECT_FALSE(tutor::isExerciseLink("#size=7&hash=myHash&words=cat"));
@@ -106,6 +109,7 @@ TEST(exercise, aLinkThatHoldsNoExerciseSaysWhy) {
         {"#exercise=1&size=7&hash=nope&ops=cat", "its hash is not " + hashNames() + "."},
         {"#exercise=1" + ok + "&grow-at=0", "its load factor is not " + std::string(tutor::loadFactorRange) + "."},
         {"#exercise=1" + ok + "&grow-rule=triple", "its growth rule is not double, double+1 or prime."},
+        {"#exercise=1" + ok + "&predict=guess", "its prediction is not bucket or reduce."},
         {"#exercise=1&size=7&hash=myHash&ops=", "it holds no operation."},
         {"#exercise=1&size=7&hash=myHash&ops=cat,find:", "its operations are cut or garbled."},
         {"#exercise=1&size=7&hash=myHash&ops=cat%2", "its operations are cut or garbled."},
@@ -144,7 +148,7 @@ TEST(exercise, madeFromATablesHistoryAndItsLookups) {
     session.remove("dog");
     const std::vector<tutor::FindAt> finds = {{0, "ant"}, {4, "cat"}, {5, "dog"}};
     const std::optional<Exercise> made =
-        tutor::exerciseOf(session, finds, "  Growth \t at  2 ", 9, false, Feedback::end, why);
+        tutor::exerciseOf(session, finds, {"  Growth \t at  2 ", 9, false, Feedback::end}, why);
     ASSERT_TRUE(made) << why;
     EXPECT_EQ(
         tutor::fragmentOf(*made),
@@ -154,13 +158,13 @@ TEST(exercise, madeFromATablesHistoryAndItsLookups) {
     EXPECT_EQ(tutor::tableAfter(*made, 5).growing.at.has_value(), true);
 
     tutor::Session empty(7, Hash::myHash);
-    EXPECT_FALSE(tutor::exerciseOf(empty, {}, "", 1, true, Feedback::each, why));
+    EXPECT_FALSE(tutor::exerciseOf(empty, {}, {"", 1, true, Feedback::each}, why));
     EXPECT_EQ(why,
               "An exercise asks of what was done to the table: file a word first, and it asks where the word lands.");
-    EXPECT_FALSE(tutor::exerciseOf(session, {}, std::string(61, 'x'), 1, true, Feedback::each, why));
+    EXPECT_FALSE(tutor::exerciseOf(session, {}, {std::string(61, 'x'), 1, true, Feedback::each}, why));
     EXPECT_EQ(why, "A title is at most 60 bytes: this one is 61.");
     for (int i = 0; i < 50; ++i) session.file("w");
-    EXPECT_FALSE(tutor::exerciseOf(session, {}, "", 1, true, Feedback::each, why));
+    EXPECT_FALSE(tutor::exerciseOf(session, {}, {"", 1, true, Feedback::each}, why));
     EXPECT_EQ(why,
               "An exercise holds at most 50 steps, and this table's history has 55: make it from a shorter one, "
               "with Undo or a new table.");
@@ -177,14 +181,14 @@ TEST(exercise, aTableKeepsItsLookupsWhereTheyWereMade) {
     table.lookedUp("two words");  // no lookup: Find takes one word
     EXPECT_TRUE(table.undo());
     table.file("act");
-    const tutor::ExerciseView made = table.makeExercise("", true, "each", "5");
+    const tutor::ExerciseView made = table.makeExercise("", true, "each", "5", "bucket");
     EXPECT_EQ(made.problem, "");
     EXPECT_EQ(made.fragment,
               "#exercise=1&title=Hashing%3A%207%20buckets%20under%20myHash&size=7&hash=myHash&"
               "ops=cat,find:cat,act&seed=5&variant=on&feedback=each");
     EXPECT_EQ(made.questions, 3);
-    EXPECT_EQ(table.makeExercise("", true, "sometimes", "5").problem, "The feedback is not each or end.");
-    EXPECT_EQ(table.makeExercise("", true, "each", "x").problem, tutor::seedRule());
+    EXPECT_EQ(table.makeExercise("", true, "sometimes", "5", "bucket").problem, "The feedback is not each or end.");
+    EXPECT_EQ(table.makeExercise("", true, "each", "x", "bucket").problem, tutor::seedRule());
 }
 
 }  // namespace
