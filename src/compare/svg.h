@@ -21,16 +21,9 @@
 #include <vector>
 
 #include "compare/measure.h"
+#include "compare/picture.h"
 
 class OutputSink;
-
-// What a picture is titled with: the input it was made from, as it should
-// read, and how many keys it holds. The title over the picture is cut to fit
-// it, the input's names cut short; the picture's <title> holds it whole.
-struct PictureTitle {
-    std::string input;
-    std::uint64_t keys;
-};
 
 // spreads[h][i]: the h-th hash's spread at the i-th size, one series per
 // hash in that order.
