@@ -8,9 +8,6 @@
 #include "compare/sweep_report.h"
 #include "core/cli.h"
 
-namespace {
-
-// The input as a picture's title names it: the files, standard input as such.
 std::string inputName(const std::vector<std::string>& files) {
     std::string name;
     for (const std::string& file : files) {
@@ -19,8 +16,6 @@ std::string inputName(const std::vector<std::string>& files) {
     }
     return name;
 }
-
-}  // namespace
 
 Measures measure(const KeySet& keys, const Plan& plan, const MeasureWatch& watch) {
     const std::vector<std::int32_t>& sizes = plan.sizes;

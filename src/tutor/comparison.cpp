@@ -10,6 +10,7 @@
 #include "core/cli.h"
 #include "core/sizes.h"
 #include "core/wordscan.h"
+#include "tutor/labs.h"
 
 namespace tutor {
 
@@ -146,6 +147,17 @@ MeasuredView Comparison::measured(std::string_view list, std::string_view hashes
                 .messages = messages_,
                 .columns = 0};
     }
+}
+
+CollisionsView Comparison::collisions(std::string_view text, std::string_view hash, int n) const {
+    const Candidates listed = [this](const std::function<bool(std::string_view)>& offer) {
+        keys_->forEachKeyWhile(offer);
+    };
+    return collisionsView(text, hashNamed(hash).value_or(Hash::myHash), n, listed, "words of the word list");
+}
+
+CostPlotView Comparison::costPlot(std::string_view hash) const {
+    return costPlotView(*keys_, hashNamed(hash).value_or(Hash::myHash), inputName(files_));
 }
 
 }  // namespace tutor

@@ -69,6 +69,13 @@ public:
     // program says it.
     MeasuredView measured(std::string_view list, std::string_view hashes, int width, const Progress& progress = {});
 
+    // The labs on the words read (tutor/labs.h): the words that collide
+    // with the one word of text under the hash of that name at n, the
+    // search trying the words read; and the cost of a lookup against the
+    // load as tables grow under it.
+    CollisionsView collisions(std::string_view text, std::string_view hash, int n) const;
+    CostPlotView costPlot(std::string_view hash) const;
+
 private:
     // Reads into the keys with read; memory that runs out lets the keys go,
     // and the measuring then says so, as the program would.
