@@ -36,7 +36,7 @@ const lookupControls = { name: "lookup", button: "find-word", field: "find", tak
 /**
  * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "questionForDelete" |
  *                       "questionForGrowth" | "judgeNext" | "judgeLookup" | "judgeDelete" | "judgeGrowth" |
- *                       "practiceNote" | "link">} AskedTable
+ *                       "practiceNote" | "link" | "size" | "hash" | "collisions" | "costPlot">} AskedTable
  *   What the other parts may ask of the table in use; only the table's part changes it.
  *
  * @typedef {object} Filing  Words being filed: those of a paste, and those typed while it lands.
@@ -534,7 +534,7 @@ class TablePart {
   }
 
   // Files every word of text, in order, after any still waiting.
-  /** @param {string} text */
+  /** @param {string | Uint8Array} text */
   fileText(text) {
     const table = this.#table;
     if (table === null) return;

@@ -3,7 +3,7 @@
 // the module's interface and the other parts it asks, and each event is
 // turned into an intent of the part it belongs to: the table's
 // (page-table.js), the player's, the predictions', the link's, the
-// stage's, or the comparison's. No part writes another's state: each offers functions.
+// stage's, the comparison's or the labs'. No part writes another's state: each offers functions.
 //
 // Owns: nothing but the listeners. Offers: start, which runs once the
 // page's scripts are read.
@@ -160,6 +160,21 @@ function listenToTheComparison(comparison) {
   $("download-svg").addEventListener("click", () => comparison.downloadSvg());
 }
 
+/** @param {Labs} labs */
+function listenToTheLabs(labs) {
+  $("collide-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    labs.findCollisions(byId("collide-word", HTMLInputElement).value);
+  });
+  $("collide-file").addEventListener("click", () => labs.fileCollisions());
+  $("flood-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    labs.flood();
+  });
+  $("flood-stop").addEventListener("click", () => labs.stopFlood());
+  $("cost-draw").addEventListener("click", () => labs.drawCost());
+}
+
 // The module's WebAssembly, kept in the page in hexadecimal.
 function wasmBytes() {
   const hex = ($("module-wasm").textContent ?? "").trim();
@@ -191,11 +206,13 @@ async function start() {
   const link = new Links(hashchain, parts);
   const stage = new Stage(parts);
   const comparison = new ComparisonPanel(hashchain, wasm);
+  const labs = new Labs(hashchain, parts);
   listenToTheTable(parts);
   listenToThePlayer(player);
   listenToPredictions(parts);
   listenToTheStage(parts);
   listenToTheComparison(comparison);
+  listenToTheLabs(labs);
   const opened = location.hash;  // before the first table's own link takes its place
   table.newTable();
   link.openLocation(opened);

@@ -157,7 +157,7 @@ CollisionsView Comparison::collisions(std::string_view text, std::string_view ha
 }
 
 CostPlotView Comparison::costPlot(std::string_view hash) const {
-    return costPlotView(*keys_, hashNamed(hash).value_or(Hash::myHash), inputName(files_));
+    return costPlotView(*keys_, hashNamed(hash).value_or(Hash::myHash), {inputName(files_), "The word list's words"});
 }
 
 }  // namespace tutor

@@ -82,19 +82,19 @@ KeySet wordsFiled(const Session& session) {
     return words;
 }
 
-CostPlotView costPlotView(const KeySet& keys, Hash hash, const std::string& input) {
+CostPlotView costPlotView(const KeySet& keys, Hash hash, const KeysNamed& named) {
     CostPlotView view;
     if (keys.keys() == 0) {
-        view.said = "There are no words to file: " + input + " has none.";
+        view.said = named.what + ": there are none, and nothing to measure.";
         return view;
     }
     const std::vector<CostPoint> points = costsAsTablesGrow(keys, hash);
-    view.svg = writtenText([&](OutputSink& out) { writeCostPicture(out, {input, keys.keys()}, hash, points); });
-    view.said = "The " + counted(keys.keys(), "distinct word", "distinct words") + " of " + input +
+    view.svg = writtenText([&](OutputSink& out) { writeCostPicture(out, {named.input, keys.keys()}, hash, points); });
+    view.said = named.what + ": " + grouped(keys.keys()) + (keys.keys() == 1 ? " distinct word" : " distinct words") +
                 ", filed in the order they came under " + std::string(hashName(hash)) + " into a table of " +
                 bucketsText(firstCostSize) +
-                " that grows once a filing leaves more than 1 key per bucket, by each rule, measured " +
-                counted(points.size(), "time", "times") + ".";
+                " that grows by each rule once a filing leaves more than 1 key per bucket, measured at " +
+                grouped(points.size()) + " points.";
     for (const CostPoint& p : points) {
         view.points.push_back({.rule = std::string(traitsOf(p.rule).name),
                                .size = p.size(),
@@ -190,6 +190,7 @@ FloodView PageFlood::view() const {
             .chosenShown = shown(chosen),
             .randomShown = shown(random),
             .said = floodSaid(chosen_, hash_, n_),
+            .filing = std::string(traitsOf(FilingRule::chain).sentence),
             .firstWords = std::vector<std::string>(words.begin(),
                                                    words.begin() + std::min<std::ptrdiff_t>(5, std::ssize(words)))};
 }

@@ -34,8 +34,12 @@ CollisionsView collisionsView(std::string_view text, Hash hash, std::int32_t n, 
 KeySet wordsFiled(const Session& session);
 
 // The cost of a lookup against the load of keys as the tables grow, the
-// picture titled with input, what the keys are.
-CostPlotView costPlotView(const KeySet& keys, Hash hash, const std::string& input);
+// picture titled with input, the sentence saying what the keys are.
+struct KeysNamed {
+    std::string input;  // as a picture's title names its input
+    std::string what;   // as a sentence begins: "The words filed into the table"
+};
+CostPlotView costPlotView(const KeySet& keys, Hash hash, const KeysNamed& named);
 
 // The most made-up words a flood's search tries.
 constexpr std::uint64_t floodTries = 20'000'000;
@@ -54,8 +58,11 @@ public:
 
     // Tries up to tries more candidates; whether more are wanted and may be tried.
     bool search(double tries);
+    // The words chosen found so far.
+    double found() const { return static_cast<double>(chosen_.words().size()); }
     // Files up to count more words of side ("chosen" or "random"); the words of it filed in all.
     double file(const std::string& side, int count);
+    // The flood as it stands, its words filed measured: a pass over them.
     FloodView view() const;
 
 private:

@@ -422,7 +422,8 @@ CollisionsView PageTable::collisions(const std::string& text) const {
 }
 
 CostPlotView PageTable::costPlot() const {
-    return costPlotView(wordsFiled(session_), session_.hash(), "the words filed into the table");
+    return costPlotView(wordsFiled(session_), session_.hash(),
+                        {"the words filed into the table", "The words filed into the table"});
 }
 
 LookupView PageTable::find(const std::string& text) const {

@@ -248,7 +248,8 @@ struct FloodView {
     double filedChosen, filedRandom;
     std::string chosenCost, randomCost;  // "" until a word of the table is filed
     std::string chosenShown, randomShown;
-    std::string said;  // what the words chosen are, and how many were found
+    std::string said;    // what the words chosen are, and how many were found
+    std::string filing;  // how each table files, in a sentence
     std::vector<std::string> firstWords;
 };
 
