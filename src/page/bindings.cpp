@@ -431,5 +431,6 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("search", &PageFlood::search)
         .function("found", &PageFlood::found)
         .function("file", &PageFlood::file)
-        .function("view", &PageFlood::view);
+        .function("view", &PageFlood::view)
+        .function("words", &PageFlood::words);
 }

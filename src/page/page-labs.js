@@ -7,9 +7,9 @@
 // the module's filings alone.
 //
 // Owns: the collisions shown and the table they were found for, the flood
-// under way and its timings, the cost of a lookup drawn; on the page, the
-// labs' section. Offers: findCollisions, fileCollisions, flood, stopFlood
-// and drawCost. It asks the table's part for the table in use and to file
+// under way and its timings, the last flood's words, the cost of a lookup
+// drawn; on the page, the labs' section. Offers: findCollisions,
+// fileCollisions, flood, stopFlood, downloadFlood and drawCost. It asks the table's part for the table in use and to file
 // the words listed.
 
 // Work done in one frame, while a flood runs.
@@ -32,6 +32,8 @@ class Labs {
   #found = null;
   /** @type {FloodRun | null} */
   #run = null;
+  /** @type {Flooding | null} the last flood's, for its words to be downloaded */
+  #flooded = null;
 
   /** @param {Hashchain} hashchain @param {Parts} parts */
   constructor(hashchain, parts) {
@@ -106,6 +108,8 @@ class Labs {
       : "The count of words is a whole number from 1 to 100,000.";
     $("flood-message").textContent = problem;
     if (problem !== "") return;
+    this.#flooded?.dispose();  // before the next is made, for it to reuse the memory
+    this.#flooded = null;
     const flooding = new this.#hashchain.Flooding(table.hash(), table.size(), count);
     this.#run = { flooding, phase: "searching", batch: 1024, asked: count, filed: { chosen: 0, random: 0 },
                   milliseconds: { chosen: 0, random: 0 } };
@@ -160,14 +164,23 @@ class Labs {
   /** @param {FloodRun} run @param {string} note */
   #endFlood(run, note) {
     this.#run = null;
-    const state = run.flooding.state();
-    run.flooding.dispose();
-    this.#drawFloodResult(state, run.milliseconds, note);
+    this.#flooded = run.flooding;
+    this.#drawFloodResult(run.flooding.state(), run.milliseconds, note);
     this.#drawFloodControls();
+  }
+
+  // The last flood's words of side, chosen or made up at random, as a word list for the programs.
+  /** @param {"chosen" | "random"} side */
+  downloadFlood(side) {
+    const words = this.#flooded?.words(side);
+    if (words !== undefined) download(side === "chosen" ? "hashchain-flood.txt" : "hashchain-flood-random.txt", [words], "text/plain");
   }
 
   #drawFloodControls() {
     const running = this.#run !== null;
+    for (const id of ["flood-download-chosen", "flood-download-random"]) {
+      byId(id, HTMLButtonElement).disabled = this.#flooded === null;
+    }
     if (!running) handFocusOn($("flood-stop"), byId("flood", HTMLInputElement));
     byId("flood-start", HTMLButtonElement).disabled = running;
     $("flood-stop").hidden = !running;

@@ -172,6 +172,8 @@ function listenToTheLabs(labs) {
     labs.flood();
   });
   $("flood-stop").addEventListener("click", () => labs.stopFlood());
+  $("flood-download-chosen").addEventListener("click", () => labs.downloadFlood("chosen"));
+  $("flood-download-random").addEventListener("click", () => labs.downloadFlood("random"));
   $("cost-draw").addEventListener("click", () => labs.drawCost());
 }
 

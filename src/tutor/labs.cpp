@@ -139,6 +139,12 @@ double PageFlood::file(const std::string& side, int count) {
     return number(filed);
 }
 
+std::string PageFlood::words(const std::string& side) const {
+    std::string list;
+    for (const std::string& word : side == "chosen" ? chosen_.words() : random_) list.append(word).append("\n");
+    return list;
+}
+
 namespace {
 
 // What the flood's words are: the seed, and how many each cause made or the search found.

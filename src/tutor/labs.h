@@ -64,6 +64,9 @@ public:
     double file(const std::string& side, int count);
     // The flood as it stands, its words filed measured: a pass over them.
     FloodView view() const;
+    // The words of side found (chosen) or made (random), a line each, as a
+    // word list.
+    std::string words(const std::string& side) const;
 
 private:
     Hash hash_;
