@@ -90,7 +90,7 @@ constexpr std::uint32_t squareStep(std::uint32_t sum) {
 }
 
 // sum's step: the byte, taken unsigned from 0 to 255, added modulo 2^32.
-// | sum = sum + byte  @sum
+// | sum = sum + (byte, unsigned)  @sum
 constexpr std::uint32_t sumStep(std::uint32_t sum, std::size_t /*position*/, char byte) {
     return sum + static_cast<unsigned char>(byte);  // step: sum
 }

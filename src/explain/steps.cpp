@@ -88,10 +88,14 @@ std::int64_t laneZeroModulo(const WordSteps& steps, std::int32_t n) {
     return remainder < 0 ? remainder + n : remainder;
 }
 
+std::string_view valueName(Hash hash) {
+    const HashTraits& traits = traitsOf(hash);
+    return traits.finish != nullptr ? traits.finishName : traits.stepName;
+}
+
 std::string valueFormula(Hash hash, const WordSteps& steps, std::string_view shown) {
     const std::uint32_t value = steps.valueOf(hash);
-    return std::string(traitsOf(hash).stepName) + "(" + std::string(shown) + ") = " + hex32(value) + " = " +
-           decimal(value);
+    return std::string(valueName(hash)) + "(" + std::string(shown) + ") = " + hex32(value) + " = " + decimal(value);
 }
 
 std::string squareFormula(const WordSteps& steps) {

@@ -90,6 +90,10 @@ WordSteps stepsOf(std::string_view word);
 bool onlyLaneZeroDecides(std::int32_t n);
 std::int64_t laneZeroModulo(const WordSteps& steps, std::int32_t n);
 
+// What a hash reduces, by name: its finish's (myHash2's "square") when it
+// has one, else its step's ("fold", "sum", "poly31", "fnv1a").
+std::string_view valueName(Hash hash);
+
 // The value a hash with no finish reduces, as a formula of the word as
 // shown, named by its step: "fold(W) = 0xHHHHHHHH = D", or "poly31(W) = ...".
 std::string valueFormula(Hash hash, const WordSteps& steps, std::string_view shown);

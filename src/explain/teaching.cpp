@@ -283,6 +283,7 @@ constexpr HashTeaching myHashTeaching{
     .byteTaken = myHashByteTaken,
     .laneTaken = myHashLaneTaken,
     .finished = nullptr,
+    .valueTaken = nullptr,
     .unsignedBytes = myHashUnsignedBytes,
     .signedBytes = nullptr,
     .byteSum = myHashByteSum,
@@ -356,6 +357,7 @@ constexpr HashTeaching myHash2Teaching{
     .byteTaken = myHash2ByteTaken,
     .laneTaken = nullptr,
     .finished = myHash2Finished,
+    .valueTaken = nullptr,
     .unsignedBytes = myHash2UnsignedBytes,
     .signedBytes = nullptr,
     .byteSum = nullptr,
@@ -487,6 +489,18 @@ std::string sumByteTaken(const ByteStep& b) {
            decimal(b.runningOf(Hash::sum)) + ".";
 }
 
+// The sum as a student adds it: each byte's code, for a word short enough
+// to show every byte, then the total.
+std::string sumValueTaken(const WordSteps& steps, std::string_view shown) {
+    std::string formula = "sum(" + std::string(shown) + ") = ";
+    if (steps.length > 1 && steps.everyByteShown()) {
+        for (const ByteStep& b : steps.bytes) {
+            formula.append(decimal(b.byte)).append(b.position + 1 < steps.length ? " + " : " = ");
+        }
+    }
+    return formula + decimal(steps.valueOf(Hash::sum));
+}
+
 // The bytes taken signed, as myHash2 takes them: a sum that may fall below
 // 0, whose remainder is then below 0 as C's % leaves it, or that plus n.
 std::vector<std::int64_t> sumSignedBytes(std::string_view, const WordSteps& steps, std::int32_t n) {
@@ -535,6 +549,7 @@ constexpr HashTeaching sumTeaching{
     .byteTaken = sumByteTaken,
     .laneTaken = nullptr,
     .finished = nullptr,
+    .valueTaken = sumValueTaken,
     .unsignedBytes = nullptr,
     .signedBytes = sumSignedBytes,
     .byteSum = nullptr,
@@ -574,14 +589,24 @@ std::vector<std::int64_t> poly31NoWrap(std::string_view word, const WordSteps&, 
     return {value.modulo(static_cast<std::uint32_t>(n))};
 }
 
+// The bytes of 0x80 and above taken signed, sign-extended to 32 bits, as a
+// C char is on most machines, in poly31's own arithmetic.
+std::vector<std::int64_t> poly31SignedBytes(std::string_view word, const WordSteps& steps, std::int32_t n) {
+    if (steps.highBytes == 0) return {};
+    std::uint32_t h = traitsOf(Hash::poly31).start;
+    for (const char c : word) h = poly31Multiplier * h + signExtended(c);
+    return {reduce(Hash::poly31, h, n)};
+}
+
 constexpr HashTeaching poly31Teaching{
     .hash = Hash::poly31,
     .explain = explainPoly31,
     .byteTaken = poly31ByteTaken,
     .laneTaken = nullptr,
     .finished = nullptr,
+    .valueTaken = nullptr,
     .unsignedBytes = nullptr,
-    .signedBytes = nullptr,
+    .signedBytes = poly31SignedBytes,
     .byteSum = nullptr,
     .noWrap = poly31NoWrap,
     .fnv1Order = nullptr,
@@ -622,14 +647,24 @@ std::vector<std::int64_t> fnv1aFnv1Order(std::string_view word, const WordSteps&
     return {reduce(Hash::fnv1a, h, n)};
 }
 
+// The bytes of 0x80 and above taken signed, sign-extended to 32 bits, so
+// that the xor sets every bit above the byte too.
+std::vector<std::int64_t> fnv1aSignedBytes(std::string_view word, const WordSteps& steps, std::int32_t n) {
+    if (steps.highBytes == 0) return {};
+    std::uint32_t h = fnv1aStart;
+    for (const char c : word) h = (h ^ signExtended(c)) * fnv1aPrime;
+    return {reduce(Hash::fnv1a, h, n)};
+}
+
 constexpr HashTeaching fnv1aTeaching{
     .hash = Hash::fnv1a,
     .explain = explainFnv1a,
     .byteTaken = fnv1aByteTaken,
     .laneTaken = nullptr,
     .finished = nullptr,
+    .valueTaken = nullptr,
     .unsignedBytes = nullptr,
-    .signedBytes = nullptr,
+    .signedBytes = fnv1aSignedBytes,
     .byteSum = nullptr,
     .noWrap = fnv1aNoWrap,
     .fnv1Order = fnv1aFnv1Order,

@@ -58,6 +58,10 @@ struct HashTeaching {
     // The page's sentence for the hash's finish (core/hashing.h), for a
     // hash that has one: myHash2's square.
     std::string (*finished)(const WordSteps& steps);
+    // The page's sentence for the value of a hash with no finish, when it
+    // says it otherwise than valueFormula does, "sum("cat") = 99 + 97 +
+    // 116 = 312" for sum, a hash worked out by hand; nullptr for the rest.
+    std::string (*valueTaken)(const WordSteps& steps, std::string_view shown);
     // The answers of the slips of the page's catalogue (tutor/predict.cpp)
     // that each hash makes by its own arithmetic; nullptr where the hash
     // has no such slip. Those with the bytes taken unsigned, or signed, with

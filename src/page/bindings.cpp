@@ -167,7 +167,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("transcriptEnd", &StepView::transcriptEnd)
         .field("linesWritten", &StepView::linesWritten)
         .field("grown", &StepView::grown)
-        .field("moved", &StepView::moved);
+        .field("moved", &StepView::moved)
+        .field("moving", &StepView::moving);
     value_object<MoveView>("Move")
         .field("key", &MoveView::key)
         .field("count", &MoveView::count)
@@ -238,11 +239,16 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("addressNote", &LinkView::addressNote)
         .field("fragment", &LinkView::fragment)
         .field("fileNote", &LinkView::fileNote);
+    value_object<PlanView>("Plan")
+        .field("shown", &PlanView::shown)
+        .field("label", &PlanView::label)
+        .field("toCome", &PlanView::toCome);
     value_object<CarriedView>("Carried")
         .field("problem", &CarriedView::problem)
         .field("size", &CarriedView::size)
         .field("hash", &CarriedView::hash)
         .field("predict", &CarriedView::predict)
+        .field("predictKind", &CarriedView::predictKind)
         .field("operations", &CarriedView::operations)
         .field("growAt", &CarriedView::growAt)
         .field("growRule", &CarriedView::growRule);
@@ -369,6 +375,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("nextWaiting", &PageTable::nextWaiting)
         .function("waiting", &PageTable::waiting)
         .function("dropQueue", &PageTable::dropQueue)
+        .function("plan", &PageTable::plan)
+        .function("queueNext", &PageTable::queueNext)
+        .function("planLink", &PageTable::planLink)
         .function("fileNext", &PageTable::fileNext)
         .function("file", &PageTable::file)
         .function("last", &PageTable::last)

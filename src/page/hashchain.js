@@ -47,7 +47,8 @@
  * @property {number} bucket  the bucket, or the negative index
  * @property {boolean} hasBucket
  * @property {string} lines  the turn's lines as the page shows them, a word of more than 64 bytes cut
- * @property {string} said  where the word went and what became of it, in a sentence, as a screen reader hears it
+ * @property {string} said  where the word went and what became of it, in a sentence, as a screen reader hears it;
+ *   for a delete or a growth, what the page says of it
  * @property {boolean} furtherDown  a new head of a word that the chain holds further down too
  * @property {string} furtherDownLine  then the sentence that says so, for the word's lines; "" when not
  * @property {boolean} grew  the load then grew the table
@@ -96,6 +97,7 @@
  * @property {number} linesWritten  the turn's lines written once it is taken
  * @property {boolean} grown  whether the table is drawn at the size a growth gave
  * @property {number} moved  the nodes a growth has moved once it is taken
+ * @property {number} moving  the move of the growth's moves it makes, or -1: none, or the rest as one step
  *
  * @typedef {object} Move  A node a growth moved.
  * @property {string} key
@@ -151,6 +153,9 @@
  * @property {string[]} slips
  * @property {string} sentence
  *
+ * @typedef {"bucket" | "reduce"} PredictKind  What a prediction of where a word lands asks: its bucket, worked
+ *   out from its bytes, or the reduction alone, its hash's value given.
+ *
  * @typedef {object} Question  What a prediction is asked; "" when none is.
  * @property {string} question
  * @property {boolean} noBucketAnswers  whether "no bucket" may answer it
@@ -186,11 +191,18 @@
  * @property {string} fileNote  for a page opened from a file, whose link opens on that computer alone, the
  *   sentence that says so and offers the fragment for a copy of the page elsewhere; "" otherwise
  *
+ * @typedef {object} Plan  What the page's Next offers.
+ * @property {boolean} shown  the table has a plan: operations to come, or done from one and still in its history
+ * @property {string} label  what Next says, as "Next: file \"act\"" or "Next: grow by double"; "The plan is done"
+ *   once none is to come
+ * @property {number} toCome  the plan's operations still to come that do not wait yet; 0 once it is done
+ *
  * @typedef {object} Carried  What a link's fragment carries.
  * @property {string} problem  the sentence that says why it carries no table, or ""
  * @property {number} size
  * @property {string} hash
  * @property {boolean} predict
+ * @property {string} predictKind  "bucket" or "reduce"
  * @property {number} operations
  * @property {string} growAt  "" for none
  * @property {string} growRule
@@ -401,6 +413,21 @@ const loadHashchain = (() => {
     /** @returns {number} */
     waiting() { return this.module.waiting(); }
     dropQueue() { this.module.dropQueue(); }
+    // What Next offers; and Next itself: the plan's next operation queued
+    // behind those waiting, done by fileNext as a word typed is, a delete or
+    // a growth as the plan has it; false when none is to come.
+    /** @returns {Plan} */
+    plan() { return plain(this.module.plan()); }
+    /** @returns {boolean} */
+    queueNext() { return this.module.queueNext(); }
+    // A link to base carrying a plan from an empty table as this one was
+    // made: the operations typed as items ("cat act delete:cat grow:double"),
+    // or with none typed, this table's history and its plan to come; asked
+    // of the kind given.
+    /** @param {string} base @param {boolean} predict @param {string} typed @param {PredictKind} [kind] @returns {Link} */
+    planLink(base, predict, typed, kind = "bucket") {
+      return plain(this.module.planLink(bytesOf(base), predict, bytesOf(typed), kind));
+    }
     // Does the next operation waiting; null when none waits. When memory
     // runs out, outcome is outOfMemory, lines the line that says so and said
     // the page's sentence, the operations waiting then dropped.
@@ -481,24 +508,25 @@ const loadHashchain = (() => {
     costPlot() { return plain(this.module.costPlot()); }
 
     // The question a prediction is asked before the next word waiting
-    // lands, before a lookup or a delete of text, and before a growth.
-    /** @returns {Question} */
-    questionForNext() { return plain(this.module.questionForNext()); }
+    // lands, before a lookup or a delete of text, and before a growth;
+    // where a word lands, of the kind given.
+    /** @param {PredictKind} [kind] @returns {Question} */
+    questionForNext(kind = "bucket") { return plain(this.module.questionForNext(kind)); }
     /** @param {string} text @returns {Question} */
     questionForLookup(text) { return plain(this.module.questionForLookup(bytesOf(text))); }
     /** @param {string} text @returns {Question} */
     questionForDelete(text) { return plain(this.module.questionForDelete(bytesOf(text))); }
-    /** @returns {Question} */
-    questionForGrowth() { return plain(this.module.questionForGrowth()); }
+    /** @param {PredictKind} [kind] @returns {Question} */
+    questionForGrowth(kind = "bucket") { return plain(this.module.questionForGrowth(kind)); }
     // Judges a prediction, as typed, of what the question asked.
-    /** @param {string} typed @returns {Verdict} */
-    judgeNext(typed) { return plain(this.module.judgeNext(bytesOf(typed))); }
+    /** @param {string} typed @param {PredictKind} [kind] @returns {Verdict} */
+    judgeNext(typed, kind = "bucket") { return plain(this.module.judgeNext(bytesOf(typed), kind)); }
     /** @param {string} text @param {string} typed @returns {Verdict} */
     judgeLookup(text, typed) { return plain(this.module.judgeLookup(bytesOf(text), bytesOf(typed))); }
     /** @param {string} text @param {string} typed @returns {Verdict} */
     judgeDelete(text, typed) { return plain(this.module.judgeDelete(bytesOf(text), bytesOf(typed))); }
-    /** @param {string} typed @returns {Verdict} */
-    judgeGrowth(typed) { return plain(this.module.judgeGrowth(bytesOf(typed))); }
+    /** @param {string} typed @param {PredictKind} [kind] @returns {Verdict} */
+    judgeGrowth(typed, kind = "bucket") { return plain(this.module.judgeGrowth(bytesOf(typed), kind)); }
 
     // The table's own figures against chance, as hashchain-compare --csv -n
     // SIZE measures the words it holds.
@@ -508,10 +536,10 @@ const loadHashchain = (() => {
     // operation's steps, -1 before the first.
     /** @param {number} at @returns {Figures} */
     figuresAtStep(at) { return plain(this.module.figuresAtStep(at)); }
-    // A link to base, the page's address, carrying the table and whether
-    // the page asks before each word.
-    /** @param {string} base @param {boolean} predict @returns {Link} */
-    link(base, predict) { return plain(this.module.link(bytesOf(base), predict)); }
+    // A link to base, the page's address, carrying the table, whether the
+    // page asks before each word, and the kind of question it asks.
+    /** @param {string} base @param {boolean} predict @param {PredictKind} [kind] @returns {Link} */
+    link(base, predict, kind = "bucket") { return plain(this.module.link(bytesOf(base), predict, kind)); }
 
     // The steps of the last operation, or of a lookup of text.
     /** @returns {Played} */

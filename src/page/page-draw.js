@@ -3,13 +3,16 @@
 // computes a figure of its own.
 //
 // Owns: the table's drawing (TableDrawing: the table's box and every
-// element in it, the rows of a sparse table, the marks on them) and the
-// boxes waiting to be scrolled (Scroller). No other part reads or writes
-// the drawing's elements: it asks the drawing. Offers: the helpers every
-// part draws with ($, byId, element, announce, ...), with no state of their
-// own; a Scroller's scrollIntoBox; a TableDrawing's draw, fill, mark and
-// scroll of the table, the size its box says, and what a row drawn shows
-// (isReachable, entriesOf, linksBeside); drawExplanation and drawFigures.
+// element in it, the rows of a sparse table, the marks on them; and, while
+// a growth moves its nodes, the table it grows from beside it, a drawing of
+// its own) and the boxes waiting to be scrolled (Scroller). No other part
+// reads or writes the drawing's elements: it asks the drawing. Offers: the
+// helpers every part draws with ($, byId, element, announce, ...), with no
+// state of their own; a Scroller's scrollIntoBox; a TableDrawing's draw,
+// fill, mark and scroll of the table, the size its box says, what a row
+// drawn shows (isReachable, entriesOf, linksBeside), and the drawing of
+// the table grown from (grownFrom, drawGrownFrom); drawExplanation and
+// drawFigures.
 
 // The element of the page with that id, which is there: of type, when given.
 /**
@@ -167,8 +170,16 @@ const drawnEntries = 100;
 // about them, are on the page, each of one height, between two spacers that
 // stand for the rest: a table of tens of thousands of rows then costs what
 // its box shows. Each bucket's row on the page is found without a search.
+//
+// While a growth's steps move its nodes, the table it grows from is drawn
+// beside this one (or above it, where the two have no room side by side),
+// by a TableDrawing of its own box; each box is then named by its caption,
+// which gives its size. At every other step this one is drawn alone.
 class TableDrawing {
-  #box = $("table");
+  #box;
+  #caption;  // names the table and its size while two are drawn
+  /** @type {TableDrawing | null} the drawing of the table a growth grows from, once asked for */
+  #grownFrom = null;
   #hashchain;
   #scroller;
   /** @type {DrawnTable | null} the table drawn */
@@ -193,10 +204,36 @@ class TableDrawing {
   /** @type {() => void} called once rows come on the page, to mark them as the page has them marked */
   #whenShown = () => {};
 
-  /** @param {Hashchain} hashchain @param {Scroller} scroller */
-  constructor(hashchain, scroller) {
+  /**
+   * @param {Hashchain} hashchain @param {Scroller} scroller
+   * @param {HTMLElement} [box] @param {HTMLElement} [caption]
+   */
+  constructor(hashchain, scroller, box = $("table"), caption = $("table-caption")) {
     this.#hashchain = hashchain;
     this.#scroller = scroller;
+    this.#box = box;
+    this.#caption = caption;
+  }
+
+  // The drawing of the table a growth grows from, in the box beside this
+  // one's: drawn, filled, marked and scrolled as this one is.
+  grownFrom() {
+    this.#grownFrom ??= new TableDrawing(this.#hashchain, this.#scroller, $("table-old"), $("table-old-caption"));
+    return this.#grownFrom;
+  }
+
+  // Draws table, the one a growth grows from, of size buckets, beside this
+  // one, each box named by its caption; null, this one alone.
+  /** @param {DrawnTable | null} table @param {number} [size] */
+  drawGrownFrom(table, size = 0) {
+    const old = this.grownFrom(), two = table !== null;
+    this.#box.parentElement?.classList.toggle("two-tables", two);
+    for (const shown of [old.#box, old.#caption, this.#caption]) shown.hidden = !two;
+    if (two) this.#box.setAttribute("aria-labelledby", this.#caption.id);
+    else this.#box.removeAttribute("aria-labelledby");
+    old.draw(table);
+    if (two) old.showSize(size);
+    else delete old.#box.dataset.size;
   }
 
   /** @param {() => void} callback */
@@ -214,6 +251,7 @@ class TableDrawing {
     this.#start = this.#end = 0;
     const box = this.#box;
     box.classList.toggle("sparse", this.#sparse);
+    box.style.setProperty("--rows", String(Math.max(1, this.#rows.length)));  // for presenting's type to fit them
     if (table === null) {
       box.replaceChildren();
       return;
@@ -279,10 +317,13 @@ class TableDrawing {
     return [entry?.previousElementSibling ?? null, entry?.nextElementSibling ?? null];
   }
 
-  // The table's box says the size of the table a step draws.
+  // The table's box says the size of the table a step draws, and its
+  // caption too.
   /** @param {number} size */
   showSize(size) {
     this.#box.dataset.size = String(size);
+    const shown = this.#caption.querySelector(".caption-size");
+    if (shown !== null) shown.textContent = String(size);
   }
 
   // Draws a bucket's row afresh: its number and its chain from the head.
@@ -293,8 +334,7 @@ class TableDrawing {
     number.textContent = "#" + bucket.bucket + (bucket.reachable ? "" : " \u2298");
     row.classList.toggle("unreachable", !bucket.reachable);
     row.dataset.reachable = String(bucket.reachable);
-    row.dataset.entries = String(bucket.entries.length);
-    row.setAttribute("aria-label", this.#hashchain.bucketSaid(bucket.bucket, bucket.reachable, bucket.entries.length));
+    this.#drawLength(row, bucket.bucket, bucket.entries.length);
     /** @type {HTMLElement[]} */
     const parts = [];
     for (const entry of bucket.entries.slice(0, drawnEntries)) {
@@ -371,7 +411,9 @@ class TableDrawing {
     this.#rowOfBucket.set(bucket.bucket, row);
     row.setAttribute("role", "listitem");
     row.dataset.bucket = String(bucket.bucket);
-    row.append(element("span", "number"), element("span", "chain"));
+    const length = element("span", "length");
+    length.setAttribute("aria-hidden", "true");  // the row's name says it
+    row.append(element("span", "number"), length, element("span", "chain"));
     this.fillBucket(row, bucket);
     return row;
   }
@@ -414,11 +456,19 @@ class TableDrawing {
       else chain.append(entry);
       // Counted as they come, never by a walk of a chain that may be long.
       const entries = Number(row.dataset.entries) + 1;
-      row.dataset.entries = String(entries);
+      this.#drawLength(row, filed.bucket, entries);
       if (entries > drawnEntries) this.#drawnBeyond(chain, entries - drawnEntries);
     }
-    const entries = Number(row.dataset.entries);
-    row.setAttribute("aria-label", this.#hashchain.bucketSaid(filed.bucket, this.isReachable(row), entries));
+  }
+
+  // A row's chain length: in its data-entries, in its name, and beside its
+  // number, "×3", for a chain that has entries.
+  /** @param {HTMLElement} row @param {number} b @param {number} entries */
+  #drawLength(row, b, entries) {
+    row.dataset.entries = String(entries);
+    row.setAttribute("aria-label", this.#hashchain.bucketSaid(b, this.isReachable(row), entries));
+    const length = row.querySelector(".length");
+    if (length !== null) length.textContent = entries > 0 ? "\u00D7" + numberFormat.format(entries) : "";
   }
 
   // The chain drawn with its last entry drawn one past drawnEntries, which

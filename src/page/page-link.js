@@ -4,22 +4,40 @@
 // fragment never leaves the browser. The page's own address is kept as the
 // link of the table it shows, so that a reload gives the table back.
 //
-// Owns: no state of its own beyond the page's address, which it alone
-// writes; on the page, the share section (the link, the note beside it and
+// Owns: the page's address, which it alone writes, and the table a
+// prepared table's lesson is of, whose lesson is shown while it is in use;
+// on the page, the share section (the link, the note beside it and
 // its fragment for a page opened from a file, the note on the address, the
-// prepared tables and their lessons). Offers: copy,
-// keepInAddress, open, openLocation and sampleChosen. It asks the table's
+// prepared tables and their lessons, the plan's form and its link). Offers:
+// copy, makePlan, keepInAddress, open, openLocation and sampleChosen. It asks the table's
 // part for the table in use, for a new one and to file what a link
-// carries, and the predictions for the mode.
+// carries, and the predictions for the mode and the kind of question.
 
 // The page's address without a fragment.
 function pageAddress() {
   return location.href.replace(/#.*$/, "");
 }
 
+// Shows link in anchor, copied to the clipboard where the page may; or, when
+// there is none, why.
+/** @param {HTMLAnchorElement} anchor @param {Link} link */
+function showLink(anchor, link) {
+  anchor.textContent = link.said;
+  if (link.problem !== "") {
+    anchor.removeAttribute("href");
+    return;
+  }
+  anchor.href = link.href;
+  navigator.clipboard?.writeText(link.href).then(() => {
+    if (anchor.getAttribute("href") === link.href) anchor.textContent = link.copied;
+  }, () => {});  // a page the clipboard is closed to still shows the link
+}
+
 class Links {
   #hashchain;
   #parts;
+  /** @type {AskedTable | null} the prepared table whose lesson is shown */
+  #lessonOf = null;
 
   /** @param {Hashchain} hashchain @param {Parts} parts */
   constructor(hashchain, parts) {
@@ -37,21 +55,29 @@ class Links {
   copy() {
     const table = this.#parts.table.inUse();
     if (table === null) return;
-    const link = table.link(pageAddress(), this.#parts.predictions.isOn());
-    const anchor = byId("link", HTMLAnchorElement);
-    anchor.textContent = link.said;
+    const { predictions } = this.#parts;
+    const link = table.link(pageAddress(), predictions.isOn(), predictions.kind());
     // From a file, the link opens on this computer alone: beside it, the fragment for a copy elsewhere.
     $("link-note").hidden = link.fileNote === "";
     $("link-note-text").textContent = link.fileNote;
     byId("link-fragment", HTMLInputElement).value = link.fragment;
-    if (link.problem !== "") {
-      anchor.removeAttribute("href");
-      return;
-    }
-    anchor.href = link.href;
-    navigator.clipboard?.writeText(link.href).then(() => {
-      if (anchor.getAttribute("href") === link.href) anchor.textContent = link.copied;
-    }, () => {});  // a page the clipboard is closed to still shows the link
+    showLink(byId("link", HTMLAnchorElement), link);
+  }
+
+  // Shows a link to a plan from an empty table as the one in use was made:
+  // of the operations typed, or with none, of its history and its plan to
+  // come, copied to the clipboard where the page may; a plan typed wrong is
+  // said beside its field.
+  makePlan() {
+    const table = this.#parts.table.inUse();
+    if (table === null) return;
+    const typed = byId("plan-items", HTMLInputElement).value;
+    const { predictions } = this.#parts;
+    const link = table.planLink(pageAddress(), predictions.isOn(), typed, predictions.kind());
+    $("plan-message").textContent = link.problem;
+    const anchor = byId("plan-link", HTMLAnchorElement);
+    showLink(anchor, link);
+    anchor.hidden = link.problem !== "";
   }
 
   // Keeps the page's address as the link of the table in use, so that a
@@ -62,8 +88,10 @@ class Links {
   // writes its address.
   keepInAddress() {
     const table = this.#parts.table.inUse();
+    if (table !== this.#lessonOf) this.#showLesson(null, "", "");
     if (table === null) return;
-    const link = table.link(pageAddress(), this.#parts.predictions.isOn());
+    const { predictions } = this.#parts;
+    const link = table.link(pageAddress(), predictions.isOn(), predictions.kind());
     $("address-note").textContent = link.addressNote;
     history.replaceState(history.state, "", link.problem === "" ? link.href : pageAddress());
   }
@@ -80,6 +108,7 @@ class Links {
       return false;
     }
     if (!tables.newTableOf(carried.size, carried.hash)) return false;
+    this.#parts.predictions.askAs(carried.predictKind);
     this.#parts.predictions.switchTo(carried.predict);
     tables.fileCarried(fragment);  // the link's words land at once, as they were filed
     tables.showGrowth();
@@ -90,7 +119,16 @@ class Links {
     const i = byId("samples", HTMLSelectElement).value;
     if (i === "") return;
     const sample = this.#hashchain.samples[Number(i)];
-    if (this.open(sample.fragment)) $("sample-lesson").textContent = sample.lesson;
+    if (this.open(sample.fragment)) this.#showLesson(this.#parts.table.inUse(), sample.lesson, i);
+  }
+
+  // The lesson of the prepared table in use, its choice in the list; or,
+  // once another table takes its place, none, the list at its first line.
+  /** @param {AskedTable | null} table @param {string} lesson @param {string} choice */
+  #showLesson(table, lesson, choice) {
+    this.#lessonOf = table;
+    $("sample-lesson").textContent = lesson;
+    byId("samples", HTMLSelectElement).value = choice;
   }
 
   // A page opened with a fragment, or whose fragment changed: the table it carries.

@@ -102,17 +102,27 @@ class GrowthState {
   }
 }
 
-// The table a growth grew from: bucket b's chain the moves from b, in order.
-/** @param {Played} played */
-function stateBefore(played) {
+// The table a growth grows from, once the moves before the first left have
+// taken their nodes out of it: bucket b's chain the moves from b from there
+// on, in order. From 0, the table as it was before the growth.
+/** @param {Played} played @param {number} firstLeft */
+function stateBefore(played, firstLeft = 0) {
   /** @type {Map<number, Entry[]>} */
   const chains = new Map();
-  for (const move of played.moves) {
+  for (const move of played.moves.slice(firstLeft)) {
     const chain = chains.get(move.from) ?? [];
     chain.push({ key: move.key, count: move.count });
     chains.set(move.from, chain);
   }
   return new GrowthState(played.sizeBefore, chains, played.unreachableBefore);
+}
+
+// The first move whose node the table grown from still holds at step: the
+// move the step makes, whose node is drawn leaving it, or, at any other
+// step, the first not yet made.
+/** @param {Step} step */
+function firstLeftAt(step) {
+  return step.moving >= 0 ? step.moving : step.moved;
 }
 
 // The table a growth is making, once it has made moved moves: bucket b's
@@ -139,9 +149,12 @@ class Player {
   /** @type {(() => void) | null} what follows the last step of a word played as it is filed */
   #whenDone = null;
   // The state of a growth's tables drawn: "before", "grown" with the moves
-  // made, or "table", the table as it is; "" when none is drawn.
+  // made, or "table", the table as it is; "" when none is drawn. And the
+  // table grown from drawn beside it, from the first move it still holds;
+  // -1 when none is.
   #growthDrawn = "";
   #movesDrawn = 0;
+  #firstLeftDrawn = -1;
 
   /** @param {Parts} parts */
   constructor(parts) {
@@ -203,18 +216,21 @@ class Player {
   // A growth's tables as the step leaves them, drawn when both are drawn
   // whole: before its new size, the table it grew from, bucket b's chain the
   // moves from b; from the new size on, the new table, bucket b's chain the
-  // moves to b made so far, the last at its head; at its last step, the
-  // table itself. A step to the next or the one before changes one row.
+  // moves to b made so far, the last at its head, beside the table it grows
+  // from, its chains emptying, the node the step moves drawn in both; at its
+  // last step, the table itself, alone. A step to the next or the one
+  // before changes one row of each.
   /** @param {Played} played @param {Step | null} step */
   #drawGrowthState(played, step) {
-    if (played.moves.length === 0 || !played.drawnWhole) return;
+    const drawnWhole = played.moves.length > 0 && played.drawnWhole;
+    const state = !drawnWhole ? "" : this.#atEnd() && (step?.applied ?? false) ? "table" : step?.grown ? "grown" : "before";
+    this.#drawGrownFrom(played, state === "grown" && step !== null ? firstLeftAt(step) : -1);
+    if (!drawnWhole) return;
     const drawing = this.#parts.drawing;
-    const state = this.#atEnd() && (step?.applied ?? false) ? "table" : step?.grown ? "grown" : "before";
     const moved = step?.moved ?? 0;
     if (state === this.#growthDrawn && moved === this.#movesDrawn) return;
-    const table = this.#parts.table;
     if (state === "table") {
-      table.drawTableAsItIs();
+      this.#parts.table.drawTableAsItIs();
     } else if (state === "grown" && this.#growthDrawn === "grown" && Math.abs(moved - this.#movesDrawn) === 1) {
       const changed = played.moves[Math.min(moved, this.#movesDrawn)].to;
       const row = drawing.bucketRow(changed);
@@ -224,6 +240,40 @@ class Player {
     }
     this.#growthDrawn = state;
     this.#movesDrawn = moved;
+  }
+
+  // The table a growth grows from, beside the one it makes, holding the
+  // moves from firstLeft on; -1, none beside it.
+  /** @param {Played | null} played @param {number} firstLeft */
+  #drawGrownFrom(played, firstLeft) {
+    const drawn = this.#firstLeftDrawn;
+    if (firstLeft === drawn) return;
+    const drawing = this.#parts.drawing, old = drawing.grownFrom();
+    this.#firstLeftDrawn = firstLeft;
+    if (played === null || firstLeft < 0) {
+      if (drawn >= 0) drawing.drawGrownFrom(null);
+    } else if (drawn >= 0 && Math.abs(firstLeft - drawn) === 1) {
+      const changed = played.moves[Math.min(firstLeft, drawn)].from;
+      const row = old.bucketRow(changed);
+      if (row !== null) old.fillBucket(row, stateBefore(played, firstLeft).bucket(changed));
+    } else {
+      drawing.drawGrownFrom(stateBefore(played, firstLeft), played.sizeBefore);
+    }
+  }
+
+  // The node a growth's step moves, marked where it leaves the table grown
+  // from, at the head of its old bucket's chain; none when the step moves
+  // none, or that table is not drawn.
+  /** @param {Played | null} played @param {Step | null} step */
+  #markLeaving(played, step) {
+    const old = this.#parts.drawing.grownFrom();
+    const move = played !== null && step !== null && step.moving >= 0 && this.#firstLeftDrawn >= 0
+      ? played.moves[step.moving] : null;
+    const row = move === null ? null : old.bucketRow(move.from);
+    const head = old.entriesOf(row)[0] ?? null;
+    old.markCurrent(row, head);
+    old.markOnly("computing", [row]);
+    old.markOnly("leaving", [head]);
   }
 
   // The played bucket's chain as the current step leaves it, and the step's
@@ -269,6 +319,7 @@ class Player {
     const unlinked = step !== null && step.unlinked >= 0 ? entryElements[step.unlinked] ?? null : null;
     drawing.markOnly("unlinking", [unlinked]);
     drawing.markOnly("relinking", drawing.linksBeside(unlinked));
+    this.#markLeaving(played, step);
     this.#parts.table.drawLandedMark();
   }
 
@@ -298,6 +349,7 @@ class Player {
     if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
     this.drawStepMarks();
     this.#parts.drawing.scrollToCurrentKey();
+    this.#parts.drawing.grownFrom().scrollToCurrentKey();
     table.drawResult(played, this.#atEnd());
     if (this.showsLookup()) return;
     table.drawTableOfStep(played, this.#at, this.#drawnState(step), this.#drawnSize(played, step));
@@ -323,6 +375,7 @@ class Player {
     }
     this.#parts.table.drawControls();
     if (played === null) {
+      this.#drawGrownFrom(null, -1);
       this.#parts.drawing.markCurrent(null);
       return;
     }
@@ -354,6 +407,7 @@ class Player {
     this.#at = at;
     this.#growthDrawn = "";
     this.#movesDrawn = 0;
+    this.#drawGrownFrom(null, -1);  // drawn afresh for these steps, when they draw it
     this.#whenDone = whenDone;
     this.#parts.code.show(this.#played?.steps ?? []);
     this.#drawStep();
@@ -480,6 +534,7 @@ class Player {
     const step = this.#currentStep();
     this.#parts.drawing.drawRowsInSight(true);
     if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
+    this.#parts.drawing.grownFrom().scrollToCurrentKey();
     this.#parts.code.mark(step);
   }
 

@@ -1,17 +1,22 @@
 // The page asks before it shows: with Predict on, each word waiting is held
 // until the student says which bucket it lands in, a lookup or a delete
 // until they say how many keys it compares, and a growth until they say
-// where the first node it moves lands. The module asks the question, judges
-// the answer, names the likely slip of a wrong one, and the operation then
-// plays as usual. Practice fills a fresh table with made-up words of a seed
-// that a class can share, one prediction at a time.
+// where the first node it moves lands. Where a word lands is asked of the
+// kind chosen: its bucket, from its bytes, or the reduction alone, its
+// hash's value shown; a lookup or a delete asks for its keys compared
+// whatever the kind, its word's reduction having been asked when it was
+// filed. The module asks the question, judges the answer, names the likely
+// slip of a wrong one, and the operation then plays as usual. Practice
+// fills a fresh table with made-up words of a seed that a class can share,
+// one prediction at a time.
 //
-// Owns: whether Predict is on, whether the next word waiting has its
-// verdict, the operation held for its prediction, and the score; on the
-// page, the predict section (the switch, the question, the verdict, the
-// score and the practice form). Offers: isOn, isAsking, switchTo, mustAsk, askNext,
-// askBeforeLookup, askBeforeDelete, askBeforeGrowth, wordFiled, forget,
-// hideQuestion, and the student's intents (check, startPractice). It asks
+// Owns: whether Predict is on, the kind of question, whether the next word
+// waiting has its verdict, the operation held for its prediction, and the
+// score; on the page, the predict section (the switch, the kind, the
+// question, the verdict, the score and the practice form). Offers: isOn,
+// kind, isAsking, switchTo, askAs, mustAsk, askNext, askBeforeLookup,
+// askBeforeDelete, askBeforeGrowth, wordFiled, forget, hideQuestion, and the
+// student's intents (check, startPractice). It asks
 // the table's part to go on filing, to look up, delete or grow once an
 // answer is judged, and for a fresh table to practise on.
 
@@ -27,6 +32,8 @@ class Predictions {
   #hashchain;
   #parts;
   #on = false;
+  /** @type {PredictKind} */
+  #kind = "bucket";
   #judged = false;  // whether the next word waiting has its verdict
   /** @type {Held | null} the operation waiting for its prediction, if any */
   #held = null;
@@ -43,6 +50,11 @@ class Predictions {
     return this.#on;
   }
 
+  // The kind of question asked of where a word lands.
+  kind() {
+    return this.#kind;
+  }
+
   // Whether a question is asked on the stage.
   isAsking() {
     return !$("asking").hidden;
@@ -54,10 +66,19 @@ class Predictions {
     return this.#on && !this.#judged && waiting > 0;
   }
 
-  // Asks where the next word waiting lands.
+  // Asks where the next word waiting lands, or of a delete or a growth of
+  // the plan's what it does; one that asks nothing, as a growth of an empty
+  // table, goes on as judged.
   askNext() {
     const table = this.#parts.table.inUse();
-    if (table !== null) this.#drawQuestion(table.questionForNext());
+    if (table === null) return;
+    const question = table.questionForNext(this.#kind);
+    if (question.question !== "") {
+      this.#drawQuestion(question);
+      return;
+    }
+    this.#judged = true;
+    this.#parts.table.fileOn();
   }
 
   // Holds a lookup of text for its prediction, with Predict on, when it
@@ -75,7 +96,7 @@ class Predictions {
 
   // Holds a growth for its prediction of where the first node it moves lands.
   askBeforeGrowth() {
-    return this.#hold({ kind: "grow" }, (table) => table.questionForGrowth());
+    return this.#hold({ kind: "grow" }, (table) => table.questionForGrowth(this.#kind));
   }
 
   // Holds held, with Predict on, when the table asks a question of it;
@@ -96,11 +117,13 @@ class Predictions {
     this.#judged = false;
   }
 
-  // Forgets the question asked and the lookup held: for a new table.
+  // Forgets the question asked, the lookup held and the last verdict, which
+  // was of another table: for a new table.
   forget() {
     this.#judged = false;
     this.#held = null;
     this.#drawQuestion(null);
+    this.#drawVerdict(null);
   }
 
   // No question is shown: the words it was of are dropped.
@@ -116,10 +139,7 @@ class Predictions {
 
   /** @param {Question | null} question  null, or one that asks nothing, hides the question */
   #drawQuestion(question) {
-    const text = question?.question ?? "";
-    $("question").textContent = text;
-    $("asking").hidden = text === "";
-    $("no-bucket-choice").hidden = text === "" || !question?.noBucketAnswers;
+    const text = this.#drawQuestionText(question);
     this.#parts.table.drawLandedMark();  // no bucket is marked while where a word lands is asked
     if (text !== "") {
       this.#parts.stage.bringIntoView();  // the question is asked on the stage
@@ -128,6 +148,17 @@ class Predictions {
       byId("no-bucket", HTMLInputElement).checked = false;
       prediction.focus({ preventScroll: true });
     }
+  }
+
+  // The question's words and its choice of no bucket, the answer and the
+  // focus left as they are; its text.
+  /** @param {Question | null} question */
+  #drawQuestionText(question) {
+    const text = question?.question ?? "";
+    $("question").textContent = text;
+    $("asking").hidden = text === "";
+    $("no-bucket-choice").hidden = text === "" || !question?.noBucketAnswers;
+    return text;
   }
 
   /** @param {Verdict | null} verdict */
@@ -149,11 +180,11 @@ class Predictions {
   /** @param {AskedTable} table @param {Held | null} held */
   #judge(table, held) {
     const typed = this.#typed();
-    if (held === null) return table.judgeNext(typed);
+    if (held === null) return table.judgeNext(typed, this.#kind);
     switch (held.kind) {
     case "lookup": return table.judgeLookup(held.text, typed);
     case "delete": return table.judgeDelete(held.text, typed);
-    case "grow": return table.judgeGrowth(typed);
+    case "grow": return table.judgeGrowth(typed, this.#kind);
     }
   }
 
@@ -206,6 +237,20 @@ class Predictions {
       this.#drawQuestion(null);
       if (this.#parts.table.isFiling()) this.#parts.table.fileOn();  // the words waiting land without asking
     }
+  }
+
+  // The kind of question chosen, by the student or by a link: anything but
+  // "reduce" asks for the bucket. A question of where a word lands already
+  // asked is asked again of the new kind.
+  /** @param {string} kind */
+  askAs(kind) {
+    this.#kind = kind === "reduce" ? "reduce" : "bucket";
+    byId("predict-kind", HTMLSelectElement).value = this.#kind;
+    this.#parts.link.keepInAddress();
+    const table = this.#parts.table.inUse();
+    if (!this.isAsking() || table === null) return;
+    if (this.#held === null) this.#drawQuestionText(table.questionForNext(this.#kind));
+    else if (this.#held.kind === "grow") this.#drawQuestionText(table.questionForGrowth(this.#kind));
   }
 
   // A new round of practice: a fresh table of the fields' size and hash, and

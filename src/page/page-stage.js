@@ -2,15 +2,22 @@
 // table and the code, laid out together (page.css) so that while steps play
 // all of them are in sight and the page never scrolls from one step to the
 // next; on a narrow screen the table and the code are a tap apart.
-// Presenting shows the stage alone, in type a room can read. A first visit
-// shows in a line what to do.
+// Presenting shows the stage alone, in type that grows with the screen
+// (page.css), with the work at hand: the forms that file, find and delete
+// a word and Grow now are moved onto the stage, and a prepared table's
+// lesson above the step's sentence; the same elements, with their ids,
+// values and listeners, each put back where it was when presenting ends.
+// While presenting the code's panel can be hidden, for the table to take
+// the width. A first visit shows in a line what to do.
 //
-// Owns: whether the page presents, which panel a narrow stage shows, and
-// whether the first visit's line is done with (kept across a reload); on the
-// page, the stage's switches and the first visit's line. Offers:
-// bringIntoView, stepsWatched, isPresenting, and the learner's intents
-// (presentingChosen, panelChosen, firstVisitDone). It asks the player to
-// bring its step back into sight once the stage's boxes change.
+// Owns: whether the page presents, whether it presents the code, which
+// panel a narrow stage shows, where the moved elements stand when not
+// presenting, and whether the first visit's line is done with (kept across
+// a reload); on the page, the stage's switches and the first visit's line.
+// Offers: bringIntoView, stepsWatched, isPresenting, and the learner's
+// intents (presentingChosen, presentedCodeChosen, panelChosen,
+// firstVisitDone). It asks the player to bring its step back into sight
+// once the stage's boxes change.
 
 // Kept once the first visit's line has done its work: dismissed, or Play used.
 const visitedKey = "hashchain.visited";
@@ -28,11 +35,20 @@ function firstVisit() {
   }
 }
 
+// The elements presenting moves onto the stage, each with where it goes:
+// into the stage's work bar, in this order, or before the step's sentence.
+const presentedWork = ["word-form", "find-form", "delete-form", "grow-now"];
+const presentedBeforeStep = ["sample-lesson"];
+
 class Stage {
   #box = $("stage");
   #parts;
   #presenting = false;
   #scrollBefore = 0;  // the page's scroll before presenting, given back after
+  // While presenting: each element moved onto the stage, and the mark it
+  // left where it stands when not presenting.
+  /** @type {[HTMLElement, Comment][]} */
+  #moved = [];
 
   /** @param {Parts} parts */
   constructor(parts) {
@@ -90,9 +106,43 @@ class Stage {
     if (on) this.#scrollBefore = window.scrollY;
     this.#presenting = on;
     document.body.classList.toggle("presenting", on);
-    if (on) this.#box.focus({ preventScroll: true });
-    else window.scrollTo(0, this.#scrollBefore);
+    if (on) {
+      this.#moveOntoStage();
+      this.#box.focus({ preventScroll: true });
+    } else {
+      this.#moveBack();
+      window.scrollTo(0, this.#scrollBefore);
+    }
     this.#parts.player.keepStepInSight();
+  }
+
+  // Whether the stage, presenting, shows the code beside the table.
+  /** @param {boolean} on */
+  presentedCodeChosen(on) {
+    const box = byId("present-code", HTMLInputElement);
+    box.checked = on;
+    box.setAttribute("aria-checked", String(on));
+    this.#box.dataset.presentedCode = String(on);
+    this.#parts.player.keepStepInSight();
+  }
+
+  #moveOntoStage() {
+    const work = $("stage-work"), step = $("step");
+    for (const id of [...presentedWork, ...presentedBeforeStep]) {
+      const moved = $(id), mark = document.createComment(id);
+      moved.replaceWith(mark);
+      if (presentedWork.includes(id)) work.append(moved); else step.before(moved);
+      this.#moved.push([moved, mark]);
+    }
+  }
+
+  // Each moved element back in its place; the focus, when one of them held
+  // it, stays where it was, the page scrolled as it is to be.
+  #moveBack() {
+    const focused = document.activeElement;
+    for (const [moved, mark] of this.#moved) mark.replaceWith(moved);
+    this.#moved = [];
+    if (focused instanceof HTMLElement && focused !== document.activeElement) focused.focus({ preventScroll: true });
   }
 
   // Which of the table and the code a narrow stage shows.

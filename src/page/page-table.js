@@ -13,11 +13,11 @@
 // field's problem, the filing under way, the last filing, the bucket
 // marked where it landed, the result sentence of the operation played, the
 // size, figures and explanation shown; and on the page, the table's fields,
-// the word, find, delete and growth forms, the turn, the transcript, the
-// explanation and the figures. Offers: inUse (the table, to ask), fieldOf
+// the word, find, delete and growth forms, Next, the turn, the transcript,
+// the explanation and the figures. Offers: inUse (the table, to ask), fieldOf
 // (an operation's field), new tables, filings (typed, carried by a link, of
-// a practice round), Stop, Find, Delete, Grow now and the growth's
-// settings, Undo, the downloads, and the drawing of its panels as a step
+// a practice round, the plan's next), Stop, Find, Delete, Grow now and the
+// growth's settings, Undo, the downloads, and the drawing of its panels as a step
 // leaves them, for the player. It asks the drawing to draw the table, the
 // player to play what it did and whether its steps have filed the last
 // word, the predictions whether to wait and whether a question is asked,
@@ -31,12 +31,14 @@ const sliceMilliseconds = 12;
 const quietFilingMilliseconds = 300;
 // The lookup's controls: a lookup changes nothing and is no operation of
 // the table's history, but it too waits while words are filed.
-const lookupControls = { name: "lookup", button: "find-word", field: "find", takesWord: true, queued: false };
+const lookupControls = {
+  name: "lookup", button: "find-word", field: "find", result: "find-result", takesWord: true, queued: false,
+};
 
 /**
  * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "questionForDelete" |
  *                       "questionForGrowth" | "judgeNext" | "judgeLookup" | "judgeDelete" | "judgeGrowth" |
- *                       "practiceNote" | "link" | "size" | "hash" | "collisions" | "costPlot">} AskedTable
+ *                       "practiceNote" | "link" | "planLink" | "size" | "hash" | "collisions" | "costPlot">} AskedTable
  *   What the other parts may ask of the table in use; only the table's part changes it.
  *
  * @typedef {object} Filing  Words being filed: those of a paste, and those typed while it lands.
@@ -77,7 +79,7 @@ class TablePart {
   // operation but a filing changes more than its bucket's row.
   #drawnAfresh = false;
   // The controls of the lookup and of each operation, as its row names them.
-  /** @type {Pick<Operation, "name" | "button" | "field" | "takesWord" | "queued">[]} */
+  /** @type {Pick<Operation, "name" | "button" | "field" | "result" | "takesWord" | "queued">[]} */
   #controls;
 
   /** @param {Hashchain} hashchain @param {Parts} parts */
@@ -313,6 +315,20 @@ class TablePart {
       byId(button, HTMLButtonElement).disabled = busy;
     }
     byId("undo", HTMLButtonElement).disabled = undo;
+    this.#drawNext();
+  }
+
+  // Next, shown while the table has a plan, says what it does; once the plan
+  // is done it stays, disabled, for Undo may give an operation back to it.
+  // Unlike Undo it never waits for words being filed: it joins them.
+  #drawNext() {
+    const plan = this.#table?.plan() ?? null;
+    const next = byId("next", HTMLButtonElement);
+    const done = plan === null || plan.toCome === 0;
+    if (done) handFocusOn(next, $("stage"));
+    next.hidden = plan === null || !plan.shown;
+    next.textContent = plan?.label ?? "";
+    next.disabled = done;
   }
 
   #drawFilingProgress() {
@@ -457,9 +473,10 @@ class TablePart {
       return null;
     }
     this.#parts.predictions.wordFiled();
-    if (filed.operation !== "file") {  // a link's delete or growth: the last operation is no filing
+    if (filed.operation !== "file") {  // a link's delete or growth, or the plan's: the last operation is no filing
       this.#last = null;
       this.#drawnAfresh = true;
+      if (!filing.asIs) this.#showResultOf(filed);
       return filed;
     }
     this.#last = filed;
@@ -506,7 +523,9 @@ class TablePart {
     if (this.#drawnAfresh) this.#drawTableAfresh();
     this.#drawFilingProgress();
     this.#markLanded(null);
-    player.showSteps(this.#stepsOfLast(), {
+    const played = this.#stepsOfLast();
+    if (filed.operation !== "file") this.#showResultOf(filed, played);
+    player.showSteps(played, {
       play: true,
       whenDone: () => {
         if (!player.stepsTold()) announce(filed.said);
@@ -520,6 +539,14 @@ class TablePart {
         else this.#endFiling(filing);
       },
     });
+  }
+
+  // The sentence of a delete or a growth done as the queue's next, as the
+  // plan's are: at once, or once played's steps reach it.
+  /** @param {Filed} filed @param {Played | null} [played] */
+  #showResultOf(filed, played = null) {
+    const result = this.#controls.find((controls) => controls.name === filed.operation)?.result ?? "";
+    if (result !== "") this.#showResult(result, filed.said, played);
   }
 
   // Starts filing the words waiting in the table in use, unless a filing is
@@ -541,8 +568,28 @@ class TablePart {
     if (this.#filing === null && !this.#parts.player.showsLookup()) this.#parts.player.finishPlaying();
     const before = table.waiting();
     if (table.queue(text) === before) return;  // no word in it
+    this.#fileJoined(before);
+  }
+
+  // Files what joined the queue behind the before operations waiting: a
+  // filing starts, or the one under way takes it on.
+  /** @param {number} before */
+  #fileJoined(before) {
     if (this.#filing === null) this.#startFiling();
-    else this.#filing.total += table.waiting() - before;
+    else this.#filing.total += this.#current().waiting() - before;
+  }
+
+  // Does the plan's next operation, behind any waiting, as a word typed is
+  // filed: its steps played at the speed chosen, with Predict on once the
+  // student has said what it does.
+  next() {
+    const table = this.#table;
+    if (table === null) return;
+    if (this.#filing === null && !this.#parts.player.showsLookup()) this.#parts.player.finishPlaying();
+    const before = table.waiting();
+    if (!table.queueNext()) return;
+    this.#fileJoined(before);
+    this.#drawNext();  // it offers the operation after
   }
 
   // Files the operations a link's fragment carries at once, without asking,
@@ -551,6 +598,7 @@ class TablePart {
   fileCarried(fragment) {
     this.#current().queueCarried(fragment);
     this.#startFiling(true);
+    this.#drawNext();  // its plan, even with no history to file
   }
 
   // Files count made-up words of the seed, each asked before it lands; why

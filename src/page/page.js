@@ -51,6 +51,7 @@ function listenToTheTable({ drawing, table, player }) {
     table.growthChosen();
   });
   $("undo").addEventListener("click", () => table.undo());
+  $("next").addEventListener("click", () => table.next());
   $("download-transcript").addEventListener("click", () => table.downloadTranscript());
   $("download-input").addEventListener("click", () => table.downloadInput());
 }
@@ -104,6 +105,7 @@ function listenToThePlayer(player) {
 /** @param {Parts} parts */
 function listenToPredictions({ predictions, link }) {
   $("predict").addEventListener("change", () => predictions.switchTo(byId("predict", HTMLInputElement).checked));
+  $("predict-kind").addEventListener("change", () => predictions.askAs(byId("predict-kind", HTMLSelectElement).value));
   $("asking").addEventListener("submit", (event) => {
     event.preventDefault();
     predictions.check();
@@ -113,6 +115,10 @@ function listenToPredictions({ predictions, link }) {
     predictions.startPractice();
   });
   $("copy-link").addEventListener("click", () => link.copy());
+  $("plan-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    link.makePlan();
+  });
   $("link-fragment").addEventListener("focus", () => byId("link-fragment", HTMLInputElement).select());
   $("samples").addEventListener("change", () => link.sampleChosen());
   window.addEventListener("hashchange", () => link.openLocation());
@@ -121,6 +127,8 @@ function listenToPredictions({ predictions, link }) {
 /** @param {Parts} parts */
 function listenToTheStage({ stage, code, drawing }) {
   $("present").addEventListener("change", () => stage.presentingChosen(byId("present", HTMLInputElement).checked));
+  $("present-code").addEventListener("change",
+                                     () => stage.presentedCodeChosen(byId("present-code", HTMLInputElement).checked));
   document.addEventListener("keydown", (event) => {
     if (event.key === "Escape" && stage.isPresenting()) stage.presentingChosen(false);
   });

@@ -84,17 +84,30 @@ std::uint64_t nextOf(std::uint64_t& state) {
 
 }  // namespace
 
-CarriedTable carriedOf(const Session& session, bool predict) {
-    return {session.firstSize(), session.hash(), predict, session.history(), session.growing()};
-}
-
-CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words) {
-    CarriedTable table{size, hash, false, {}, {}};
-    for (std::string& word : words) table.history.push_back({Operation::Kind::file, std::move(word)});
-    return table;
+CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind) {
+    return {session.firstSize(), session.hash(), predict,    session.history(),
+            session.growing(),   session.plan(), predictKind};
 }
 
 namespace {
+
+std::vector<Operation> filings(std::vector<std::string> words) {
+    std::vector<Operation> ops;
+    ops.reserve(words.size());
+    for (std::string& word : words) ops.push_back({Operation::Kind::file, std::move(word)});
+    return ops;
+}
+
+}  // namespace
+
+CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words) {
+    return {size, hash, false, filings(std::move(words)), {}};
+}
+
+namespace {
+
+// The item of ops= that marks an operation of the history done from a plan: "planned:ITEM".
+constexpr std::string_view plannedItem = "planned";
 
 // Whether the table grows as a new table does: never, and by the first rule.
 bool growsAsNew(const Growing& growing) {
@@ -104,18 +117,22 @@ bool growsAsNew(const Growing& growing) {
 bool filingsAlone(const CarriedTable& table) {
     return growsAsNew(table.growing) &&
            std::all_of(table.history.begin(), table.history.end(),
-                       [](const Operation& op) { return op.kind == Operation::Kind::file; });
+                       [](const Operation& op) { return op.kind == Operation::Kind::file && !op.planned; });
 }
 
 std::string itemOf(const Operation& op) {
     const OperationTraits& traits = traitsOf(op.kind);
-    std::string argument;
-    switch (traits.argument) {
-    case Argument::word: argument = percentEncoded(op.word); break;
-    case Argument::rule: argument = traitsOf(op.rule).name; break;
-    }
+    const std::string argument = argumentText(op, percentEncoded);
     const std::string_view item = op.automatic ? traits.automaticItem : traits.item;
-    return item.empty() ? argument : std::string(item) + ":" + argument;
+    std::string written = item.empty() ? argument : std::string(item) + ":" + argument;
+    return op.planned ? std::string(plannedItem) + ":" + written : written;
+}
+
+// The items of ops, "A,B,C".
+std::string itemsOf(const std::vector<Operation>& ops) {
+    std::string items;
+    for (const Operation& op : ops) items.append(items.empty() ? "" : ",").append(itemOf(op));
+    return items;
 }
 
 // A word of a link, percent-encoded; nothing when it is cut or garbled, or
@@ -129,13 +146,17 @@ std::optional<std::string> wordOf(std::string_view text) {
 }
 
 // The operation of kind, automatic or not, that an item's argument stands
-// for; nothing when it is cut or garbled.
-std::optional<Operation> operationOf(Operation::Kind kind, bool automatic, std::string_view argument) {
+// for, its word percent-encoded or, typed, as it is; nothing when it is cut
+// or garbled.
+std::optional<Operation> operationOf(Operation::Kind kind, bool automatic, std::string_view argument,
+                                     bool encoded = true) {
     Operation op{kind, {}, GrowthRule::doubling, automatic};
     bool read = false;
     switch (traitsOf(kind).argument) {
     case Argument::word: {
-        std::optional<std::string> word = wordOf(argument);
+        std::optional<std::string> word = encoded            ? wordOf(argument)
+                                          : argument.empty() ? std::nullopt
+                                                             : std::optional<std::string>(argument);
         read = word.has_value();
         if (read) op.word = std::move(*word);
         break;
@@ -150,21 +171,83 @@ std::optional<Operation> operationOf(Operation::Kind kind, bool automatic, std::
     return read ? std::optional<Operation>(std::move(op)) : std::nullopt;
 }
 
+// The row whose item, or with automatic set whose automatic item, is named;
+// nullptr for none.
+const OperationTraits* rowNamed(std::string_view named, bool& automatic) {
+    for (const OperationTraits& traits : operationTraits) {
+        automatic = !traits.automaticItem.empty() && named == traits.automaticItem;
+        if (automatic || (!traits.item.empty() && named == traits.item)) return &traits;
+    }
+    return nullptr;
+}
+
 // The operation an item of ops= or words= stands for; nothing when it is cut
 // or garbled. An item of ops= that begins with an operation's item and a
-// ":" is that operation; any other item, a word filed.
+// ":" is that operation, and one that begins "planned:" such an item done
+// from a plan; any other item, a word filed.
 std::optional<Operation> operationOf(std::string_view item, bool opsItem) {
     const std::size_t colon = opsItem ? item.find(':') : std::string_view::npos;
-    if (colon != std::string_view::npos) {
-        const std::string_view named = item.substr(0, colon), argument = item.substr(colon + 1);
-        for (const OperationTraits& traits : operationTraits) {
-            if (!traits.item.empty() && named == traits.item) return operationOf(traits.kind, false, argument);
-            if (!traits.automaticItem.empty() && named == traits.automaticItem) {
-                return operationOf(traits.kind, true, argument);
-            }
-        }
+    if (colon != std::string_view::npos && item.substr(0, colon) == plannedItem) {
+        std::optional<Operation> op = operationOf(item.substr(colon + 1), true);
+        if (!op || op->automatic || op->planned) return std::nullopt;
+        op->planned = true;
+        return op;
     }
+    bool automatic = false;
+    const OperationTraits* row = colon == std::string_view::npos ? nullptr : rowNamed(item.substr(0, colon), automatic);
+    if (row != nullptr) return operationOf(row->kind, automatic, item.substr(colon + 1));
     return operationOf(Operation::Kind::file, false, item);
+}
+
+// The operations of a field's items, "A,B,C", each of ops= or of words=;
+// nothing when one is cut or garbled.
+std::optional<std::vector<Operation>> operationsOf(std::string_view items, bool opsItems) {
+    std::vector<Operation> ops;
+    for (std::size_t start = 0; !items.empty() && start <= items.size();) {
+        const std::size_t stop = std::min(items.find(',', start), items.size());
+        std::optional<Operation> op = operationOf(items.substr(start, stop - start), opsItems);
+        if (!op) return std::nullopt;
+        ops.push_back(std::move(*op));
+        start = stop + 1;
+    }
+    return ops;
+}
+
+// Whether ops may be a plan: none of them a growth the load asks for, nor one done already.
+bool plannable(const std::vector<Operation>& ops) {
+    return std::none_of(ops.begin(), ops.end(), [](const Operation& op) { return op.automatic || op.planned; });
+}
+
+// What a plan's items are, for one typed that is none of them: "A plan's
+// items are words to file, delete:WORD and grow:RULE (RULE: double,
+// double+1 or prime), not "grow:triple"."
+std::string planItemsRule(std::string_view typed) {
+    std::vector<std::string> items = {"words to file"};
+    bool rules = false;
+    for (const OperationTraits& traits : operationTraits) {
+        if (traits.item.empty()) continue;
+        items.push_back(std::string(traits.item) + (traits.argument == Argument::word ? ":WORD" : ":RULE"));
+        rules = rules || traits.argument == Argument::rule;
+    }
+    std::string said = "A plan's items are ";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        said.append(i == 0 ? "" : i + 1 == items.size() ? " and " : ", ").append(items[i]);
+    }
+    if (rules) said += " (RULE: " + growthRuleNames() + ")";
+    return said + ", not " + quotedInSentence(typed) + ".";
+}
+
+// The operation an item typed for a plan stands for: an operation's item, a
+// ":" and its argument as typed, or a word filed; nothing when it names an
+// operation but is none a plan may hold.
+std::optional<Operation> plannedOf(std::string_view typed) {
+    const std::size_t colon = typed.find(':');
+    bool automatic = false;
+    const OperationTraits* row =
+        colon == std::string_view::npos ? nullptr : rowNamed(typed.substr(0, colon), automatic);
+    if (row == nullptr) return Operation{Operation::Kind::file, std::string(typed)};
+    if (automatic) return std::nullopt;  // the load's to ask for, never a plan's
+    return operationOf(row->kind, false, typed.substr(colon + 1), false);
 }
 
 // The load factor that text gives, for the prepared tables, which give good ones.
@@ -173,32 +256,50 @@ LoadFactor threeDecimals(std::string_view text) {
     return *loadFactorOf(text, why);
 }
 
-// The table of words filed from size buckets under hash, grown as growing
-// has it: its history, the growths the load asked for among it.
-CarriedTable grownFrom(std::int32_t size, Hash hash, const Growing& growing, const std::vector<std::string>& words) {
-    Session session(size, hash);
-    session.growAs(growing);
-    for (const std::string& word : words) session.file(word);
-    return carriedOf(session, false);
+// An empty table of size buckets under hash, growing as growing has it,
+// with words to file as its plan: the load grows it after the filing that
+// passes it.
+CarriedTable plannedFilings(std::int32_t size, Hash hash, const Growing& growing, std::vector<std::string> words) {
+    return {size, hash, false, {}, growing, filings(std::move(words))};
 }
 
-CarriedTable withDeleted(CarriedTable table, std::string word) {
-    table.history.push_back({Operation::Kind::remove, std::move(word)});
+CarriedTable withPlan(CarriedTable table, std::vector<Operation> plan) {
+    table.plan = std::move(plan);
     return table;
 }
 
 }  // namespace
 
+std::optional<std::vector<Operation>> planTyped(std::string_view text, std::string& why) {
+    std::vector<Operation> plan;
+    InputSource in = InputSource::fromBytes(text);
+    for (std::string typed; in.readWord(typed) == InputSource::Status::Ok;) {
+        std::optional<Operation> op = plannedOf(typed);
+        if (!op) {
+            why = planItemsRule(typed);
+            return std::nullopt;
+        }
+        plan.push_back(std::move(*op));
+    }
+    return plan;
+}
+
 std::string fragmentOf(const CarriedTable& table) {
     const bool words = filingsAlone(table);
-    std::string items;
-    for (const Operation& op : table.history) items.append(items.empty() ? "" : ",").append(itemOf(op));
     std::string fragment = "#size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash)) +
                            "&mode=" + (table.predict ? "predict" : "watch");
-    if (words) return fragment + "&words=" + items;
-    if (table.growing.at) fragment += "&grow-at=" + loadFactorText(*table.growing.at);
-    if (!growsAsNew(table.growing)) fragment += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
-    return fragment + "&ops=" + items;
+    if (table.predictKind != PredictKind::bucket) {
+        fragment += "&predict=" + std::string(predictKindName(table.predictKind));
+    }
+    if (!words) {
+        if (table.growing.at) fragment += "&grow-at=" + loadFactorText(*table.growing.at);
+        if (!growsAsNew(table.growing)) fragment += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
+    }
+    if (!table.history.empty() || table.plan.empty()) {
+        fragment += (words ? "&words=" : "&ops=") + itemsOf(table.history);
+    }
+    if (!table.plan.empty()) fragment += "&plan=" + itemsOf(table.plan);
+    return fragment;
 }
 
 std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why) {
@@ -210,8 +311,9 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
     const std::optional<std::string_view> size = field(fragment, "size"), hash = field(fragment, "hash"),
                                           mode = field(fragment, "mode"), words = field(fragment, "words"),
                                           ops = field(fragment, "ops"), growAt = field(fragment, "grow-at"),
-                                          growRule = field(fragment, "grow-rule");
-    if (!size || !hash || (!words && !ops)) {
+                                          growRule = field(fragment, "grow-rule"), plan = field(fragment, "plan"),
+                                          asked = field(fragment, "predict");
+    if (!size || !hash || (!words && !ops && !plan)) {
         return refused("it needs a size, a hash and words");
     }
     CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}, {}};
@@ -226,6 +328,11 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         return refused("its hash is not " + hashNames());
     }
     table.hash = *named;
+    if (asked) {
+        const std::optional<PredictKind> kind = predictKindNamed(*asked);
+        if (!kind) return refused("its prediction is not " + predictKindNames());
+        table.predictKind = *kind;
+    }
     if (growAt) {
         std::string ignored;
         table.growing.at = loadFactorOf(*growAt, ignored);
@@ -236,15 +343,15 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         if (!rule) return refused("its growth rule is not " + growthRuleNames());
         table.growing.rule = *rule;
     }
-    const std::string_view items = ops ? *ops : *words;
-    for (std::size_t start = 0; !items.empty() && start <= items.size();) {
-        const std::size_t stop = std::min(items.find(',', start), items.size());
-        std::optional<Operation> op = operationOf(items.substr(start, stop - start), ops.has_value());
-        if (!op) {
-            return refused(ops ? "its operations are cut or garbled" : "its words are cut or garbled");
-        }
-        table.history.push_back(std::move(*op));
-        start = stop + 1;
+    if (ops || words) {
+        std::optional<std::vector<Operation>> history = operationsOf(ops ? *ops : *words, ops.has_value());
+        if (!history) return refused(ops ? "its operations are cut or garbled" : "its words are cut or garbled");
+        table.history = std::move(*history);
+    }
+    if (plan) {
+        std::optional<std::vector<Operation>> planned = operationsOf(*plan, true);
+        if (!planned || !plannable(*planned)) return refused("its plan is cut or garbled");
+        table.plan = std::move(*planned);
     }
     return table;
 }
@@ -273,6 +380,13 @@ std::vector<Sample> samples() {
           {"enlist", "silent"},
           {"tinsel", "enlist"},
           {"god", "dog"}}},
+        {"sum at 2000: anagrams together, short words in the low buckets",
+         "sum adds the bytes' codes, so the order of the letters does not matter, and at 2000 buckets none of these "
+         "sums is reduced: each word lands in the bucket of its sum. Here cat, act and tac share bucket 312, dog and "
+         "god 314, ant and tan 323, and listen and silent 655; the words of three letters all land from 300 to 323, "
+         "and every bucket below 300 or above 655 stays empty.",
+         filingsOf(2000, Hash::sum, {"cat", "act", "tac", "dog", "god", "bee", "ant", "tan", "listen", "silent"}),
+         {{"act", "cat"}, {"tac", "act"}, {"god", "dog"}, {"tan", "ant"}, {"silent", "listen"}}},
         {"myHash at 16: only every fourth byte decides",
          "At 16 buckets, a power of two, only the bytes at positions 0, 4, 8, ... decide the bucket: words that "
          "agree on those bytes share one, however the rest differ. Here cat, cow, cup, car and cell, whose only such "
@@ -311,27 +425,34 @@ std::vector<Sample> samples() {
         {"myHash2 grown by doubling: still on its squares",
          "myHash2 reaches only the squares modulo the size. Growing at a load factor of 0.5, the table doubles from "
          "10 buckets to 20, then 40; even at 40 its squares reach 9 buckets, and the 14 words land on 7 of them. "
-         "Before the first growth, act collides with cat, god with dog, and pig with god.",
-         grownFrom(10, Hash::myHash2, {threeDecimals("0.5"), GrowthRule::doubling},
-                   {"cat", "act", "dog", "god", "hen", "pig", "cow", "ram", "yak", "elk", "emu", "owl", "bat", "bee"}),
+         "Before the first growth, act collides with cat, god with dog, and pig with god. Next files the words one "
+         "at a time into the empty table, which grows after the filing that passes the load.",
+         plannedFilings(
+             10, Hash::myHash2, {threeDecimals("0.5"), GrowthRule::doubling},
+             {"cat", "act", "dog", "god", "hen", "pig", "cow", "ram", "yak", "elk", "emu", "owl", "bat", "bee"}),
          {{"act", "cat"}, {"god", "dog"}, {"pig", "god"}}},
         {"myHash doubled from 16: the first byte still decides",
          "At 16 buckets, a power of two, only the bytes at positions 0, 4, 8, ... decide the bucket: cow, cup, car "
          "and cell collide in the bucket of cat, and dry, dusk and dim in that of dog. Growing at a load factor of "
          "0.5, the table doubles to 32, another power of two, and the two chains move whole: their first bytes "
-         "still decide.",
-         grownFrom(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::doubling}, firstBytesAlike),
+         "still decide. Next files the words one at a time into the empty table, which grows after the filing that "
+         "passes the load.",
+         plannedFilings(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::doubling}, firstBytesAlike),
          firstBytesCollisions},
         {"myHash grown to a prime from 16: every byte counts again",
          "The same nine words at 16 buckets: cow, cup, car and cell collide in the bucket of cat, and dry, dusk and "
          "dim in that of dog. Grown by the rule prime to 37 buckets, no power of two, every byte counts again, and "
-         "the nine words land in nine buckets.",
-         grownFrom(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::prime}, firstBytesAlike), firstBytesCollisions},
+         "the nine words land in nine buckets. Next files the words one at a time into the empty table, which grows "
+         "after the filing that passes a load of 0.5.",
+         plannedFilings(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::prime}, firstBytesAlike),
+         firstBytesCollisions},
         {"A delete that leaves a second node of its word",
          "Filing compares the head alone: act collides with cat, then cat collides with act and is filed again, at "
          "the head, so bucket 0 holds cat twice. Deleting cat walks the chain from the head and unlinks the first "
-         "node of cat it meets; the older one stays further down.",
-         withDeleted(filingsOf(3, Hash::myHash, {"cat", "dog", "act", "cat"}), "cat"),
+         "node of cat it meets; the older one stays further down. The table opens with cat, dog and act filed: Next "
+         "files cat again, then deletes it.",
+         withPlan(filingsOf(3, Hash::myHash, {"cat", "dog", "act"}),
+                  {{Operation::Kind::file, "cat"}, {Operation::Kind::remove, "cat"}}),
          {{"act", "cat"}, {"cat", "act"}}},
     };
 }

@@ -13,7 +13,16 @@
 // with the load factor and the rule the table grows by from then on as
 // grow-at= and grow-rule=, each when it is not a new table's. No word's
 // encoding holds a ":", which is percent-encoded, so that an item with one
-// is never a word.
+// is never a word. The kind of prediction asked is predict=, when it is
+// not where the word lands from its bytes ("bucket"), which a link without
+// it asks.
+//
+// A link may carry a plan too, plan=: the operations still to come, done one
+// at a time by the page's Next, each item as in ops= but for a growth the
+// load asks for, which the load makes again. An operation of the history
+// that Next did is "planned:ITEM", so that Undo puts it back in the plan
+// after a reload as before it. A table with a plan and no history carries
+// the plan alone.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +33,7 @@
 #include <vector>
 
 #include "core/hashing.h"
+#include "tutor/predict.h"
 #include "tutor/session.h"
 
 namespace tutor {
@@ -35,12 +45,22 @@ struct CarriedTable {
     bool predict;  // the page asks before each word lands
     std::vector<Operation> history;
     Growing growing;
+    std::vector<Operation> plan = {};  // the operations still to come, none automatic
+    PredictKind predictKind = PredictKind::bucket;
 };
 
-// The table a session holds, as a link carries it.
-CarriedTable carriedOf(const Session& session, bool predict);
+// The table a session holds, as a link carries it, with its plan and the
+// kind of prediction asked.
+CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind = PredictKind::bucket);
 
-// The fragment, "#" and all: #size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g
+// The plan typed as items, by the dialogue's word rule: each a word filed,
+// as it is typed, or an operation's ITEM:ARGUMENT as in a link, unencoded
+// (delete:cat, grow:double); nothing, with why set to the sentence that
+// says what a plan's items are, when one is none of them.
+std::optional<std::vector<Operation>> planTyped(std::string_view text, std::string& why);
+
+// The fragment, "#" and all: #size=10&hash=myHash2&mode=predict&words=cat,d%C3%B8g,
+// or #size=10&hash=myHash2&mode=predict&predict=reduce&words=cat
 std::string fragmentOf(const CarriedTable& table);
 
 // The table a fragment carries; nothing, with why set to the sentence that
@@ -70,8 +90,10 @@ struct Sample {
     std::vector<Collision> collisions;
 };
 
-// A table of filings alone, as the prepared tables are.
+// A table of filings alone, as most prepared tables are.
 CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words);
+// The prepared tables; those whose lesson is an order of events, a growth or
+// a delete, are plans, their events to come.
 std::vector<Sample> samples();
 
 // count made-up words of a few syllables for a practice table, the same

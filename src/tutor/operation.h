@@ -16,8 +16,8 @@
 //     part (page-table.js), bound in page.js to its button, which
 //     page.html holds with the ids its row names.
 // Its name in the module's answers, its item in a link, Undo's sentence,
-// whether it has a word for lastWord, and whether its controls wait while
-// words are filed all come from its row.
+// what the page's Next says of it, whether it has a word for lastWord, and
+// whether its controls wait while words are filed all come from its row.
 #pragma once
 
 #include <array>
@@ -40,6 +40,7 @@ struct Operation {
     std::string word;                        // for an operation that takes a word
     GrowthRule rule = GrowthRule::doubling;  // for grow
     bool automatic = false;                  // for grow: asked for by the load, after the filing before it
+    bool planned = false;                    // done by Next, from the plan: Undo puts it back first in the plan
 };
 
 // What an operation takes, written in its item in a link after the ":".
@@ -58,6 +59,9 @@ struct OperationTraits {
     std::string_view automaticItem;
     Argument argument;
     std::string_view undone;  // what a screen reader is told once Undo takes it back
+    // What the page's Next says of it, before its argument: "file" for
+    // Next: file "act", "grow by" for Next: grow by double.
+    std::string_view verb;
     // The page's controls of it, by their ids: the button that asks for it,
     // the field it takes its word or its setting from, and the sentence of
     // what it did ("" for none).
@@ -77,6 +81,7 @@ inline constexpr std::array<OperationTraits, 3> operationTraits = {{
      .automaticItem = "",
      .argument = Argument::word,
      .undone = "The last word is taken back.",
+     .verb = "file",
      .button = "file-words",
      .field = "word",
      .result = "",
@@ -87,6 +92,7 @@ inline constexpr std::array<OperationTraits, 3> operationTraits = {{
      .automaticItem = "",
      .argument = Argument::word,
      .undone = "The last delete is taken back.",
+     .verb = "delete",
      .button = "delete-word",
      .field = "delete",
      .result = "delete-result",
@@ -97,6 +103,7 @@ inline constexpr std::array<OperationTraits, 3> operationTraits = {{
      .automaticItem = "grew",
      .argument = Argument::rule,
      .undone = "The last growth is taken back.",
+     .verb = "grow by",
      .button = "grow-now",
      .field = "grow-at",
      .result = "grow-result",
@@ -118,6 +125,17 @@ static_assert(
 
 constexpr bool takesWord(Operation::Kind kind) {
     return traitsOf(kind).argument == Argument::word;
+}
+
+// The argument of op as text: its word as shownWord(word) shows it, or its
+// growth rule's name.
+template <typename ShownWord>
+std::string argumentText(const Operation& op, ShownWord shownWord) {
+    switch (traitsOf(op.kind).argument) {
+    case Argument::word: return shownWord(op.word);
+    case Argument::rule: return std::string(traitsOf(op.rule).name);
+    }
+    return {};
 }
 
 }  // namespace tutor

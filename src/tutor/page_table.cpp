@@ -106,6 +106,18 @@ VerdictView verdictView(const Verdict& v) {
         .problem = {}, .right = v.right, .bucket = v.bucket, .slip = v.slip, .slips = v.slips, .sentence = v.sentence};
 }
 
+// The kind of prediction of that name, and for a name of none, the bucket.
+PredictKind kindNamed(const std::string& name) {
+    return predictKindNamed(name).value_or(PredictKind::bucket);
+}
+
+// Judges where word lands at n, as a question of kind asked it.
+Verdict judgeLanding(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of,
+                     PredictKind kind) {
+    return kind == PredictKind::reduce ? judgeReduction(word, hash, n, prediction, of)
+                                       : judgeBucket(word, hash, n, prediction, of);
+}
+
 VerdictView refusal(std::string problem) {
     return {.problem = std::move(problem), .right = false, .bucket = 0, .slip = {}, .slips = {}, .sentence = {}};
 }
@@ -147,7 +159,8 @@ StepView stepView(const Step& s) {
             .transcriptEnd = number(s.transcriptEnd),
             .linesWritten = s.linesWritten,
             .grown = s.grown,
-            .moved = number(s.moved)};
+            .moved = number(s.moved),
+            .moving = s.moving};
 }
 
 // What the player says before an operation's first step.
@@ -204,6 +217,43 @@ std::string growthLine(const Grown& grown) {
     return line + ".";
 }
 
+// What Next says of op: Next: file "act", Next: grow by double.
+std::string nextLabel(const Operation& op) {
+    return "Next: " + std::string(traitsOf(op.kind).verb) + " " + argumentText(op, quotedInSentence);
+}
+
+// ", and 3 operations to come with Next": what a link's sentence adds for its plan; "" for none.
+std::string planClause(std::size_t toCome) {
+    return toCome == 0 ? "" : ", and " + counted(toCome, "operation", "operations") + " to come with Next";
+}
+
+// A link to base with fragment, and what the page says of it, said; or, when
+// it would be too long, why there is none.
+LinkView linkView(const std::string& base, const std::string& fragment, const std::string& said) {
+    const std::string href = base + fragment;
+    if (const std::optional<std::string> problem = linkProblem(href.size())) {
+        return {
+            .href = {},
+            .problem = *problem,
+            .said = *problem,
+            .copied = {},
+            .addressNote = *problem + " The page's address keeps no table so long: a reload starts with a fresh one.",
+            .fragment = {},
+            .fileNote = {}};
+    }
+    // A page opened from a file has an address of this computer's alone: a copy elsewhere takes the fragment.
+    const bool fromFile = base.starts_with("file:");
+    return {.href = href,
+            .problem = {},
+            .said = said,
+            .copied = said + ", copied to the clipboard",
+            .addressNote = {},
+            .fragment = fragment,
+            .fileNote = fromFile ? "This page is opened from a file, so the link opens on this computer only. For a "
+                                   "copy of the page anywhere else, put this after its address:"
+                                 : ""};
+}
+
 GrownView grownView(const std::optional<Grown>& grown, std::int32_t size) {
     if (!grown) {
         return {.grew = false,
@@ -237,6 +287,10 @@ std::string PageTable::sizeAndHash() const {
     return counted(static_cast<std::uint64_t>(size()), "bucket", "buckets") + " under " + hash();
 }
 
+std::string PageTable::firstSizeAndHash() const {
+    return counted(static_cast<std::uint64_t>(session_.firstSize()), "bucket", "buckets") + " under " + hash();
+}
+
 std::string PageTable::pendingNote() const {
     return "In use: " + sizeAndHash() + ". Press New table for a table of the size and hash above.";
 }
@@ -248,6 +302,7 @@ int PageTable::queueCarried(const std::string& fragment) {
     const int count = static_cast<int>(carried->history.size());
     session_.queueOperations(std::move(carried->history));
     session_.growAs(carried->growing);
+    session_.planAs(std::move(carried->plan));
     return count;
 }
 
@@ -269,6 +324,45 @@ std::string PageTable::practiceNote(const std::string& seed, int count) const {
 
 std::string PageTable::nextWaiting() const {
     return std::string(session_.nextWaiting().value_or(""));
+}
+
+PlanView PageTable::plan() const {
+    const Operation* next = session_.nextPlanned();
+    const std::vector<Operation>& plan = session_.plan();
+    return {.shown = session_.hasPlan(),
+            .label = next == nullptr ? "The plan is done" : nextLabel(*next),
+            .toCome = next == nullptr ? 0 : static_cast<int>(plan.data() + plan.size() - next)};
+}
+
+std::vector<Operation> PageTable::lesson() const {
+    std::vector<Operation> lesson;
+    for (const Operation& op : session_.history()) {
+        if (op.automatic) continue;
+        lesson.push_back(op);
+        lesson.back().planned = false;
+    }
+    lesson.insert(lesson.end(), session_.plan().begin(), session_.plan().end());
+    return lesson;
+}
+
+LinkView PageTable::planLink(const std::string& base, bool predict, const std::string& typed,
+                             const std::string& kind) const {
+    std::string why;
+    std::optional<std::vector<Operation>> plan = planTyped(typed, why);
+    if (plan && plan->empty()) plan = lesson();
+    if (plan && plan->empty()) {
+        why = "A plan needs operations: type them, or do them to this table, whose history is then the plan.";
+        plan.reset();
+    }
+    if (!plan) {
+        return {
+            .href = {}, .problem = why, .said = why, .copied = {}, .addressNote = {}, .fragment = {}, .fileNote = {}};
+    }
+    const std::string said = "A plan to play with Next: " + counted(plan->size(), "operation", "operations") +
+                             " from an empty table of " + firstSizeAndHash();
+    const CarriedTable table{session_.firstSize(), session_.hash(),  predict,        {},
+                             session_.growing(),   std::move(*plan), kindNamed(kind)};
+    return linkView(base, fragmentOf(table), said);
 }
 
 FiledView PageTable::viewOf(const FiledWord& filed) const {
@@ -294,6 +388,7 @@ FiledView PageTable::fileNext() {
         if (const FiledWord* filed = session_.lastFiling()) return viewOf(*filed);
         FiledView view{};
         view.operation = operationName(*done);
+        view.said = lastSaid();
         view.size = session_.size();
         view.filed = filed();
         view.notFiled = notFiled();
@@ -339,7 +434,9 @@ std::string PageTable::filingsSaid(double count) const {
 
 std::string PageTable::undoSaid() const {
     const std::vector<Operation>& history = session_.history();
-    return history.empty() ? "" : std::string(traitsOf(history[session_.keptByUndo()].kind).undone);
+    if (history.empty()) return "";
+    const Operation& undone = history[session_.keptByUndo()];
+    return std::string(traitsOf(undone.kind).undone) + (undone.planned ? " It is next in the plan again." : "");
 }
 
 RemovedView PageTable::remove(const std::string& text) {
@@ -436,10 +533,18 @@ LookupView PageTable::find(const std::string& text) const {
             .line = lookup.line};
 }
 
-QuestionView PageTable::questionForNext() const {
+QuestionView PageTable::questionForNext(const std::string& kind) const {
+    // A delete or a growth waits only as a plan's: asked as Delete's and Grow now's are.
+    if (const Operation* op = session_.nextOperationWaiting()) {
+        if (op->kind == Operation::Kind::remove) return questionForDelete(op->word);
+        if (op->kind == Operation::Kind::grow) return questionForGrowthBy(op->rule, kind);
+    }
     const std::optional<std::string_view> next = session_.nextWaiting();
     if (!next) return {};
     const bool noBucket = reducesSigned(session_.hash());
+    if (kindNamed(kind) == PredictKind::reduce) {
+        return {.question = reductionQuestion(*next, session_.hash(), session_.size()), .noBucketAnswers = noBucket};
+    }
     return {.question = "Where does " + std::string(*next) + " land? A bucket from 0 to " +
                         decimal(session_.size() - 1) + (noBucket ? ", or no bucket." : "."),
             .noBucketAnswers = noBucket};
@@ -458,23 +563,37 @@ QuestionView PageTable::questionForDelete(const std::string& text) const {
     return {.question = "How many keys does deleting " + *word + " compare?", .noBucketAnswers = false};
 }
 
-QuestionView PageTable::questionForGrowth() const {
-    const std::optional<std::int32_t> to = grownSize(session_.growing().rule, session_.size());
+QuestionView PageTable::questionForGrowth(const std::string& kind) const {
+    return questionForGrowthBy(session_.growing().rule, kind);
+}
+
+QuestionView PageTable::questionForGrowthBy(GrowthRule rule, const std::string& kind) const {
+    const std::optional<std::int32_t> to = grownSize(rule, session_.size());
     const std::optional<std::string_view> word = session_.firstMoved();
     if (!to || !word) return {};
     const bool noBucket = reducesSigned(session_.hash());
+    if (kindNamed(kind) == PredictKind::reduce) {
+        return {.question = "The table grows to " + decimal(*to) + " buckets, and " + std::string(*word) +
+                            " is the first node to move. " + reductionQuestion(*word, session_.hash(), *to),
+                .noBucketAnswers = noBucket};
+    }
     return {.question = "The table grows to " + decimal(*to) + " buckets. Where does " + std::string(*word) +
                         ", the first node to move, land? A bucket from 0 to " + decimal(*to - 1) +
                         (noBucket ? ", or no bucket." : "."),
             .noBucketAnswers = noBucket};
 }
 
-VerdictView PageTable::judgeNext(const std::string& typed) const {
+VerdictView PageTable::judgeNext(const std::string& typed, const std::string& kind) const {
+    if (const Operation* op = session_.nextOperationWaiting()) {
+        if (op->kind == Operation::Kind::remove) return judgeDelete(op->word, typed);
+        if (op->kind == Operation::Kind::grow) return judgeGrowthBy(op->rule, typed, kind);
+    }
     const std::optional<std::string_view> next = session_.nextWaiting();
     const std::optional<Prediction> prediction = predictionOf(typed);
     if (!next) return refusal("No word waits to be filed.");
     if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
-    return verdictView(judgeBucket(*next, session_.hash(), session_.size(), *prediction, Predicted::filing));
+    return verdictView(
+        judgeLanding(*next, session_.hash(), session_.size(), *prediction, Predicted::filing, kindNamed(kind)));
 }
 
 VerdictView PageTable::judgeLookup(const std::string& text, const std::string& typed) const {
@@ -493,13 +612,17 @@ VerdictView PageTable::judgeWalk(const std::string& text, const std::string& typ
     return verdictView(judgeCompared(lookup, of, prediction->bucket));
 }
 
-VerdictView PageTable::judgeGrowth(const std::string& typed) const {
-    const std::optional<std::int32_t> to = grownSize(session_.growing().rule, session_.size());
+VerdictView PageTable::judgeGrowth(const std::string& typed, const std::string& kind) const {
+    return judgeGrowthBy(session_.growing().rule, typed, kind);
+}
+
+VerdictView PageTable::judgeGrowthBy(GrowthRule rule, const std::string& typed, const std::string& kind) const {
+    const std::optional<std::int32_t> to = grownSize(rule, session_.size());
     const std::optional<std::string_view> word = session_.firstMoved();
     const std::optional<Prediction> prediction = predictionOf(typed);
     if (!to || !word) return refusal("The table cannot grow further.");
     if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
-    return verdictView(judgeBucket(*word, session_.hash(), *to, *prediction, Predicted::growth));
+    return verdictView(judgeLanding(*word, session_.hash(), *to, *prediction, Predicted::growth, kindNamed(kind)));
 }
 
 FiguresView PageTable::figures() const {
@@ -523,31 +646,11 @@ FiguresView PageTable::figuresView(const Figures& figures) {
     return view;
 }
 
-LinkView PageTable::link(const std::string& base, bool predict) const {
-    const std::string href = base + fragmentOf(carriedOf(session_, predict));
-    if (const std::optional<std::string> problem = linkProblem(href.size())) {
-        return {
-            .href = {},
-            .problem = *problem,
-            .said = *problem,
-            .copied = {},
-            .addressNote = *problem + " The page's address keeps no table so long: a reload starts with a fresh one.",
-            .fragment = {},
-            .fileNote = {}};
-    }
+LinkView PageTable::link(const std::string& base, bool predict, const std::string& kind) const {
     const auto words = static_cast<std::uint64_t>(filed() + notFiled());
-    const std::string said = "A link to this table: " + sizeAndHash() + ", " + counted(words, "word", "words");
-    // A page opened from a file has an address of this computer's alone: a copy elsewhere takes the fragment.
-    const bool fromFile = base.starts_with("file:");
-    return {.href = href,
-            .problem = {},
-            .said = said,
-            .copied = said + ", copied to the clipboard",
-            .addressNote = {},
-            .fragment = href.substr(base.size()),
-            .fileNote = fromFile ? "This page is opened from a file, so the link opens on this computer only. For a "
-                                   "copy of the page anywhere else, put this after its address:"
-                                 : ""};
+    return linkView(base, fragmentOf(carriedOf(session_, predict, kindNamed(kind))),
+                    "A link to this table: " + sizeAndHash() + ", " + counted(words, "word", "words") +
+                        planClause(session_.plan().size()));
 }
 
 PlayedView PageTable::stepsOfLast() const {
@@ -676,12 +779,20 @@ CarriedView carriedView(const std::string& fragment) {
     std::string why;
     const std::optional<CarriedTable> table = carriedBy(fragment, why);
     if (!table) {
-        return {.problem = why, .size = 0, .hash = {}, .predict = false, .operations = 0, .growAt = {}, .growRule = {}};
+        return {.problem = why,
+                .size = 0,
+                .hash = {},
+                .predict = false,
+                .predictKind = {},
+                .operations = 0,
+                .growAt = {},
+                .growRule = {}};
     }
     return {.problem = {},
             .size = table->size,
             .hash = std::string(hashName(table->hash)),
             .predict = table->predict,
+            .predictKind = std::string(predictKindName(table->predictKind)),
             .operations = static_cast<int>(table->history.size()),
             .growAt = table->growing.at ? loadFactorText(*table->growing.at) : "",
             .growRule = std::string(traitsOf(table->growing.rule).name)};

@@ -46,6 +46,17 @@ public:
     std::string practiceNote(const std::string& seed, int count) const;
     std::string nextWaiting() const;
     int waiting() const { return static_cast<int>(session_.waiting()); }
+    // What Next offers: the plan's next operation not yet waiting.
+    PlanView plan() const;
+    // Queues the plan's next operation behind those waiting, to be done as
+    // fileNext does it; false when none is to come.
+    bool queueNext() { return session_.queuePlanned(); }
+    // A link to a plan from an empty table, as this one was made and grows
+    // now: of the operations typed as items (planTyped), or with none typed,
+    // the whole lesson, this table's history (but the growths the load asked
+    // for, which it asks for again) then its plan still to come; or why none.
+    // The link asks as Predict does, of the kind of that name.
+    LinkView planLink(const std::string& base, bool predict, const std::string& typed, const std::string& kind) const;
     void dropQueue() { session_.dropQueue(); }
     // Does the next operation waiting; operation "" when none waits, and
     // outcome outOfMemory when memory ran out, the operations waiting then
@@ -93,24 +104,29 @@ public:
     CostPlotView costPlot() const;
 
     // The question a prediction is asked before the next word waiting
-    // lands, before a lookup or a delete of text, or before a growth.
-    QuestionView questionForNext() const;
+    // lands, before a lookup or a delete of text, or before a growth. Where
+    // a word lands, the next one's or the first a growth moves, is asked of
+    // the kind of that name (tutor/predict.h): "bucket", from its bytes, or
+    // "reduce", its value given; any other name asks as "bucket" does. A
+    // lookup or a delete asks for the keys it compares, of either kind.
+    QuestionView questionForNext(const std::string& kind) const;
     QuestionView questionForLookup(const std::string& text) const;
     QuestionView questionForDelete(const std::string& text) const;
-    QuestionView questionForGrowth() const;
+    QuestionView questionForGrowth(const std::string& kind) const;
     // Judges a prediction, as typed: of where the next word waiting lands,
     // of how many keys looking up or deleting text compares, of where the
-    // word the growth question names lands.
-    VerdictView judgeNext(const std::string& typed) const;
+    // word the growth question names lands, each as its question asked.
+    VerdictView judgeNext(const std::string& typed, const std::string& kind) const;
     VerdictView judgeLookup(const std::string& text, const std::string& typed) const;
     VerdictView judgeDelete(const std::string& text, const std::string& typed) const;
-    VerdictView judgeGrowth(const std::string& typed) const;
+    VerdictView judgeGrowth(const std::string& typed, const std::string& kind) const;
 
     FiguresView figures() const;
     // The figures of the table the drawing shows at step at of the last
     // operation's steps (-1 before the first).
     FiguresView figuresAtStep(int at) const;
-    LinkView link(const std::string& base, bool predict) const;
+    // The link to the table, with the mode and the kind of prediction asked.
+    LinkView link(const std::string& base, bool predict, const std::string& kind) const;
 
     PlayedView stepsOfLast() const;
     PlayedView stepsOfLookup(const std::string& text) const;
@@ -140,8 +156,14 @@ public:
     std::string program() const { return session_.program(); }
 
 private:
-    // "10 buckets under myHash", as the page's sentences name the table.
+    // "10 buckets under myHash", as the page's sentences name the table, or
+    // as it was made.
     std::string sizeAndHash() const;
+    std::string firstSizeAndHash() const;
+    // The history, but the growths the load asked for, then the plan to come.
+    std::vector<Operation> lesson() const;
+    QuestionView questionForGrowthBy(GrowthRule rule, const std::string& kind) const;
+    VerdictView judgeGrowthBy(GrowthRule rule, const std::string& typed, const std::string& kind) const;
     // " The table still grows above 0.5, by double.": what a refused growth
     // setting leaves in force.
     std::string growthKeptSaid() const;

@@ -1,9 +1,11 @@
 #include "tutor/predict.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "core/format.h"
 #include "core/layout.h"
@@ -34,23 +36,44 @@ SlipAnswer remainderAnswer(std::int64_t remainder, std::int32_t n) {
     return {remainder, !hasBucket(remainder) && remainder > -std::int64_t{n}};
 }
 
-// The catalogue: each slip's name, what it is, and the answers it gives for
-// a word at a size, which a slip may give none of (when it does not apply to
-// the hash), each a number, negative for an index below 0, and whether it
-// is an answer of no bucket; and, for a slip that says why in words of its
-// own when it alone gives an answer, why the word lands where it does. A
-// slip a hash makes by its own arithmetic has its answers in the hash's
-// teaching.
+// The catalogue: each slip's name, what it is, whether it is a slip in
+// working the value out (which a question that gives the value leaves no
+// room for) or in its reduction, and the answers it gives for a word at a
+// size, which a slip may give none of (when it does not apply to the hash),
+// each a number, negative for an index below 0, and whether it is an answer
+// of no bucket; and, for a slip that says why in words of its own when it
+// alone gives an answer, why the word lands where it does. A slip a hash
+// makes by its own arithmetic has its answers in the hash's teaching.
 struct SlipVariant {
     Slip slip;
+    bool ofTheValue;
     std::function<std::vector<SlipAnswer>(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n)>
         answers;
     std::function<std::string(const WordSteps& steps, std::int32_t n)> why = nullptr;
 };
 
+// A hash's value as its reduction reads it: signed for a hash that
+// reducesSigned, else unsigned.
+std::int64_t valueRead(Hash hash, std::uint32_t value) {
+    return reducesSigned(hash) ? std::int64_t{static_cast<std::int32_t>(value)} : std::int64_t{value};
+}
+
 std::vector<SlipAnswer> forgotTheModulo(std::string_view, const WordSteps& steps, Hash hash, std::int32_t) {
+    return {numberAnswer(valueRead(hash, steps.valueOf(hash)))};
+}
+
+// The quotient in place of the remainder, truncated toward zero as C's /
+// truncates it.
+std::vector<SlipAnswer> quotientOfTheValue(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
+    return {numberAnswer(valueRead(hash, steps.valueOf(hash)) / n)};
+}
+
+// The value of a hash that reduces unsigned, read as a C int holds it:
+// past 2147483647 it is below 0, and C's % leaves its remainder below 0.
+std::vector<SlipAnswer> negativeRemainder(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
     const std::uint32_t value = steps.valueOf(hash);
-    return {numberAnswer(reducesSigned(hash) ? std::int64_t{static_cast<std::int32_t>(value)} : std::int64_t{value})};
+    if (reducesSigned(hash) || value <= INT32_MAX) return {};
+    return {remainderAnswer(std::int64_t{static_cast<std::int32_t>(value)} % n, n)};
 }
 
 // A slip whose answers each hash's teaching gives by its own arithmetic,
@@ -69,6 +92,13 @@ std::vector<SlipAnswer> unsignedRemainder(std::string_view, const WordSteps& ste
     const std::int64_t remainder = steps.dividend % n;
     return {remainderAnswer(static_cast<std::uint32_t>(steps.dividend) % static_cast<std::uint32_t>(n), n),
             remainderAnswer(remainder < 0 ? remainder + n : remainder, n)};
+}
+
+// The size itself for a value the size divides: the remainders taken from 1
+// to n, not 0 to n - 1.
+std::vector<SlipAnswer> theSizeItself(std::string_view, const WordSteps& steps, Hash hash, std::int32_t n) {
+    if (steps.bucketAt(hash, n) != 0) return {};
+    return {numberAnswer(n)};
 }
 
 // One more or one less than the bucket: numbers, never no bucket, not
@@ -103,21 +133,33 @@ std::string whyItHasABucket(const WordSteps& steps, std::int32_t n) {
 
 const std::vector<SlipVariant>& variants() {
     static const std::vector<SlipVariant> catalogue = {
-        {{"forgot-mod", "the value itself, before it is taken modulo the size"}, forgotTheModulo},
+        {{"forgot-mod", "the value itself, before it is taken modulo the size"}, false, forgotTheModulo},
+        {{"quotient", "the quotient of the value by the size, in place of its remainder"}, false, quotientOfTheValue},
         {{"unsigned-bytes", "the bytes of 0x80 and above taken unsigned, with no sign extension"},
+         true,
          taught<&HashTeaching::unsignedBytes>},
         {{"signed-bytes", "the bytes of 0x80 and above taken as signed, below 0, as myHash2 takes them"},
+         true,
          taught<&HashTeaching::signedBytes>},
-        {{"byte-sum", "the bytes added with no shift into their lanes"}, taught<&HashTeaching::byteSum>},
-        {{"no-wrap", "arithmetic that never wraps around at 32 bits"}, taught<&HashTeaching::noWrap>},
+        {{"byte-sum", "the bytes added with no shift into their lanes"}, true, taught<&HashTeaching::byteSum>},
+        {{"no-wrap", "arithmetic that never wraps around at 32 bits"}, true, taught<&HashTeaching::noWrap>},
         {{"unsigned-remainder", "the remainder taken as unsigned, where myHash2 keeps the sign of the square"},
+         false,
          unsignedRemainder},
-        {{"fnv1-order", "FNV-1's order, multiplying before the xor"}, taught<&HashTeaching::fnv1Order>},
+        {{"negative-remainder",
+          "the value taken as a C int, which is below 0 past 2147483647, and C's % of it, below 0 too: the hash "
+          "divides it unsigned"},
+         false,
+         negativeRemainder},
+        {{"fnv1-order", "FNV-1's order, multiplying before the xor"}, true, taught<&HashTeaching::fnv1Order>},
         {{"letter-places", "letters counted by their place in the alphabet, a = 1 to z = 26, in place of their codes"},
+         true,
          taught<&HashTeaching::letterPlaces>},
-        {{"byte-left-out", "one of the word's bytes left out of the sum"}, taught<&HashTeaching::byteLeftOut>},
-        {{"off-by-one", "one more or one less than the bucket"}, offByOne},
+        {{"byte-left-out", "one of the word's bytes left out of the sum"}, true, taught<&HashTeaching::byteLeftOut>},
+        {{"the-size", "the size itself, where the size divides the value and leaves 0"}, false, theSizeItself},
+        {{"off-by-one", "one more or one less than the bucket"}, false, offByOne},
         {{"none-for-a-bucket", "a word taken to have no bucket, where only a remainder below 0 has none"},
+         false,
          noneForABucket,
          whyItHasABucket},
     };
@@ -140,12 +182,14 @@ std::string atSentenceStart(std::string answer) {
     return answer;
 }
 
-// The slips whose answer for the word is answer, and not the right one.
+// The slips a question of kind asks for whose answer for the word is
+// answer, and not the right one.
 std::vector<const SlipVariant*> slipsGiving(std::string_view word, const WordSteps& steps, Hash hash, std::int32_t n,
-                                            const Prediction& answer) {
+                                            const Prediction& answer, PredictKind kind) {
     const std::int32_t truth = steps.bucketAt(hash, n);
     std::vector<const SlipVariant*> slips;
     for (const SlipVariant& variant : variants()) {
+        if (variant.ofTheValue && kind == PredictKind::reduce) continue;
         for (const SlipAnswer& given : variant.answers(word, steps, hash, n)) {
             if (given.number != truth && answers(answer, given)) {
                 slips.push_back(&variant);
@@ -207,7 +251,29 @@ std::string whyCompared(const Lookup& walk, bool oneMore) {
                    : "no node holds the word, so the walk compares every key of the chain.";
 }
 
+constexpr std::array<std::pair<PredictKind, std::string_view>, 2> predictKinds = {{
+    {PredictKind::bucket, "bucket"},
+    {PredictKind::reduce, "reduce"},
+}};
+
 }  // namespace
+
+std::string_view predictKindName(PredictKind kind) {
+    return predictKinds[static_cast<std::size_t>(kind)].second;
+}
+
+std::optional<PredictKind> predictKindNamed(std::string_view name) {
+    for (const auto& [kind, named] : predictKinds) {
+        if (named == name) return kind;
+    }
+    return std::nullopt;
+}
+
+std::string predictKindNames() {
+    std::array<std::string_view, predictKinds.size()> names;
+    std::transform(predictKinds.begin(), predictKinds.end(), names.begin(), [](const auto& k) { return k.second; });
+    return listed(names, " or ");
+}
 
 std::optional<Prediction> predictionOf(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -241,7 +307,35 @@ Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Pred
     verdict.sentence = prediction.noBucket ? "Not quite: " + shown + " has a bucket: it" + where + "."
                                            : "Not quite: " + shown + where + ", not " + answer + ".";
     const WordSteps steps = stepsOf(word);
-    nameTheSlip(verdict, slipsGiving(word, steps, hash, n, prediction), answer, steps, n, of);
+    nameTheSlip(verdict, slipsGiving(word, steps, hash, n, prediction, PredictKind::bucket), answer, steps, n, of);
+    return verdict;
+}
+
+std::string reductionQuestion(std::string_view word, Hash hash, std::int32_t n) {
+    const HashTraits& traits = traitsOf(hash);
+    const std::string_view named = traits.finish != nullptr ? traits.finishName : traits.stepName;
+    return "The " + std::string(named) + " of " + std::string(word) + " is " +
+           decimal(valueRead(hash, hashValue(hash, word))) + ". Which bucket at " + decimal(n) +
+           (reducesSigned(hash) ? ", or no bucket?" : "?");
+}
+
+Verdict judgeReduction(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of) {
+    const WordSteps steps = stepsOf(word);
+    const std::int32_t bucket = steps.bucketAt(hash, n);
+    const std::string reduced = reductionFormula(hash, steps, n);
+    const std::string where = quotedInSentence(word) + (hasBucket(bucket) ? " lands in bucket " + decimal(bucket)
+                                                                          : std::string(" has no bucket"));
+    Verdict verdict{answers(prediction, remainderAnswer(bucket, n)), bucket, {}, {}, {}};
+    if (verdict.right) {
+        verdict.sentence = "Right: " + reduced + ": " + where + ".";
+        return verdict;
+    }
+    const std::string answer = answerText(prediction);
+    verdict.sentence = "Not quite: " + reduced +
+                       (prediction.noBucket ? ", a bucket: " + where + "."
+                        : hasBucket(bucket) ? ", not " + answer + "."
+                                            : ", not " + answer + ": below 0, " + where + ".");
+    nameTheSlip(verdict, slipsGiving(word, steps, hash, n, prediction, PredictKind::reduce), answer, steps, n, of);
     return verdict;
 }
 

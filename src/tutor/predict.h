@@ -1,12 +1,16 @@
 // A student's prediction of where a word lands, judged, and when it is
-// wrong, the slip it most likely comes from.
+// wrong, the slip it most likely comes from. Where a word lands is asked of
+// two kinds: its bucket, worked out from its bytes, or the reduction alone,
+// the hash's value given.
 //
 // Each slip of the catalogue is a variant of the computation, one a student
 // is known to make: it works the word out as the slip would and gives the
 // answer that slip leads to at this size. A wrong answer that one slip alone
 // gives is named by it; one that several give is ambiguous; one that none
 // gives is unexplained. A slip that gives the right answer for this word
-// and size cannot be told from none, and is not offered.
+// and size cannot be told from none, and is not offered. A slip is one of
+// working the value out, which only the bucket kind asks for, or one of
+// its reduction, which both kinds ask for.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,15 @@ namespace tutor {
 // first node a growth moves; how many keys a lookup or a delete compares.
 // Its verdict names it, and sends the student to its steps.
 enum class Predicted { filing, growth, lookup, deletion };
+
+// What a prediction of where a word lands asks: the bucket, worked out
+// from the word's bytes, or the reduction alone, the hash's value shown.
+enum class PredictKind { bucket, reduce };
+// "bucket" or "reduce", as the page and its links name them.
+std::string_view predictKindName(PredictKind kind);
+std::optional<PredictKind> predictKindNamed(std::string_view name);
+// "bucket or reduce", for messages.
+std::string predictKindNames();
 
 // A prediction as typed: a number, or that the word has no bucket (for a
 // hash that reducesSigned); nothing when the text is neither.
@@ -51,6 +64,15 @@ struct Verdict {
 // Judges the prediction of where word lands in n buckets under hash, as
 // a filing or a growth of the kind of asks.
 Verdict judgeBucket(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of);
+
+// The question of the reduce kind: the value word has under hash, named as
+// the hash's steps name it, to reduce at n. "The fold of act is 7627617.
+// Which bucket at 7?", with ", or no bucket" for a hash that reducesSigned.
+std::string reductionQuestion(std::string_view word, Hash hash, std::int32_t n);
+
+// Judges the prediction of the reduction of word's value at n, as
+// reductionQuestion asks it: by the slips of a reduction alone.
+Verdict judgeReduction(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of);
 
 // Judges a prediction of how many keys walk compares, a lookup's or, for
 // a delete, the lookup of its word, which compares what the delete does; a

@@ -191,9 +191,19 @@ std::optional<Operation::Kind> Session::applyNext() {
         return std::nullopt;
     }
     const Waiting next = std::move(queued_[nextQueued_++]);
+    const std::size_t before = history_.size();
+    bool done = true;
     if (!next.asRecorded) {
         file(next.op.word);  // the load may grow the table
-    } else if (!apply(next.op)) {
+    } else {
+        done = apply(next.op);
+    }
+    if (next.fromPlan) {
+        // Done, or a growth past the largest size, which no Next could make: it leaves the plan either way.
+        plan_.erase(plan_.begin());
+        --plannedWaiting_;
+        if (history_.size() > before) history_[before].planned = true;
+    } else if (!done) {
         dropQueue();  // a link's growth past the largest size: the rest would not be the link's
     }
     return next.op.kind;
@@ -212,9 +222,38 @@ std::optional<std::string_view> Session::nextWaiting() const {
     return queued_[nextQueued_].op.word;
 }
 
+const Operation* Session::nextOperationWaiting() const {
+    return waiting() == 0 ? nullptr : &queued_[nextQueued_].op;
+}
+
 void Session::dropQueue() {
     queued_.clear();
     nextQueued_ = 0;
+    plannedWaiting_ = 0;
+}
+
+void Session::planAs(std::vector<Operation> plan) {
+    plan_ = std::move(plan);
+}
+
+const Operation* Session::nextPlanned() const {
+    return plannedWaiting_ < plan_.size() ? &plan_[plannedWaiting_] : nullptr;
+}
+
+bool Session::queuePlanned() {
+    const Operation* next = nextPlanned();
+    if (next == nullptr) return false;
+    Operation op = *next;
+    op.planned = true;
+    const bool asRecorded = op.kind != Operation::Kind::file;  // a planned filing is filed as a word typed is
+    queued_.push_back({std::move(op), asRecorded, true});
+    ++plannedWaiting_;
+    return true;
+}
+
+bool Session::hasPlan() const {
+    return !plan_.empty() ||
+           std::any_of(history_.begin(), history_.end(), [](const Operation& op) { return op.planned; });
 }
 
 void Session::forgetLast() {
@@ -330,6 +369,7 @@ std::optional<Grown> Session::grow() {
 }
 
 bool Session::apply(const Operation& op) {
+    const std::size_t before = history_.size();
     bool done = true;
     switch (op.kind) {
     case Operation::Kind::file: {
@@ -342,6 +382,7 @@ bool Session::apply(const Operation& op) {
     case Operation::Kind::remove: remove(op.word); break;
     case Operation::Kind::grow: done = growAsRecorded(op); break;
     }
+    if (done) history_[before].planned = op.planned;
     return done;
 }
 
@@ -384,6 +425,12 @@ std::size_t Session::keptByUndo() const {
 bool Session::undo() {
     if (history_.empty()) return false;
     const std::size_t keeps = keptByUndo();
+    if (history_[keeps].planned) {
+        // First of the plan's operations still to come, after those already waiting.
+        Operation back = history_[keeps];
+        back.planned = false;
+        plan_.insert(plan_.begin() + static_cast<std::ptrdiff_t>(plannedWaiting_), std::move(back));
+    }
     std::vector<Operation> kept = std::move(history_);
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(keeps), kept.end());
     // The transcript keeps the filings before any other operation: cut back

@@ -29,6 +29,17 @@
 // Words typed or pasted wait in the session's queue and are filed one at a
 // time, in the order they came, so that the page can file a long paste a
 // slice at a time and a word typed meanwhile joins the queue behind it.
+//
+// A session may have a plan: operations still to come, after its history,
+// that a lecture does one at a time (the page's Next). The plan's next
+// operation joins the queue, as a word typed does, and is done in its turn:
+// a filing as a word typed is filed, the load growing the table as the
+// table grows now, a delete, and a growth by the rule the plan names,
+// whatever the table's. Done, it leaves the plan for the history, marked as
+// planned, and Undo puts it back first in the plan; an operation done by
+// hand is never planned, so that a digression leaves the plan as it was.
+// A planned operation waiting in the queue is still the plan's until it is
+// done, so that what a link carries of the plan is all of it.
 #pragma once
 
 #include <cstdint>
@@ -217,8 +228,25 @@ public:
     void queueOperations(std::vector<Operation> ops);
     // The next word waiting to be filed, if the next operation is a filing.
     std::optional<std::string_view> nextWaiting() const;
-    // Drops the words still waiting.
+    // The next operation waiting, of any kind; nullptr when none waits.
+    const Operation* nextOperationWaiting() const;
+    // Drops the words still waiting, and the plan's operations among them,
+    // which stay the plan's.
     void dropQueue();
+
+    // The operations still to come, first the next; none automatic or planned.
+    const std::vector<Operation>& plan() const { return plan_; }
+    // Takes plan as the operations still to come, in place of any; while no
+    // planned operation waits.
+    void planAs(std::vector<Operation> plan);
+    // The plan's next operation not yet waiting; nullptr when none is to come.
+    const Operation* nextPlanned() const;
+    // Queues the plan's next operation not yet waiting behind those waiting;
+    // false when none is to come.
+    bool queuePlanned();
+    // Whether the session has a plan: operations still to come, or done from
+    // one and still in its history, which Undo would put back.
+    bool hasPlan() const;
 
     // Files word, as the dialogue's next turn does, then grows the table
     // when the load asks for it.
@@ -232,8 +260,8 @@ public:
     bool apply(const Operation& op);
 
     // Takes the last operation back, as though it had never been asked for,
-    // an automatic growth with the filing that asked for it; false when the
-    // history is empty.
+    // an automatic growth with the filing that asked for it; one done from
+    // the plan is then its next again. False when the history is empty.
     bool undo();
     // The operations undo keeps, the first of the history's; the next is the
     // one it takes back, with any automatic growth after it.
@@ -323,14 +351,18 @@ private:
     std::optional<FiledWord> lastFiled_;
     std::optional<RemovedWord> lastRemoved_;
     std::optional<Grown> lastGrown_;
-    // An operation waiting: a word typed, filed as the load has it, or one
-    // of a link's, done as its history has it.
+    // An operation waiting: a word typed, filed as the load has it, one of a
+    // link's, done as its history has it, or the plan's next, done as typed
+    // when it is a filing and as recorded when it is not.
     struct Waiting {
         Operation op;
         bool asRecorded;
+        bool fromPlan = false;
     };
     std::vector<Waiting> queued_;
     std::size_t nextQueued_ = 0;
+    std::vector<Operation> plan_;
+    std::size_t plannedWaiting_ = 0;  // the plan's first operations that wait in the queue
 };
 
 }  // namespace tutor

@@ -41,7 +41,7 @@ public:
     // Adds a step that writes nothing.
     Step& add(std::string sentence, std::string code) {
         Step step{std::move(sentence), std::move(code), {},    -1, false, false, false, -1, -1,
-                  transcript_,         lines_,          false, 0};
+                  transcript_,         lines_,          false, 0,  -1};
         if (!steps_.empty()) {
             const Step& last = steps_.back();
             step.bucket = last.bucket;
@@ -100,7 +100,10 @@ void reduceValue(Steps& steps, Hash hash, const WordSteps& word, const std::stri
     if (traits.finish != nullptr) {
         steps.add(teachingOf(hash).finished(word), std::string(traits.finishName));
     } else {
-        steps.add(valueFormula(hash, word, shown) + ".", std::string(traits.stepName));
+        const HashTeaching& teaching = teachingOf(hash);
+        steps.add(
+            (teaching.valueTaken != nullptr ? teaching.valueTaken(word, shown) : valueFormula(hash, word, shown)) + ".",
+            std::string(traits.stepName));
     }
     const std::int32_t bucket = word.bucketAt(hash, n);
     const std::string reduced = reductionFormula(hash, word, n);
@@ -233,6 +236,32 @@ std::string ruleStepOf(GrowthRule rule) {
     return {};
 }
 
+// Move i of a growth in one sentence: the node leaving its old bucket, the
+// reduction of its word's value at the new size, by the hash's own
+// reduction, and where that puts it: at the head of its new bucket's chain,
+// before the node moved there last, if any, or out of the table, for a word
+// with no bucket at the new size.
+std::string moveSentence(const Grown& grown, std::size_t i, Hash hash) {
+    const Move& move = grown.moves[i];
+    const std::string reduced =
+        std::string(valueName(hash)) + " " + reductionFormula(hash, stepsOf(move.key), grown.to);
+    const std::string from = "bucket " + decimal(move.from);
+    std::string sentence =
+        quotedInSentence(move.key) + " (count " + decimal(move.val) + ") leaves " + from + ": " + reduced;
+    if (!hasBucket(move.to)) {
+        return sentence + ", below 0: it has no bucket at " + decimal(grown.to) + ", and leaves the table, not filed.";
+    }
+    sentence += ", to the head of bucket " + decimal(move.to);
+    // The node it lands before, if any: the last one moved to its bucket.
+    const auto earlier = grown.moves.rend() - static_cast<std::ptrdiff_t>(i);
+    const auto under =
+        std::find_if(earlier, grown.moves.rend(), [&move](const Move& other) { return other.to == move.to; });
+    if (under == grown.moves.rend()) return sentence + ", the first there.";
+    sentence += ", before " + quotedInSentence(under->key);
+    return sentence +
+           (under->from == move.from ? ", which stood before it in " + from + ", so their order turns round." : ".");
+}
+
 // A growth's steps: the load against the load factor (or the asking), the
 // new size, each node moved, and the table it leaves.
 void growthSteps(Steps& steps, Played& played, const Grown& grown, Hash hash) {
@@ -263,42 +292,22 @@ void growthSteps(Steps& steps, Played& played, const Grown& grown, Hash hash) {
     const std::size_t shown = std::min(grown.moves.size(), movesPlayed);
     for (std::size_t i = 0; i < shown; ++i) {
         const Move& move = grown.moves[i];
-        const std::string key = quotedInSentence(move.key);
-        const std::string from = "bucket " + decimal(move.from);
-        if (!hasBucket(move.to)) {
-            Step& left = steps.add(key + " (from " + from + ") has no bucket at " + decimal(grown.to) + ": " +
-                                       std::string(hashName(hash)) + " gives it " + decimal(move.to) +
-                                       ", below 0, so it leaves the table, not filed.",
-                                   "grow-rehash");
-            left.bucket.reset();
-            left.moved = i + 1;
-            continue;
-        }
-        // The node it lands before, if any: the last one moved to its bucket.
-        const Move* under = nullptr;
-        for (std::size_t j = i; j > 0; --j) {
-            if (grown.moves[j - 1].to == move.to) {
-                under = &grown.moves[j - 1];
-                break;
-            }
-        }
-        std::string sentence = key + " (count " + decimal(move.val) + ") moves from " + from +
-                               " to the head of bucket " + decimal(move.to);
-        if (under == nullptr) {
-            sentence += ", the first there.";
-        } else if (under->from == move.from) {
-            sentence += ", before " + quotedInSentence(under->key) + ", which stood before it in " + from +
-                        ": their order turns round.";
-        } else {
-            sentence += ", before " + quotedInSentence(under->key) + ".";
-        }
-        Step& moved = steps.add(std::move(sentence), "grow-link");
-        moved.bucket = move.to;
+        Step& moved = steps.add(moveSentence(grown, i, hash), hasBucket(move.to) ? "grow-link" : "grow-rehash");
+        moved.moving = static_cast<int>(i);
         moved.moved = i + 1;
+        if (hasBucket(move.to)) {
+            moved.bucket = move.to;
+            // The state drawn holds the node at the head it is linked to.
+            moved.linked = played.drawnWhole;
+        } else {
+            moved.bucket.reset();
+        }
     }
     if (grown.moves.size() > shown) {
-        Step& rest = steps.add("The other " + counted(grown.moves.size() - shown, "node", "nodes") +
-                                   " move the same way, each to the head of its new bucket's chain.",
+        const std::size_t others = grown.moves.size() - shown;
+        Step& rest = steps.add(others == 1 ? "The last node moves the same way, to the head of its new bucket's chain."
+                                           : "The other " + counted(others, "node", "nodes") +
+                                                 " move the same way, each to the head of its new bucket's chain.",
                                "grow-link");
         rest.bucket.reset();
         rest.moved = grown.moves.size();

@@ -37,6 +37,7 @@ struct Step {
     int linesWritten;                    // the turn's lines written once it is taken, the listing not among them
     bool grown;                          // whether the table is drawn at the size a growth gave
     std::size_t moved;                   // the nodes a growth has moved once the step is taken
+    int moving;                          // the move of Played::moves the step makes, or -1 (for none, or many)
 };
 
 // An operation's steps, and the states of the table they move between.

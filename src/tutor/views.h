@@ -44,7 +44,7 @@ struct FiledView {
     int bucket;  // or the negative index
     bool hasBucket;
     std::string lines;
-    std::string said;  // where the word went and what became of it, in a sentence
+    std::string said;  // where the word went and what became of it, in a sentence; of a delete or a growth, lastSaid
     bool furtherDown;  // a new head of a word the chain holds further down
     bool grew;         // the load then grew the table
     int size;          // the table's size after it
@@ -91,6 +91,7 @@ struct StepView {
     int linesWritten;
     bool grown;
     double moved;
+    int moving;  // the move of the growth's moves the step makes, or -1
 };
 
 struct MoveView {
@@ -180,11 +181,22 @@ struct LinkView {
     std::string fragment, fileNote;
 };
 
+// What the page's Next offers: whether it is shown at all (the table has a
+// plan: operations to come, or done from one and still in its history), what
+// it says, and how many of the plan's operations are still to come and do
+// not wait yet, 0 once the plan is done.
+struct PlanView {
+    bool shown;
+    std::string label;  // "Next: file \"act\"", "Next: grow by double"; "The plan is done" once none is to come
+    int toCome;
+};
+
 struct CarriedView {
     std::string problem;
     int size;
     std::string hash;
     bool predict;
+    std::string predictKind;  // "bucket" or "reduce"
     int operations;
     std::string growAt, growRule;
 };

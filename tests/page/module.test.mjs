@@ -85,9 +85,14 @@ test("a size with more than digits in its field is refused, as no whole number",
 // fragment and what the page says of it, or, for a sound one, its table.
 const links = [
   { fragment: "#size=2147483647&hash=myHash&words=a",
-    table: { size: 2147483647, hash: "myHash", predict: false, operations: 1, growAt: "", growRule: "double" } },
+    table: { size: 2147483647, hash: "myHash", predict: false, predictKind: "bucket", operations: 1, growAt: "",
+             growRule: "double" } },
   { fragment: "#size=3&hash=fnv1a&mode=predict&words=a,%C3%B8",
-    table: { size: 3, hash: "fnv1a", predict: true, operations: 2, growAt: "", growRule: "double" } },
+    table: { size: 3, hash: "fnv1a", predict: true, predictKind: "bucket", operations: 2, growAt: "", growRule: "double" } },
+  { fragment: "#size=3&hash=sum&mode=predict&predict=reduce&words=a",
+    table: { size: 3, hash: "sum", predict: true, predictKind: "reduce", operations: 1, growAt: "", growRule: "double" } },
+  { fragment: "#size=3&hash=sum&mode=predict&predict=value&words=a",
+    problem: "This link holds no table: its prediction is not bucket or reduce." },
   { fragment: "#size=0&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=2147483648&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=-1&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
@@ -239,7 +244,7 @@ test("each prepared table's lesson names every collision hashchain writes of its
     const { size, hash } = hashchain.carried(sample.fragment);
     const table = new hashchain.Table(size, hash);
     table.queueCarried(sample.fragment);
-    while (table.fileNext() !== null);
+    while (table.fileNext() !== null || table.queueNext());  // its history, then its plan
     const words = new TextDecoder().decode(table.input()).split("\n").slice(1, -1);
     table.dispose();
     const written = runNatively(String(size), words, hash).stdout.split("\n").filter((line) => line.includes(" collides with "));

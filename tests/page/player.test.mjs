@@ -196,6 +196,96 @@ test("what an operation played again shows comes with the step that reaches it, 
   await close();
 });
 
+// The two tables a growth's step draws, each as null when hidden, else its
+// size, its keys bucket by bucket, head first, where it stands, and the
+// node it marks current: its bucket, its key, and whether it heads its
+// chain; and the step's sentence.
+/** @param {Page} page */
+async function tablesAtStep(page) {
+  return page.evaluate(() => {
+    /** @param {string} id */
+    const drawn = (id) => {
+      const box = document.getElementById(id);
+      if (box === null || box.hidden) return null;
+      const rows = [.../** @type {NodeListOf<HTMLElement>} */ (box.querySelectorAll(".bucket"))];
+      const row = rows.find((r) => r.hasAttribute("data-current"));
+      const node = /** @type {HTMLElement | null} */ (box.querySelector(".entry[data-current]"));
+      return {
+        size: box.dataset.size,
+        keys: rows.map((r) => [.../** @type {NodeListOf<HTMLElement>} */ (r.querySelectorAll(".entry"))].map((e) => e.dataset.key)),
+        at: box.getBoundingClientRect().toJSON(),
+        current: node === null ? null : { bucket: row?.dataset.bucket, key: node.dataset.key, head: row?.querySelector(".entry") === node },
+      };
+    };
+    return { step: document.getElementById("step")?.textContent ?? "", old: drawn("table-old"), now: drawn("table") };
+  });
+}
+
+test("a growth's moves stand the table grown from beside the one it makes, side by side at 1280 px and stacked at " +
+     "375, each node marked in both and its reduction at the new size hashchain-explain's; at the end the new " +
+     "table stands alone", async () => {
+  const growths = [
+    { width: 1280, size: 7, hash: "myHash", words: "cat dog act tac hen" },  // act and cat turn round in bucket 4
+    { width: 375, size: 1, hash: "myHash2", words: "z".repeat(400) + " cat" },  // the z's square wraps: no bucket at 2
+  ];
+  for (const { width, size, hash, words } of growths) {
+    const { page, close } = await openPage(browser(), width);
+    await newTable(page, size, hash);
+    await fileWords(page, words);
+    await filed(page);
+    await slowest(page);
+    await page.click("#grow-now");
+    await page.click("#play");  // paused
+    await page.click("#restart");
+    await page.click("#step-back");
+    const steps = [await tablesAtStep(page)];
+    while (Number(await page.getAttribute("#step", "data-step")) < Number(await page.getAttribute("#step", "data-steps")) - 1) {
+      await page.click("#step-forward");
+      steps.push(await tablesAtStep(page));
+      if (steps.length === 4) assert.deepEqual(await accessibilityViolations(page), [], width + " px, a move");
+    }
+    const [grown, end] = [String(2 * size), steps.pop()];
+    const sized = steps.findIndex((step) => step.old !== null);
+    assert.ok(sized > 0 && steps.slice(0, sized).every((step) => step.now?.size === String(size)), width + " px");
+    const nodes = steps[sized].old?.keys.flat().length ?? 0;
+    assert.equal(nodes, wordsOf(words).length);
+    assert.deepEqual(steps[sized].now?.keys.flat(), []);
+    const moves = steps.slice(sized + 1);
+    assert.equal(moves.length, nodes);
+    let landed = 0;
+    moves.forEach(({ step, old, now }, i) => {
+      assert.ok(old !== null && now !== null, step);
+      assert.deepEqual([old.size, now.size], [String(size), grown], step);
+      if (width === 375) assert.ok(old.at.bottom <= now.at.top && old.at.left === now.at.left, step);
+      else assert.ok(old.at.right <= now.at.left && old.at.top === now.at.top, step);
+      // The node leaves the head of its old chain, which has lost every node moved before it.
+      assert.equal(old.current?.head, true, step);
+      assert.equal(old.keys.flat().length, nodes - i, step);
+      const key = old.current?.key ?? "";
+      const reduction = explainNatively(Number(grown), key, hash, true).match(/^\w+\(.*\) = (-?\d+ (?:mod|rem) \d+ = (-?\d+))$/m);
+      assert.ok(reduction !== null && step.includes(` leaves bucket ${old.current?.bucket}: `) && step.includes(" " + reduction[1] + ","), step);
+      const bucket = Number(reduction[2]);
+      if (bucket >= 0) ++landed;
+      // It arrives at the head of its new bucket's chain, or leaves the table.
+      assert.deepEqual(now.current, bucket < 0 ? null : { bucket: String(bucket), key, head: true }, step);
+      assert.match(step, bucket < 0 ? /, below 0: it has no bucket at \d+, and leaves the table, not filed\.$/ : / to the head of bucket \d+, /);
+      assert.equal(now.keys.flat().length, landed, step);
+    });
+    assert.equal(end?.old, null);
+    assert.equal(end?.now?.size, grown);
+    assert.deepEqual(end?.now?.keys, moves.at(-1)?.now?.keys);
+    assert.equal(await page.isVisible("#table-caption"), false);
+    // Back from the end, each step draws both tables again as it did going forward.
+    /** @param {Awaited<ReturnType<typeof tablesAtStep>> | undefined} shown */
+    const drawnOf = (shown) => [shown?.step, ...[shown?.old, shown?.now].map((table) => [table?.keys, table?.current])];
+    for (const move of moves.slice(-2).reverse()) {
+      await page.click("#step-back");
+      assert.deepEqual(drawnOf(await tablesAtStep(page)), drawnOf(move));
+    }
+    await close();
+  }
+});
+
 test("an arrow key scrolls a focused box that is wider than its room, and steps everywhere else", async () => {
   const { page, close } = await openPage(browser(), 375);
   await newTable(page, "3");

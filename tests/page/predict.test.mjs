@@ -56,6 +56,47 @@ test("a wrong prediction names the slip that gives it; a right one, and no bucke
   await close();
 });
 
+test("a reduce question shows the hash's value and asks for its bucket, judged right and wrong with its slip; the "
+     + "link keeps the kind; axe-core finds nothing", async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "7");
+  await page.check("#predict");
+  await page.selectOption("#predict-kind", "reduce");
+  await fileWords(page, "act dog");
+  assert.equal(await page.textContent("#question"), "The fold of act is 7627617. Which bucket at 7?");
+  const violations = { asking: await accessibilityViolations(page), verdict: /** @type {string[]} */ ([]) };
+  await page.fill("#prediction", "4");
+  await page.click("#check");
+  assert.equal(await page.textContent("#verdict"), 'Right: 7627617 mod 7 = 4: "act" lands in bucket 4.');
+  await page.waitForFunction(() => document.getElementById("question")?.textContent?.startsWith("The fold of dog"));
+  assert.equal(await page.textContent("#question"), "The fold of dog is 6778724. Which bucket at 7?");
+  await page.fill("#prediction", "6778724");
+  await page.click("#check");
+  await filed(page);
+  assert.equal(await page.getAttribute("#verdict", "data-right"), "false");
+  assert.equal(await page.getAttribute("#verdict", "data-slip"), "forgot-mod");
+  assert.equal(await page.textContent("#verdict"), "Not quite: 6778724 mod 7 = 1, not 6778724. 6778724 is what you "
+               + "get with the value itself, before it is taken modulo the size.");
+  violations.verdict = await accessibilityViolations(page);
+  assert.deepEqual(violations, { asking: [], verdict: [] });
+  assert.equal(await page.textContent("#score"), "Right: 1 of 2");
+  assert.equal((await page.textContent("#transcript")) + "\n", runNatively("7", ["act", "dog"], "myHash").stdout);
+  assert.ok(page.url().endsWith("#size=7&hash=myHash&mode=predict&predict=reduce&words=act,dog"), page.url());
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  assert.equal(await page.inputValue("#predict-kind"), "reduce");
+  await fileWords(page, "cat");
+  assert.equal(await page.textContent("#question"), "The fold of cat is 7627107. Which bucket at 7?");
+  // Asked again of where it lands from its bytes once the kind is changed, and a link of before the kind asks so.
+  await page.selectOption("#predict-kind", "bucket");
+  assert.equal(await page.textContent("#question"), "Where does cat land? A bucket from 0 to 6.");
+  await page.selectOption("#predict-kind", "reduce");
+  await page.goto(pageUrl + "#size=7&hash=myHash&mode=predict&words=act");
+  await page.waitForFunction(() => /** @type {HTMLSelectElement} */ (document.getElementById("predict-kind")).value
+                                   === "bucket");
+  await close();
+});
+
 test("a find can be predicted too: how many keys it compares", async () => {
   const { page, close } = await openPage(browser());
   await newTable(page, "3");

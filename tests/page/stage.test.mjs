@@ -3,14 +3,16 @@
 // the bucket row and the code line in sight at every step and the page
 // never scrolled between steps; the code's lines never cut; the
 // pseudo-code's line moving with the steps and kept across a reload; the
-// sentence for a word further down its chain; presenting; and what a first
-// visit is shown.
+// sentence for a word further down its chain; presenting, with the forms
+// at hand and type that fills the screen, the table whole in its box; the
+// room the table has at a desk, and each row's chain length; and what a
+// first visit is shown.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, fileWords, hashNames, newTable, openPage, outOfSight, root, stepAt,
-         stepThroughInSight } from "./support.mjs";
+import { accessibilityViolations, browserForTests, fileWords, filed, hashNames, newTable, openPage, outOfSight, pageUrl,
+         root, stepAt, stepThroughInSight } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
@@ -230,6 +232,152 @@ test("presenting at 1280x720 shows the stage alone, in type a room can read, the
   await close();
 });
 
+// The rows of the table's box not wholly in sight, across as well as down,
+// each by its bucket, and the box itself when it scrolls.
+/** @param {Page} page */
+function rowsCut(page) {
+  return page.$eval("#table", (box) => {
+    const r = box.getBoundingClientRect();
+    const [top, left] = [r.top + box.clientTop, r.left + box.clientLeft];
+    const [bottom, right] = [Math.min(innerHeight, top + box.clientHeight), Math.min(innerWidth, left + box.clientWidth)];
+    const cut = [.../** @type {NodeListOf<HTMLElement>} */ (box.querySelectorAll(".bucket"))].filter((row) => {
+      const at = row.getBoundingClientRect();
+      return at.top < top - 0.5 || at.bottom > bottom + 0.5 || at.left < left - 0.5 || at.right > right + 0.5;
+    }).map((row) => "#" + row.dataset.bucket);
+    const scrolls = box.scrollHeight > box.clientHeight || box.scrollWidth > box.clientWidth;
+    return scrolls ? [...cut, "the box scrolls"] : cut;
+  });
+}
+
+test("presenting, a word is filed, found and deleted and the table grown from the stage, a prepared table's lesson " +
+     "on it while that table is in use; the code can give the table the width, and Escape in a field ends presenting",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await page.selectOption("#samples", { label: "Anagrams under myHash2" });
+  await filed(page);
+  await page.click("#present");
+  const work = ["#word", "#file-words", "#find", "#find-word", "#delete", "#delete-word", "#grow-now", "#sample-lesson"];
+  const notAtHand = () => page.evaluate((selectors) => selectors.filter((selector) => {
+    const found = /** @type {HTMLElement} */ (document.querySelector(selector));
+    const { top, bottom, left, right } = found.getBoundingClientRect();
+    const hit = document.elementFromPoint((left + right) / 2, (top + bottom) / 2);
+    return !document.getElementById("stage")?.contains(found) || top < 0 || bottom > innerHeight || left < 0 ||
+           right > innerWidth || hit === null || !found.contains(hit);
+  }), work);
+  assert.deepEqual(await notAtHand(), []);
+  assert.match(await page.innerText("#sample-lesson"), /every anagram lands in one bucket/);
+  // Typed into a field, Space is the field's, not the player's.
+  await page.click("#word");
+  await page.keyboard.type("owl emu");
+  assert.equal(await page.inputValue("#word"), "owl emu");
+  assert.equal(await page.getAttribute("#play", "aria-pressed"), "false");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.textContent("#filed"), "11");
+  await page.fill("#find", "cat");
+  await page.press("#find", "Enter");
+  assert.match(await page.textContent("#step") ?? "", /^cat: found after comparing \d keys?\.$/);
+  await page.fill("#delete", "dog");
+  await page.press("#delete", "Enter");
+  assert.equal(await page.getAttribute("#delete-result", "data-outcome"), "unlinked");
+  await page.click("#grow-now");
+  assert.equal(await page.getAttribute("#table", "data-size"), "20");
+  assert.equal(await page.isChecked("#present"), true);
+  assert.deepEqual(await notAtHand(), []);
+  assert.deepEqual(await accessibilityViolations(page), []);
+  // Without the code, the table takes the stage's width.
+  await page.click("#present-code");
+  assert.equal(await page.isVisible("#code"), false);
+  const [table, stage] = await Promise.all(["#table", "#stage"].map((id) => page.$eval(id, (e) => e.clientWidth)));
+  assert.ok(table >= stage - 4, `the table is ${table} px of ${stage}`);
+  await page.click("#present-code");
+  assert.equal(await page.isVisible("#code"), true);
+  // Escape in a field: the forms back in their places, the focus still in the field.
+  await page.click("#delete");
+  await page.keyboard.press("Escape");
+  assert.equal(await page.isChecked("#present"), false);
+  assert.deepEqual(await page.evaluate((selectors) => selectors.filter((selector) =>
+    document.querySelector(selector)?.closest(".controls, .share-view") === null), work), []);
+  assert.equal(await page.evaluate(() => document.activeElement?.id), "delete");
+  // Another table: the lesson goes with its own.
+  await newTable(page, "10");
+  assert.equal(await page.textContent("#sample-lesson"), "");
+  assert.equal(await page.inputValue("#samples"), "");
+  await close();
+});
+
+// A table under myHash2 whose bucket of stone holds its five anagrams, and
+// words in other buckets: seton, filed from the stage, makes a chain of six
+// short words, the last marked as landed.
+const anagramsOfStone = "cat,dog,hello,world,apple,pear,plum,kiwi,lime,fig,date,ant,bee,cow,elk,stone,notes,onset,tones,steno";
+const presentedScreens = /** @type {const} */ ([
+  { width: 1920, height: 1080, size: 17, sentence: 38, key: 28 },
+  { width: 1280, height: 720, size: 31, sentence: 24, key: 11 },
+]);
+
+for (const { width, height, size, sentence, key } of presentedScreens) {
+  test(`presenting at ${width}x${height}, the sentence at ${sentence} px or more, the keys at ${key} or more, a table ` +
+       `of ${size} buckets and its chain of six words are whole in their box at every step, the code beside them`,
+       async () => {
+    const { page, close } = await openPage(browser(), width, `${pageUrl}#size=${size}&hash=myHash2&words=${anagramsOfStone}`);
+    await page.setViewportSize({ width, height });
+    await page.click("#present");
+    await slowest(page);
+    await fileWords(page, "seton");
+    if ((await page.getAttribute("#play", "aria-pressed")) === "true") await page.click("#play");
+    /** @type {string[]} */
+    const problems = [];
+    for (let [at, count] = await stepAt(page); at < count; [at, count] = await stepAt(page)) {
+      const sizes = await page.evaluate(() => ["#step", "#table .entry"].map((selector) =>
+        parseFloat(getComputedStyle(/** @type {Element} */ (document.querySelector(selector))).fontSize)));
+      const seen = [...await rowsCut(page), ...await outOfSight(page)];
+      if (sizes[0] < sentence || sizes[1] < key) seen.push(`the sentence at ${sizes[0]} px, the keys at ${sizes[1]}`);
+      if (seen.length > 0) problems.push(`step ${at}: ${seen.join(", ")}`);
+      if (at === count - 1) break;
+      await page.click("#step-forward");
+    }
+    assert.deepEqual(problems, []);
+    assert.equal(await page.$$eval("#table .bucket.landed .entry", (entries) => entries.length), 6);
+    await close();
+  });
+}
+
+test("at 1024x768 the table's box shows 14 rows of a table of 20 on the first screen, each with its chain's length",
+     async () => {
+  const { page, close } = await openPage(browser(), 1024);
+  await page.setViewportSize({ width: 1024, height: 768 });
+  await newTable(page, "20");
+  await fileWords(page, "cat dog act tac god hello world apple pear plum kiwi lime fig date cat");
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  const rows = await page.$$eval("#table .bucket", (all) => {
+    const box = /** @type {HTMLElement} */ (document.getElementById("table")).getBoundingClientRect();
+    return all.map((row) => {
+      const length = /** @type {HTMLElement} */ (row.querySelector(".length"));
+      const [at, shown] = [row.getBoundingClientRect(), length.getBoundingClientRect()];
+      return { whole: at.top >= box.top && at.bottom <= Math.min(box.bottom, innerHeight), entries: row.getAttribute("data-entries"),
+               length: length.textContent, shown: shown.width > 0 && shown.left >= at.left && shown.right <= at.right,
+               hidden: length.getAttribute("aria-hidden"), name: row.getAttribute("aria-label") };
+    });
+  });
+  assert.ok(rows.filter((row) => row.whole).length >= 14, `${rows.filter((row) => row.whole).length} rows in sight`);
+  for (const row of rows) {
+    const entries = Number(row.entries);
+    assert.equal(row.length, entries > 0 ? "\u00D7" + entries : "", row.name ?? "");
+    assert.ok(row.shown || entries === 0, row.name ?? "");
+    assert.equal(row.hidden, "true");  // the row's name says it
+    assert.match(row.name ?? "", entries > 0 ? new RegExp(`, ${entries} entr(y|ies)$`) : /, empty$/);
+  }
+  // The lengths change as a chain does: a word filed at the head, then taken back.
+  const bucket = await page.$eval('#table [data-key="hello"]', (entry) => entry.closest("[data-bucket]")?.getAttribute("data-bucket"));
+  const lengthOf = () => page.textContent(`#table [data-bucket="${bucket}"] .length`);
+  const before = await lengthOf();
+  await fileWords(page, "hello");
+  assert.notEqual(await lengthOf(), before);
+  await page.click("#undo");
+  assert.equal(await lengthOf(), before);
+  await close();
+});
+
 test("axe-core finds nothing in the pseudo-code mid-play, at 1280 and 375 px, the code a tap away on a phone", async () => {
   for (const width of [1280, 375]) {
     const { page, close } = await openPage(browser(), width);
@@ -280,7 +428,8 @@ test("a first visit shows what to do in a line, and Play offers the steps of the
 });
 
 test("the README's pictures of the stage mid-play", { skip: !process.env.UPDATE_GOLDEN }, async () => {
-  for (const [width, height, file] of /** @type {const} */ ([[1280, 720, "page-play.png"], [375, 667, "page-play-375.png"]])) {
+  for (const [width, height, file, present] of /** @type {const} */ ([[1280, 720, "page-play.png", false],
+    [375, 667, "page-play-375.png", false], [1280, 720, "page-present.png", true]])) {
     const { page, close } = await openPage(browser(), width);
     await page.setViewportSize({ width, height });
     await page.emulateMedia({ reducedMotion: "reduce" });  // each mark drawn as it stands, none fading
@@ -288,7 +437,8 @@ test("the README's pictures of the stage mid-play", { skip: !process.env.UPDATE_
     await newTable(page, "10");
     await fileWords(page, "cat dog");
     await slowest(page);
-    await fileWords(page, "act");  // to collide with cat in bucket 7
+    if (present) await page.click("#present");
+    await fileWords(page, "act");  // to collide with cat in bucket 7, from the stage when presenting
     await page.click("#play");
     for (let i = 0; i < 7; ++i) await page.click("#step-forward");  // the head compared
     await outOfSight(page);

@@ -64,7 +64,10 @@ function views() {
   const played = [filing, lookedUp, growth];
   const parts = table.explanation();
   const figures = table.figures();
-  const links = [table.link("file:///hashchain.html", false)];
+  const links = [table.link("file:///hashchain.html", false), table.planLink("https://x/", false, "cat grow:x")];
+  const plans = [table.plan()];
+  table.queueCarried("#size=3&hash=myHash&mode=watch&plan=cat");
+  plans.push(table.plan());
   table.dispose();
   const long = new hashchain.Table(3, "myHash");
   long.queue(Array.from({ length: 40 }, (_, i) => String(i).padStart(1000, "x")).join(" "));
@@ -118,6 +121,7 @@ function views() {
     Chain: figures.chains,
     Figures: [figures],
     Link: links,
+    Plan: plans,
     Carried: [hashchain.carried(samples[0].fragment), hashchain.carried("#size=0")],
     Collision: samples.flatMap((sample) => sample.collisions),
     Sample: samples,

@@ -24,7 +24,10 @@ std::vector<Operation> filings(const std::vector<std::string>& words) {
 bool sameHistory(const std::vector<Operation>& a, const std::vector<Operation>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].kind != b[i].kind || a[i].word != b[i].word || a[i].automatic != b[i].automatic) return false;
+        if (a[i].kind != b[i].kind || a[i].word != b[i].word || a[i].automatic != b[i].automatic ||
+            a[i].planned != b[i].planned) {
+            return false;
+        }
         if (a[i].kind == Operation::Kind::grow && a[i].rule != b[i].rule) return false;
     }
     return true;
@@ -58,6 +61,34 @@ TEST(link, aHistoryComesBackExactly) {
         {{1, Hash::myHash, false, {{Operation::Kind::remove, "a"}}, {}}, "#size=1&hash=myHash&mode=watch&ops=delete:a"},
         {{2, Hash::myHash, false, filings({"a"}), {std::nullopt, tutor::GrowthRule::prime}},
          "#size=2&hash=myHash&mode=watch&grow-rule=prime&ops=a"},
+        // A plan, alone, after filings, and after a history that Next did part of.
+        {{3,
+          Hash::myHash,
+          false,
+          {},
+          {},
+          {{Operation::Kind::file, "act"},
+           {Operation::Kind::remove, "cat"},
+           {Operation::Kind::grow, {}, tutor::GrowthRule::doublingPlusOne}}},
+         "#size=3&hash=myHash&mode=watch&plan=act,delete:cat,grow:double+1"},
+        {{10, Hash::myHash2, true, filings({"cat"}), {}, filings({"d\xC3\xB8g"})},
+         "#size=10&hash=myHash2&mode=predict&words=cat&plan=d%C3%B8g"},
+        {{16,
+          Hash::myHash,
+          false,
+          {{Operation::Kind::file, "cat", {}, false, true},
+           {Operation::Kind::grow, {}, tutor::GrowthRule::doubling, true},
+           {Operation::Kind::file, "dog"},
+           {Operation::Kind::remove, "cat", {}, false, true}},
+          {threeQuarters, tutor::GrowthRule::doubling},
+          {{Operation::Kind::grow, {}, tutor::GrowthRule::prime}}},
+         "#size=16&hash=myHash&mode=watch&grow-at=0.75&grow-rule=double&ops=planned:cat,grew:double,dog,planned:"
+         "delete:cat&plan=grow:prime"},
+        // The reduce kind of question, with Predict on or off, beside words= and ops= alike.
+        {{7, Hash::sum, true, filings({"cat"}), {}, {}, tutor::PredictKind::reduce},
+         "#size=7&hash=sum&mode=predict&predict=reduce&words=cat"},
+        {{7, Hash::myHash2, false, {{Operation::Kind::remove, "cat"}}, {}, {}, tutor::PredictKind::reduce},
+         "#size=7&hash=myHash2&mode=watch&predict=reduce&ops=delete:cat"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fragment);
@@ -67,7 +98,9 @@ TEST(link, aHistoryComesBackExactly) {
         EXPECT_EQ(carried->size, row.table.size);
         EXPECT_EQ(carried->hash, row.table.hash);
         EXPECT_EQ(carried->predict, row.table.predict);
+        EXPECT_EQ(carried->predictKind, row.table.predictKind);
         EXPECT_TRUE(sameHistory(carried->history, row.table.history));
+        EXPECT_TRUE(sameHistory(carried->plan, row.table.plan));
         EXPECT_EQ(carried->growing.at.has_value(), row.table.growing.at.has_value());
         EXPECT_EQ(carried->growing.rule, row.table.growing.rule);
     }
@@ -124,6 +157,14 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
         {"#size=3&hash=myHash&grow-at=0&grow-rule=double&ops=a",
          "its load factor is not a number above 0 and at most 1000, with at most 6 decimals."},
         {"#size=3&hash=myHash&grow-at=1&grow-rule=half&ops=a", "its growth rule is not double, double+1 or prime."},
+        {"#size=3&hash=myHash&ops=planned:grew:double", "its operations are cut or garbled."},
+        {"#size=3&hash=myHash&ops=planned:planned:a", "its operations are cut or garbled."},
+        {"#size=3&hash=myHash&plan=grew:double", "its plan is cut or garbled."},  // the load's, never a plan's
+        {"#size=3&hash=myHash&plan=planned:a", "its plan is cut or garbled."},
+        {"#size=3&hash=myHash&plan=a,,b", "its plan is cut or garbled."},
+        {"#size=3&hash=myHash&words=a&plan=grow:half", "its plan is cut or garbled."},
+        {"#size=3&hash=myHash&words=a%2&plan=a", "its words are cut or garbled."},
+        {"#size=3&hash=myHash&mode=predict&predict=value&words=a", "its prediction is not bucket or reduce."},
     };
     for (const auto& [fragment, reason] : rows) {
         std::string why;
@@ -133,6 +174,64 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
     std::string why;
     EXPECT_TRUE(tutor::carriedBy("#size=2147483647&hash=myHash&words=a", why));
     EXPECT_TRUE(tutor::carriedBy("size=3&hash=myHash&words=", why));  // no word, no "#"
+    // A link made before the kind of question asks for the bucket.
+    const std::optional<tutor::CarriedTable> old = tutor::carriedBy("#size=3&hash=myHash&mode=predict&words=a", why);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->predictKind, tutor::PredictKind::bucket);
+}
+
+// A plan typed is its items as a link has them, unencoded; an item that
+// names an operation but is none a plan holds is refused, in a sentence
+// that says what a plan's items are.
+TEST(link, aPlanIsTypedAsItsItems) {
+    using Kind = Operation::Kind;
+    std::string why;
+    const std::optional<std::vector<Operation>> typed =
+        tutor::planTyped(" cat caf\xC3\xA9\ta:b delete:cat grow:double ", why);
+    ASSERT_TRUE(typed) << why;
+    EXPECT_TRUE(sameHistory(*typed, {{Kind::file, "cat"},
+                                     {Kind::file, "caf\xC3\xA9"},
+                                     {Kind::file, "a:b"},
+                                     {Kind::remove, "cat"},
+                                     {Kind::grow, {}, tutor::GrowthRule::doubling}}));
+    EXPECT_TRUE(tutor::planTyped("  ", why)->empty());
+    for (const std::string item : {"grow:triple", "grew:double", "delete:"}) {
+        EXPECT_FALSE(tutor::planTyped("cat " + item, why)) << item;
+        EXPECT_EQ(why,
+                  "A plan's items are words to file, delete:WORD and grow:RULE (RULE: double, double+1 or "
+                  "prime), not \"" +
+                      item + "\".");
+    }
+}
+
+// A link of a session mid-plan gives back its history, Next's part of it
+// marked, and the plan still to come: Undo after a reload puts a planned
+// operation back as it did before.
+TEST(link, aLinkMidPlanGoesOnWhereItWas) {
+    using Kind = Operation::Kind;
+    tutor::Session session(3, Hash::myHash);
+    session.planAs({{Kind::file, "cat"}, {Kind::file, "act"}, {Kind::remove, "cat"}});
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(session.queuePlanned());
+        session.applyNext();
+    }
+    session.file("dog");
+    ASSERT_TRUE(session.queuePlanned());  // waiting, still the plan's
+    std::string why;
+    const std::string fragment = tutor::fragmentOf(tutor::carriedOf(session, false));
+    EXPECT_EQ(fragment, "#size=3&hash=myHash&mode=watch&ops=planned:cat,planned:act,dog&plan=delete:cat");
+    const std::optional<tutor::CarriedTable> carried = tutor::carriedBy(fragment, why);
+    ASSERT_TRUE(carried) << why;
+    tutor::Session reloaded(carried->size, carried->hash);
+    reloaded.queueOperations(carried->history);
+    while (reloaded.applyNext()) {
+    }
+    reloaded.planAs(carried->plan);
+    EXPECT_TRUE(sameHistory(reloaded.history(), session.history()));
+    EXPECT_TRUE(sameHistory(reloaded.plan(), session.plan()));
+    ASSERT_TRUE(reloaded.undo());  // dog, by hand
+    ASSERT_TRUE(reloaded.undo());  // act, planned
+    EXPECT_TRUE(sameHistory(reloaded.plan(), {{Kind::file, "act"}, {Kind::remove, "cat"}}));
 }
 
 TEST(link, aLinkLongerThanAnAddressBarTakesIsRefused) {
@@ -173,7 +272,9 @@ TEST(link, eachPreparedLessonStatesWhatItsTableShows) {
         ASSERT_TRUE(carried) << why;
         tutor::Session session(carried->size, carried->hash);
         session.queueOperations(carried->history);
-        while (session.applyNext()) {
+        session.growAs(carried->growing);
+        session.planAs(carried->plan);
+        while (session.applyNext() || session.queuePlanned()) {
         }
         std::string transcript;
         for (const std::string_view chunk : session.transcript()) transcript += chunk;

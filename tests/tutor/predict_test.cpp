@@ -2,26 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
+// An answer typed for where word lands at a size, and the slip its verdict
+// names, "" for a right one.
+struct Judged {
+    std::string word;
+    std::int32_t size;
+    Hash hash;
+    const char* answer;
+    const char* slip;
+    const char* sentence = nullptr;  // the whole verdict, where the row holds it
+};
+
+using Judge = tutor::Verdict (*)(std::string_view, Hash, std::int32_t, const tutor::Prediction&, tutor::Predicted);
+
+// Each row judged as a filing's prediction by judge.
+void expectJudged(const std::vector<Judged>& rows, Judge judge) {
+    for (const Judged& row : rows) {
+        SCOPED_TRACE(row.word.substr(0, 12) + " at " + std::to_string(row.size) + ": " + row.answer);
+        const std::optional<tutor::Prediction> prediction = tutor::predictionOf(row.answer);
+        ASSERT_TRUE(prediction);
+        const tutor::Verdict verdict = judge(row.word, row.hash, row.size, *prediction, tutor::Predicted::filing);
+        EXPECT_EQ(verdict.right, std::string(row.slip).empty());
+        EXPECT_EQ(verdict.slip, row.slip);
+        if (row.sentence != nullptr) {
+            EXPECT_EQ(verdict.sentence, row.sentence);
+        }
+    }
+}
+
 // Each row's slip alone gives its wrong answer for the word at that size,
 // or, where several or none do, the verdict says so.
 TEST(predict, aWrongAnswerNamesTheSlipThatGivesIt) {
-    struct Row {
-        std::string word;
-        std::int32_t size;
-        Hash hash;
-        const char* answer;
-        const char* slip;
-        const char* sentence = nullptr;  // the whole verdict, where the row holds it
-    };
     const std::string wrapped(400, 'z');
-    const std::vector<Row> rows = {
+    const std::vector<Judged> rows = {
         {"cat", 10, Hash::myHash, "7627107", "forgot-mod",
-         "Not quite: \"cat\" lands in bucket 7, not 7627107. 7627107 is what you get with the value itself, before it "
+         "Not quite: \"cat\" lands in bucket 7, not 7627107. 7627107 is what you get with the value itself, before "
+         "it "
          "is taken modulo the size."},
         {"\xC3\xA9", 11, Hash::myHash, "9", "unsigned-bytes"},  // é: the bytes C3 A9
         {"\xC3\xA9", 7, Hash::myHash2, "2", "unsigned-bytes"},
@@ -43,32 +66,78 @@ TEST(predict, aWrongAnswerNamesTheSlipThatGivesIt) {
         {"cat", 10, Hash::sum, "3", "ambiguous"},  // one more, or 97 + 116 with 'c' left out
         {"cat", 7, Hash::sum, "4", ""},            // right
         {"cat", 10, Hash::myHash, "8", "off-by-one"},
+        // A slip of the reduction, which the bucket asks for too.
+        {"cat", 13, Hash::sum, "13", "the-size"},  // 312 = 24 x 13
+        {"cat", 13, Hash::sum, "24", "quotient"},
+        {"\xC3\xA9", 10, Hash::myHash, "-3", "negative-remainder"},  // the fold 4294944963, as an int -22333
+        // poly31 and fnv1a over the bytes taken signed, as a C char is: "é" at 11 lands in 10.
+        {"\xC3\xA9", 11, Hash::poly31, "6", "signed-bytes"},
+        {"\xC3\xA9", 11, Hash::fnv1a, "8", "signed-bytes"},
         {"cat", 7, Hash::myHash2, "-1", "off-by-one"},
         // The wrapped square read unsigned is the square that never wrapped: two slips give 9.
         {wrapped, 10, Hash::myHash2, "9", "ambiguous"},
         {"cat", 10, Hash::myHash, "4", "unexplained"},
         // No bucket for a word that has one: its square does not wrap, or wraps below 0 to a multiple of the size.
         {"cat", 7, Hash::myHash2, "no bucket", "none-for-a-bucket",
-         "Not quite: \"cat\" has a bucket: it lands in bucket 0. Its square, 99225, does not wrap, and a square that "
+         "Not quite: \"cat\" has a bucket: it lands in bucket 0. Its square, 99225, does not wrap, and a square "
+         "that "
          "does not wrap is never below 0: every such word has a bucket."},
         {std::string(380, 'z'), 7, Hash::myHash2, "no bucket", "none-for-a-bucket",
          "Not quite: \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\"... has a bucket: it lands in bucket 0. Its square wraps "
-         "below 0, to -2145439527, but that is a multiple of 7: the remainder is 0, not below 0, and 0 is a bucket."},
+         "below 0, to -2145439527, but that is a multiple of 7: the remainder is 0, not below 0, and 0 is a "
+         "bucket."},
         {"caf\xC3\xA9", 10, Hash::myHash, "6", ""},     // right
         {wrapped, 10, Hash::myHash2, "no bucket", ""},  // right: its index is -7
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.word.substr(0, 12) + " at " + std::to_string(row.size) + ": " + row.answer);
-        const std::optional<tutor::Prediction> prediction = tutor::predictionOf(row.answer);
-        ASSERT_TRUE(prediction);
-        const tutor::Verdict verdict =
-            tutor::judgeBucket(row.word, row.hash, row.size, *prediction, tutor::Predicted::filing);
-        EXPECT_EQ(verdict.right, std::string(row.slip).empty());
-        EXPECT_EQ(verdict.slip, row.slip);
-        if (row.sentence != nullptr) {
-            EXPECT_EQ(verdict.sentence, row.sentence);
-        }
-    }
+    expectJudged(rows, tutor::judgeBucket);
+}
+
+// The reduce kind gives the value and asks for its reduction: right by the
+// hash's own reduction, and wrong by a slip of the remainder alone, never
+// by one of working the value out.
+TEST(predict, aReductionIsJudgedByTheSlipsOfARemainder) {
+    const std::string wrapped(400, 'z');  // its square wraps to -1913234487: index -7 at 10
+    const std::vector<Judged> rows = {
+        {"act", 7, Hash::myHash, "4", "", "Right: 7627617 mod 7 = 4: \"act\" lands in bucket 4."},
+        {"act", 7, Hash::myHash, "5", "off-by-one",
+         "Not quite: 7627617 mod 7 = 4, not 5. 5 is what you get with one more or one less than the bucket."},
+        {"act", 7, Hash::myHash, "1089659", "quotient"},
+        {"act", 7, Hash::myHash, "7627617", "forgot-mod"},
+        {"cat", 13, Hash::sum, "13", "the-size",
+         "Not quite: 312 mod 13 = 0, not 13. 13 is what you get with the size itself, where the size divides the "
+         "value "
+         "and leaves 0."},
+        {"dog", 7, Hash::fnv1a, "-5", "negative-remainder",
+         "Not quite: 3865623817 mod 7 = 6, not -5. -5 is what you get with the value taken as a C int, which is "
+         "below "
+         "0 past 2147483647, and C's % of it, below 0 too: the hash divides it unsigned."},
+        {wrapped, 10, Hash::myHash2, "no bucket", "",
+         "Right: -1913234487 rem 10 = -7: \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\"... has no bucket."},
+        {wrapped, 10, Hash::myHash2, "-7", ""},
+        {wrapped, 10, Hash::myHash2, "3", "unsigned-remainder",
+         "Not quite: -1913234487 rem 10 = -7, not 3: below 0, \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\"... has no "
+         "bucket. 3 "
+         "is what you get with the remainder taken as unsigned, where myHash2 keeps the sign of the square."},
+        // Two slips give 9 when the value is worked out; given the value, one does.
+        {wrapped, 10, Hash::myHash2, "9", "unsigned-remainder"},
+        {"cat", 7, Hash::myHash2, "no bucket", "none-for-a-bucket",
+         "Not quite: 99225 rem 7 = 0, a bucket: \"cat\" lands in bucket 0. Its square, 99225, does not wrap, and a "
+         "square that does not wrap is never below 0: every such word has a bucket."},
+        // The bytes taken signed give 7 of the bytes; given their sum, no slip does.
+        {"caf\xC3\xA9", 11, Hash::sum, "7", "unexplained",
+         "Not quite: 662 mod 11 = 2, not 7. No slip we know of gives 7: step through the filing to see why."},
+    };
+    expectJudged(rows, tutor::judgeReduction);
+}
+
+// The reduce question names the value as the hash's steps do, and offers
+// no bucket where a remainder may be below 0.
+TEST(predict, aReductionAsksOfTheValueByItsName) {
+    EXPECT_EQ(tutor::reductionQuestion("act", Hash::myHash, 7), "The fold of act is 7627617. Which bucket at 7?");
+    EXPECT_EQ(tutor::reductionQuestion("cat", Hash::sum, 7), "The sum of cat is 312. Which bucket at 7?");
+    EXPECT_EQ(tutor::reductionQuestion(std::string(400, 'z'), Hash::myHash2, 10).substr(0, 10), "The square");
+    EXPECT_TRUE(tutor::reductionQuestion(std::string(400, 'z'), Hash::myHash2, 10)
+                    .ends_with(" is -1913234487. Which bucket at 10, or no bucket?"));
 }
 
 // What a prediction may be typed as.

@@ -264,4 +264,61 @@ TEST(session, undoTakesBackEachOperationExactly) {
     }
 }
 
+// The plan's operations wait their turn in the queue and are done as it
+// has them: a filing as typed, the load growing the table after it, and a
+// growth by the plan's own rule. Undo puts a planned operation back first
+// in the plan, its automatic growth left to the load; one done by hand
+// leaves the plan as it was.
+TEST(session, theNextOfAPlanIsDoneAndUndoPutsItBack) {
+    using Kind = Operation::Kind;
+    std::string why;
+    Session session(2, Hash::myHash);
+    session.growAs({tutor::loadFactorOf("1", why), tutor::GrowthRule::doubling});
+    session.planAs({{Kind::file, "cat"}, {Kind::file, "act"}, {Kind::grow, {}, tutor::GrowthRule::prime}});
+    EXPECT_TRUE(session.hasPlan());
+    const auto next = [&session]() {
+        EXPECT_TRUE(session.queuePlanned());
+        return session.applyNext();
+    };
+    const auto planned = [&session]() {
+        std::vector<std::string> ops;
+        for (const Operation& op : session.plan()) ops.push_back(op.word.empty() ? "grow" : op.word);
+        return ops;
+    };
+    EXPECT_EQ(next(), Kind::file);
+    session.file("dog");  // a digression by hand
+    EXPECT_EQ(planned(), (std::vector<std::string>{"act", "grow"}));
+    EXPECT_EQ(next(), Kind::file);  // the third node: the load grows the table to 4
+    ASSERT_EQ(session.history().size(), 4u);
+    EXPECT_TRUE(session.history()[0].planned);
+    EXPECT_FALSE(session.history()[1].planned);
+    EXPECT_TRUE(session.history()[2].planned);
+    EXPECT_TRUE(session.history()[3].automatic);
+    EXPECT_FALSE(session.history()[3].planned);
+    EXPECT_EQ(session.size(), 4);
+    EXPECT_EQ(next(), Kind::grow);  // by prime, whatever the table's rule: from 4 to 11
+    EXPECT_EQ(session.size(), 11);
+    EXPECT_EQ(session.lastGrowth()->rule, tutor::GrowthRule::prime);
+    EXPECT_FALSE(session.queuePlanned());
+    EXPECT_TRUE(session.hasPlan());  // done, and Undo can put it back
+    ASSERT_TRUE(session.undo());
+    ASSERT_TRUE(session.undo());  // act, with the growth the load asked for
+    EXPECT_EQ(planned(), (std::vector<std::string>{"act", "grow"}));
+    EXPECT_EQ(session.size(), 2);
+    ASSERT_TRUE(session.undo());  // dog, by hand
+    EXPECT_EQ(planned(), (std::vector<std::string>{"act", "grow"}));
+    // A planned operation waiting is still the plan's: dropped, it is next again; one undone goes after it.
+    ASSERT_TRUE(session.queuePlanned());
+    ASSERT_EQ(session.nextPlanned()->kind, Kind::grow);
+    session.dropQueue();
+    EXPECT_EQ(session.nextPlanned()->word, "act");
+    ASSERT_TRUE(session.queuePlanned());
+    ASSERT_TRUE(session.undo());  // cat
+    EXPECT_EQ(planned(), (std::vector<std::string>{"act", "cat", "grow"}));
+    EXPECT_EQ(session.nextPlanned()->word, "cat");
+    EXPECT_EQ(session.applyNext(), Kind::file);
+    EXPECT_EQ(session.history().back().word, "act");
+    EXPECT_EQ(planned(), (std::vector<std::string>{"cat", "grow"}));
+}
+
 }  // namespace

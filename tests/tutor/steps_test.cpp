@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,6 +79,25 @@ TEST(steps, eachOperationTakesItsCodeInOrder) {
     }
 }
 
+// sum's value is said as a student adds it, each byte's code, for a word
+// whose every byte is shown; and, as the other hashes' is, its value alone
+// for a longer one.
+TEST(steps, sumsValueIsAddedAsByHand) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"cat", "sum(\"cat\") = 99 + 97 + 116 = 312."},
+        {"a", "sum(\"a\") = 97."},
+        {std::string(17, 'z'), "sum(\"" + std::string(17, 'z') + "\") = 2074."},
+    };
+    for (const auto& [word, said] : rows) {
+        const tutor::Played played = tutor::stepsOfLast(*sessionOf(7, Hash::sum, {word}));
+        const auto reduced = std::find_if(played.steps.begin(), played.steps.end(),
+                                          [](const tutor::Step& step) { return step.code == "reduce"; });
+        ASSERT_NE(reduced, played.steps.begin()) << word;
+        EXPECT_EQ(std::prev(reduced)->sentence, said);
+        EXPECT_EQ(std::prev(reduced)->code, "sum");
+    }
+}
+
 // A filing that asks the table to grow plays the filing at the old size,
 // then the growth; a lookup compares the keys down the chain.
 TEST(steps, aFilingThatGrowsTheTablePlaysBoth) {
@@ -125,21 +146,81 @@ TEST(steps, oneBucketIsSaidAsOneAndALoadAsNodesPerBucket) {
     for (const std::string& sentence : sentences) EXPECT_EQ(sentence.find("1 buckets"), std::string::npos) << sentence;
 }
 
-// Two nodes of one chain that meet again in one bucket turn round, and the
-// step says so.
-TEST(steps, aChainTurnedRoundIsSaid) {
-    const auto session = sessionOf(1, Hash::myHash, {"a", "c"});  // c, then a: both odd, so both in bucket 1 of 2
-    ASSERT_TRUE(session->grow());
-    const tutor::Played played = tutor::stepsOfLast(*session);
-    std::vector<std::string> moves;
-    for (const tutor::Step& step : played.steps) {
-        if (step.code == "grow-link") moves.push_back(step.sentence);
+// Each move says its word's value reduced at the new size, by the hash's
+// own reduction, and where that puts the node: at the head of its new
+// bucket, before the node moved there last (two nodes of one chain that
+// meet again turn round), or out of the table, for a word with no bucket
+// at the new size. Its step names the move it makes and, while the states
+// of the two tables are drawn, the head it links.
+TEST(steps, eachMoveSaysItsReductionAtTheNewSize) {
+    const struct {
+        std::int32_t n;
+        Hash hash;
+        std::vector<std::string> words;
+        std::vector<std::string> moves;
+    } cases[] = {
+        {7,
+         Hash::myHash,
+         {"cat", "dog", "act"},
+         {"\"dog\" (count 1) leaves bucket 1: fold 6778724 mod 14 = 8, to the head of bucket 8, the first there.",
+          "\"act\" (count 1) leaves bucket 4: fold 7627617 mod 14 = 11, to the head of bucket 11, the first there.",
+          "\"cat\" (count 1) leaves bucket 5: fold 7627107 mod 14 = 5, to the head of bucket 5, the first there."}},
+        {1,
+         Hash::myHash,
+         {"a", "c", "c"},  // c, then a: both odd, so both in bucket 1 of 2
+         {"\"c\" (count 2) leaves bucket 0: fold 99 mod 2 = 1, to the head of bucket 1, the first there.",
+          "\"a\" (count 1) leaves bucket 0: fold 97 mod 2 = 1, to the head of bucket 1, before \"c\", which stood "
+          "before it in bucket 0, so their order turns round."}},
+        {7,
+         Hash::sum,
+         {"dog", "cat", "act"},  // 314, 312, 312: all in bucket 6 of 7
+         {"\"act\" (count 1) leaves bucket 4: sum 312 mod 14 = 4, to the head of bucket 4, the first there.",
+          "\"cat\" (count 1) leaves bucket 4: sum 312 mod 14 = 4, to the head of bucket 4, before \"act\", which "
+          "stood before it in bucket 4, so their order turns round.",
+          "\"dog\" (count 1) leaves bucket 6: sum 314 mod 14 = 6, to the head of bucket 6, the first there."}},
+        {1,
+         Hash::myHash2,
+         {std::string(400, 'z'), "cat"},  // the square wraps to -1913234487: 0 at 1, -1 at 2
+         {"\"cat\" (count 1) leaves bucket 0: square 99225 rem 2 = 1, to the head of bucket 1, the first there.",
+          "\"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\"... (count 1) leaves bucket 0: square -1913234487 rem 2 = -1, below 0: "
+          "it has no bucket at 2, and leaves the table, not filed."}},
+    };
+    for (const auto& c : cases) {
+        const auto session = sessionOf(c.n, c.hash, c.words);
+        ASSERT_TRUE(session->grow());
+        const tutor::Played played = tutor::stepsOfLast(*session);
+        std::vector<std::string> moves;
+        for (const tutor::Step& step : played.steps) {
+            if (step.moving < 0) continue;
+            const auto at = static_cast<std::size_t>(step.moving);
+            EXPECT_EQ(at, moves.size()) << step.sentence;
+            EXPECT_EQ(step.moved, at + 1) << step.sentence;
+            EXPECT_EQ(step.linked, hasBucket(played.moves[at].to)) << step.sentence;
+            moves.push_back(step.sentence);
+        }
+        EXPECT_EQ(moves, c.moves);
     }
-    EXPECT_EQ(moves,
-              (std::vector<std::string>{
-                  "\"c\" (count 1) moves from bucket 0 to the head of bucket 1, the first there.",
-                  "\"a\" (count 1) moves from bucket 0 to the head of bucket 1, before \"c\", which stood before "
-                  "it in bucket 0: their order turns round."}));
+}
+
+// A growth of more moves than are played one by one moves the rest in one
+// step, which makes no move of its own; one whose tables are not drawn whole
+// links no head drawn.
+TEST(steps, theMovesNotPlayedOneByOneAndTablesNotDrawnWholeAreNoMove) {
+    std::vector<std::string> words;
+    // Appended, not concatenated: GCC 12 warns falsely of "w" + ...
+    for (std::size_t i = 0; i <= tutor::movesPlayed; ++i) words.push_back(std::string("w").append(std::to_string(i)));
+    const auto many = sessionOf(7, Hash::myHash, words);
+    ASSERT_TRUE(many->grow());
+    const tutor::Played played = tutor::stepsOfLast(*many);
+    const tutor::Step& rest = played.steps[played.steps.size() - 2];
+    EXPECT_EQ(rest.sentence, "The last node moves the same way, to the head of its new bucket's chain.");
+    EXPECT_EQ(rest.moving, -1);
+    EXPECT_EQ(played.steps[played.steps.size() - 3].moving, static_cast<int>(tutor::movesPlayed) - 1);
+    const auto large = sessionOf(600, Hash::myHash, {"cat"});
+    ASSERT_TRUE(large->grow());
+    const tutor::Step& move = tutor::stepsOfLast(*large).steps[2];
+    EXPECT_EQ(move.moving, 0);
+    EXPECT_FALSE(move.linked);
 }
 
 // A growth of myHash2 is drawn with the buckets no square reaches at each
