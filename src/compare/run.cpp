@@ -71,11 +71,11 @@ void writeCsv(OutputSink& out, const Measures& m, const Plan& plan) {
     out.flush();
 }
 
-void drawPicture(OutputSink& out, const Measures& m, const std::vector<std::string>& files) {
+void drawPicture(OutputSink& out, const Measures& m, const std::vector<std::string>& files, PictureMarks marks) {
     const PictureTitle title{inputName(files), m.values.keys};
     if (m.oneSize) {
         writeChainPicture(out, title, m.atSize(0));
     } else {
-        writeSweepPicture(out, title, m.spreads);
+        writeSweepPicture(out, title, m.spreads, marks);
     }
 }

@@ -12,6 +12,7 @@
 #include "compare/measure.h"
 #include "compare/plan.h"
 #include "compare/size_report.h"
+#include "compare/svg.h"
 #include "compare/sweep.h"
 #include "compare/values.h"
 #include "core/io.h"
@@ -54,5 +55,6 @@ void writeCsv(OutputSink& out, const Measures& m, const Plan& plan);
 std::string inputName(const std::vector<std::string>& files);
 
 // The picture of the measures, titled with the files measured ("-" standing
-// for standard input).
-void drawPicture(OutputSink& out, const Measures& m, const std::vector<std::string>& files);
+// for standard input), a sweep's points marked as marks says.
+void drawPicture(OutputSink& out, const Measures& m, const std::vector<std::string>& files,
+                 PictureMarks marks = PictureMarks::none);

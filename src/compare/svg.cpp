@@ -156,13 +156,17 @@ void drawRandomBand(Picture& picture, const SweepAxes& axes, const std::vector<S
 
 // One hash as the least and greatest uniformity of each pixel column, and a
 // point for each column when there are few.
-void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<Spread>& spreads) {
+void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<Spread>& spreads, PictureMarks marks) {
     const std::string name(hashName(spreads.front().hash));
     const std::string colour(colourOf(spreads.front().hash));
     Columns columns;
+    std::map<int, std::int32_t> topSizes;  // the size of each column's greatest uniformity
     for (const Spread& s : spreads) {
         if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
-            addToColumn(columns, axes.columnOf(s.size), *u, *u);
+            const int column = axes.columnOf(s.size);
+            const auto top = columns.find(column);
+            if (top == columns.end() || *u > top->second.second) topSizes[column] = s.size;
+            addToColumn(columns, column, *u, *u);
         }
     }
     if (columns.empty()) return;
@@ -176,19 +180,23 @@ void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<S
                 "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>");
     if (columns.size() > 100) return;  // too many to mark each
     for (const auto& [column, range] : columns) {
+        const std::string opens = marks == PictureMarks::sizes ? " data-open-size=\"" + decimal(topSizes[column]) +
+                                                                    "\" data-open-hash=\"" + name + "\""
+                                                              : "";
         picture.add("<circle class=\"" + name + "\" cx=\"" + coordinate(SweepAxes::pixelOf(column)) + "\" cy=\"" +
-                    coordinate(axes.clampY(range.second)) + "\" r=\"2.5\" fill=\"" + colour + "\"/>");
+                    coordinate(axes.clampY(range.second)) + "\" r=\"2.5\" fill=\"" + colour + "\"" + opens + "/>");
     }
 }
 
 }  // namespace
 
-void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<std::vector<Spread>>& spreads) {
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<std::vector<Spread>>& spreads,
+                       PictureMarks marks) {
     const SweepAxes axes(spreads);
     Picture picture(out);
     drawSweepFrame(picture, title, axes, spreads);
     drawRandomBand(picture, axes, spreads[0]);
-    for (const std::vector<Spread>& hashSpreads : spreads) drawHashSeries(picture, axes, hashSpreads);
+    for (const std::vector<Spread>& hashSpreads : spreads) drawHashSeries(picture, axes, hashSpreads, marks);
     picture.end();
 }
 

@@ -13,6 +13,7 @@
 #include <emscripten/val.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,6 +74,21 @@ tutor::MeasuredView measure(tutor::Comparison& comparison, const std::string& si
         };
     }
     return comparison.measured(sizes, hashes, width, told);
+}
+
+// The words read and the keys kept, as numbers, exact to 2^53: embind has no
+// 64-bit integer.
+double wordsRead(const tutor::Comparison& comparison) {
+    return static_cast<double>(comparison.words());
+}
+
+double keysKept(const tutor::Comparison& comparison) {
+    return static_cast<double>(comparison.keys());
+}
+
+// The first most keys of the comparison, a line each.
+std::string firstKeys(const tutor::Comparison& comparison, double most) {
+    return comparison.firstKeys(static_cast<std::size_t>(std::max(most, 0.0)));
 }
 
 // The labs on the comparison's words: the text and the hash's name as
@@ -274,7 +290,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("csv", &MeasuredView::csv)
         .field("svg", &MeasuredView::svg)
         .field("messages", &MeasuredView::messages)
-        .field("columns", &MeasuredView::columns);
+        .field("columns", &MeasuredView::columns)
+        .field("pagePicture", &MeasuredView::pagePicture);
 
     value_object<CollidingView>("Colliding").field("word", &CollidingView::word).field("cause", &CollidingView::cause);
     value_object<CauseView>("Cause")
@@ -429,8 +446,9 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .class_function("sizesProblem", &sizesProblem)
         .function("readFile", &readFile)
         .function("readText", &readText)
-        .function("words", &Comparison::words)
-        .function("keys", &Comparison::keys)
+        .function("words", &wordsRead)
+        .function("keys", &keysKept)
+        .function("firstKeys", &firstKeys)
         .function("measure", &measure)
         .function("collisions", &collisionsOfList)
         .function("costPlot", &costPlotOfList);

@@ -236,6 +236,8 @@
  * @property {string} svg
  * @property {string} messages  a line for each file that could not be read
  * @property {number} columns  the report's width
+ * @property {string} pagePicture  the picture as the page shows it, a sweep's points marked with the size
+ *   and hash each stands for, in data-open-size and data-open-hash
  *
  * @typedef {object} Colliding  A word that lands in the bucket of another, and why.
  * @property {string} word
@@ -624,6 +626,9 @@ const loadHashchain = (() => {
     words() { return this.module.words(); }
     /** @returns {number} */
     keys() { return this.module.keys(); }
+    // The first most keys, in the order they first came, a line each, as bytes.
+    /** @param {number} most @returns {Uint8Array<ArrayBuffer>} */
+    firstKeys(most) { return bytesOfBinary(this.module.firstKeys(most)); }
 
     // The outputs for the sizes (a -n list) and hashes (a --hash list) at a
     // report width of width columns, taken as hashchain-compare takes

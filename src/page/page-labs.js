@@ -9,8 +9,11 @@
 // Owns: the collisions shown and the table they were found for, the flood
 // under way and its timings, the last flood's words, the cost of a lookup
 // drawn; on the page, the labs' section. Offers: findCollisions,
-// fileCollisions, flood, stopFlood, downloadFlood and drawCost. It asks the table's part for the table in use and to file
-// the words listed.
+// fileCollisions, flood, stopFlood, downloadFlood and drawCost. It asks the
+// table's part for the table in use and to file the words listed, and the
+// comparison for the words its worker holds: the collisions' candidates
+// and the cost's words are a word list's once one is measured, else the
+// module's made-up words and the table's words.
 
 // Work done in one frame, while a flood runs.
 const floodSliceMilliseconds = 12;
@@ -28,6 +31,8 @@ const floodSliceMilliseconds = 12;
 class Labs {
   #hashchain;
   #parts;
+  #comparison;
+  #asked = 0;  // the collisions or cost last asked for, that an answer late for another is dropped
   /** @type {{collisions: Collisions, size: number, hash: string} | null} the collisions shown, and of which table */
   #found = null;
   /** @type {FloodRun | null} */
@@ -35,10 +40,25 @@ class Labs {
   /** @type {Flooding | null} the last flood's, for its words to be downloaded */
   #flooded = null;
 
-  /** @param {Hashchain} hashchain @param {Parts} parts */
-  constructor(hashchain, parts) {
+  /** @param {Hashchain} hashchain @param {Parts} parts @param {ComparisonPanel} comparison */
+  constructor(hashchain, parts, comparison) {
     this.#hashchain = hashchain;
     this.#parts = parts;
+    this.#comparison = comparison;
+  }
+
+  // What the table answers, or, once a word list is measured, the worker of
+  // its words; null for an answer no longer wanted.
+  /**
+   * @template T
+   * @param {() => T} ofTable @param {Omit<LabAsked, "id">} question @param {(answer: LabAnswer) => T | undefined} ofList
+   * @returns {Promise<T | null>}
+   */
+  async #answerOf(ofTable, question, ofList) {
+    const asked = ++this.#asked;
+    const answer = this.#comparison.holdsWords() ? await this.#comparison.ask(question) : null;
+    const list = answer === null ? undefined : ofList(answer);
+    return asked !== this.#asked ? null : list ?? ofTable();
   }
 
   // ---- collisions ---------------------------------------------------------------
@@ -46,11 +66,14 @@ class Labs {
   // The words that land in the bucket of the one word of text, at the
   // table's size under its hash, with why.
   /** @param {string} text */
-  findCollisions(text) {
+  async findCollisions(text) {
     const table = this.#parts.table.inUse();
     if (table === null) return;
-    const collisions = table.collisions(text);
-    this.#found = { collisions, size: table.size(), hash: table.hash() };
+    const [size, hash] = [table.size(), table.hash()];
+    const collisions = await this.#answerOf(() => table.collisions(text), { collisions: { text, hash, size } },
+                                            (answer) => answer.collisions);
+    if (collisions === null) return;
+    this.#found = { collisions, size, hash };
     this.#drawCollisions(collisions);
   }
 
@@ -239,9 +262,11 @@ class Labs {
 
   // The cost of a lookup against the load as the table's words are filed
   // into tables that grow by each rule.
-  drawCost() {
+  async drawCost() {
     const table = this.#parts.table.inUse();
-    if (table !== null) this.#drawCostPlot(table.costPlot());
+    if (table === null) return;
+    const plot = await this.#answerOf(() => table.costPlot(), { cost: { hash: table.hash() } }, (answer) => answer.cost);
+    if (plot !== null) this.#drawCostPlot(plot);
   }
 
   /** @param {CostPlot} plot */

@@ -592,6 +592,14 @@ class TablePart {
     this.#drawNext();  // it offers the operation after
   }
 
+  // Files every word of text at once and without asking, whatever the speed
+  // and the mode, as a size opened from the comparison is filed.
+  /** @param {string | Uint8Array} text */
+  fileAtInstant(text) {
+    this.#current().queue(text);
+    this.#startFiling(true);
+  }
+
   // Files the operations a link's fragment carries at once, without asking,
   // as they were done.
   /** @param {string} fragment */

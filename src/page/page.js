@@ -164,6 +164,25 @@ function listenToTheComparison(comparison) {
     zone.classList.remove("dragging");
     comparison.filesDropped([...(event.dataTransfer?.files ?? [])]);
   });
+  $("open-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    comparison.openChosen();
+  });
+  for (const id of ["open-size", "open-hash"]) $(id).addEventListener("input", () => comparison.openFieldsChanged());
+  // A size measured, opened from the report or the picture.
+  for (const id of ["report", "picture"]) {
+    /** @param {Event} event */
+    const open = (event) => {
+      const control = event.target instanceof Element ? event.target.closest("[data-open-size]") : null;
+      if (control === null) return;
+      event.preventDefault();
+      comparison.openSize(Number(control.getAttribute("data-open-size")), control.getAttribute("data-open-hash") ?? "");
+    };
+    $(id).addEventListener("click", open);
+    $(id).addEventListener("keydown", (event) => {
+      if (event.key === "Enter" || event.key === " ") open(event);
+    });
+  }
   $("download-csv").addEventListener("click", () => comparison.downloadCsv());
   $("download-svg").addEventListener("click", () => comparison.downloadSvg());
 }
@@ -215,8 +234,8 @@ async function start() {
   const predictions = new Predictions(hashchain, parts);
   const link = new Links(hashchain, parts);
   const stage = new Stage(parts);
-  const comparison = new ComparisonPanel(hashchain, wasm);
-  const labs = new Labs(hashchain, parts);
+  const comparison = new ComparisonPanel(hashchain, wasm, parts);
+  const labs = new Labs(hashchain, parts, comparison);
   listenToTheTable(parts);
   listenToThePlayer(player);
   listenToPredictions(parts);

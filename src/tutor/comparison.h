@@ -25,6 +25,7 @@ struct Measured {
     std::string problem;  // "hashchain-compare: ..." with its newline, or empty
     std::string report, csv, svg;
     std::size_t columns = 0;  // the width the report is laid out to
+    std::string pagePicture;  // svg, a sweep's points marked with their sizes for the page to open
 };
 
 // Why a file the page picked could not be read, from the name of the
@@ -54,6 +55,9 @@ public:
 
     std::uint64_t words() const;
     std::uint64_t keys() const;
+    // The first most keys, in the order they first came, each ended by a
+    // newline: the words a table of a size measured opens with.
+    std::string firstKeys(std::size_t most) const;
 
     // A line for each file that could not be read.
     // (Memory that runs out in reading is said by measure, once.)

@@ -225,6 +225,7 @@ struct OperationView {
 struct MeasuredView {
     std::string problem, report, csv, svg, messages;
     double columns;
+    std::string pagePicture;  // the picture as the page shows it, a sweep's points marked with their sizes
 };
 
 // The labs (tutor/labs.h). A word that lands in the bucket of another, and

@@ -38,7 +38,9 @@ function csvNatively(words, hash, size) {
 /** @param {Page} page @param {string} word */
 async function collisionsOf(page, word) {
   await page.fill("#collide-word", word);
+  await page.$eval("#collide-said", (said) => { said.textContent = ""; });
   await page.click("#collide-find");
+  await page.waitForFunction(() => document.getElementById("collide-said")?.textContent !== "");
   return page.$$eval("#collisions li", (items) => items.map((li) => ({ word: li.dataset.word ?? "", cause: li.dataset.cause ?? "" })));
 }
 
@@ -134,4 +136,73 @@ test("the labs, filled, have no accessibility violation, wide and narrow", async
     assert.deepEqual(await accessibilityViolations(page), [], `at ${width} pixels`);
     await close();
   }
+});
+
+/** @param {Page} page @param {string} words @param {string} sizes @param {string[]} hashes */
+async function measureWords(page, words, sizes, hashes) {
+  await page.fill("#words-text", words);
+  for (const box of await page.$$("input[name=compare-hash]")) {
+    if (hashes.includes(await box.getAttribute("value") ?? "")) await box.check();
+    else await box.uncheck();
+  }
+  await page.fill("#sizes", sizes);
+  await page.click("#measure");
+  await page.waitForFunction(() => document.getElementById("report")?.getAttribute("aria-busy") === "false");
+}
+
+/** @param {Page} page @param {string} control */
+async function openFrom(page, control) {
+  await page.$eval("#open-note", (note) => { note.textContent = ""; });
+  await page.click(control);
+  await page.waitForFunction(() => document.getElementById("open-note")?.textContent !== "");
+  await filed(page);
+}
+
+test("a size opened from a sweep is hashchain's table of the list's distinct words at that size", async () => {
+  const { page, seen, close } = await openPage(browser());
+  const words = "cat dog act tac bird fish rat mouse horse cat dog Aa BB cat zebra";
+  const distinct = [...new Set(wordsOf(words))];
+  await measureWords(page, words, "5-8,31", ["myHash", "myHash2", "poly31"]);
+  for (const { control, size, hash } of [
+    { control: "#report [data-open-size='7'][data-open-hash='myHash2']", size: 7, hash: "myHash2" },
+    { control: "#picture [data-open-size='31'][data-open-hash='poly31']", size: 31, hash: "poly31" },
+  ]) {
+    await openFrom(page, control);
+    assert.equal(await page.getAttribute("#table", "data-size"), String(size));
+    assert.equal(await page.inputValue("#hash"), hash);
+    assert.equal(await page.textContent("#filed"), String(distinct.length));
+    const { bytes } = await downloaded(page, "#download-transcript");
+    assert.equal(bytes.toString("utf8"), runNatively(String(size), distinct, hash).stdout, `${size} under ${hash}`);
+    const lookupCost = await page.getAttribute("#figures-body tr[data-figure=lookup_cost]", "data-value");
+    assert.equal(lookupCost, csvNatively(distinct, hash, size).lookup_cost);
+    assert.match(await page.textContent("#open-note") ?? "", new RegExp(`list's ${distinct.length} distinct words`));
+  }
+  // With a list measured, the labs work on its words: the search tries them, the cost files them.
+  const found = await collisionsOf(page, "cat");
+  assert.match(await page.textContent("#collide-search") ?? "", /words of the word list/);
+  assert.ok(found.some((f) => f.cause === "search"));
+  assert.ok(Number(await page.getAttribute("#collide-search", "data-tried")) <= distinct.length);
+  for (const w of found.filter((f) => f.cause === "search")) assert.ok(distinct.includes(w.word), w.word);
+  await page.click("#cost-draw");
+  await page.waitForFunction(() => /word list/.test(document.getElementById("cost-said")?.textContent ?? ""));
+  const last = await page.$eval("#cost-plot [data-rule=prime]:last-of-type", (m) => [m.getAttribute("data-size"), m.getAttribute("data-keys"), m.getAttribute("data-hit")]);
+  assert.equal(last[1], String(distinct.length));
+  assert.equal(last[2], csvNatively(distinct, "poly31", Number(last[0])).lookup_cost);
+  assert.deepEqual(await accessibilityViolations(page), []);
+  // A size beyond the controls' reach, from the open form; and one never measured is refused.
+  await page.fill("#open-size", "9");
+  await page.click("#open-table");
+  assert.match(await page.textContent("#open-message") ?? "", /9 is no size measured/);
+  assert.deepEqual(seen.errors, []);
+  await close();
+});
+
+test("a size opened from a list of more than 100,000 words files the first 100,000 and says so", async () => {
+  const { page, close } = await openPage(browser());
+  const words = Array.from({ length: 100005 }, (_, i) => "w" + i).join(" ");
+  await measureWords(page, words, "100003", ["myHash"]);
+  await openFrom(page, "#report [data-open-size='100003'][data-open-hash='myHash']");
+  assert.equal(await page.textContent("#filed"), "100000");
+  assert.match(await page.textContent("#open-note") ?? "", /the first 100,000 of the list's 100,005 distinct words/);
+  await close();
 });
