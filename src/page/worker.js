@@ -16,7 +16,7 @@
 //     {progress: {phase: "measuring", done, total}}         sizes measured
 //     {done: {problem, report, csv, svg, messages, memory}}  the outcome
 //     {answer: {id, collisions | cost | words: {bytes, keys}}}  the lab's answer,
-//                                   none when no run has read words
+//                                   none when no run has read a word
 //
 // The page ends the worker to cancel a run. The messages' types are in
 // globals.d.ts, for the type check of both sides.
@@ -99,7 +99,7 @@ function run(hashchain, { files, text, sizes, hashes, width, reuse }) {
 function answer(ask) {
   /** @type {LabAnswer} */
   const answered = { id: ask.id };
-  if (comparison !== null) {
+  if (comparison !== null && comparison.keys() > 0) {
     if (ask.collisions !== undefined) {
       answered.collisions = comparison.collisions(ask.collisions.text, ask.collisions.hash, ask.collisions.size);
     } else if (ask.cost !== undefined) {
