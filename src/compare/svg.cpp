@@ -181,8 +181,8 @@ void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<S
     if (columns.size() > 100) return;  // too many to mark each
     for (const auto& [column, range] : columns) {
         const std::string opens = marks == PictureMarks::sizes ? " data-open-size=\"" + decimal(topSizes[column]) +
-                                                                    "\" data-open-hash=\"" + name + "\""
-                                                              : "";
+                                                                     "\" data-open-hash=\"" + name + "\""
+                                                               : "";
         picture.add("<circle class=\"" + name + "\" cx=\"" + coordinate(SweepAxes::pixelOf(column)) + "\" cy=\"" +
                     coordinate(axes.clampY(range.second)) + "\" r=\"2.5\" fill=\"" + colour + "\"" + opens + "/>");
     }

@@ -113,7 +113,7 @@ void pairTrades(std::string_view word, std::uint32_t trade, const Offer& offer) 
     const auto trades = [t](const std::string& from, const auto& reach) {
         for (std::size_t i = 0; i + 1 < from.size(); ++i) {
             if (!isAscii(from[i]) || !isAscii(from[i + 1])) continue;
-            const int c = from[i], d = from[i + 1];
+            const int c = static_cast<unsigned char>(from[i]), d = static_cast<unsigned char>(from[i + 1]);
             for (const int step : {1, -1}) {
                 if (!visible(c + step) || !visible(d - step * t)) continue;
                 std::string made = from;

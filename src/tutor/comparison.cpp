@@ -147,7 +147,8 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
     measured.csv = writtenText([&](OutputSink& out) { writeCsv(out, m, plan); });
     measured.svg = writtenText([&](OutputSink& out) { drawPicture(out, m, files_); });
     measured.pagePicture =
-        m.oneSize ? measured.svg : writtenText([&](OutputSink& out) { drawPicture(out, m, files_, PictureMarks::sizes); });
+        m.oneSize ? measured.svg
+                  : writtenText([&](OutputSink& out) { drawPicture(out, m, files_, PictureMarks::sizes); });
     return measured;
 }
 

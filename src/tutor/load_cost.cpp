@@ -185,6 +185,7 @@ void writeCostPicture(OutputSink& out, const PictureTitle& title, Hash hash, con
                       "dashed lines are a uniform hash's 1 + \u03B1/2 for a hit and the dotted \u03B1 for a miss, "
                       "\u03B1 the load.");
     std::vector<std::pair<std::string, std::string>> legend;
+    legend.reserve(growthRules.size() + 2);
     for (const GrowthRuleTraits& rule : growthRules) {
         legend.emplace_back("<g transform=\"translate(8 6)\">" + mark(rule.rule, 0, 0, true) + "</g>",
                             std::string(rule.name));
