@@ -267,7 +267,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("predictKind", &CarriedView::predictKind)
         .field("operations", &CarriedView::operations)
         .field("growAt", &CarriedView::growAt)
-        .field("growRule", &CarriedView::growRule);
+        .field("growRule", &CarriedView::growRule)
+        .field("fileRule", &CarriedView::fileRule);
     value_object<CollisionView>("Collision").field("word", &CollisionView::word).field("head", &CollisionView::head);
     value_object<SampleView>("Sample")
         .field("name", &SampleView::name)
@@ -277,6 +278,11 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     value_object<GrowthRuleView>("GrowthRule")
         .field("name", &GrowthRuleView::name)
         .field("formula", &GrowthRuleView::formula);
+    value_object<FilingRuleView>("FilingRule")
+        .field("name", &FilingRuleView::name)
+        .field("summary", &FilingRuleView::summary)
+        .field("sentence", &FilingRuleView::sentence)
+        .field("legend", &FilingRuleView::legend);
     value_object<OperationView>("Operation")
         .field("name", &OperationView::name)
         .field("takesWord", &OperationView::takesWord)
@@ -357,6 +363,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<CollisionView>("CollisionList");
     register_vector<SampleView>("SampleList");
     register_vector<GrowthRuleView>("GrowthRuleList");
+    register_vector<FilingRuleView>("FilingRuleList");
     register_vector<OperationView>("OperationList");
     register_vector<CollidingView>("CollidingList");
     register_vector<CauseView>("CauseList");
@@ -370,6 +377,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("samples", &sampleViews);
     function("slips", &slipViews);
     function("growthRules", &growthRuleViews);
+    function("filingRules", &filingRuleViews);
     function("operations", &operationViews);
     function("notFiledClause", &notFiledClause);
     function("bucketSaid", &bucketSaid);
@@ -377,11 +385,12 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("entriesBeyondSaid", &entriesBeyondSaid);
 
     class_<PageTable>("Table")
-        .constructor<int, std::string>()
+        .constructor<int, std::string, std::string>()
         .function("allocated", &PageTable::allocated)
         .function("allocationProblem", &PageTable::allocationProblem)
         .function("size", &PageTable::size)
         .function("hash", &PageTable::hash)
+        .function("fileRule", &PageTable::fileRule)
         .function("pendingNote", &PageTable::pendingNote)
         .function("filed", &PageTable::filed)
         .function("notFiled", &PageTable::notFiled)

@@ -206,6 +206,7 @@
  * @property {number} operations
  * @property {string} growAt  "" for none
  * @property {string} growRule
+ * @property {string} fileRule  the rule each word is filed by, as FilingRule names it
  *
  * @typedef {object} Collision  A collision the dialogue writes: "word collides with head".
  * @property {string} word
@@ -220,6 +221,12 @@
  * @typedef {object} GrowthRule
  * @property {string} name
  * @property {string} formula
+ *
+ * @typedef {object} FilingRule  How a word is filed in a chain that holds words: hashchain's, or a map's.
+ * @property {string} name  as the table and a link's file-rule= name it
+ * @property {string} summary  whose rule it is, in a word or two
+ * @property {string} sentence  what it does, in a sentence
+ * @property {string} legend  what the table's legend says of a table filed by it
  *
  * @typedef {object} Operation  An operation of the table's history, as its row names it.
  * @property {string} name  as Filed.operation and lastOperation() name it
@@ -361,11 +368,11 @@ const loadHashchain = (() => {
   }
 
   // A table of the dialogue, filed a word at a time as hashchain files it,
-  // and deleted from and grown as the page alone does.
+  // or by a map's rule, and deleted from and grown as the page alone does.
   class Table {
-    /** @param {any} hc  the module @param {number} size @param {string} hash */
-    constructor(hc, size, hash) {
-      this.module = new hc.Table(size, hash);
+    /** @param {any} hc  the module @param {number} size @param {string} hash @param {string} rule */
+    constructor(hc, size, hash, rule) {
+      this.module = new hc.Table(size, hash, rule);
       this.hc = hc;
     }
 
@@ -380,12 +387,14 @@ const loadHashchain = (() => {
     /** @returns {string} */
     allocationProblem() { return textOf(this.module.allocationProblem()); }
 
-    // The buckets it has now, and its hash's name; what the page says of it
-    // while its fields ask for another.
+    // The buckets it has now, its hash's name and its filing rule's (FilingRule);
+    // what the page says of it while its fields ask for another.
     /** @returns {number} */
     size() { return this.module.size(); }
     /** @returns {string} */
     hash() { return this.module.hash(); }
+    /** @returns {string} */
+    fileRule() { return this.module.fileRule(); }
     /** @returns {string} */
     pendingNote() { return textOf(this.module.pendingNote()); }
     // The words the table holds, and those filed that have no bucket.
@@ -727,6 +736,8 @@ const loadHashchain = (() => {
       slips: plain(hc.slips()),
       /** @type {GrowthRule[]} how a table may grow */
       growthRules: plain(hc.growthRules()),
+      /** @type {FilingRule[]} how a table may file a word, hashchain's first */
+      filingRules: plain(hc.filingRules()),
       /** @type {Operation[]} the operations of a table's history, each its row */
       operations: plain(hc.operations()),
       // The bytes of the module's memory, which only grows: what it took at most.
@@ -737,8 +748,8 @@ const loadHashchain = (() => {
       /** @type {() => number} */
       memoryInUse: () => hc.memoryInUse(),
       Table: class extends Table {
-        /** @param {number} size @param {string} hash */
-        constructor(size, hash) { super(hc, size, hash); }
+        /** @param {number} size @param {string} hash @param {string} [rule]  hashchain's, "head", by default */
+        constructor(size, hash, rule = "head") { super(hc, size, hash, rule); }
       },
       Comparison: class extends Comparison {
         constructor() { super(hc); }

@@ -24,7 +24,7 @@ function listenToTheTable({ drawing, table, player }) {
   $("size").addEventListener("keydown", (event) => {
     if (event.key === "Enter" && !table.fieldsPending() && table.inUse() !== null) event.preventDefault();
   });
-  for (const id of ["size", "hash"]) $(id).addEventListener("input", () => table.drawFields());
+  for (const id of ["size", "hash", "file-rule"]) $(id).addEventListener("input", () => table.drawFields());
   $("word-form").addEventListener("submit", (event) => {
     event.preventDefault();
     const field = byId("word", HTMLInputElement);
@@ -79,6 +79,13 @@ function keyOfTheFocused(target, key) {
   return false;
 }
 
+// Presses the button of that id when it is shown and may be pressed.
+/** @param {string} id */
+function pressIfOffered(id) {
+  const button = byId(id, HTMLButtonElement);
+  if (!button.hidden && !button.disabled) button.click();
+}
+
 /** @param {Player} player */
 function listenToThePlayer(player) {
   $("play").addEventListener("click", () => player.togglePlay());
@@ -92,6 +99,9 @@ function listenToThePlayer(player) {
     ArrowRight: () => player.stepForward(),
     ArrowLeft: () => player.stepBack(),
     Home: () => player.restart(),
+    // Next, as its button does, while a plan offers it: a lecturer's key.
+    n: () => pressIfOffered("next"),
+    N: () => pressIfOffered("next"),
   };
   document.addEventListener("keydown", (event) => {
     if (event.altKey || event.ctrlKey || event.metaKey || keyOfTheFocused(event.target, event.key)) return;

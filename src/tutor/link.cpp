@@ -1,11 +1,13 @@
 #include "tutor/link.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
 #include "core/format.h"
 #include "core/io.h"
+#include "core/layout.h"
 #include "core/sizes.h"
 #include "tutor/growth.h"
 #include "tutor/operation.h"
@@ -74,6 +76,14 @@ std::string noTable(const std::string& why) {
     return "This link holds no table: " + why + ".";
 }
 
+// "head or chain", for messages.
+std::string filingRuleNames() {
+    std::array<std::string_view, filingRules.size()> names;
+    std::transform(filingRules.begin(), filingRules.end(), names.begin(),
+                   [](const FilingRuleTraits& t) { return t.name; });
+    return listed(names, " or ");
+}
+
 // splitmix64 (Steele, Lea and Flood, 2014): a seed's stream, the same everywhere.
 std::uint64_t nextOf(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
@@ -85,8 +95,8 @@ std::uint64_t nextOf(std::uint64_t& state) {
 }  // namespace
 
 CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind) {
-    return {session.firstSize(), session.hash(), predict,    session.history(),
-            session.growing(),   session.plan(), predictKind};
+    return {session.firstSize(), session.hash(), predict,     session.history(),
+            session.growing(),   session.plan(), predictKind, session.filingRule()};
 }
 
 namespace {
@@ -100,8 +110,13 @@ std::vector<Operation> filings(std::vector<std::string> words) {
 
 }  // namespace
 
-CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words) {
-    return {size, hash, false, filings(std::move(words)), {}};
+CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words, FilingRule rule) {
+    return {.size = size,
+            .hash = hash,
+            .predict = false,
+            .history = filings(std::move(words)),
+            .growing = {},
+            .rule = rule};
 }
 
 namespace {
@@ -291,6 +306,7 @@ std::string fragmentOf(const CarriedTable& table) {
     if (table.predictKind != PredictKind::bucket) {
         fragment += "&predict=" + std::string(predictKindName(table.predictKind));
     }
+    if (table.rule != FilingRule::head) fragment += "&file-rule=" + std::string(traitsOf(table.rule).name);
     if (!words) {
         if (table.growing.at) fragment += "&grow-at=" + loadFactorText(*table.growing.at);
         if (!growsAsNew(table.growing)) fragment += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
@@ -312,7 +328,7 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
                                           mode = field(fragment, "mode"), words = field(fragment, "words"),
                                           ops = field(fragment, "ops"), growAt = field(fragment, "grow-at"),
                                           growRule = field(fragment, "grow-rule"), plan = field(fragment, "plan"),
-                                          asked = field(fragment, "predict");
+                                          asked = field(fragment, "predict"), fileRule = field(fragment, "file-rule");
     if (!size || !hash || (!words && !ops && !plan)) {
         return refused("it needs a size, a hash and words");
     }
@@ -332,6 +348,11 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         const std::optional<PredictKind> kind = predictKindNamed(*asked);
         if (!kind) return refused("its prediction is not " + predictKindNames());
         table.predictKind = *kind;
+    }
+    if (fileRule) {
+        const std::optional<FilingRule> rule = filingRuleNamed(*fileRule);
+        if (!rule) return refused("its filing rule is not " + filingRuleNames());
+        table.rule = *rule;
     }
     if (growAt) {
         std::string ignored;
@@ -446,6 +467,13 @@ std::vector<Sample> samples() {
          "after the filing that passes a load of 0.5.",
          plannedFilings(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::prime}, firstBytesAlike),
          firstBytesCollisions},
+        {"A map counts a word wherever it stands",
+         "Filed by a map's rule, each word walks its chain: act collides with cat in bucket 0 and becomes its head, "
+         "and the second cat, found further down, raises the count of cat to 2. hashchain compares the head alone, "
+         "so it would file that cat again, as a new head, and its transcript stops there. The table opens with cat "
+         "and act filed: Next files cat again.",
+         withPlan(filingsOf(3, Hash::myHash, {"cat", "act"}, FilingRule::chain), {{Operation::Kind::file, "cat"}}),
+         {{"act", "cat"}}},
         {"A delete that leaves a second node of its word",
          "Filing compares the head alone: act collides with cat, then cat collides with act and is filed again, at "
          "the head, so bucket 0 holds cat twice. Deleting cat walks the chain from the head and unlinks the first "

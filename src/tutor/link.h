@@ -11,7 +11,9 @@
 // (tutor/operation.h) names it, such as "delete:WORD", "grow:RULE", and
 // "grew:RULE" for a growth the load asked for after the filing before it;
 // with the load factor and the rule the table grows by from then on as
-// grow-at= and grow-rule=, each when it is not a new table's. No word's
+// grow-at= and grow-rule=, each when it is not a new table's. A table that
+// files by the map's rule says so in file-rule=chain, which a table of
+// hashchain's rule, the rule of every link before it, leaves out. No word's
 // encoding holds a ":", which is percent-encoded, so that an item with one
 // is never a word. The kind of prediction asked is predict=, when it is
 // not where the word lands from its bytes ("bucket"), which a link without
@@ -47,6 +49,7 @@ struct CarriedTable {
     Growing growing;
     std::vector<Operation> plan = {};  // the operations still to come, none automatic
     PredictKind predictKind = PredictKind::bucket;
+    FilingRule rule = FilingRule::head;  // the rule every filing of the history and the plan files by
 };
 
 // The table a session holds, as a link carries it, with its plan and the
@@ -90,8 +93,9 @@ struct Sample {
     std::vector<Collision> collisions;
 };
 
-// A table of filings alone, as most prepared tables are.
-CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words);
+// A table of filings alone, as most prepared tables are, each filed by rule.
+CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words,
+                       FilingRule rule = FilingRule::head);
 // The prepared tables; those whose lesson is an order of events, a growth or
 // a delete, are plans, their events to come.
 std::vector<Sample> samples();

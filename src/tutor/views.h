@@ -199,6 +199,7 @@ struct CarriedView {
     std::string predictKind;  // "bucket" or "reduce"
     int operations;
     std::string growAt, growRule;
+    std::string fileRule;
 };
 
 struct CollisionView {
@@ -212,6 +213,13 @@ struct SampleView {
 
 struct GrowthRuleView {
     std::string name, formula;
+};
+
+// A filing rule (hashchain/table.h's FilingRule): its name, whose it is in
+// a few words, what it does in a sentence, and what the table's legend says
+// of a table filed by it.
+struct FilingRuleView {
+    std::string name, summary, sentence, legend;
 };
 
 // An operation's row (tutor/operation.h), as the page's script reads it.

@@ -126,6 +126,7 @@ function views() {
     Collision: samples.flatMap((sample) => sample.collisions),
     Sample: samples,
     GrowthRule: hashchain.growthRules,
+    FilingRule: hashchain.filingRules,
     Operation: hashchain.operations,
     Measured: measured,
     Colliding: collisions.flatMap((found) => found.words),
