@@ -411,13 +411,15 @@ class ComparisonPanel {
   }
 
   // Opens size under hash as the stage's table, filed at instant with the
-  // words the worker holds, the first maxOpenedWords of them.
+  // words the worker holds, the first maxOpenedWords of them, by hashchain's rule.
   /** @param {number} size @param {string} hash */
   async openSize(size, hash) {
     if (!this.holdsWords()) return;
     const answer = await this.ask({ words: { most: maxOpenedWords } });
     const words = answer?.words;
-    if (words === undefined || !this.#parts.table.newTableOf(size, hash)) return;
+    // Filed by hashchain's rule, the first, as hashchain files the same words.
+    const rule = this.#hashchain.filingRules[0].name;
+    if (words === undefined || !this.#parts.table.newTableOf(size, hash, rule)) return;
     this.#parts.table.fileAtInstant(words.bytes);
     const filed = Math.min(words.keys, maxOpenedWords);
     $("open-note").textContent = `Opened ${numberFormat.format(size)} buckets under ${hash} as the stage's table, `
