@@ -39,7 +39,7 @@ const lookupControls = {
 /**
  * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "questionForDelete" |
  *                       "questionForGrowth" | "judgeNext" | "judgeLookup" | "judgeDelete" | "judgeGrowth" |
- *                       "practiceNote" | "link" | "planLink">} AskedTable
+ *                       "practiceNote" | "link" | "planLink" | "size" | "hash" | "collisions" | "costPlot">} AskedTable
  *   What the other parts may ask of the table in use; only the table's part changes it.
  *
  * @typedef {object} Filing  Words being filed: those of a paste, and those typed while it lands.
@@ -581,7 +581,7 @@ class TablePart {
   }
 
   // Files every word of text, in order, after any still waiting.
-  /** @param {string} text */
+  /** @param {string | Uint8Array} text */
   fileText(text) {
     const table = this.#table;
     if (table === null) return;
@@ -610,6 +610,14 @@ class TablePart {
     if (!table.queueNext()) return;
     this.#fileJoined(before);
     this.#drawNext();  // it offers the operation after
+  }
+
+  // Files every word of text at once and without asking, whatever the speed
+  // and the mode, as a size opened from the comparison is filed.
+  /** @param {string | Uint8Array} text */
+  fileAtInstant(text) {
+    this.#current().queue(text);
+    this.#startFiling(true);
   }
 
   // Files the operations a link's fragment carries at once, without asking,

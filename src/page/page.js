@@ -3,7 +3,7 @@
 // the module's interface and the other parts it asks, and each event is
 // turned into an intent of the part it belongs to: the table's
 // (page-table.js), the player's, the predictions', the link's, the
-// stage's, or the comparison's. No part writes another's state: each offers functions.
+// stage's, the comparison's or the labs'. No part writes another's state: each offers functions.
 //
 // Owns: nothing but the listeners. Offers: start, which runs once the
 // page's scripts are read.
@@ -174,8 +174,44 @@ function listenToTheComparison(comparison) {
     zone.classList.remove("dragging");
     comparison.filesDropped([...(event.dataTransfer?.files ?? [])]);
   });
+  $("open-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    comparison.openChosen();
+  });
+  for (const id of ["open-size", "open-hash"]) $(id).addEventListener("input", () => comparison.openFieldsChanged());
+  // A size measured, opened from the report or the picture.
+  for (const id of ["report", "picture"]) {
+    /** @param {Event} event */
+    const open = (event) => {
+      const control = event.target instanceof Element ? event.target.closest("[data-open-size]") : null;
+      if (control === null) return;
+      event.preventDefault();
+      comparison.openSize(Number(control.getAttribute("data-open-size")), control.getAttribute("data-open-hash") ?? "");
+    };
+    $(id).addEventListener("click", open);
+    $(id).addEventListener("keydown", (event) => {
+      if (event.key === "Enter" || event.key === " ") open(event);
+    });
+  }
   $("download-csv").addEventListener("click", () => comparison.downloadCsv());
   $("download-svg").addEventListener("click", () => comparison.downloadSvg());
+}
+
+/** @param {Labs} labs */
+function listenToTheLabs(labs) {
+  $("collide-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    labs.findCollisions(byId("collide-word", HTMLInputElement).value);
+  });
+  $("collide-file").addEventListener("click", () => labs.fileCollisions());
+  $("flood-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    labs.flood();
+  });
+  $("flood-stop").addEventListener("click", () => labs.stopFlood());
+  $("flood-download-chosen").addEventListener("click", () => labs.downloadFlood("chosen"));
+  $("flood-download-random").addEventListener("click", () => labs.downloadFlood("random"));
+  $("cost-draw").addEventListener("click", () => labs.drawCost());
 }
 
 // The module's WebAssembly, kept in the page in hexadecimal.
@@ -208,12 +244,14 @@ async function start() {
   const predictions = new Predictions(hashchain, parts);
   const link = new Links(hashchain, parts);
   const stage = new Stage(parts);
-  const comparison = new ComparisonPanel(hashchain, wasm);
+  const comparison = new ComparisonPanel(hashchain, wasm, parts);
+  const labs = new Labs(hashchain, parts, comparison);
   listenToTheTable(parts);
   listenToThePlayer(player);
   listenToPredictions(parts);
   listenToTheStage(parts);
   listenToTheComparison(comparison);
+  listenToTheLabs(labs);
   const opened = location.hash;  // before the first table's own link takes its place
   table.newTable();
   link.openLocation(opened);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <new>
 
+#include "compare/keyset.h"
 #include "core/cli.h"
 #include "core/format.h"
 #include "core/hashing.h"
 #include "explain/explanation.h"
 #include "hashchain/dialogue.h"
 #include "tutor/figures.h"
+#include "tutor/labs.h"
 #include "tutor/link.h"
 #include "tutor/predict.h"
 #include "tutor/steps.h"
@@ -528,6 +530,15 @@ std::vector<RowView> PageTable::drawing() const {
         rows.push_back({.gap = row.gap, .first = row.first, .last = row.last});
     }
     return rows;
+}
+
+CollisionsView PageTable::collisions(const std::string& text) const {
+    return collisionsView(text, session_.hash(), size(), madeUpCandidates(), "made-up words");
+}
+
+CostPlotView PageTable::costPlot() const {
+    return costPlotView(wordsFiled(session_), session_.hash(),
+                        {"the words filed into the table", "The words filed into the table"});
 }
 
 LookupView PageTable::find(const std::string& text) const {

@@ -98,6 +98,13 @@ public:
 
     LookupView find(const std::string& text) const;
 
+    // The labs on the table (tutor/labs.h): the words that collide with the
+    // one word of text at its size under its hash, the search trying
+    // made-up words; and the cost of a lookup against the load as tables
+    // grow with the words it was given.
+    CollisionsView collisions(const std::string& text) const;
+    CostPlotView costPlot() const;
+
     // The question a prediction is asked before the next word waiting
     // lands, before a lookup or a delete of text, or before a growth. Where
     // a word lands, the next one's or the first a growth moves, is asked of
