@@ -143,10 +143,11 @@ void writeHashedLine(OutputSink& out, std::int32_t bucketId) {
 // |   write "Your key word hashed to b"  @hashed
 // |   file word in bucket b, and write what that did
 // |   list the table, a line a bucket  @listing
-Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash, bool listing) {
+Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash, bool listing,
+                 FilingRule rule) {
     const std::int32_t bucketId = bucketOf(hash, word, N);
-    writeHashedLine(out, bucketId);                    // step: hashed
-    const Filing filing = table.file(word, bucketId);  // a negative index, as myHash2 gives, files nothing
+    writeHashedLine(out, bucketId);                            // step: hashed
+    const Filing filing = table.fileBy(rule, word, bucketId);  // a negative index, as myHash2 gives, files nothing
     writeFiling(out, word, filing);
     if (listing) table.printTable(out);  // step: listing
     return filing;

@@ -51,8 +51,9 @@ void writeHashedLine(OutputSink& out, std::int32_t bucketId);
 
 // One word's turn after its prompt: the line with its bucket under hash, the
 // lines that tell what filing it did, and, with listing, the whole table.
-// Returns the filing.
+// Returns the filing. The dialogue files by its own rule, FilingRule::head;
+// the page may file by another, with the same lines of what it did.
 Filing writeTurn(OutputSink& out, ChainedTable& table, std::string_view word, std::int32_t N, Hash hash,
-                 bool listing = true);
+                 bool listing = true, FilingRule rule = FilingRule::head);
 
 }  // namespace dialogue

@@ -67,18 +67,20 @@ enum class FilingRule {
     chain,  // a map's, ChainedTable::fileInChain: the chain is walked for the word
 };
 
-// Each rule's name, as the page and its links name it, and what it does in
-// a sentence, in the order of FilingRule.
+// Each rule's name, as the page and its links name it, whose rule it is in
+// a word or two, and what it does in a sentence, in the order of
+// FilingRule.
 struct FilingRuleTraits {
     FilingRule rule;
     std::string_view name;
+    std::string_view summary;
     std::string_view sentence;
 };
 inline constexpr std::array<FilingRuleTraits, 2> filingRules = {{
-    {FilingRule::head, "head",
+    {FilingRule::head, "head", "hashchain's",
      "Only the head is compared: a word equal to it raises its count, any other becomes the new head, as "
      "hashchain files."},
-    {FilingRule::chain, "chain",
+    {FilingRule::chain, "chain", "a map's",
      "The chain is walked from the head, as a map files: a key equal to the word anywhere in it raises its count, "
      "and a new key becomes the new head."},
 }};

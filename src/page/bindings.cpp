@@ -13,12 +13,14 @@
 #include <emscripten/val.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tutor/comparison.h"
+#include "tutor/labs.h"
 #include "tutor/page_exercise.h"
 #include "tutor/page_table.h"
 #include "tutor/views.h"
@@ -73,6 +75,32 @@ tutor::MeasuredView measure(tutor::Comparison& comparison, const std::string& si
         };
     }
     return comparison.measured(sizes, hashes, width, told);
+}
+
+// The words read and the keys kept, as numbers, exact to 2^53: embind has no
+// 64-bit integer.
+double wordsRead(const tutor::Comparison& comparison) {
+    return static_cast<double>(comparison.words());
+}
+
+double keysKept(const tutor::Comparison& comparison) {
+    return static_cast<double>(comparison.keys());
+}
+
+// The first most keys of the comparison, a line each.
+std::string firstKeys(const tutor::Comparison& comparison, double most) {
+    return comparison.firstKeys(static_cast<std::size_t>(std::max(most, 0.0)));
+}
+
+// The labs on the comparison's words: the text and the hash's name as
+// embind passes them.
+tutor::CollisionsView collisionsOfList(const tutor::Comparison& comparison, const std::string& text,
+                                       const std::string& hash, int size) {
+    return comparison.collisions(text, hash, size);
+}
+
+tutor::CostPlotView costPlotOfList(const tutor::Comparison& comparison, const std::string& hash) {
+    return comparison.costPlot(hash);
 }
 
 // The bytes of the module's memory its allocator has given out and not had
@@ -240,7 +268,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("predictKind", &CarriedView::predictKind)
         .field("operations", &CarriedView::operations)
         .field("growAt", &CarriedView::growAt)
-        .field("growRule", &CarriedView::growRule);
+        .field("growRule", &CarriedView::growRule)
+        .field("fileRule", &CarriedView::fileRule);
     value_object<CollisionView>("Collision").field("word", &CollisionView::word).field("head", &CollisionView::head);
     value_object<SampleView>("Sample")
         .field("name", &SampleView::name)
@@ -250,6 +279,11 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     value_object<GrowthRuleView>("GrowthRule")
         .field("name", &GrowthRuleView::name)
         .field("formula", &GrowthRuleView::formula);
+    value_object<FilingRuleView>("FilingRule")
+        .field("name", &FilingRuleView::name)
+        .field("summary", &FilingRuleView::summary)
+        .field("sentence", &FilingRuleView::sentence)
+        .field("legend", &FilingRuleView::legend);
     value_object<OperationView>("Operation")
         .field("name", &OperationView::name)
         .field("takesWord", &OperationView::takesWord)
@@ -263,7 +297,55 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("csv", &MeasuredView::csv)
         .field("svg", &MeasuredView::svg)
         .field("messages", &MeasuredView::messages)
-        .field("columns", &MeasuredView::columns);
+        .field("columns", &MeasuredView::columns)
+        .field("pagePicture", &MeasuredView::pagePicture);
+
+    value_object<CollidingView>("Colliding").field("word", &CollidingView::word).field("cause", &CollidingView::cause);
+    value_object<CauseView>("Cause")
+        .field("name", &CauseView::name)
+        .field("why", &CauseView::why)
+        .field("listed", &CauseView::listed);
+    value_object<CollisionsView>("Collisions")
+        .field("problem", &CollisionsView::problem)
+        .field("word", &CollisionsView::word)
+        .field("bucket", &CollisionsView::bucket)
+        .field("said", &CollisionsView::said)
+        .field("words", &CollisionsView::words)
+        .field("causes", &CollisionsView::causes)
+        .field("tried", &CollisionsView::tried)
+        .field("searched", &CollisionsView::searched);
+    value_object<FloodView>("Flood")
+        .field("asked", &FloodView::asked)
+        .field("found", &FloodView::found)
+        .field("tried", &FloodView::tried)
+        .field("size", &FloodView::size)
+        .field("bucket", &FloodView::bucket)
+        .field("searching", &FloodView::searching)
+        .field("filedChosen", &FloodView::filedChosen)
+        .field("filedRandom", &FloodView::filedRandom)
+        .field("chosenCost", &FloodView::chosenCost)
+        .field("randomCost", &FloodView::randomCost)
+        .field("chosenShown", &FloodView::chosenShown)
+        .field("randomShown", &FloodView::randomShown)
+        .field("said", &FloodView::said)
+        .field("filing", &FloodView::filing)
+        .field("firstWords", &FloodView::firstWords);
+    value_object<CostPointView>("CostPoint")
+        .field("rule", &CostPointView::rule)
+        .field("size", &CostPointView::size)
+        .field("keys", &CostPointView::keys)
+        .field("beforeGrowth", &CostPointView::beforeGrowth)
+        .field("load", &CostPointView::load)
+        .field("hit", &CostPointView::hit)
+        .field("miss", &CostPointView::miss)
+        .field("shownHit", &CostPointView::shownHit)
+        .field("shownMiss", &CostPointView::shownMiss)
+        .field("uniformHit", &CostPointView::uniformHit)
+        .field("uniformMiss", &CostPointView::uniformMiss);
+    value_object<CostPlotView>("CostPlot")
+        .field("svg", &CostPlotView::svg)
+        .field("said", &CostPlotView::said)
+        .field("points", &CostPlotView::points);
 
     value_object<FeedbackView>("Feedback").field("name", &FeedbackView::name).field("said", &FeedbackView::said);
     value_object<ExerciseView>("Exercise")
@@ -326,11 +408,15 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<CollisionView>("CollisionList");
     register_vector<SampleView>("SampleList");
     register_vector<GrowthRuleView>("GrowthRuleList");
+    register_vector<FilingRuleView>("FilingRuleList");
     register_vector<OperationView>("OperationList");
     register_vector<FeedbackView>("FeedbackList");
     register_vector<GradedAnswerView>("GradedAnswerList");
     register_vector<GradedView>("GradedList");
     register_vector<VerdictView>("VerdictList");
+    register_vector<CollidingView>("CollidingList");
+    register_vector<CauseView>("CauseList");
+    register_vector<CostPointView>("CostPointList");
 
     function("hashes", &hashViews);
     function("sizeProblem", &sizeProblemOf);
@@ -340,6 +426,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("samples", &sampleViews);
     function("slips", &slipViews);
     function("growthRules", &growthRuleViews);
+    function("filingRules", &filingRuleViews);
     function("operations", &operationViews);
     function("notFiledClause", &notFiledClause);
     function("bucketSaid", &bucketSaid);
@@ -352,11 +439,12 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("grade", &gradingView);
 
     class_<PageTable>("Table")
-        .constructor<int, std::string>()
+        .constructor<int, std::string, std::string>()
         .function("allocated", &PageTable::allocated)
         .function("allocationProblem", &PageTable::allocationProblem)
         .function("size", &PageTable::size)
         .function("hash", &PageTable::hash)
+        .function("fileRule", &PageTable::fileRule)
         .function("pendingNote", &PageTable::pendingNote)
         .function("filed", &PageTable::filed)
         .function("notFiled", &PageTable::notFiled)
@@ -390,6 +478,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("find", &PageTable::find)
         .function("lookedUp", &PageTable::lookedUp)
         .function("makeExercise", &PageTable::makeExercise)
+        .function("collisions", &PageTable::collisions)
+        .function("costPlot", &PageTable::costPlot)
         .function("questionForNext", &PageTable::questionForNext)
         .function("questionForLookup", &PageTable::questionForLookup)
         .function("questionForDelete", &PageTable::questionForDelete)
@@ -435,7 +525,18 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .class_function("sizesProblem", &sizesProblem)
         .function("readFile", &readFile)
         .function("readText", &readText)
-        .function("words", &Comparison::words)
-        .function("keys", &Comparison::keys)
-        .function("measure", &measure);
+        .function("words", &wordsRead)
+        .function("keys", &keysKept)
+        .function("firstKeys", &firstKeys)
+        .function("measure", &measure)
+        .function("collisions", &collisionsOfList)
+        .function("costPlot", &costPlotOfList);
+
+    class_<PageFlood>("Flooding")
+        .constructor<std::string, int, int>()
+        .function("search", &PageFlood::search)
+        .function("found", &PageFlood::found)
+        .function("file", &PageFlood::file)
+        .function("view", &PageFlood::view)
+        .function("words", &PageFlood::words);
 }

@@ -36,7 +36,17 @@ interface RunAsked {
   width: number;
   reuse: boolean;
 }
-type ToWorker = { wasm: Uint8Array; run?: undefined } | { wasm?: undefined; run: RunAsked };
+// A question of the labs on the words the worker holds, answered with its id:
+// the words that collide with a word, the cost of a lookup against the
+// load, or the first most words, for a table of a size measured.
+type LabAsked = { id: number } & (
+  | { collisions: { text: string; hash: string; size: number }; cost?: undefined; words?: undefined }
+  | { collisions?: undefined; cost: { hash: string }; words?: undefined }
+  | { collisions?: undefined; cost?: undefined; words: { most: number } });
+type ToWorker =
+  | { wasm: Uint8Array; run?: undefined; ask?: undefined }
+  | { wasm?: undefined; run: RunAsked; ask?: undefined }
+  | { wasm?: undefined; run?: undefined; ask: LabAsked };
 
 // The worker's messages to the page: a run's progress, or its outcome.
 interface RunProgress {
@@ -46,4 +56,19 @@ interface RunProgress {
   total: number;
 }
 type RunDone = Measured & { memory: number };  // and the module's memory the run took at most
-type FromWorker = { progress: RunProgress; done?: undefined } | { progress?: undefined; done: RunDone };
+// The first words the worker holds, a line each, and how many it holds.
+interface WordsHeld {
+  bytes: Uint8Array;
+  keys: number;
+}
+// A lab's answer, of the question of its id.
+interface LabAnswer {
+  id: number;
+  collisions?: Collisions;
+  cost?: CostPlot;
+  words?: WordsHeld;
+}
+type FromWorker =
+  | { progress: RunProgress; done?: undefined; answer?: undefined }
+  | { progress?: undefined; done: RunDone; answer?: undefined }
+  | { progress?: undefined; done?: undefined; answer: LabAnswer };

@@ -206,6 +206,7 @@
  * @property {number} operations
  * @property {string} growAt  "" for none
  * @property {string} growRule
+ * @property {string} fileRule  the rule each word is filed by, as FilingRule names it
  *
  * @typedef {object} Collision  A collision the dialogue writes: "word collides with head".
  * @property {string} word
@@ -220,6 +221,12 @@
  * @typedef {object} GrowthRule
  * @property {string} name
  * @property {string} formula
+ *
+ * @typedef {object} FilingRule  How a word is filed in a chain that holds words: hashchain's, or a map's.
+ * @property {string} name  as the table and a link's file-rule= name it
+ * @property {string} summary  whose rule it is, in a word or two
+ * @property {string} sentence  what it does, in a sentence
+ * @property {string} legend  what the table's legend says of a table filed by it
  *
  * @typedef {object} Operation  An operation of the table's history, as its row names it.
  * @property {string} name  as Filed.operation and lastOperation() name it
@@ -288,6 +295,63 @@
  * @property {string} svg
  * @property {string} messages  a line for each file that could not be read
  * @property {number} columns  the report's width
+ * @property {string} pagePicture  the picture as the page shows it, a sweep's points marked with the size
+ *   and hash each stands for, in data-open-size and data-open-hash
+ *
+ * @typedef {object} Colliding  A word that lands in the bucket of another, and why.
+ * @property {string} word
+ * @property {string} cause  bytes, sum, pairs or search
+ * @property {Uint8Array} bytes  the word's bytes, to file it as it is
+ *
+ * @typedef {object} Cause  A cause that holds for the hash.
+ * @property {string} name
+ * @property {string} why  the sentence that says why its words collide
+ * @property {number} listed  its words listed
+ *
+ * @typedef {object} Collisions  The words that collide with a word; problem says why none are looked for.
+ * @property {string} problem  "" when the word has a bucket
+ * @property {string} word
+ * @property {number} bucket  or the negative index
+ * @property {string} said  where the word lands, and whether any word lands with it
+ * @property {Colliding[]} words  grouped by cause
+ * @property {Cause[]} causes  each that holds for the hash
+ * @property {number} tried  the candidates the search tried
+ * @property {string} searched  what the search tried, in a sentence
+ *
+ * @typedef {object} Flood  A flood as it stands.
+ * @property {number} asked  the words chosen asked for
+ * @property {number} found  those found
+ * @property {number} tried  the made-up words the search tried
+ * @property {number} size
+ * @property {number} bucket
+ * @property {boolean} searching  more words are wanted and the search has tries left
+ * @property {number} filedChosen
+ * @property {number} filedRandom
+ * @property {string} chosenCost  keys compared per lookup, as the CSV's lookup_cost has it; "" before a filing
+ * @property {string} randomCost
+ * @property {string} chosenShown  the same for people
+ * @property {string} randomShown
+ * @property {string} said  what the words chosen are, and how many were found
+ * @property {string} filing  how each table files, in a sentence
+ * @property {string[]} firstWords
+ *
+ * @typedef {object} CostPoint  A table measured as it grows.
+ * @property {string} rule  its growth rule
+ * @property {number} size
+ * @property {number} keys  the distinct words filed
+ * @property {boolean} beforeGrowth  as the filing left it, the table growing next
+ * @property {string} load
+ * @property {string} hit  keys compared per lookup of a key held, as the CSV's lookup_cost has it
+ * @property {string} miss  per lookup of a key not held: the mean chain length
+ * @property {string} shownHit  the same for people, with a uniform hash's
+ * @property {string} shownMiss
+ * @property {string} uniformHit
+ * @property {string} uniformMiss
+ *
+ * @typedef {object} CostPlot  The cost of a lookup against the load, as a picture and its points.
+ * @property {string} svg  "" with no words
+ * @property {string} said  what was filed and measured
+ * @property {CostPoint[]} points
  */
 
 /**
@@ -295,6 +359,7 @@
  * @typedef {InstanceType<Hashchain["Table"]>} Table  A table of the dialogue, as the page has it.
  * @typedef {InstanceType<Hashchain["Comparison"]>} Comparison  hashchain-compare's run.
  * @typedef {InstanceType<Hashchain["Assignment"]>} Assignment  An exercise as one student does it.
+ * @typedef {InstanceType<Hashchain["Flooding"]>} Flooding  A flood under way.
  */
 
 const loadHashchain = (() => {
@@ -335,12 +400,32 @@ const loadHashchain = (() => {
     return object;
   }
 
+  // A string of the module, a character a byte, as its bytes.
+  /** @param {string} binary @returns {Uint8Array<ArrayBuffer>} */
+  function bytesOfBinary(binary) {
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // The module's collisions as plain JavaScript, each word with its bytes,
+  // which its text may not keep, so that it can be filed as it is.
+  /** @param {any} found @returns {Collisions} */
+  function collisionsOf(found) {
+    /** @type {Uint8Array[]} */
+    const bytes = [];
+    for (let i = 0, n = found.words.size(); i < n; ++i) bytes.push(bytesOfBinary(found.words.get(i).word));
+    const view = plain(found);
+    view.words.forEach((/** @type {Colliding} */ word, /** @type {number} */ i) => { word.bytes = bytes[i]; });
+    return view;
+  }
+
   // A table of the dialogue, filed a word at a time as hashchain files it,
-  // and deleted from and grown as the page alone does.
+  // or by a map's rule, and deleted from and grown as the page alone does.
   class Table {
-    /** @param {any} hc  the module @param {number} size @param {string} hash */
-    constructor(hc, size, hash) {
-      this.module = new hc.Table(size, hash);
+    /** @param {any} hc  the module @param {number} size @param {string} hash @param {string} rule */
+    constructor(hc, size, hash, rule) {
+      this.module = new hc.Table(size, hash, rule);
       this.hc = hc;
     }
 
@@ -355,12 +440,14 @@ const loadHashchain = (() => {
     /** @returns {string} */
     allocationProblem() { return textOf(this.module.allocationProblem()); }
 
-    // The buckets it has now, and its hash's name; what the page says of it
-    // while its fields ask for another.
+    // The buckets it has now, its hash's name and its filing rule's (FilingRule);
+    // what the page says of it while its fields ask for another.
     /** @returns {number} */
     size() { return this.module.size(); }
     /** @returns {string} */
     hash() { return this.module.hash(); }
+    /** @returns {string} */
+    fileRule() { return this.module.fileRule(); }
     /** @returns {string} */
     pendingNote() { return textOf(this.module.pendingNote()); }
     // The words the table holds, and those filed that have no bucket.
@@ -475,6 +562,15 @@ const loadHashchain = (() => {
     /** @param {string} text @returns {Lookup} */
     find(text) { return plain(this.module.find(bytesOf(text))); }
 
+    // The words that collide with the one word of text at the table's size
+    // under its hash, the search trying made-up words; and the cost of a
+    // lookup against the load, as the words filed into it are filed into
+    // tables that grow from 7 buckets by each rule.
+    /** @param {string | Uint8Array} text @returns {Collisions} */
+    collisions(text) { return collisionsOf(this.module.collisions(bytesOf(text))); }
+    /** @returns {CostPlot} */
+    costPlot() { return plain(this.module.costPlot()); }
+
     // The question a prediction is asked before the next word waiting
     // lands, before a lookup or a delete of text, and before a growth;
     // where a word lands, of the kind given.
@@ -577,12 +673,7 @@ const loadHashchain = (() => {
     // What hashchain reads to write the transcript kept, as bytes, and the
     // command that has it read them from inputFile.
     /** @returns {Uint8Array<ArrayBuffer>} */
-    input() {
-      const binary = this.module.input();
-      const bytes = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-      return bytes;
-    }
+    input() { return bytesOfBinary(this.module.input()); }
     /** @param {string} inputFile @returns {string} */
     commandLine(inputFile) { return textOf(this.module.commandLine(inputFile)); }
     // "hashchain", with --hash= when the table's hash is not the default.
@@ -656,6 +747,9 @@ const loadHashchain = (() => {
     words() { return this.module.words(); }
     /** @returns {number} */
     keys() { return this.module.keys(); }
+    // The first most keys, in the order they first came, a line each, as bytes.
+    /** @param {number} most @returns {Uint8Array<ArrayBuffer>} */
+    firstKeys(most) { return bytesOfBinary(this.module.firstKeys(most)); }
 
     // The outputs for the sizes (a -n list) and hashes (a --hash list) at a
     // report width of width columns, taken as hashchain-compare takes
@@ -669,6 +763,46 @@ const loadHashchain = (() => {
     measure(sizes, hashes, width, progress) {
       return plain(this.module.measure(bytesOf(sizes), bytesOf(hashes), width, progress ?? null));
     }
+
+    // The same as Table's collisions and costPlot, on the words read, under
+    // the hash of that name at size.
+    /** @param {string | Uint8Array} text @param {string} hash @param {number} size @returns {Collisions} */
+    collisions(text, hash, size) { return collisionsOf(this.module.collisions(bytesOf(text), hash, size)); }
+    /** @param {string} hash @returns {CostPlot} */
+    costPlot(hash) { return plain(this.module.costPlot(hash)); }
+  }
+
+  // A flood: count words chosen to share one bucket under the hash of that
+  // name at size, found a slice of tries at a time, then each side filed
+  // into a table of its own, the chosen and as many made-up words at
+  // random, a slice at a time, by a map's rule, for the page to time.
+  class Flooding {
+    /** @param {any} hc  the module @param {string} hash @param {number} size @param {number} count */
+    constructor(hc, hash, size, count) {
+      this.module = new hc.Flooding(hash, size, count);
+    }
+
+    dispose() {
+      this.module.delete();
+    }
+
+    // Tries up to tries more made-up words; whether more are wanted and
+    // may be tried.
+    /** @param {number} tries @returns {boolean} */
+    search(tries) { return this.module.search(tries); }
+    // The words chosen found so far.
+    /** @returns {number} */
+    found() { return this.module.found(); }
+    // Files up to count more words of side, "chosen" or "random"; how many
+    // of it are filed in all.
+    /** @param {"chosen" | "random"} side @param {number} count @returns {number} */
+    file(side, count) { return this.module.file(side, count); }
+    // The flood as it stands, its words filed measured, which takes a pass over them.
+    /** @returns {Flood} */
+    state() { return plain(this.module.view()); }
+    // The words of side, a line each, as bytes: a word list for the programs.
+    /** @param {"chosen" | "random"} side @returns {Uint8Array<ArrayBuffer>} */
+    words(side) { return bytesOfBinary(this.module.words(side)); }
   }
 
   // Makes the module from its WebAssembly, given as bytes, with the factory
@@ -714,6 +848,8 @@ const loadHashchain = (() => {
       slips: plain(hc.slips()),
       /** @type {GrowthRule[]} how a table may grow */
       growthRules: plain(hc.growthRules()),
+      /** @type {FilingRule[]} how a table may file a word, hashchain's first */
+      filingRules: plain(hc.filingRules()),
       /** @type {Operation[]} the operations of a table's history, each its row */
       operations: plain(hc.operations()),
       /** @type {Feedback[]} when a student may be told whether an answer is right */
@@ -740,8 +876,8 @@ const loadHashchain = (() => {
       /** @type {() => number} */
       memoryInUse: () => hc.memoryInUse(),
       Table: class extends Table {
-        /** @param {number} size @param {string} hash */
-        constructor(size, hash) { super(hc, size, hash); }
+        /** @param {number} size @param {string} hash @param {string} [rule]  hashchain's, "head", by default */
+        constructor(size, hash, rule = "head") { super(hc, size, hash, rule); }
       },
       Comparison: class extends Comparison {
         constructor() { super(hc); }
@@ -749,6 +885,10 @@ const loadHashchain = (() => {
       Assignment: class extends Assignment {
         /** @param {string} fragment @param {string} student */
         constructor(fragment, student) { super(hc, fragment, student); }
+      },
+      Flooding: class extends Flooding {
+        /** @param {string} hash @param {number} size @param {number} count */
+        constructor(hash, size, count) { super(hc, hash, size, count); }
       },
     };
   }

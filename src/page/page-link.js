@@ -104,7 +104,7 @@ class Links {
     history.replaceState(history.state, "", link.problem === "" ? link.href : pageAddress());
   }
 
-  // Rebuilds the table a fragment carries: its size and hash in the fields,
+  // Rebuilds the table a fragment carries: its size, hash and filing rule in the fields,
   // the mode, and its operations done at once, without asking; whether it
   // could.
   /** @param {string} fragment */
@@ -115,7 +115,7 @@ class Links {
       tables.refuse(carried.problem);
       return false;
     }
-    if (!tables.newTableOf(carried.size, carried.hash)) return false;
+    if (!tables.newTableOf(carried.size, carried.hash, carried.fileRule)) return false;
     this.#parts.predictions.askAs(carried.predictKind);
     this.#parts.predictions.switchTo(carried.predict);
     tables.fileCarried(fragment);  // the link's words land at once, as they were filed

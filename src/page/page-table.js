@@ -12,9 +12,10 @@
 // Owns: the module's table in use (the one part that changes it), the size
 // field's problem, the filing under way, the last filing, the bucket
 // marked where it landed, the result sentence of the operation played, the
-// size, figures and explanation shown; and on the page, the table's fields,
-// the word, find, delete and growth forms, Next, the turn, the transcript,
-// the explanation and the figures. Offers: inUse (the table, to ask), fieldOf
+// size, figures and explanation shown; and on the page, the table's fields
+// and the legend's sentence on its filing rule, the word, find, delete and
+// growth forms, Next, the turn, the transcript, the explanation and the
+// figures. Offers: inUse (the table, to ask), fieldOf
 // (an operation's field), new tables, filings (typed, carried by a link, of
 // a practice round, the plan's next), Stop, Find, Delete, Grow now and the
 // growth's settings, Undo, the downloads, and the drawing of its panels as a step
@@ -38,7 +39,8 @@ const lookupControls = {
 /**
  * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "questionForDelete" |
  *                       "questionForGrowth" | "judgeNext" | "judgeLookup" | "judgeDelete" | "judgeGrowth" |
- *                       "practiceNote" | "link" | "planLink" | "makeExercise">} AskedTable
+ *                       "practiceNote" | "link" | "planLink" | "size" | "hash" | "collisions" | "costPlot" |
+ *                       "makeExercise">} AskedTable
  *   What the other parts may ask of the table in use; only the table's part changes it.
  *
  * @typedef {object} Filing  Words being filed: those of a paste, and those typed while it lands.
@@ -97,6 +99,11 @@ class TablePart {
       option.value = rule.name;
       return option;
     }));
+    byId("file-rule", HTMLSelectElement).replaceChildren(...hashchain.filingRules.map((rule) => {
+      const option = element("option", "", rule.name + ": " + rule.summary);
+      option.value = rule.name;
+      return option;
+    }));
   }
 
   // The table in use, for the other parts to ask; null when there is none.
@@ -125,10 +132,22 @@ class TablePart {
   fieldsPending() {
     const table = this.#table;
     return table !== null && (byId("size", HTMLInputElement).value.trim() !== String(this.#sizeShown) ||
-                              byId("hash", HTMLSelectElement).value !== table.hash());
+                              byId("hash", HTMLSelectElement).value !== table.hash() ||
+                              byId("file-rule", HTMLSelectElement).value !== table.fileRule());
+  }
+
+  // The filing rule chosen, said whole to a screen reader; and the table's
+  // legend on how the table in use files.
+  #drawFilingRule() {
+    const rules = this.#hashchain.filingRules;
+    const chosen = rules.find((rule) => rule.name === byId("file-rule", HTMLSelectElement).value);
+    $("file-rule-said").textContent = chosen?.sentence ?? "";
+    const inUse = rules.find((rule) => rule.name === this.#table?.fileRule());
+    $("rule-legend").textContent = (inUse ?? rules[0]).legend;
   }
 
   drawFields() {
+    this.#drawFilingRule();
     $("message").textContent = this.#problem;
     const pending = $("pending");
     pending.hidden = !this.fieldsPending() || this.#problem !== "";
@@ -348,10 +367,10 @@ class TablePart {
 
   // ---- intents ----------------------------------------------------------------
 
-  // A new table of the fields' size and hash, in place of the one in use,
-  // whose words still waiting are dropped with it; whether it is made. The
-  // old table is freed first, for the new one to reuse its memory: the page
-  // never holds two.
+  // A new table of the fields' size, hash and filing rule, in place of the
+  // one in use, whose words still waiting are dropped with it; whether it is
+  // made. The old table is freed first, for the new one to reuse its memory:
+  // the page never holds two.
   newTable() {
     const sizeText = byId("size", HTMLInputElement).value;
     this.#problem = this.#hashchain.sizeProblem(sizeText);
@@ -360,7 +379,8 @@ class TablePart {
       return false;
     }
     this.#drop();
-    const made = new this.#hashchain.Table(Number(sizeText.trim()), byId("hash", HTMLSelectElement).value);
+    const made = new this.#hashchain.Table(Number(sizeText.trim()), byId("hash", HTMLSelectElement).value,
+                                           byId("file-rule", HTMLSelectElement).value);
     // Each button that asks the table, and each field of a word: a setting is kept without a table.
     const fields = this.#controls.flatMap(({ button, field, takesWord }) => [
       byId(button, HTMLButtonElement), ...(takesWord ? [byId(field, HTMLInputElement)] : [])]);
@@ -381,11 +401,12 @@ class TablePart {
     return true;
   }
 
-  // A new table of that size and hash, the fields showing them.
-  /** @param {number} size @param {string} hash */
-  newTableOf(size, hash) {
+  // A new table of that size, hash and filing rule, the fields showing them.
+  /** @param {number} size @param {string} hash @param {string} rule */
+  newTableOf(size, hash, rule) {
     byId("size", HTMLInputElement).value = String(size);
     byId("hash", HTMLSelectElement).value = hash;
+    byId("file-rule", HTMLSelectElement).value = rule;
     return this.newTable();
   }
 
@@ -561,7 +582,7 @@ class TablePart {
   }
 
   // Files every word of text, in order, after any still waiting.
-  /** @param {string} text */
+  /** @param {string | Uint8Array} text */
   fileText(text) {
     const table = this.#table;
     if (table === null) return;
@@ -590,6 +611,14 @@ class TablePart {
     if (!table.queueNext()) return;
     this.#fileJoined(before);
     this.#drawNext();  // it offers the operation after
+  }
+
+  // Files every word of text at once and without asking, whatever the speed
+  // and the mode, as a size opened from the comparison is filed.
+  /** @param {string | Uint8Array} text */
+  fileAtInstant(text) {
+    this.#current().queue(text);
+    this.#startFiling(true);
   }
 
   // Files the operations a link's fragment carries as they were done: at

@@ -3,7 +3,7 @@
 // the module's interface and the other parts it asks, and each event is
 // turned into an intent of the part it belongs to: the table's
 // (page-table.js), the player's, the predictions', the link's, the
-// stage's, the homework's, or the comparison's. No part writes another's state: each offers functions.
+// stage's, the homework's, the comparison's or the labs'. No part writes another's state: each offers functions.
 //
 // Owns: nothing but the listeners. Offers: start, which runs once the
 // page's scripts are read.
@@ -24,7 +24,7 @@ function listenToTheTable({ drawing, table, player }) {
   $("size").addEventListener("keydown", (event) => {
     if (event.key === "Enter" && !table.fieldsPending() && table.inUse() !== null) event.preventDefault();
   });
-  for (const id of ["size", "hash"]) $(id).addEventListener("input", () => table.drawFields());
+  for (const id of ["size", "hash", "file-rule"]) $(id).addEventListener("input", () => table.drawFields());
   $("word-form").addEventListener("submit", (event) => {
     event.preventDefault();
     const field = byId("word", HTMLInputElement);
@@ -79,6 +79,13 @@ function keyOfTheFocused(target, key) {
   return false;
 }
 
+// Presses the button of that id when it is shown and may be pressed.
+/** @param {string} id */
+function pressIfOffered(id) {
+  const button = byId(id, HTMLButtonElement);
+  if (!button.hidden && !button.disabled) button.click();
+}
+
 /** @param {Player} player */
 function listenToThePlayer(player) {
   $("play").addEventListener("click", () => player.togglePlay());
@@ -92,6 +99,9 @@ function listenToThePlayer(player) {
     ArrowRight: () => player.stepForward(),
     ArrowLeft: () => player.stepBack(),
     Home: () => player.restart(),
+    // Next, as its button does, while a plan offers it: a lecturer's key.
+    n: () => pressIfOffered("next"),
+    N: () => pressIfOffered("next"),
   };
   document.addEventListener("keydown", (event) => {
     if (event.altKey || event.ctrlKey || event.metaKey || keyOfTheFocused(event.target, event.key)) return;
@@ -191,8 +201,44 @@ function listenToTheComparison(comparison) {
     zone.classList.remove("dragging");
     comparison.filesDropped([...(event.dataTransfer?.files ?? [])]);
   });
+  $("open-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    comparison.openChosen();
+  });
+  for (const id of ["open-size", "open-hash"]) $(id).addEventListener("input", () => comparison.openFieldsChanged());
+  // A size measured, opened from the report or the picture.
+  for (const id of ["report", "picture"]) {
+    /** @param {Event} event */
+    const open = (event) => {
+      const control = event.target instanceof Element ? event.target.closest("[data-open-size]") : null;
+      if (control === null) return;
+      event.preventDefault();
+      comparison.openSize(Number(control.getAttribute("data-open-size")), control.getAttribute("data-open-hash") ?? "");
+    };
+    $(id).addEventListener("click", open);
+    $(id).addEventListener("keydown", (event) => {
+      if (event.key === "Enter" || event.key === " ") open(event);
+    });
+  }
   $("download-csv").addEventListener("click", () => comparison.downloadCsv());
   $("download-svg").addEventListener("click", () => comparison.downloadSvg());
+}
+
+/** @param {Labs} labs */
+function listenToTheLabs(labs) {
+  $("collide-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    labs.findCollisions(byId("collide-word", HTMLInputElement).value);
+  });
+  $("collide-file").addEventListener("click", () => labs.fileCollisions());
+  $("flood-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    labs.flood();
+  });
+  $("flood-stop").addEventListener("click", () => labs.stopFlood());
+  $("flood-download-chosen").addEventListener("click", () => labs.downloadFlood("chosen"));
+  $("flood-download-random").addEventListener("click", () => labs.downloadFlood("random"));
+  $("cost-draw").addEventListener("click", () => labs.drawCost());
 }
 
 // The module's WebAssembly, kept in the page in hexadecimal.
@@ -227,13 +273,15 @@ async function start() {
   const link = new Links(hashchain, parts);
   const stage = new Stage(parts);
   const homework = new Homework(hashchain, parts);
-  const comparison = new ComparisonPanel(hashchain, wasm);
+  const comparison = new ComparisonPanel(hashchain, wasm, parts);
+  const labs = new Labs(hashchain, parts, comparison);
   listenToTheTable(parts);
   listenToThePlayer(player);
   listenToPredictions(parts);
   listenToTheStage(parts);
   listenToHomework(homework);
   listenToTheComparison(comparison);
+  listenToTheLabs(labs);
   const opened = location.hash;  // before the first table's own link takes its place
   table.newTable();
   link.openLocation(opened);

@@ -8,10 +8,15 @@
 //                                 read the files, then the text unless it is
 //                                 null, unless reuse says the words held are
 //                                 the same; then measure
+//     {ask: {id, collisions: {text, hash, size}}}   a lab's question on the
+//     {ask: {id, cost: {hash}}}                     words held by the last
+//     {ask: {id, words: {most}}}                    run (tutor/labs.h)
 //   worker -> page
 //     {progress: {phase: "reading", file, done, total}}      bytes of a file
 //     {progress: {phase: "measuring", done, total}}         sizes measured
 //     {done: {problem, report, csv, svg, messages, memory}}  the outcome
+//     {answer: {id, collisions | cost | words: {bytes, keys}}}  the lab's answer,
+//                                   none when no run has read a word
 //
 // The page ends the worker to cancel a run. The messages' types are in
 // globals.d.ts, for the type check of both sides.
@@ -89,6 +94,23 @@ function run(hashchain, { files, text, sizes, hashes, width, reuse }) {
   tell({ done: { ...outcome, memory: hashchain.memoryBytes() } });
 }
 
+// Answers a lab's question on the words of the last run.
+/** @param {LabAsked} ask */
+function answer(ask) {
+  /** @type {LabAnswer} */
+  const answered = { id: ask.id };
+  if (comparison !== null && comparison.keys() > 0) {
+    if (ask.collisions !== undefined) {
+      answered.collisions = comparison.collisions(ask.collisions.text, ask.collisions.hash, ask.collisions.size);
+    } else if (ask.cost !== undefined) {
+      answered.cost = comparison.costPlot(ask.cost.hash);
+    } else if (ask.words !== undefined) {
+      answered.words = { bytes: comparison.firstKeys(ask.words.most), keys: comparison.keys() };
+    }
+  }
+  tell({ answer: answered });
+}
+
 /** @type {Promise<void> | null} the module being made, from the first message */
 let ready = null;
 
@@ -101,4 +123,5 @@ self.onmessage = async (/** @type {MessageEvent<ToWorker>} */ { data }) => {
   }
   await ready;
   if (data.run !== undefined && hashchain !== null) run(hashchain, data.run);
+  if (data.ask !== undefined) answer(data.ask);
 };

@@ -1,7 +1,7 @@
 #include "tutor/assignment.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <set>
 
 #include "tutor/digest.h"
 #include "tutor/growth.h"
@@ -141,7 +141,7 @@ private:
 
     Hash hash_;
     std::vector<std::int32_t> sizes_;
-    std::vector<std::unordered_set<std::int32_t>> filled_;  // at each size, the buckets the student's words fill
+    std::vector<std::set<std::int32_t>> filled_;  // at each size, the buckets the student's words fill
     std::uint64_t state_;
     std::vector<std::vector<std::int32_t>> teachers_;  // each teacher's word's buckets at each size
     std::vector<std::string> words_;
@@ -187,7 +187,7 @@ std::string_view kindName(Predicted of) {
 std::vector<Asked> questionsOf(const Exercise& exercise) {
     const Hash hash = exercise.settings.hash;
     const PredictKind kind = exercise.settings.predictKind;
-    Session session(exercise.settings.size, hash);
+    Session session(exercise.settings.size, hash, exercise.settings.rule);
     if (!session.allocated()) return {};
     session.growAs(exercise.settings.growing);
     std::vector<Asked> questions;

@@ -10,6 +10,7 @@
 #include "core/cli.h"
 #include "core/sizes.h"
 #include "core/wordscan.h"
+#include "tutor/labs.h"
 
 namespace tutor {
 
@@ -18,6 +19,13 @@ namespace {
 // "hashchain-compare: message\n", as the program says it.
 std::string lineOf(std::string_view message) {
     return writtenText([&](OutputSink& out) { cli::complain(out, cli::compareName, message); });
+}
+
+// What a measuring that measures nothing leaves: the line that says why.
+Measured refused(std::string line) {
+    Measured measured;
+    measured.problem = std::move(line);
+    return measured;
 }
 
 // The words of in, into keys; false after a read error.
@@ -96,21 +104,33 @@ std::uint64_t Comparison::keys() const {
     return keys_->keys();
 }
 
+std::string Comparison::firstKeys(std::size_t most) const {
+    std::string keys;
+    std::size_t given = 0;
+    keys_->forEachKeyWhile([&](std::string_view key) {
+        if (given == most) return false;
+        keys.append(key).append("\n");
+        ++given;
+        return true;
+    });
+    return keys;
+}
+
 Measured Comparison::measure(std::string_view list, std::string_view hashes, std::size_t width,
                              const Progress& progress) {
     std::string why;
     std::optional<std::vector<Hash>> named = cli::parseHashList(hashes, why);
-    if (!named) return {lineOf(why), {}, {}, {}};
-    if (outOfMemory_) return {lineOf("out of memory"), {}, {}, {}};
+    if (!named) return refused(lineOf(why));
+    if (outOfMemory_) return refused(lineOf("out of memory"));
     // The report, the CSV and the picture, all from one measuring, on the
     // one thread a page from a file has.
     Plan plan{.sizes = {}, .hashes = std::move(*named), .report = true, .picture = true, .fullest = {}, .threads = 1};
     if (!list.empty()) {
         std::optional<std::vector<std::int32_t>> sizes = parseSizeList(list, why);
-        if (!sizes) return {lineOf(invalidSizeList(list, why)), {}, {}, {}};
+        if (!sizes) return refused(lineOf(invalidSizeList(list, why)));
         plan.sizes = std::move(*sizes);
     }
-    if (const std::optional<std::string> problem = readyFor(plan, *keys_)) return {lineOf(*problem), {}, {}, {}};
+    if (const std::optional<std::string> problem = readyFor(plan, *keys_)) return refused(lineOf(*problem));
     std::uint64_t total = 0, done = 0;
     const Measures m = ::measure(*keys_, plan,
                                  {.measuring = [&](std::uint64_t sizes) -> SizesMeasured* {
@@ -126,6 +146,9 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
     measured.report = writtenText([&](OutputSink& out) { writeReport(out, m, plan, measured.columns); });
     measured.csv = writtenText([&](OutputSink& out) { writeCsv(out, m, plan); });
     measured.svg = writtenText([&](OutputSink& out) { drawPicture(out, m, files_); });
+    measured.pagePicture =
+        m.oneSize ? measured.svg
+                  : writtenText([&](OutputSink& out) { drawPicture(out, m, files_, PictureMarks::sizes); });
     return measured;
 }
 
@@ -137,15 +160,28 @@ MeasuredView Comparison::measured(std::string_view list, std::string_view hashes
                 .csv = std::move(m.csv),
                 .svg = std::move(m.svg),
                 .messages = messages_,
-                .columns = static_cast<double>(m.columns)};
+                .columns = static_cast<double>(m.columns),
+                .pagePicture = std::move(m.pagePicture)};
     } catch (const std::bad_alloc&) {
         return {.problem = lineOf("out of memory"),
                 .report = {},
                 .csv = {},
                 .svg = {},
                 .messages = messages_,
-                .columns = 0};
+                .columns = 0,
+                .pagePicture = {}};
     }
+}
+
+CollisionsView Comparison::collisions(std::string_view text, std::string_view hash, int n) const {
+    const Candidates listed = [this](const std::function<bool(std::string_view)>& offer) {
+        keys_->forEachKeyWhile(offer);
+    };
+    return collisionsView(text, hashNamed(hash).value_or(Hash::myHash), n, listed, "words of the word list");
+}
+
+CostPlotView Comparison::costPlot(std::string_view hash) const {
+    return costPlotView(*keys_, hashNamed(hash).value_or(Hash::myHash), {inputName(files_), "The word list's words"});
 }
 
 }  // namespace tutor

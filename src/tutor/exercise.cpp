@@ -138,8 +138,8 @@ std::string fragmentOf(const Exercise& exercise) {
     std::string items;
     for (const Task& task : exercise.tasks) items.append(items.empty() ? "" : ",").append(taskItem(task));
     return "#exercise=" + std::string(linkForm) + "&title=" + percentEncoded(exercise.title) + "&" +
-           tableFields(exercise.settings) + predictFields(exercise.settings) + growthFields(exercise.settings) +
-           "&ops=" + items + "&seed=" + decimal(exercise.seed) + "&variant=" + (exercise.variant ? "on" : "off") +
+           tableFields(exercise.settings) + settingsFields(exercise.settings) + "&ops=" + items +
+           "&seed=" + decimal(exercise.seed) + "&variant=" + (exercise.variant ? "on" : "off") +
            "&feedback=" + std::string(traitsOf(exercise.feedback).name);
 }
 

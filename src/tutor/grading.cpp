@@ -1,7 +1,6 @@
 #include "tutor/grading.h"
 
 #include <algorithm>
-#include <map>
 
 #include "core/format.h"
 #include "tutor/assignment.h"
@@ -49,15 +48,30 @@ Graded graded(const Exercise& exercise, const std::string& identity, Receipt rec
 
 // Flags twice every receipt of the exercise whose name another bears too.
 void flagNamesTwice(std::vector<Graded>& grades) {
-    std::map<std::string, std::size_t> named;
+    std::vector<std::string> names;
     for (const Graded& grade : grades) {
-        if (grade.graded) ++named[nameKey(grade.receipt.student)];
+        if (grade.graded) names.push_back(nameKey(grade.receipt.student));
     }
     for (Graded& grade : grades) {
-        if (grade.graded && grade.flag == Flag::none && named[nameKey(grade.receipt.student)] > 1) {
+        if (grade.graded && grade.flag == Flag::none &&
+            std::count(names.begin(), names.end(), nameKey(grade.receipt.student)) > 1) {
             grade.flag = Flag::twice;
         }
     }
+}
+
+// The grades in the order of their names, those of one name as they came.
+std::vector<Graded> byName(std::vector<Graded> grades) {
+    std::vector<std::size_t> order(grades.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const std::string first = nameKey(grades[a].receipt.student), second = nameKey(grades[b].receipt.student);
+        return first != second ? first < second : a < b;
+    });
+    std::vector<Graded> sorted;
+    sorted.reserve(grades.size());
+    for (const std::size_t i : order) sorted.push_back(std::move(grades[i]));
+    return sorted;
 }
 
 // Whether text is a whole number, as a spreadsheet reads it.
@@ -120,10 +134,7 @@ std::vector<Graded> gradedReceipts(const Exercise& exercise, std::string_view pa
         grades.push_back(graded(exercise, identity, std::move(receipt)));
     }
     flagNamesTwice(grades);
-    std::stable_sort(grades.begin(), grades.end(), [](const Graded& a, const Graded& b) {
-        return nameKey(a.receipt.student) < nameKey(b.receipt.student);
-    });
-    return grades;
+    return byName(std::move(grades));
 }
 
 std::string gradesCsv(const std::vector<Graded>& grades, std::size_t questions) {

@@ -1,11 +1,13 @@
 #include "tutor/link.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
 #include "core/format.h"
 #include "core/io.h"
+#include "core/layout.h"
 #include "core/sizes.h"
 #include "tutor/growth.h"
 #include "tutor/operation.h"
@@ -30,6 +32,14 @@ int hexDigit(char c) {
 // Why a fragment carries no table, as the page says it, in one sentence.
 std::string noTable(const std::string& why) {
     return "This link holds no table: " + why + ".";
+}
+
+// "head or chain", for messages.
+std::string filingRuleNames() {
+    std::array<std::string_view, filingRules.size()> names;
+    std::transform(filingRules.begin(), filingRules.end(), names.begin(),
+                   [](const FilingRuleTraits& t) { return t.name; });
+    return listed(names, " or ");
 }
 
 }  // namespace
@@ -106,8 +116,8 @@ std::uint64_t nextRandom(std::uint64_t& state) {
 }
 
 CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind) {
-    return {session.firstSize(), session.hash(), predict,    session.history(),
-            session.growing(),   session.plan(), predictKind};
+    return {session.firstSize(), session.hash(), predict,     session.history(),
+            session.growing(),   session.plan(), predictKind, session.filingRule()};
 }
 
 namespace {
@@ -121,8 +131,13 @@ std::vector<Operation> filings(std::vector<std::string> words) {
 
 }  // namespace
 
-CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words) {
-    return {size, hash, false, filings(std::move(words)), {}};
+CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words, FilingRule rule) {
+    return {.size = size,
+            .hash = hash,
+            .predict = false,
+            .history = filings(std::move(words)),
+            .growing = {},
+            .rule = rule};
 }
 
 namespace {
@@ -287,13 +302,12 @@ std::string tableFields(const CarriedTable& table) {
     return "size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash));
 }
 
-std::string predictFields(const CarriedTable& table) {
-    if (table.predictKind == PredictKind::bucket) return {};
-    return "&predict=" + std::string(predictKindName(table.predictKind));
-}
-
-std::string growthFields(const CarriedTable& table) {
+std::string settingsFields(const CarriedTable& table) {
     std::string fields;
+    if (table.predictKind != PredictKind::bucket) {
+        fields += "&predict=" + std::string(predictKindName(table.predictKind));
+    }
+    if (table.rule != FilingRule::head) fields += "&file-rule=" + std::string(traitsOf(table.rule).name);
     if (table.growing.at) fields += "&grow-at=" + loadFactorText(*table.growing.at);
     if (!growsAsNew(table.growing)) fields += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
     return fields;
@@ -301,8 +315,8 @@ std::string growthFields(const CarriedTable& table) {
 
 bool readTableFields(std::string_view fields, CarriedTable& table, std::string& why) {
     const std::optional<std::string_view> size = fieldOf(fields, "size"), hash = fieldOf(fields, "hash"),
-                                          asked = fieldOf(fields, "predict"), growAt = fieldOf(fields, "grow-at"),
-                                          growRule = fieldOf(fields, "grow-rule");
+                                          asked = fieldOf(fields, "predict"), fileRule = fieldOf(fields, "file-rule"),
+                                          growAt = fieldOf(fields, "grow-at"), growRule = fieldOf(fields, "grow-rule");
     if (!size || !hash) {
         why = "it needs a size and a hash";
         return false;
@@ -327,6 +341,14 @@ bool readTableFields(std::string_view fields, CarriedTable& table, std::string& 
             return false;
         }
         table.predictKind = *kind;
+    }
+    if (fileRule) {
+        const std::optional<FilingRule> rule = filingRuleNamed(*fileRule);
+        if (!rule) {
+            why = "its filing rule is not " + filingRuleNames();
+            return false;
+        }
+        table.rule = *rule;
     }
     if (growAt) {
         std::string ignored;
@@ -364,8 +386,7 @@ std::optional<std::vector<Operation>> planTyped(std::string_view text, std::stri
 std::string fragmentOf(const CarriedTable& table) {
     const bool words = filingsAlone(table);
     std::string fragment =
-        "#" + tableFields(table) + "&mode=" + (table.predict ? "predict" : "watch") + predictFields(table);
-    if (!words) fragment += growthFields(table);
+        "#" + tableFields(table) + "&mode=" + (table.predict ? "predict" : "watch") + settingsFields(table);
     if (!table.history.empty() || table.plan.empty()) {
         fragment += (words ? "&words=" : "&ops=") + itemsOf(table.history);
     }
@@ -490,6 +511,13 @@ std::vector<Sample> samples() {
          "after the filing that passes a load of 0.5.",
          plannedFilings(16, Hash::myHash, {threeDecimals("0.5"), GrowthRule::prime}, firstBytesAlike),
          firstBytesCollisions},
+        {"A map counts a word wherever it stands",
+         "Filed by a map's rule, each word walks its chain: act collides with cat in bucket 0 and becomes its head, "
+         "and the second cat, found further down, raises the count of cat to 2. hashchain compares the head alone, "
+         "so it would file that cat again, as a new head, and its transcript stops there. The table opens with cat "
+         "and act filed: Next files cat again.",
+         withPlan(filingsOf(3, Hash::myHash, {"cat", "act"}, FilingRule::chain), {{Operation::Kind::file, "cat"}}),
+         {{"act", "cat"}}},
         {"A delete that leaves a second node of its word",
          "Filing compares the head alone: act collides with cat, then cat collides with act and is filed again, at "
          "the head, so bucket 0 holds cat twice. Deleting cat walks the chain from the head and unlinks the first "

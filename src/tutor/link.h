@@ -11,7 +11,9 @@
 // (tutor/operation.h) names it, such as "delete:WORD", "grow:RULE", and
 // "grew:RULE" for a growth the load asked for after the filing before it;
 // with the load factor and the rule the table grows by from then on as
-// grow-at= and grow-rule=, each when it is not a new table's. No word's
+// grow-at= and grow-rule=, each when it is not a new table's. A table that
+// files by the map's rule says so in file-rule=chain, which a table of
+// hashchain's rule, the rule of every link before it, leaves out. No word's
 // encoding holds a ":", which is percent-encoded, so that an item with one
 // is never a word. The kind of prediction asked is predict=, when it is
 // not where the word lands from its bytes ("bucket"), which a link without
@@ -47,6 +49,7 @@ struct CarriedTable {
     Growing growing;
     std::vector<Operation> plan = {};  // the operations still to come, none automatic
     PredictKind predictKind = PredictKind::bucket;
+    FilingRule rule = FilingRule::head;  // the rule every filing of the history and the plan files by
 };
 
 // The table a session holds, as a link carries it, with its plan and the
@@ -88,15 +91,14 @@ std::optional<std::string_view> fieldOf(std::string_view fields, std::string_vie
 std::vector<std::string_view> listItems(std::string_view list);
 
 // The table's size and hash as a link's fields, "size=10&hash=myHash2";
-// the kind of prediction asked, "&predict=reduce", when it is not the
-// bucket; and how it grows, "&grow-at=0.75&grow-rule=prime", each when it
-// is not a new table's ("" when neither is).
+// and its settings, each when it is not a new table's ("" when none is):
+// the kind of prediction asked, the filing rule and how it grows,
+// "&predict=reduce&file-rule=chain&grow-at=0.75&grow-rule=prime".
 std::string tableFields(const CarriedTable& table);
-std::string predictFields(const CarriedTable& table);
-std::string growthFields(const CarriedTable& table);
-// Reads the size, hash, kind of prediction and growth of a fragment's
-// fields into table; false, with why set to the clause that says what is
-// wrong ("its size is not ..."), when one is missing or bad.
+std::string settingsFields(const CarriedTable& table);
+// Reads the size, hash and settings of a fragment's fields into table;
+// false, with why set to the clause that says what is wrong ("its size is
+// not ..."), when one is missing or bad.
 bool readTableFields(std::string_view fields, CarriedTable& table, std::string& why);
 
 // An operation as an item of ops=: "cat", "delete:cat", "grew:double".
@@ -133,8 +135,9 @@ struct Sample {
     std::vector<Collision> collisions;
 };
 
-// A table of filings alone, as most prepared tables are.
-CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words);
+// A table of filings alone, as most prepared tables are, each filed by rule.
+CarriedTable filingsOf(std::int32_t size, Hash hash, std::vector<std::string> words,
+                       FilingRule rule = FilingRule::head);
 // The prepared tables; those whose lesson is an order of events, a growth or
 // a delete, are plans, their events to come.
 std::vector<Sample> samples();

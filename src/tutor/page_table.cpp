@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <new>
 
+#include "compare/keyset.h"
 #include "core/cli.h"
 #include "core/format.h"
 #include "core/hashing.h"
 #include "explain/explanation.h"
 #include "hashchain/dialogue.h"
 #include "tutor/figures.h"
+#include "tutor/labs.h"
 #include "tutor/link.h"
 #include "tutor/page_exercise.h"
 #include "tutor/predict.h"
@@ -265,22 +267,40 @@ VerdictView refusal(std::string problem) {
     return {.problem = std::move(problem), .right = false, .bucket = 0, .slip = {}, .slips = {}, .sentence = {}};
 }
 
-PageTable::PageTable(int n, const std::string& hash) : session_(n, hashNamed(hash).value_or(dialogue::defaultHash)) {}
+PageTable::PageTable(int n, const std::string& hash, const std::string& rule)
+    : session_(n, hashNamed(hash).value_or(dialogue::defaultHash), filingRuleNamed(rule).value_or(FilingRule::head)) {}
 
 std::string PageTable::hash() const {
     return std::string(hashName(session_.hash()));
 }
 
+std::string PageTable::fileRule() const {
+    return std::string(traitsOf(session_.filingRule()).name);
+}
+
+namespace {
+
+// "10 buckets under myHash", session's table at a size of n, as the page's
+// sentences name it, with its filing rule when that is not hashchain's.
+std::string tableNamed(const Session& session, std::int32_t n) {
+    const std::string table =
+        counted(static_cast<std::uint64_t>(n), "bucket", "buckets") + " under " + std::string(hashName(session.hash()));
+    const FilingRule rule = session.filingRule();
+    return rule == FilingRule::head ? table : table + ", filed by the rule " + std::string(traitsOf(rule).name);
+}
+
+}  // namespace
+
 std::string PageTable::sizeAndHash() const {
-    return counted(static_cast<std::uint64_t>(size()), "bucket", "buckets") + " under " + hash();
+    return tableNamed(session_, session_.size());
 }
 
 std::string PageTable::firstSizeAndHash() const {
-    return counted(static_cast<std::uint64_t>(session_.firstSize()), "bucket", "buckets") + " under " + hash();
+    return tableNamed(session_, session_.firstSize());
 }
 
 std::string PageTable::pendingNote() const {
-    return "In use: " + sizeAndHash() + ". Press New table for a table of the size and hash above.";
+    return "In use: " + sizeAndHash() + ". Press New table for a table of the size, hash and filing rule above.";
 }
 
 int PageTable::queueCarried(const std::string& fragment) {
@@ -348,8 +368,8 @@ LinkView PageTable::planLink(const std::string& base, bool predict, const std::s
     }
     const std::string said = "A plan to play with Next: " + counted(plan->size(), "operation", "operations") +
                              " from an empty table of " + firstSizeAndHash();
-    const CarriedTable table{session_.firstSize(), session_.hash(),  predict,        {},
-                             session_.growing(),   std::move(*plan), kindNamed(kind)};
+    const CarriedTable table{session_.firstSize(), session_.hash(),  predict,         {},
+                             session_.growing(),   std::move(*plan), kindNamed(kind), session_.filingRule()};
     return linkView(base, fragmentOf(table), said);
 }
 
@@ -534,6 +554,15 @@ ExerciseView PageTable::makeExercise(const std::string& title, bool variant, con
     return exerciseView(exercise, "");
 }
 
+CollisionsView PageTable::collisions(const std::string& text) const {
+    return collisionsView(text, session_.hash(), size(), madeUpCandidates(), "made-up words");
+}
+
+CostPlotView PageTable::costPlot() const {
+    return costPlotView(wordsFiled(session_), session_.hash(),
+                        {"the words filed into the table", "The words filed into the table"});
+}
+
 LookupView PageTable::find(const std::string& text) const {
     const Lookup lookup = session_.find(text);
     return {.outcome = lookupName(lookup.kind),
@@ -708,20 +737,29 @@ std::string PageTable::transcriptNote(double upTo, double room) const {
                " itself writes it: download hashchain-input.txt, the size and the words, and run " +
                session_.commandLine("hashchain-input.txt");
     }
-    const bool dialogue = session_.dialogueAlone();
+    const std::optional<Operation::Kind> stop = session_.transcriptStop();
+    // Why the dialogue could not have written what follows the transcript, and where that begins.
+    std::string why, before;
+    if (stop) {
+        why = *stop == Operation::Kind::file ? std::string(cli::hashchainName) + " compares a word with the head alone"
+                                             : "The dialogue neither deletes nor grows";
+        before = "the words filed before " + std::string(firstNotTheDialogues(*stop));
+    }
+    // Under the map's rule, while the two rules have filed alike.
+    const std::string alike = !stop && session_.filingRule() == FilingRule::chain
+                                  ? " " + std::string(cli::hashchainName) +
+                                        " compares a word with the head alone: it files as this table does until a "
+                                        "word is found further down its chain."
+                                  : "";
     const auto shown = static_cast<std::uint64_t>(std::min(upTo, static_cast<double>(session_.transcriptBytes())));
     if (static_cast<double>(shown) <= room) {
-        return dialogue
-                   ? "What " + program + " writes for this size and these words, up to the prompt for the next word."
-                   : "The dialogue neither deletes nor grows: this is what " + program +
-                         " writes for the words filed before the first delete or growth, up to the prompt for "
-                         "the next word.";
+        return !stop ? "What " + program +
+                           " writes for this size and these words, up to the prompt for the next word." + alike
+                     : why + ": this is what " + program + " writes for " + before +
+                           ", up to the prompt for the next word.";
     }
     return "The transcript is " + grouped(shown) + " bytes: shown here is its latest part, up to the prompt, and the " +
-           "download is whole." +
-           (dialogue ? ""
-                     : " The dialogue neither deletes nor grows: it holds the words filed before the first "
-                       "delete or growth.");
+           "download is whole." + (!stop ? alike : " " + why + ": it holds " + before + ".");
 }
 
 std::vector<HashView> hashViews() {
@@ -770,6 +808,20 @@ std::vector<OperationView> operationViews() {
     return views;
 }
 
+std::vector<FilingRuleView> filingRuleViews() {
+    std::vector<FilingRuleView> views;
+    views.reserve(filingRules.size());
+    for (const FilingRuleTraits& t : filingRules) {
+        views.push_back({.name = std::string(t.name),
+                         .summary = std::string(t.summary),
+                         .sentence = std::string(t.sentence),
+                         .legend = t.rule == FilingRule::head
+                                       ? "A word can stand in its chain twice: a filing compares the head alone."
+                                       : "A word stands in its chain once: a filing walks the chain for it."});
+    }
+    return views;
+}
+
 std::vector<GrowthRuleView> growthRuleViews() {
     std::vector<GrowthRuleView> views;
     views.reserve(growthRules.size());
@@ -790,7 +842,8 @@ CarriedView carriedView(const std::string& fragment) {
                 .predictKind = {},
                 .operations = 0,
                 .growAt = {},
-                .growRule = {}};
+                .growRule = {},
+                .fileRule = {}};
     }
     return {.problem = {},
             .size = table->size,
@@ -799,7 +852,8 @@ CarriedView carriedView(const std::string& fragment) {
             .predictKind = std::string(predictKindName(table->predictKind)),
             .operations = static_cast<int>(table->history.size()),
             .growAt = table->growing.at ? loadFactorText(*table->growing.at) : "",
-            .growRule = std::string(traitsOf(table->growing.rule).name)};
+            .growRule = std::string(traitsOf(table->growing.rule).name),
+            .fileRule = std::string(traitsOf(table->rule).name)};
 }
 
 std::string fileNote(const std::string& base) {

@@ -21,15 +21,17 @@ namespace tutor {
 class PageTable {
 public:
     // A table of n buckets under the hash of that name (the dialogue's own
-    // when none is).
-    PageTable(int n, const std::string& hash);
+    // when none is), filing by the rule of that name (hashchain's when none
+    // is).
+    PageTable(int n, const std::string& hash, const std::string& rule);
 
     bool allocated() const { return session_.allocated(); }
     std::string allocationProblem() const { return session_.allocationProblem(); }
     int size() const { return session_.size(); }
     std::string hash() const;
+    std::string fileRule() const;
     // What the page says of the table in use while its fields ask for
-    // another: its size and hash, and how to have the other.
+    // another: its size, hash and filing rule, and how to have the other.
     std::string pendingNote() const;
     double filed() const { return static_cast<double>(session_.filed()); }
     double notFiled() const { return static_cast<double>(session_.notFiled()); }
@@ -108,6 +110,13 @@ public:
     ExerciseView makeExercise(const std::string& title, bool variant, const std::string& feedback,
                               const std::string& seed, const std::string& kind) const;
 
+    // The labs on the table (tutor/labs.h): the words that collide with the
+    // one word of text at its size under its hash, the search trying
+    // made-up words; and the cost of a lookup against the load as tables
+    // grow with the words it was given.
+    CollisionsView collisions(const std::string& text) const;
+    CostPlotView costPlot() const;
+
     // The question a prediction is asked before the next word waiting
     // lands, before a lookup or a delete of text, or before a growth. Where
     // a word lands, the next one's or the first a growth moves, is asked of
@@ -162,7 +171,8 @@ public:
 
 private:
     // "10 buckets under myHash", as the page's sentences name the table, or
-    // as it was made.
+    // as it was made, with ", filed by the rule chain" for a table of the
+    // map's rule.
     std::string sizeAndHash() const;
     std::string firstSizeAndHash() const;
     // The history, but the growths the load asked for, then the plan to come.
@@ -195,6 +205,7 @@ std::vector<HashView> hashViews();
 std::vector<SlipView> slipViews();
 std::vector<SampleView> sampleViews();
 std::vector<GrowthRuleView> growthRuleViews();
+std::vector<FilingRuleView> filingRuleViews();
 std::vector<OperationView> operationViews();
 CarriedView carriedView(const std::string& fragment);
 std::string sizeProblemOf(const std::string& text);

@@ -28,6 +28,12 @@ bool furtherDownThan(const Node* head, std::string_view word) {
     return false;
 }
 
+// The node of a chain at position, from its head at 0.
+const Node* nodeAt(const Node* head, std::uint64_t position) {
+    for (; position > 0; --position) head = head->next;
+    return head;
+}
+
 // Where filing took word and what became of it, in a sentence, as a screen
 // reader is told it.
 std::string saidOf(std::string_view word, const Filing& filing) {
@@ -36,7 +42,10 @@ std::string saidOf(std::string_view word, const Filing& filing) {
     switch (filing.kind) {
     case Filing::Kind::newChain: return lands + " and starts its chain.";
     case Filing::Kind::duplicate:
-        return lands + ", equal to its head, whose count rises to " + decimal(filing.head->val) + ".";
+        return lands + ", equal to " +
+               (filing.position == 0 ? std::string("its head")
+                                     : "key " + decimal(filing.position + 1) + " of its chain") +
+               ", whose count rises to " + decimal(nodeAt(filing.head, filing.position)->val) + ".";
     case Filing::Kind::collision:
         return lands + " and becomes its head, before " + quotedInSentence(filing.head->next->key) + ".";
     case Filing::Kind::noBucket: return shown + " has no bucket, " + decimal(filing.bucketId) + ": it is not filed.";
@@ -56,16 +65,18 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
         writeFiling(out, head.key, {filing.kind, filing.bucketId, &head});
     });
     const bool furtherDown = collision && furtherDownThan(filing.head, word);
-    return {std::string(word),
-            filing.kind,
-            filing.bucketId,
-            std::move(lines),
-            std::move(shown),
-            furtherDown,
-            false,
-            saidOf(word, filing),
-            false,
-            furtherDown ? furtherDownSentence(word) : ""};
+    return {.word = std::string(word),
+            .kind = filing.kind,
+            .bucket = filing.bucketId,
+            .compared = filing.compared,
+            .position = filing.position,
+            .lines = std::move(lines),
+            .shownLines = std::move(shown),
+            .furtherDown = furtherDown,
+            .inTranscript = false,
+            .said = saidOf(word, filing),
+            .grew = false,
+            .furtherDownLine = furtherDown ? furtherDownSentence(word) : ""};
 }
 
 // Whether a filing of this kind links a new node.
@@ -111,6 +122,10 @@ std::string quotedInSentence(std::string_view word) {
     return showWord(word, shownWordBytes, WordForm::utf8);
 }
 
+std::string_view firstNotTheDialogues(Operation::Kind kind) {
+    return kind == Operation::Kind::file ? "the first word found further down its chain" : "the first delete or growth";
+}
+
 std::string furtherDownSentence(std::string_view word) {
     return "Another node of " + quotedInSentence(word) +
            " stays further down the chain: a filing compares the head alone.";
@@ -152,8 +167,8 @@ std::vector<std::string_view> ChunkedText::chunks() const {
     return {chunks_.begin(), chunks_.end()};
 }
 
-Session::Session(std::int32_t n, Hash hash)
-    : firstSize_(n), hash_(hash), table_(std::make_unique<ChainedTable>(n)),
+Session::Session(std::int32_t n, Hash hash, FilingRule rule)
+    : firstSize_(n), hash_(hash), rule_(rule), table_(std::make_unique<ChainedTable>(n)),
       prompt_(writtenText(dialogue::writeWordPrompt)) {
     const std::string start = writtenText([n](OutputSink& out) {
         dialogue::writeStart(out);
@@ -265,7 +280,7 @@ void Session::forgetLast() {
 FiledWord Session::fileTurn(std::string_view word) {
     std::string written;
     OutputSink lines = OutputSink::toMemory(written);
-    const Filing filing = dialogue::writeTurn(lines, *table_, word, size(), hash_, false);
+    const Filing filing = dialogue::writeTurn(lines, *table_, word, size(), hash_, false, rule_);
     lines.flush();
     if (hasBucket(filing.bucketId)) {
         ++filed_;
@@ -333,13 +348,17 @@ bool Session::asksToGrow(const FiledWord& filed) const {
 
 FiledWord Session::file(std::string_view word) {
     forgetLast();
-    // The transcript holds the filings before any other operation: this
-    // one joins them, or, replayed by undo, was one of them.
+    // The transcript holds the filings the dialogue makes the same way,
+    // before any other operation: this one joins them, or, replayed by undo,
+    // was one of them. The dialogue makes a filing the same way unless it
+    // found its word further down the chain, which it would have made a new
+    // head: by the head rule, a filing never does.
     const bool joins = dialogueAlone();
     FiledWord filed = fileTurn(word);
-    filed.inTranscript = history_.size() <= dialogueFilings_;
+    const bool dialogues = filed.position == 0;
+    filed.inTranscript = history_.size() < dialogueFilings_ || (joins && dialogues);
     history_.push_back({Operation::Kind::file, std::string(word)});
-    if (joins) keepTurn(filed);
+    if (joins && dialogues) keepTurn(filed);
     if (asksToGrow(filed)) {
         lastGrown_ = growBy(growing_.rule, true);
         filed.grew = lastGrown_.has_value();
@@ -402,7 +421,7 @@ bool Session::growAsRecorded(const Operation& op) {
 void Session::applyQuietly(const Operation& op) {
     switch (op.kind) {
     case Operation::Kind::file: {
-        const Filing filing = table_->file(op.word, bucketOf(hash_, op.word, size()));
+        const Filing filing = table_->fileBy(rule_, op.word, bucketOf(hash_, op.word, size()));
         if (hasBucket(filing.bucketId)) {
             ++filed_;
         } else {
@@ -461,6 +480,11 @@ bool Session::undo() {
     // than filings, so that apply keeps no turn the transcript had already.
     for (std::size_t i = last; i < kept.size(); ++i) apply(kept[i]);
     return true;
+}
+
+std::optional<Operation::Kind> Session::transcriptStop() const {
+    if (dialogueAlone()) return std::nullopt;
+    return history_[dialogueFilings_].kind;
 }
 
 std::optional<std::string_view> Session::firstMoved() const {

@@ -9,16 +9,27 @@
 // table is made again from the history, which costs a pass over it and no
 // listing.
 //
-// While the history holds filings only, the session keeps the transcript
-// the dialogue would have written for them, up to and including the pending
-// prompt; from the first delete or grow on, the dialogue could not have
-// written what follows, and the transcript stays what it was before it. The
-// listing after every word makes a transcript grow fast (2,000 words in
-// 1,000 buckets is 55 MB), so it is kept while it stays within
-// transcriptLimit; a table whose every listing would pass it (2147483647
-// buckets lists 25 GB a word) stops keeping it, and says why, while the
-// table goes on. What is kept is never a part of what hashchain writes: it
-// is all of it, or nothing.
+// A table files by one rule (hashchain/table.h's FilingRule), chosen when it
+// is made, as its hash is: hashchain's, which compares the head alone, or a
+// map's, which walks the chain. A rule fixed for the table's life lets a
+// history replay to the same table by it alone, with nothing in the history
+// to say which rule each filing took, and keeps a map's table a map: no
+// word ever stands in its chain twice.
+//
+// While the history holds only operations the dialogue makes the same way,
+// the session keeps the transcript the dialogue would have written for
+// them, up to and including the pending prompt. A filing by the map's rule
+// is the dialogue's own but for one that finds its word further down the
+// chain, which the dialogue, comparing the head alone, files as a new head:
+// while no filing has, the two tables are the same, node for node, and so
+// are the lines. From the first such filing, delete or growth on, the
+// dialogue could not have written what follows, and the transcript stays
+// what it was before it. The listing after every word makes a transcript
+// grow fast (2,000 words in 1,000 buckets is 55 MB), so it is kept while it
+// stays within transcriptLimit; a table whose every listing would pass it
+// (2147483647 buckets lists 25 GB a word) stops keeping it, and says why,
+// while the table goes on. What is kept is never a part of what hashchain
+// writes: it is all of it, or nothing.
 //
 // With a load factor set, a filing that links a new node and leaves the
 // load above it grows the table once, by the growth rule. That growth is an
@@ -118,6 +129,8 @@ struct FiledWord {
     std::string word;
     Filing::Kind kind;
     std::int32_t bucket;     // the bucket, or for noBucket the negative index
+    std::uint64_t compared;  // the keys compared, from the head
+    std::uint64_t position;  // where the word's node stands once filed, from the head at 0
     std::string lines;       // the turn's lines but for the listing
     std::string shownLines;  // the same with every word of more than shownWordInLines bytes cut
     bool furtherDown;        // a new head of a word that a node further down the chain holds too
@@ -181,10 +194,16 @@ struct Lookup {
 // it; nothing, with why set when text holds more than one.
 std::optional<std::string> oneWordOf(std::string_view text, std::string& why);
 
+// The first operation of a history the dialogue could not have made, as the
+// page's sentences name it: "the first delete or growth", or, for a filing,
+// "the first word found further down its chain".
+std::string_view firstNotTheDialogues(Operation::Kind kind);
+
 class Session {
 public:
-    // A table of n buckets (a size sizeProblem accepts) hashed by hash.
-    Session(std::int32_t n, Hash hash);
+    // A table of n buckets (a size sizeProblem accepts) hashed by hash, each
+    // word filed by rule.
+    Session(std::int32_t n, Hash hash, FilingRule rule = FilingRule::head);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -197,11 +216,16 @@ public:
     std::int32_t size() const { return table_->size(); }
     std::int32_t firstSize() const { return firstSize_; }
     Hash hash() const { return hash_; }
+    FilingRule filingRule() const { return rule_; }
     const ChainedTable& table() const { return *table_; }
 
     const std::vector<Operation>& history() const { return history_; }
-    // Whether every operation so far is a filing, as the dialogue's are.
+    // Whether every operation so far is a filing the dialogue makes the same way.
     bool dialogueAlone() const { return dialogueFilings_ == history_.size(); }
+    // The kind of the first operation the dialogue could not have made, where
+    // the transcript stops: a delete, a growth, or a filing that found its
+    // word further down the chain; nothing while there is none.
+    std::optional<Operation::Kind> transcriptStop() const;
 
     // The words the table holds, each counted as often as its count, and
     // the words filed that have no bucket.
@@ -335,10 +359,11 @@ private:
 
     std::int32_t firstSize_;
     Hash hash_;
+    FilingRule rule_;
     std::unique_ptr<ChainedTable> table_;
     Growing growing_;
     std::vector<Operation> history_;
-    std::size_t dialogueFilings_ = 0;  // the filings before any other operation
+    std::size_t dialogueFilings_ = 0;  // the filings the dialogue makes the same way, before any other operation
     std::uint64_t filed_ = 0;
     std::vector<std::string> unfiled_;
     std::string prompt_;  // the word prompt, as the dialogue writes it

@@ -123,27 +123,59 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
-// The walk of the bucket's chain as the filing made it, and its lines.
-void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, const Played& played) {
-    const std::vector<std::string_view> lines = linesOf(filed.lines);  // the hashed line, then the filing's
-    steps.writes("The dialogue writes " + quotedLine(lines[0]) + ".", "hashed", lines[0].size());
+// The name of the code line of a filing's step by rule: file's lines are
+// marked with name, fileInChain's with "chain-" and name.
+std::string filingStep(FilingRule rule, std::string_view name) {
+    return (rule == FilingRule::chain ? "chain-" : "") + std::string(name);
+}
+
+// The walk of a chain by the map's rule, as fileInChain made it: each key
+// compared from the head, then the count raised where the word stands or
+// the word linked at the head, and the filing's lines.
+void walkChain(Steps& steps, const FiledWord& filed, const std::string& shown, const Played& played,
+               const std::vector<std::string_view>& lines) {
     const std::string bucket = decimal(filed.bucket);
-    switch (filed.kind) {
-    case Filing::Kind::noBucket: {
-        Step& none = steps.writes(
-            "There is no bucket " + bucket + ": the word is not filed, and " + quotedLine(lines[1]) + " is written.",
-            "no-bucket", lines[1].size());
-        none.applied = true;
+    steps.add("Bucket " + bucket + " holds " + counted(played.before.size(), "key", "keys") +
+                  ": its chain is walked from the head, each key compared with the word.",
+              "chain-walk");
+    const bool found = filed.kind == Filing::Kind::duplicate;
+    for (std::uint64_t k = 0; k < filed.compared; ++k) {
+        const bool equal = found && k == filed.position;
+        Step& compare = steps.add("Key " + decimal(k + 1) + " of the chain is " +
+                                      quotedInSentence(played.before[static_cast<std::size_t>(k)].key) +
+                                      (equal ? ", the word." : ", not the word."),
+                                  "chain-compare");
+        compare.compared = static_cast<int>(k);
+        compare.matched = equal;
+    }
+    if (found) {
+        const auto at = static_cast<std::size_t>(filed.position);
+        std::string sentence =
+            "Its count rises to " + decimal(played.after[at].count) + ", and " + quotedLine(lines[1]) + " is written.";
+        if (at > 0) {
+            sentence += " hashchain compares the head alone: it would have filed " + shown + " as a new head, before " +
+                        quotedInSentence(played.before[0].key) + ".";
+        }
+        Step& count = steps.writes(std::move(sentence), "chain-count", lines[1].size());
+        count.compared = static_cast<int>(at);
+        count.matched = count.applied = true;
         return;
     }
-    case Filing::Kind::newChain: {
-        steps.add("Bucket " + bucket + " is empty.", "empty");
-        Step& linked = steps.add(shown + " starts its chain, with the count 1; nothing is written.", "new-chain");
-        linked.applied = linked.linked = true;
-        return;
-    }
-    case Filing::Kind::duplicate: {
-        const std::string head = quotedInSentence(played.before[0].key);
+    const std::string head = quotedInSentence(played.before[0].key);
+    Step& linked = steps.writes("No key of the chain is the word: " + shown + " becomes the head of bucket " + bucket +
+                                    ", before " + head + ", and " + quotedLine(lines[1]) + " and " +
+                                    quotedLine(lines[2]) + " are written.",
+                                "chain-new-head", lines[1].size() + lines[2].size(), 2);
+    linked.applied = linked.linked = true;
+}
+
+// The head compared by hashchain's rule, as file made it: its count
+// raised, or the word linked before it, and the filing's lines.
+void compareHead(Steps& steps, const FiledWord& filed, const std::string& shown, const Played& played,
+                 const std::vector<std::string_view>& lines) {
+    const std::string bucket = decimal(filed.bucket);
+    const std::string head = quotedInSentence(played.before[0].key);
+    if (filed.kind == Filing::Kind::duplicate) {
         Step& compare = steps.add("The head of bucket " + bucket + " is " + head + ", equal to the word.", "compare");
         compare.compared = 0;
         compare.matched = true;
@@ -155,20 +187,56 @@ void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, 
         count.applied = true;
         return;
     }
-    case Filing::Kind::collision: {
-        const std::string head = quotedInSentence(played.before[0].key);
-        Step& compare = steps.writes(
-            "The head of bucket " + bucket + " is " + head + ", not the word: " + quotedLine(lines[1]) + " is written.",
-            "compare", lines[1].size());
-        compare.compared = 0;
-        Step& linked = steps.writes(shown + " becomes the head of bucket " + bucket + ", before " + head + ": " +
-                                        quotedLine(lines[2]) + " is written." +
-                                        (filed.furtherDown ? " " + furtherDownSentence(filed.word) : ""),
-                                    "new-head", lines[2].size());
+    Step& compare = steps.writes(
+        "The head of bucket " + bucket + " is " + head + ", not the word: " + quotedLine(lines[1]) + " is written.",
+        "compare", lines[1].size());
+    compare.compared = 0;
+    Step& linked = steps.writes(shown + " becomes the head of bucket " + bucket + ", before " + head + ": " +
+                                    quotedLine(lines[2]) + " is written." +
+                                    (filed.furtherDown ? " " + furtherDownSentence(filed.word) : ""),
+                                "new-head", lines[2].size());
+    linked.applied = linked.linked = true;
+}
+
+// The walk of the bucket's chain as the filing made it by the session's
+// rule, and its lines.
+void walkFiling(Steps& steps, const FiledWord& filed, const std::string& shown, const Played& played, FilingRule rule) {
+    const std::vector<std::string_view> lines = linesOf(filed.lines);  // the hashed line, then the filing's
+    steps.writes("The dialogue writes " + quotedLine(lines[0]) + ".", "hashed", lines[0].size());
+    const std::string bucket = decimal(filed.bucket);
+    switch (filed.kind) {
+    case Filing::Kind::noBucket: {
+        Step& none = steps.writes(
+            "There is no bucket " + bucket + ": the word is not filed, and " + quotedLine(lines[1]) + " is written.",
+            filingStep(rule, "no-bucket"), lines[1].size());
+        none.applied = true;
+        return;
+    }
+    case Filing::Kind::newChain: {
+        steps.add("Bucket " + bucket + " is empty.", filingStep(rule, "empty"));
+        Step& linked = steps.add(shown + " starts its chain, with the count 1; nothing is written.",
+                                 filingStep(rule, "new-chain"));
         linked.applied = linked.linked = true;
         return;
     }
+    case Filing::Kind::duplicate:
+    case Filing::Kind::collision:
+        if (rule == FilingRule::chain) {
+            walkChain(steps, filed, shown, played, lines);
+        } else {
+            compareHead(steps, filed, shown, played, lines);
+        }
+        return;
     }
+}
+
+// Where the transcript, the dialogue's own, stopped, and why, for a filing
+// it does not hold.
+std::string transcriptStopped(const Session& session) {
+    const Operation::Kind stop = session.transcriptStop().value_or(Operation::Kind::remove);
+    return "the transcript, the dialogue's own, stopped at " + std::string(firstNotTheDialogues(stop)) +
+           (stop == Operation::Kind::file ? ", which hashchain, comparing the head alone, files as a new head."
+                                          : ", which the dialogue does not make.");
 }
 
 // A Played of kind, its counts and the transcript as the session has them
@@ -344,7 +412,7 @@ Played stepsOfFiling(const Session& session, const FiledWord& filed) {
             grown != nullptr ? chainBefore(grown->moves, filed.bucket) : session.bucket(filed.bucket).entries;
         played.before = played.after;
         if (filed.kind == Filing::Kind::duplicate) {
-            --played.before[0].count;
+            --played.before[static_cast<std::size_t>(filed.position)].count;
         } else {
             played.before.erase(played.before.begin());
         }
@@ -354,14 +422,12 @@ Played stepsOfFiling(const Session& session, const FiledWord& filed) {
     const WordSteps word = stepsOf(filed.word);
     takeBytes(steps, session.hash(), word);
     reduceValue(steps, session.hash(), word, shown, size);
-    walkFiling(steps, filed, shown, played);
+    walkFiling(steps, filed, shown, played, session.filingRule());
     const std::uint64_t rest =
         filed.inTranscript ? session.transcriptBytes() - played.transcriptBefore - filed.lines.size() : 0;
     Step& listed = steps.writes("The table is listed, a line for each bucket (" + bucketsCounted(size) +
                                     "), and the prompt for the next word is written" +
-                                    (filed.inTranscript ? "."
-                                                        : "; the transcript, the dialogue's own, stopped at the first "
-                                                          "delete or growth, which the dialogue does not make."),
+                                    (filed.inTranscript ? "." : "; " + transcriptStopped(session)),
                                 "listing", rest, 0);
     listed.bucket = played.bucket;
     if (grown != nullptr) growthSteps(steps, played, *grown, session.hash());

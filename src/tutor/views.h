@@ -199,6 +199,7 @@ struct CarriedView {
     std::string predictKind;  // "bucket" or "reduce"
     int operations;
     std::string growAt, growRule;
+    std::string fileRule;
 };
 
 struct CollisionView {
@@ -212,6 +213,13 @@ struct SampleView {
 
 struct GrowthRuleView {
     std::string name, formula;
+};
+
+// A filing rule (hashchain/table.h's FilingRule): its name, whose it is in
+// a few words, what it does in a sentence, and what the table's legend says
+// of a table filed by it.
+struct FilingRuleView {
+    std::string name, summary, sentence, legend;
 };
 
 // An operation's row (tutor/operation.h), as the page's script reads it.
@@ -281,6 +289,59 @@ struct GradingView {
 struct MeasuredView {
     std::string problem, report, csv, svg, messages;
     double columns;
+    std::string pagePicture;  // the picture as the page shows it, a sweep's points marked with their sizes
+};
+
+// The labs (tutor/labs.h). A word that lands in the bucket of another, and
+// what makes it: cause bytes, sum, pairs or search.
+struct CollidingView {
+    std::string word, cause;
+};
+
+// A cause that holds for the hash, its sentence, and how many of its words
+// are listed.
+struct CauseView {
+    std::string name, why;
+    double listed;
+};
+
+// The words that collide with a word; problem says why none are looked for.
+struct CollisionsView {
+    std::string problem, word;
+    int bucket;
+    std::string said;  // where the word lands, and whether any word lands with it
+    std::vector<CollidingView> words;
+    std::vector<CauseView> causes;
+    double tried;
+    std::string searched;  // what the search tried, in a sentence
+};
+
+// A flood as it stands: its words found and filed, and once filed, the keys
+// compared per lookup of each table, as the CSV's lookup_cost has them.
+struct FloodView {
+    double asked, found, tried;
+    int size, bucket;
+    bool searching;  // more words are wanted, and the search has tries left
+    double filedChosen, filedRandom;
+    std::string chosenCost, randomCost;  // "" until a word of the table is filed
+    std::string chosenShown, randomShown;
+    std::string said;    // what the words chosen are, and how many were found
+    std::string filing;  // how each table files, in a sentence
+    std::vector<std::string> firstWords;
+};
+
+struct CostPointView {
+    std::string rule;
+    int size;
+    double keys;
+    bool beforeGrowth;
+    std::string load, hit, miss;  // hit and miss as the CSV writes a figure
+    std::string shownHit, shownMiss, uniformHit, uniformMiss;
+};
+
+struct CostPlotView {
+    std::string svg, said;
+    std::vector<CostPointView> points;
 };
 
 }  // namespace tutor

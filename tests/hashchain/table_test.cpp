@@ -357,10 +357,11 @@ TEST(table, theChainRuleCountsAWordWhereverItStands) {
 }
 
 // The rules by the names the page and its links give them, each with its
-// sentence.
+// summary and its sentence.
 TEST(table, eachFilingRuleIsNamedOnce) {
     for (const FilingRuleTraits& traits : filingRules) {
         EXPECT_EQ(filingRuleNamed(traits.name), traits.rule);
+        EXPECT_FALSE(traits.summary.empty());
         EXPECT_FALSE(traits.sentence.empty());
     }
     EXPECT_EQ(traitsOf(FilingRule::head).name, "head");

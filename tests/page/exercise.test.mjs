@@ -16,12 +16,13 @@ const browser = browserForTests(before, after);
 // share bucket 5, act and bee bucket 4), a find of cat and a delete of act.
 const teachersWords = ["cat", "dog", "act", "god", "bee"];
 
-// A page that has made the exercise of the teacher's table, and its link;
-// where a word lands asked of kind, as Predict first asks it.
-async function teachersPage(title = "Chains at 7", feedback = "each", kind = "bucket") {
+// A page that has made the exercise of the teacher's table, filed by rule,
+// and its link; where a word lands asked of kind, as Predict first asks it.
+async function teachersPage(title = "Chains at 7", feedback = "each", kind = "bucket", rule = "head") {
   const opened = await openPage(browser());
   const { page } = opened;
   await page.selectOption("#predict-kind", kind);
+  await page.selectOption("#file-rule", rule);
   await newTable(page, 7);
   await fileWords(page, teachersWords.join(" "));
   await filed(page);
@@ -178,10 +179,12 @@ test("a receipt with its score edited, one with an answer edited, one of another
   for (const opened of [teacher, cy, di, ed]) await opened.close();
 });
 
-test("where a word lands is asked as Predict first asks it: from the hash's value of the student's word", async () => {
-  const teacher = await teachersPage("Chains at 7, reduced", "each", "reduce");
-  assert.match(teacher.href, /&predict=reduce&/);
+test("where a word lands is asked as Predict first asks it, from the hash's value of the student's word, and the "
+     + "table files by the teacher's rule", async () => {
+  const teacher = await teachersPage("Chains at 7, reduced", "each", "reduce", "chain");
+  assert.match(teacher.href, /&predict=reduce&file-rule=chain&/);
   const { page, close } = await openPage(browser(), 1280, teacher.href);
+  assert.equal(await page.inputValue("#file-rule"), "chain");
   await page.fill("#student", "Ann Lee");
   await page.click("#exercise-start");
   const word = (await page.getAttribute("#question", "data-word")) ?? "";

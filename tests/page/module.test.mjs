@@ -86,13 +86,19 @@ test("a size with more than digits in its field is refused, as no whole number",
 const links = [
   { fragment: "#size=2147483647&hash=myHash&words=a",
     table: { size: 2147483647, hash: "myHash", predict: false, predictKind: "bucket", operations: 1, growAt: "",
-             growRule: "double" } },
+             growRule: "double", fileRule: "head" } },
   { fragment: "#size=3&hash=fnv1a&mode=predict&words=a,%C3%B8",
-    table: { size: 3, hash: "fnv1a", predict: true, predictKind: "bucket", operations: 2, growAt: "", growRule: "double" } },
+    table: { size: 3, hash: "fnv1a", predict: true, predictKind: "bucket", operations: 2, growAt: "", growRule: "double",
+             fileRule: "head" } },
   { fragment: "#size=3&hash=sum&mode=predict&predict=reduce&words=a",
-    table: { size: 3, hash: "sum", predict: true, predictKind: "reduce", operations: 1, growAt: "", growRule: "double" } },
+    table: { size: 3, hash: "sum", predict: true, predictKind: "reduce", operations: 1, growAt: "", growRule: "double",
+             fileRule: "head" } },
   { fragment: "#size=3&hash=sum&mode=predict&predict=value&words=a",
     problem: "This link holds no table: its prediction is not bucket or reduce." },
+  { fragment: "#size=3&hash=myHash&file-rule=chain&words=cat,act,cat",
+    table: { size: 3, hash: "myHash", predict: false, predictKind: "bucket", operations: 3, growAt: "", growRule: "double",
+             fileRule: "chain" } },
+  { fragment: "#size=3&hash=myHash&file-rule=map&words=a", problem: "This link holds no table: its filing rule is not head or chain." },
   { fragment: "#size=0&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=2147483648&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
   { fragment: "#size=-1&hash=myHash&words=a", problem: "This link holds no table: its size is not a whole number from 1 to 2147483647." },
@@ -137,8 +143,8 @@ test("words with no bucket are counted apart from those filed", () => {
 
 // A table of the words typed, each line queued and filed.
 /** @param {number} size @param {string} hash @param {string[]} words */
-function tableOf(size, hash, words) {
-  const table = new hashchain.Table(size, hash);
+function tableOf(size, hash, words, rule = "head") {
+  const table = new hashchain.Table(size, hash, rule);
   table.queue(words.join(" "));
   while (table.fileNext() !== null);
   return table;
@@ -241,8 +247,8 @@ test("the page's sentences write valid UTF-8 as itself, escaping only bytes that
 test("each prepared table's lesson names every collision hashchain writes of its words, and no other", () => {
   const readme = readFileSync(path.join(root, "README.md"), "utf8");
   for (const sample of hashchain.samples) {
-    const { size, hash } = hashchain.carried(sample.fragment);
-    const table = new hashchain.Table(size, hash);
+    const { size, hash, fileRule } = hashchain.carried(sample.fragment);
+    const table = new hashchain.Table(size, hash, fileRule);
     table.queueCarried(sample.fragment);
     while (table.fileNext() !== null || table.queueNext());  // its history, then its plan
     const words = new TextDecoder().decode(table.input()).split("\n").slice(1, -1);
@@ -281,7 +287,7 @@ test("practice words come of the seed exactly, every bit of its 64", () => {
 // table of size under hash with the words filed, what each call says.
 const sentences = [
   { size: 1, hash: "myHash", words: ["cat"], says: (/** @type {Table} */ t) => [
-    [t.pendingNote(), "In use: 1 bucket under myHash. Press New table for a table of the size and hash above."],
+    [t.pendingNote(), "In use: 1 bucket under myHash. Press New table for a table of the size, hash and filing rule above."],
     [t.link("file:///p.html", false).said, "A link to this table: 1 bucket under myHash, 1 word"],
     [t.link("file:///p.html", false).copied, "A link to this table: 1 bucket under myHash, 1 word, copied to the clipboard"],
     [t.link("file:///p.html", false).addressNote, ""],
@@ -309,6 +315,21 @@ const sentences = [
     [t.transcriptNote(100, 100),
      "What hashchain --hash=myHash2 writes for this size and these words, up to the prompt for the next word."],
   ] },
+  // By the map's rule the transcript is hashchain's until a word is found further down its chain, and says so.
+  { size: 3, hash: "myHash", rule: "chain", words: ["cat", "act"], says: (/** @type {Table} */ t) => [
+    [t.pendingNote(), "In use: 3 buckets under myHash, filed by the rule chain. Press New table for a table of the size, "
+      + "hash and filing rule above."],
+    [t.transcriptNote(Infinity, Infinity), "What hashchain writes for this size and these words, up to the prompt for the "
+      + "next word. hashchain compares a word with the head alone: it files as this table does until a word is found "
+      + "further down its chain."],
+    [t.file("cat").said, '"cat" lands in bucket 0, equal to key 2 of its chain, whose count rises to 2.'],
+    [t.transcriptNote(Infinity, Infinity), "hashchain compares a word with the head alone: this is what hashchain writes "
+      + "for the words filed before the first word found further down its chain, up to the prompt for the next word."],
+    [t.transcriptNote(Infinity, 10), "The transcript is " + t.transcriptBytes() + " bytes: shown here is its latest part, "
+      + "up to the prompt, and the download is whole. hashchain compares a word with the head alone: it holds the words "
+      + "filed before the first word found further down its chain."],
+    [t.link("http://example.org/p.html", false).fragment, "#size=3&hash=myHash&mode=watch&file-rule=chain&words=cat,act,cat"],
+  ] },
   { size: 3, hash: "myHash", words: [], says: (/** @type {Table} */ t) => [
     [t.undoSaid(), ""],
     [t.filingsSaid(1), ""],
@@ -317,8 +338,8 @@ const sentences = [
 ];
 
 test("the page's sentences of a table are the module's, numbers and nouns agreeing", () => {
-  for (const { size, hash, words, says } of sentences) {
-    const table = tableOf(size, hash, words);
+  for (const { size, hash, rule, words, says } of sentences) {
+    const table = tableOf(size, hash, words, rule);
     for (const [said, expected] of says(table)) assert.equal(said, expected, `${size} ${hash}: ${expected}`);
     table.dispose();
   }

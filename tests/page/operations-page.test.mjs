@@ -5,20 +5,12 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, compareNatively, fileWords, filed, newTable, openPage,
+import { accessibilityViolations, browserForTests, compareNatively, drawnChains, fileWords, filed, newTable, openPage,
          runNatively, stepThroughInSight } from "./support.mjs";
 
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
-
-// The chains as drawn, bucket by bucket: [key, count], head first.
-/** @param {Page} page @returns {Promise<[string, number][][]>} */
-function drawnChains(page) {
-  return page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
-    [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll("[data-key]"))]
-      .map((entry) => /** @type {[string, number]} */ ([entry.dataset.key ?? "", Number(entry.dataset.count)]))));
-}
 
 // The words a drawing holds, each as often as its count.
 /** @param {[string, number][][]} chains */

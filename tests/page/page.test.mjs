@@ -6,8 +6,8 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { browserForTests, contrast, downloaded, explainNatively, fileWords, filed, hashNames, lastListing, newTable,
-         openPage, pageUrl, root, runNatively, wordsOf } from "./support.mjs";
+import { browserForTests, contrast, downloaded, drawnChains, explainNatively, fileWords, filed, hashNames, lastListing,
+         newTable, openPage, pageUrl, root, runNatively, wordsOf } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
@@ -19,14 +19,6 @@ const hashes = await hashNames();
 async function type(page, lines) {
   for (const line of lines) await fileWords(page, line);
   await filed(page);
-}
-
-// The chains as drawn, bucket by bucket: [key, count], head first.
-/** @param {Page} page */
-function drawnChains(page) {
-  return page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
-    [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll("[data-key]"))]
-      .map((entry) => [entry.dataset.key, Number(entry.dataset.count)])));
 }
 
 test("a session typed as a student types it: transcript, download, chains and explanation are the programs' own", async () => {
@@ -119,7 +111,7 @@ test("the fields and the table agree, or the change is shown as pending; Enter i
   await page.fill("#size", "20");
   await page.selectOption("#hash", "myHash2");
   assert.equal(await page.textContent("#pending"),
-               "In use: 10 buckets under myHash. Press New table for a table of the size and hash above.");
+               "In use: 10 buckets under myHash. Press New table for a table of the size, hash and filing rule above.");
   await type(page, ["act"]);
   assert.equal((await page.textContent("#transcript")) + "\n", runNatively("10", ["cat dog", "act"], "myHash").stdout);
   await page.press("#size", "Enter");

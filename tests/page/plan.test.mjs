@@ -93,7 +93,8 @@ test("a plan plays with Next, each operation's steps in sight; Undo gives it bac
   // What Next did before the reload, Undo still gives back to the plan.
   await page.click("#undo");
   assert.equal(await nextSays(page), 'Next: file "act"');
-  await next(page);
+  await page.keyboard.press("n");  // a lecturer's key for Next
+  await filed(page);
   assert.deepEqual(await drawnChains(page), chains);
   assert.deepEqual(seen.errors, []);
   await close();

@@ -81,6 +81,14 @@ export function lastListing(transcript) {
   });
 }
 
+// The chains as drawn, bucket by bucket: [key, count], head first.
+/** @param {Page} page @returns {Promise<[string, number][][]>} */
+export function drawnChains(page) {
+  return page.$$eval("#table [data-bucket]", (rows) => rows.map((row) =>
+    [.../** @type {NodeListOf<HTMLElement>} */ (row.querySelectorAll("[data-key]"))]
+      .map((entry) => /** @type {[string, number]} */ ([entry.dataset.key ?? "", Number(entry.dataset.count)]))));
+}
+
 // The module's interface, made as the page makes it, from the same file.
 /** @returns {Promise<Hashchain>} */
 export async function loadModule() {

@@ -77,7 +77,22 @@ function views() {
   const comparison = new hashchain.Comparison();
   readFixture(comparison, "compare_words.in");
   const measured = [comparison.measure("5", "myHash", 80), comparison.measure("5-1", "myHash", 80)];
+  const listCollisions = [comparison.collisions("cat", "myHash2", 10), comparison.collisions("", "myHash2", 10)];
+  const plots = [comparison.costPlot("fnv1a")];
   comparison.dispose();
+  const labTable = new hashchain.Table(10, "myHash2");
+  labTable.queue("cat dog act");
+  while (labTable.fileNext() !== null);
+  const collisions = [...listCollisions, labTable.collisions("cat"), labTable.collisions("cat dog")];
+  plots.push(labTable.costPlot());
+  labTable.dispose();
+  const flooding = new hashchain.Flooding("myHash", 16, 10);
+  const floods = [flooding.state()];
+  while (flooding.search(1000));
+  flooding.file("chosen", 10);
+  flooding.file("random", 10);
+  floods.push(flooding.state());
+  flooding.dispose();
   const sparse = new hashchain.Table(100000, "myHash");  // whose drawing has gaps
   sparse.file("cat");
   const rows = sparse.drawing();
@@ -126,6 +141,7 @@ function views() {
     Collision: samples.flatMap((sample) => sample.collisions),
     Sample: samples,
     GrowthRule: hashchain.growthRules,
+    FilingRule: hashchain.filingRules,
     Operation: hashchain.operations,
     Measured: measured,
     Feedback: hashchain.feedbacks,
@@ -134,6 +150,12 @@ function views() {
     GradedAnswer: grading.receipts.flatMap((graded) => graded.answers),
     Graded: grading.receipts,
     Grading: [grading, hashchain.grade(exercises[0].fragment, "")],
+    Colliding: collisions.flatMap((found) => found.words),
+    Cause: collisions.flatMap((found) => found.causes),
+    Collisions: collisions,
+    Flood: floods,
+    CostPoint: plots.flatMap((plot) => plot.points),
+    CostPlot: plots,
   };
 }
 

@@ -31,6 +31,16 @@ Exercise lesson(tutor::GrowthRule rule = tutor::GrowthRule::doubling) {
     return {"Lesson", {7, Hash::myHash, false, {}, {}}, std::move(tasks), 2024, true, tutor::Feedback::each};
 }
 
+std::string filingName(Filing::Kind kind) {
+    switch (kind) {
+    case Filing::Kind::newChain: return "new";
+    case Filing::Kind::duplicate: return "duplicate";
+    case Filing::Kind::collision: return "collision";
+    case Filing::Kind::noBucket: return "none";
+    }
+    return {};
+}
+
 std::vector<std::string> wordsOf(const Exercise& exercise) {
     std::vector<std::string> words;
     for (const Task& task : exercise.tasks) words.emplace_back(tutor::taskWord(task).value_or(""));
@@ -38,12 +48,24 @@ std::vector<std::string> wordsOf(const Exercise& exercise) {
 }
 
 // What each question's task does to the table, but for the buckets: the
-// kind of question and, for a count of keys compared, the count.
+// kind of question, its task, and for a filing what it did (a new chain, a
+// collision, a count raised), for a count of keys compared, the count.
 std::vector<std::string> shapeOf(const Exercise& exercise) {
+    tutor::Session table(exercise.settings.size, exercise.settings.hash, exercise.settings.rule);
+    std::vector<std::string> filings;
+    for (const Task& task : exercise.tasks) {
+        const Operation* op = std::get_if<Operation>(&task);
+        if (op == nullptr) continue;
+        table.apply(*op);
+        if (op->kind == Operation::Kind::file) filings.emplace_back(filingName(table.lastFiling()->kind));
+    }
     std::vector<std::string> shape;
+    std::size_t filed = 0;
     for (const tutor::Asked& asked : tutor::questionsOf(exercise)) {
-        shape.push_back(std::string(tutor::kindName(asked.of)) + " " + std::to_string(asked.task) + " " +
-                        (tutor::asksABucket(asked.of) ? "" : std::to_string(asked.walk.compared)));
+        const std::string what = asked.of == tutor::Predicted::filing ? filings[filed++]
+                                 : tutor::asksABucket(asked.of)       ? ""
+                                                                      : std::to_string(asked.walk.compared);
+        shape.push_back(std::string(tutor::kindName(asked.of)) + " " + std::to_string(asked.task) + " " + what);
     }
     return shape;
 }
@@ -88,29 +110,35 @@ TEST(assignment, aVariantKeepsTheLengthsAndThePlaces) {
     }
 }
 
-// The teacher's collisions stay: every filing, chain and count of keys
-// compared is the teacher's, at the first size and after a growth by
-// double, while the buckets asked for are the student's own.
+// The teacher's collisions stay, under either filing rule: every filing,
+// chain and count of keys compared is the teacher's, at the first size and
+// after a growth by double, while the buckets asked for are the student's
+// own.
 TEST(assignment, aVariantKeepsTheCollisionsAndNotTheBuckets) {
-    const Exercise exercise = lesson();
-    const std::vector<std::string> teachers = shapeOf(exercise);
-    ASSERT_EQ(teachers.size(), 11u);         // five filings, a find, a delete, a filing, two finds and a growth
-    EXPECT_EQ(teachers[5], "compared 5 2");  // cat found behind god
-    EXPECT_EQ(teachers[6], "compared 6 2");  // act deleted behind bee
-    std::set<std::string> bucketLists;
-    for (const char* name : {"Ann Lee", "Bo Chen", "Cy", "Dee", "Ed"}) {
-        SCOPED_TRACE(name);
-        const Exercise variant = tutor::variantFor(exercise, name);
-        EXPECT_EQ(shapeOf(variant), teachers);
-        std::string buckets;
-        for (const tutor::Asked& asked : tutor::questionsOf(variant)) {
-            if (tutor::asksABucket(asked.of)) {
-                buckets += std::to_string(bucketOf(Hash::myHash, asked.word, asked.size)) + " ";
+    for (const FilingRule rule : {FilingRule::head, FilingRule::chain}) {
+        Exercise exercise = lesson();
+        exercise.settings.rule = rule;
+        const std::vector<std::string> teachers = shapeOf(exercise);
+        ASSERT_EQ(teachers.size(), 11u);  // five filings, a find, a delete, a filing, two finds and a growth
+        EXPECT_EQ(teachers[3], "bucket 3 collision");  // god behind cat
+        EXPECT_EQ(teachers[5], "compared 5 2");        // cat found behind god
+        EXPECT_EQ(teachers[6], "compared 6 2");        // act deleted behind bee
+        EXPECT_EQ(teachers[7], rule == FilingRule::head ? "bucket 7 collision" : "bucket 7 duplicate");
+        std::set<std::string> bucketLists;
+        for (const char* name : {"Ann Lee", "Bo Chen", "Cy", "Dee", "Ed"}) {
+            SCOPED_TRACE(std::string(name) + " " + std::string(traitsOf(rule).name));
+            const Exercise variant = tutor::variantFor(exercise, name);
+            EXPECT_EQ(shapeOf(variant), teachers);
+            std::string buckets;
+            for (const tutor::Asked& asked : tutor::questionsOf(variant)) {
+                if (tutor::asksABucket(asked.of)) {
+                    buckets += std::to_string(bucketOf(Hash::myHash, asked.word, asked.size)) + " ";
+                }
             }
+            bucketLists.insert(buckets);
         }
-        bucketLists.insert(buckets);
+        EXPECT_GT(bucketLists.size(), 3u);
     }
-    EXPECT_GT(bucketLists.size(), 3u);
 }
 
 // Questions are judged against the student's own table, with the

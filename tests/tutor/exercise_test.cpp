@@ -37,6 +37,7 @@ TEST(exercise, aLinkCarriesItExactly) {
     Exercise growing = exerciseOf({filed("cat"), filed("dog"), grown(tutor::GrowthRule::prime, true), Find{"a,b:c%"},
                                    deleted("d\xC3\xB8g"), grown(tutor::GrowthRule::doubling, false)});
     growing.settings.growing = {tutor::loadFactorOf("0.5", why), tutor::GrowthRule::prime};
+    growing.settings.rule = FilingRule::chain;
     Exercise plain = exerciseOf({filed("cat"), Find{"cat"}, Find{"find:x"}});
     plain.settings.predictKind = tutor::PredictKind::reduce;
     plain.variant = false;
@@ -48,7 +49,8 @@ TEST(exercise, aLinkCarriesItExactly) {
          "#exercise=1&title=Chains%20at%207&size=7&hash=myHash&ops=cat,find:cat,delete:cat&seed=42&variant=on&"
          "feedback=each"},
         {growing,
-         "#exercise=1&title=Chains%20at%207&size=7&hash=myHash&grow-at=0.5&grow-rule=prime&ops=cat,dog,grew:prime,"
+         "#exercise=1&title=Chains%20at%207&size=7&hash=myHash&file-rule=chain&grow-at=0.5&grow-rule=prime&ops=cat,"
+         "dog,grew:prime,"
          "find:a%2Cb%3Ac%25,delete:d%C3%B8g,grow:double&seed=42&variant=on&feedback=each"},
         {plain,
          "#exercise=1&title=%C3%9Cber%20%22chains%22%20%26%20more&size=7&hash=myHash&predict=reduce&ops=cat,"
@@ -65,6 +67,7 @@ TEST(exercise, aLinkCarriesItExactly) {
         EXPECT_EQ(read->title, exercise.title);
         EXPECT_EQ(read->tasks.size(), exercise.tasks.size());
         EXPECT_EQ(read->settings.predictKind, exercise.settings.predictKind);
+        EXPECT_EQ(read->settings.rule, exercise.settings.rule);
         EXPECT_EQ(tutor::identityOf(*read), tutor::identityOf(exercise));
     }
     EXPECT_FALSE(tutor::isExerciseLink("#size=7&hash=myHash&words=cat"));
@@ -110,6 +113,7 @@ TEST(exercise, aLinkThatHoldsNoExerciseSaysWhy) {
         {"#exercise=1" + ok + "&grow-at=0", "its load factor is not " + std::string(tutor::loadFactorRange) + "."},
         {"#exercise=1" + ok + "&grow-rule=triple", "its growth rule is not double, double+1 or prime."},
         {"#exercise=1" + ok + "&predict=guess", "its prediction is not bucket or reduce."},
+        {"#exercise=1" + ok + "&file-rule=tail", "its filing rule is not head or chain."},
         {"#exercise=1&size=7&hash=myHash&ops=", "it holds no operation."},
         {"#exercise=1&size=7&hash=myHash&ops=cat,find:", "its operations are cut or garbled."},
         {"#exercise=1&size=7&hash=myHash&ops=cat%2", "its operations are cut or garbled."},
@@ -173,7 +177,7 @@ TEST(exercise, madeFromATablesHistoryAndItsLookups) {
 // The page's table keeps each lookup the student makes where it was made,
 // and Undo takes back with an operation the lookups made after it.
 TEST(exercise, aTableKeepsItsLookupsWhereTheyWereMade) {
-    tutor::PageTable table(7, "myHash");
+    tutor::PageTable table(7, "myHash", "head");
     table.file("cat");
     table.lookedUp("cat");
     table.file("dog");

@@ -89,6 +89,22 @@ TEST(link, aHistoryComesBackExactly) {
          "#size=7&hash=sum&mode=predict&predict=reduce&words=cat"},
         {{7, Hash::myHash2, false, {{Operation::Kind::remove, "cat"}}, {}, {}, tutor::PredictKind::reduce},
          "#size=7&hash=myHash2&mode=watch&predict=reduce&ops=delete:cat"},
+        {{.size = 3,
+          .hash = Hash::myHash,
+          .predict = false,
+          .history = filings({"cat", "act", "cat"}),
+          .growing = {},
+          .rule = FilingRule::chain},
+         "#size=3&hash=myHash&mode=watch&file-rule=chain&words=cat,act,cat"},
+        {{.size = 3,
+          .hash = Hash::sum,
+          .predict = true,
+          .history = {{Operation::Kind::file, "cat"}, {Operation::Kind::remove, "cat"}},
+          .growing = {},
+          .plan = filings({"act"}),
+          .predictKind = tutor::PredictKind::reduce,
+          .rule = FilingRule::chain},
+         "#size=3&hash=sum&mode=predict&predict=reduce&file-rule=chain&ops=cat,delete:cat&plan=act"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fragment);
@@ -103,7 +119,11 @@ TEST(link, aHistoryComesBackExactly) {
         EXPECT_TRUE(sameHistory(carried->plan, row.table.plan));
         EXPECT_EQ(carried->growing.at.has_value(), row.table.growing.at.has_value());
         EXPECT_EQ(carried->growing.rule, row.table.growing.rule);
+        EXPECT_EQ(carried->rule, row.table.rule);
     }
+    // Every link before the rule had a field files as hashchain does.
+    EXPECT_EQ(tutor::carriedBy("#size=3&hash=myHash&words=a", why)->rule, FilingRule::head);
+    EXPECT_EQ(tutor::carriedBy("#size=3&hash=myHash&file-rule=head&words=a", why)->rule, FilingRule::head);
 }
 
 // Every operation's row is whole and its own, and a link carries an
@@ -157,6 +177,8 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
         {"#size=3&hash=myHash&grow-at=0&grow-rule=double&ops=a",
          "its load factor is not a number above 0 and at most 1000, with at most 6 decimals."},
         {"#size=3&hash=myHash&grow-at=1&grow-rule=half&ops=a", "its growth rule is not double, double+1 or prime."},
+        {"#size=3&hash=myHash&file-rule=map&words=a", "its filing rule is not head or chain."},
+        {"#size=3&hash=myHash&file-rule=&words=a", "its filing rule is not head or chain."},
         {"#size=3&hash=myHash&ops=planned:grew:double", "its operations are cut or garbled."},
         {"#size=3&hash=myHash&ops=planned:planned:a", "its operations are cut or garbled."},
         {"#size=3&hash=myHash&plan=grew:double", "its plan is cut or garbled."},  // the load's, never a plan's
@@ -270,7 +292,7 @@ TEST(link, eachPreparedLessonStatesWhatItsTableShows) {
         std::string why;
         const std::optional<tutor::CarriedTable> carried = tutor::carriedBy(tutor::fragmentOf(sample.table), why);
         ASSERT_TRUE(carried) << why;
-        tutor::Session session(carried->size, carried->hash);
+        tutor::Session session(carried->size, carried->hash, carried->rule);
         session.queueOperations(carried->history);
         session.growAs(carried->growing);
         session.planAs(carried->plan);

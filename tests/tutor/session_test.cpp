@@ -8,6 +8,7 @@
 
 #include "core/io.h"
 #include "hashchain/dialogue.h"
+#include "tutor/link.h"
 
 namespace {
 
@@ -107,6 +108,39 @@ TEST(session, theTranscriptStopsAtTheFirstOperationTheDialogueHasNot) {
     EXPECT_TRUE(session.dialogueAlone());
     session.file("act");
     EXPECT_EQ(transcriptOf(session) + "\n", dialogueOf(3, Hash::myHash, {"cat", "dog", "act"}));
+}
+
+// By the map's rule, the transcript stays the dialogue's while each filing
+// files as the dialogue's would, a new key included, which the walk compares
+// with every key of the chain; the first word found further down its chain,
+// which the dialogue would make a new head, stops it, and undoing that
+// filing lets it go on.
+TEST(session, byTheMapsRuleTheTranscriptStopsWhereTheRulesPart) {
+    const std::vector<std::string> alike = {"cat", "dog", "act", "act", "tac"};  // all but dog in bucket 0 of 3
+    Session session(3, Hash::myHash, FilingRule::chain);
+    for (const std::string& word : alike) EXPECT_TRUE(session.file(word).inTranscript) << word;
+    EXPECT_TRUE(session.dialogueAlone());
+    EXPECT_EQ(session.transcriptStop(), std::nullopt);
+    EXPECT_EQ(transcriptOf(session) + "\n", dialogueOf(3, Hash::myHash, alike));
+    const std::string before = transcriptOf(session);
+    const tutor::FiledWord parted = session.file("cat");  // key 3 of tac, act, cat
+    EXPECT_EQ(parted.kind, Filing::Kind::duplicate);
+    EXPECT_EQ(parted.compared, 3u);
+    EXPECT_EQ(parted.position, 2u);
+    EXPECT_FALSE(parted.inTranscript);
+    EXPECT_FALSE(parted.furtherDown);
+    EXPECT_EQ(parted.said, "\"cat\" lands in bucket 0, equal to key 3 of its chain, whose count rises to 2.");
+    EXPECT_FALSE(session.file("dog").inTranscript);  // as the dialogue files it, but after the rules parted
+    EXPECT_FALSE(session.dialogueAlone());
+    EXPECT_EQ(session.transcriptStop(), Operation::Kind::file);
+    EXPECT_EQ(transcriptOf(session), before);
+    EXPECT_EQ(session.input(), "3\ncat\ndog\nact\nact\ntac\n");
+    EXPECT_EQ(stateOf(session).chains, (std::vector<std::string>{"tac:1 act:2 cat:2 ", "", "dog:2 "}));
+    ASSERT_TRUE(session.undo());
+    ASSERT_TRUE(session.undo());
+    EXPECT_TRUE(session.dialogueAlone());
+    session.file("god");
+    EXPECT_EQ(transcriptOf(session) + "\n", dialogueOf(3, Hash::myHash, {"cat", "dog", "act", "act", "tac", "god"}));
 }
 
 // A delete of each outcome, and the sentence the page says of it.
@@ -232,34 +266,45 @@ TEST(session, aNodeWithNoBucketAtTheNewSizeLeavesTheTable) {
     EXPECT_EQ(session.table().nodes(), 0u);
 }
 
-// Filings, deletes and growths in a random order: each undone leaves the
-// table, its counts and its transcript exactly as they were before it.
+// Filings, deletes and growths in a random order, by each filing rule:
+// each undone leaves the table, its counts and its transcript exactly as
+// they were before it, and the table's link replays to the same table.
 TEST(session, undoTakesBackEachOperationExactly) {
     std::mt19937 random(11);
     const std::vector<std::string> words = {"a", "b", "ab", "ba", "cat", "act", std::string(400, 'z'), "q"};
-    for (const Hash hash : everyHash) {
-        SCOPED_TRACE(std::string(hashName(hash)));
-        std::string why;
-        Session session(3, hash);
-        session.growAs({tutor::loadFactorOf("1.5", why), tutor::GrowthRule::prime});
-        std::vector<State> states;
-        for (int step = 0; step < 300; ++step) {
-            states.push_back(stateOf(session));
-            const std::string& word = words[random() % words.size()];
-            const auto what = random() % 12;
-            if (what < 7) {
-                session.file(word);
-            } else if (what < 10) {
-                session.remove(word);
-            } else if (what < 11 && session.size() < 200) {
-                session.grow();
-            } else {
-                states.pop_back();
-                if (session.undo()) {
-                    ASSERT_EQ(stateOf(session), states.back()) << "undo at step " << step;
+    for (const FilingRuleTraits& rule : filingRules) {
+        for (const Hash hash : everyHash) {
+            SCOPED_TRACE(std::string(hashName(hash)) + " by " + std::string(rule.name));
+            std::string why;
+            Session session(3, hash, rule.rule);
+            session.growAs({tutor::loadFactorOf("1.5", why), tutor::GrowthRule::prime});
+            std::vector<State> states;
+            for (int step = 0; step < 300; ++step) {
+                states.push_back(stateOf(session));
+                const std::string& word = words[random() % words.size()];
+                const auto what = random() % 12;
+                if (what < 7) {
+                    session.file(word);
+                } else if (what < 10) {
+                    session.remove(word);
+                } else if (what < 11 && session.size() < 200) {
+                    session.grow();
+                } else {
                     states.pop_back();
+                    if (session.undo()) {
+                        ASSERT_EQ(stateOf(session), states.back()) << "undo at step " << step;
+                        states.pop_back();
+                    }
                 }
             }
+            const std::optional<tutor::CarriedTable> carried =
+                tutor::carriedBy(tutor::fragmentOf(tutor::carriedOf(session, false)), why);
+            ASSERT_TRUE(carried) << why;
+            Session replayed(carried->size, carried->hash, carried->rule);
+            replayed.queueOperations(carried->history);
+            while (replayed.applyNext()) {
+            }
+            EXPECT_EQ(stateOf(replayed), stateOf(session));
         }
     }
 }

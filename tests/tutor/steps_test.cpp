@@ -262,4 +262,47 @@ TEST(steps, aWordFurtherDownItsChainIsSaidOnce) {
     EXPECT_EQ(session.file("cat").furtherDownLine, "");  // now the head: its count rises
 }
 
+// By the map's rule a filing walks its chain, each key compared marked,
+// and takes fileInChain's lines: a word further down has its count raised
+// there, and its step says what hashchain would have done; the transcript,
+// which stops there, takes none of its bytes. A new key walks the whole
+// chain, and the transcript takes its lines.
+TEST(steps, aFilingByTheMapsRuleWalksItsChain) {
+    Session session(3, Hash::myHash, FilingRule::chain);
+    for (const char* word : {"cat", "act", "cat"}) session.file(word);
+    const tutor::Played parted = tutor::stepsOfLast(session);
+    EXPECT_EQ(codeOf(parted), (std::vector<std::string>{"fold", "reduce", "hashed", "chain-walk", "chain-compare",
+                                                        "chain-count", "listing"}));
+    std::vector<std::pair<int, bool>> compared;
+    for (const tutor::Step& step : parted.steps) {
+        if (step.compared >= 0) compared.emplace_back(step.compared, step.matched);
+    }
+    EXPECT_EQ(compared, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {1, true}}));
+    ASSERT_EQ(parted.before.size(), 2u);
+    EXPECT_EQ(parted.before[1].count, 1);
+    EXPECT_EQ(parted.after[1].count, 2);
+    const tutor::Step& count = parted.steps[parted.steps.size() - 2];
+    EXPECT_EQ(count.sentence,
+              "Its count rises to 2, and \" incrementing duplicates count for cat\" is written. hashchain compares the "
+              "head alone: it would have filed \"cat\" as a new head, before \"act\".");
+    EXPECT_TRUE(count.applied);
+    EXPECT_TRUE(parted.steps.back().sentence.ends_with(
+        "; the transcript, the dialogue's own, stopped at the first word found further down its chain, which "
+        "hashchain, comparing the head alone, files as a new head."));
+    for (const tutor::Step& step : parted.steps) EXPECT_EQ(step.transcriptEnd, parted.transcriptBefore);
+
+    ASSERT_TRUE(session.undo());
+    session.file("tac");
+    const tutor::Played added = tutor::stepsOfLast(session);
+    EXPECT_EQ(codeOf(added), (std::vector<std::string>{"fold", "reduce", "hashed", "chain-walk", "chain-compare",
+                                                       "chain-new-head", "listing"}));
+    const tutor::Step& linked = added.steps[added.steps.size() - 2];
+    EXPECT_EQ(linked.sentence,
+              "No key of the chain is the word: \"tac\" becomes the head of bucket 0, before \"act\", and \"tac "
+              "collides with act\" and \"tac inserted at head of bucket 0\" are written.");
+    EXPECT_TRUE(linked.linked);
+    EXPECT_EQ(linked.linesWritten, 3);
+    EXPECT_EQ(added.steps.back().transcriptEnd, session.transcriptBytes());
+}
+
 }  // namespace
