@@ -1,6 +1,7 @@
 // An exercise: what a teacher sets from the page's table, and the link
 // that carries it to each student. It holds the table's settings (its
-// size, hash and growth, as a table's link has them), the tasks in order
+// size, hash, filing rule and growth, and the kind of question where a word
+// lands is, as a table's link has them), the tasks in order
 // (each an operation of the table's, a word filed, deleted or the table
 // grown, or a lookup, which changes nothing), the seed each student's
 // words are drawn from, whether they are (tutor/assignment.h), and when a

@@ -42,6 +42,22 @@ std::string filingRuleNames() {
     return listed(names, " or ");
 }
 
+// Reads the setting a field's value names, when the field is there, by
+// named; false, with why set to what it is not (of names), when it names
+// none.
+template <typename Setting>
+bool readNamed(std::optional<std::string_view> value, std::optional<Setting> (*named)(std::string_view),
+               std::string_view what, const std::string& names, Setting& setting, std::string& why) {
+    if (!value) return true;
+    const std::optional<Setting> read = named(*value);
+    if (!read) {
+        why = "its " + std::string(what) + " is not " + names;
+        return false;
+    }
+    setting = *read;
+    return true;
+}
+
 }  // namespace
 
 std::string percentEncoded(std::string_view bytes) {
@@ -328,27 +344,10 @@ bool readTableFields(std::string_view fields, CarriedTable& table, std::string& 
         return false;
     }
     table.size = static_cast<std::int32_t>(n);
-    const std::optional<Hash> named = hashNamed(*hash);
-    if (!named) {
-        why = "its hash is not " + hashNames();
+    if (!readNamed(hash, hashNamed, "hash", hashNames(), table.hash, why) ||
+        !readNamed(asked, predictKindNamed, "prediction", predictKindNames(), table.predictKind, why) ||
+        !readNamed(fileRule, filingRuleNamed, "filing rule", filingRuleNames(), table.rule, why)) {
         return false;
-    }
-    table.hash = *named;
-    if (asked) {
-        const std::optional<PredictKind> kind = predictKindNamed(*asked);
-        if (!kind) {
-            why = "its prediction is not " + predictKindNames();
-            return false;
-        }
-        table.predictKind = *kind;
-    }
-    if (fileRule) {
-        const std::optional<FilingRule> rule = filingRuleNamed(*fileRule);
-        if (!rule) {
-            why = "its filing rule is not " + filingRuleNames();
-            return false;
-        }
-        table.rule = *rule;
     }
     if (growAt) {
         std::string ignored;
@@ -358,15 +357,7 @@ bool readTableFields(std::string_view fields, CarriedTable& table, std::string& 
             return false;
         }
     }
-    if (growRule) {
-        const std::optional<GrowthRule> rule = growthRuleNamed(*growRule);
-        if (!rule) {
-            why = "its growth rule is not " + growthRuleNames();
-            return false;
-        }
-        table.growing.rule = *rule;
-    }
-    return true;
+    return readNamed(growRule, growthRuleNamed, "growth rule", growthRuleNames(), table.growing.rule, why);
 }
 
 std::optional<std::vector<Operation>> planTyped(std::string_view text, std::string& why) {
