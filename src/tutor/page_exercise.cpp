@@ -58,8 +58,8 @@ std::string exerciseSaid(const Exercise& exercise, const std::vector<Asked>& que
     }
     return counted(questions.size(), "question", "questions") + " on a table of " +
            counted(static_cast<std::uint64_t>(settings.size), "bucket", "buckets") + " under " +
-           std::string(hashName(settings.hash)) + growing + ": " + askedOf(questions) + ". " +
-           std::string(traitsOf(settings.rule).sentence) + " " +
+           std::string(hashName(settings.hash)) + ", filed by " + std::string(traitsOf(settings.rule).summary) +
+           " rule" + growing + ": " + askedOf(questions) + ". " +
            (settings.predictKind == PredictKind::reduce
                 ? "Where a word lands is asked from its hash's value, which is given, to reduce. "
                 : "") +
