@@ -21,6 +21,7 @@
 
 #include "tutor/comparison.h"
 #include "tutor/labs.h"
+#include "tutor/page_exercise.h"
 #include "tutor/page_table.h"
 #include "tutor/views.h"
 
@@ -346,6 +347,50 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("said", &CostPlotView::said)
         .field("points", &CostPlotView::points);
 
+    value_object<FeedbackView>("Feedback").field("name", &FeedbackView::name).field("said", &FeedbackView::said);
+    value_object<ExerciseView>("Exercise")
+        .field("problem", &ExerciseView::problem)
+        .field("isExercise", &ExerciseView::isExercise)
+        .field("title", &ExerciseView::title)
+        .field("identity", &ExerciseView::identity)
+        .field("fragment", &ExerciseView::fragment)
+        .field("size", &ExerciseView::size)
+        .field("hash", &ExerciseView::hash)
+        .field("feedback", &ExerciseView::feedback)
+        .field("variant", &ExerciseView::variant)
+        .field("questions", &ExerciseView::questions)
+        .field("said", &ExerciseView::said)
+        .field("startTable", &ExerciseView::startTable);
+    value_object<AskedView>("Asked")
+        .field("kind", &AskedView::kind)
+        .field("word", &AskedView::word)
+        .field("index", &AskedView::index)
+        .field("question", &AskedView::question)
+        .field("noBucketAnswers", &AskedView::noBucketAnswers)
+        .field("task", &AskedView::task)
+        .field("before", &AskedView::before)
+        .field("operation", &AskedView::operation);
+    value_object<GradedAnswerView>("GradedAnswer")
+        .field("answer", &GradedAnswerView::answer)
+        .field("right", &GradedAnswerView::right)
+        .field("slip", &GradedAnswerView::slip);
+    value_object<GradedView>("Graded")
+        .field("student", &GradedView::student)
+        .field("flag", &GradedView::flag)
+        .field("flagSaid", &GradedView::flagSaid)
+        .field("exercise", &GradedView::exercise)
+        .field("graded", &GradedView::graded)
+        .field("score", &GradedView::score)
+        .field("questions", &GradedView::questions)
+        .field("receiptScore", &GradedView::receiptScore)
+        .field("answers", &GradedView::answers);
+    value_object<GradingView>("Grading")
+        .field("problem", &GradingView::problem)
+        .field("questions", &GradingView::questions)
+        .field("receipts", &GradingView::receipts)
+        .field("csv", &GradingView::csv)
+        .field("said", &GradingView::said);
+
     register_vector<HashView>("HashList");
     register_vector<EntryView>("EntryList");
     register_vector<BucketView>("BucketList");
@@ -365,6 +410,10 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<GrowthRuleView>("GrowthRuleList");
     register_vector<FilingRuleView>("FilingRuleList");
     register_vector<OperationView>("OperationList");
+    register_vector<FeedbackView>("FeedbackList");
+    register_vector<GradedAnswerView>("GradedAnswerList");
+    register_vector<GradedView>("GradedList");
+    register_vector<VerdictView>("VerdictList");
     register_vector<CollidingView>("CollidingList");
     register_vector<CauseView>("CauseList");
     register_vector<CostPointView>("CostPointList");
@@ -383,6 +432,11 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("bucketSaid", &bucketSaid);
     function("gapSaid", &gapSaid);
     function("entriesBeyondSaid", &entriesBeyondSaid);
+    function("feedbacks", &feedbackViews);
+    function("exercise", &exerciseViewOf);
+    function("nameProblem", &nameProblemOf);
+    function("fileNote", &fileNote);
+    function("grade", &gradingView);
 
     class_<PageTable>("Table")
         .constructor<int, std::string, std::string>()
@@ -422,6 +476,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("drawnFully", &PageTable::drawnFully)
         .function("drawing", &PageTable::drawing)
         .function("find", &PageTable::find)
+        .function("lookedUp", &PageTable::lookedUp)
+        .function("makeExercise", &PageTable::makeExercise)
         .function("collisions", &PageTable::collisions)
         .function("costPlot", &PageTable::costPlot)
         .function("questionForNext", &PageTable::questionForNext)
@@ -449,6 +505,20 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("commandLine", &PageTable::commandLine)
         .function("input", &PageTable::input)
         .function("program", &PageTable::program);
+
+    class_<PageAssignment>("Assignment")
+        .constructor<std::string, std::string>()
+        .function("problem", &PageAssignment::problem)
+        .function("student", &PageAssignment::student)
+        .function("questions", &PageAssignment::questions)
+        .function("question", &PageAssignment::question)
+        .function("answer", &PageAssignment::answer)
+        .function("answered", &PageAssignment::answered)
+        .function("right", &PageAssignment::right)
+        .function("scoreSaid", &PageAssignment::scoreSaid)
+        .function("verdicts", &PageAssignment::verdicts)
+        .function("finishedTable", &PageAssignment::finishedTable)
+        .function("receipt", &PageAssignment::receipt);
 
     class_<Comparison>("Comparison")
         .constructor<>()

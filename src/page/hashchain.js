@@ -236,6 +236,58 @@
  * @property {string} result  the id of the sentence of what it did; "" for none
  * @property {boolean} queued  it joins the words waiting, as a filing does; any other waits while they are filed
  *
+ * @typedef {object} Feedback  When a student is told whether an answer is right.
+ * @property {string} name  each or end
+ * @property {string} said  in a few words
+ *
+ * @typedef {object} Exercise  An exercise as the page shows it, or why a link, or the table, holds none.
+ * @property {string} problem  the sentence that says why there is none, or ""
+ * @property {boolean} isExercise  whether the link is an exercise's at all
+ * @property {string} title
+ * @property {string} identity  12 hexadecimal digits, a digest of its link
+ * @property {string} fragment  its link's fragment, "#exercise=1&..."
+ * @property {number} size
+ * @property {string} hash
+ * @property {string} feedback  each or end
+ * @property {boolean} variant  each student's words are their own
+ * @property {number} questions
+ * @property {string} said  what it asks, and when a student is told, in a sentence or two
+ * @property {string} startTable  the fragment of its table before the first task
+ *
+ * @typedef {object} Asked  A question of a student's exercise.
+ * @property {string} kind  bucket, compared or moved
+ * @property {string} word  the word it asks of
+ * @property {number} index  from 0
+ * @property {string} question  the sentence
+ * @property {boolean} noBucketAnswers  whether "no bucket" may answer it
+ * @property {string} task  what it asks of: an operation's name, or lookup
+ * @property {string} before  the fragment of the table as it is asked
+ * @property {string} operation  the fragment of the operation to do on that table once it is answered; "" for a
+ *   lookup
+ *
+ * @typedef {object} GradedAnswer  An answer of a receipt, judged again.
+ * @property {string} answer  as the receipt has it
+ * @property {boolean} right
+ * @property {string} slip  for a wrong one its slip, "ambiguous", "unexplained", "unanswered" or "unreadable"
+ *
+ * @typedef {object} Graded  A receipt graded.
+ * @property {string} student
+ * @property {string} flag  "", exercise, check or twice
+ * @property {string} flagSaid  what the flag means
+ * @property {string} exercise  the identity the receipt gives
+ * @property {boolean} graded  whether it is of this exercise, and judged
+ * @property {number} score  the right answers, recomputed
+ * @property {number} questions
+ * @property {number} receiptScore  the right answers as the receipt says
+ * @property {GradedAnswer[]} answers
+ *
+ * @typedef {object} Grading  Receipts graded against an exercise.
+ * @property {string} problem
+ * @property {string[]} questions  each question's label, "1 bucket cat"
+ * @property {Graded[]} receipts  in the order of their names
+ * @property {string} csv
+ * @property {string} said
+ *
  * @typedef {object} Measured  hashchain-compare's outputs, or why there are none.
  * @property {string} problem
  * @property {string} report
@@ -306,6 +358,7 @@
  * @typedef {Awaited<ReturnType<typeof loadHashchain>>} Hashchain  The module's interface.
  * @typedef {InstanceType<Hashchain["Table"]>} Table  A table of the dialogue, as the page has it.
  * @typedef {InstanceType<Hashchain["Comparison"]>} Comparison  hashchain-compare's run.
+ * @typedef {InstanceType<Hashchain["Assignment"]>} Assignment  An exercise as one student does it.
  * @typedef {InstanceType<Hashchain["Flooding"]>} Flooding  A flood under way.
  */
 
@@ -539,6 +592,23 @@ const loadHashchain = (() => {
     /** @param {string} typed @param {PredictKind} [kind] @returns {Verdict} */
     judgeGrowth(typed, kind = "bucket") { return plain(this.module.judgeGrowth(bytesOf(typed), kind)); }
 
+    // Keeps a lookup of the one word of text the student made, for an
+    // exercise made from the table; and that exercise, titled title, each
+    // student's words their own when variant, told whether an answer is
+    // right as feedback names it, of the seed, a whole number as text,
+    // where a word lands asked of the kind of that name; or the problem that
+    // there is none.
+    /** @param {string} text */
+    lookedUp(text) { this.module.lookedUp(bytesOf(text)); }
+    /**
+     * @param {string} title @param {boolean} variant @param {string} feedback @param {string} seed
+     * @param {string} kind
+     * @returns {Exercise}
+     */
+    makeExercise(title, variant, feedback, seed, kind) {
+      return plain(this.module.makeExercise(bytesOf(title), variant, bytesOf(feedback), bytesOf(seed), kind));
+    }
+
     // The table's own figures against chance, as hashchain-compare --csv -n
     // SIZE measures the words it holds.
     /** @returns {Figures} */
@@ -609,6 +679,48 @@ const loadHashchain = (() => {
     // "hashchain", with --hash= when the table's hash is not the default.
     /** @returns {string} */
     program() { return this.module.program(); }
+  }
+
+  // An exercise of a link's fragment as the student of a name does it:
+  // their questions, each answer judged and kept, and the receipt.
+  class Assignment {
+    /** @param {any} hc  the module @param {string} fragment @param {string} student */
+    constructor(hc, fragment, student) {
+      this.module = new hc.Assignment(bytesOf(fragment), bytesOf(student));
+    }
+
+    dispose() {
+      this.module.delete();
+    }
+
+    // Why the link or the name will not do, or ""; the name as the receipt
+    // has it.
+    /** @returns {string} */
+    problem() { return textOf(this.module.problem()); }
+    /** @returns {string} */
+    student() { return textOf(this.module.student()); }
+    /** @returns {number} */
+    questions() { return this.module.questions(); }
+    /** @param {number} index @returns {Asked} */
+    question(index) { return plain(this.module.question(index)); }
+    // Judges and keeps the answer typed to the next question unanswered; a
+    // verdict whose problem says why, when it is no answer.
+    /** @param {string} typed @returns {Verdict} */
+    answer(typed) { return plain(this.module.answer(bytesOf(typed))); }
+    /** @returns {number} */
+    answered() { return this.module.answered(); }
+    /** @returns {number} */
+    right() { return this.module.right(); }
+    /** @returns {string} */
+    scoreSaid() { return this.module.scoreSaid(); }
+    /** @returns {Verdict[]} */
+    verdicts() { return plain(this.module.verdicts()); }
+    // The fragment of the table once every task is done, and the receipt
+    // once every question is answered ("" before).
+    /** @returns {string} */
+    finishedTable() { return textOf(this.module.finishedTable()); }
+    /** @returns {string} */
+    receipt() { return textOf(this.module.receipt()); }
   }
 
   // hashchain-compare's run over words read from files and text.
@@ -740,6 +852,22 @@ const loadHashchain = (() => {
       filingRules: plain(hc.filingRules()),
       /** @type {Operation[]} the operations of a table's history, each its row */
       operations: plain(hc.operations()),
+      /** @type {Feedback[]} when a student may be told whether an answer is right */
+      feedbacks: plain(hc.feedbacks()),
+      // The exercise a link's fragment carries, or why it carries none.
+      /** @type {(fragment: string) => Exercise} */
+      exercise: (fragment) => plain(hc.exercise(bytesOf(fragment))),
+      // For a page of that address opened from a file, that a link of it
+      // opens on this computer only, and a copy elsewhere takes its
+      // fragment; "" for any other.
+      /** @type {(base: string) => string} */
+      fileNote: (base) => textOf(hc.fileNote(bytesOf(base))),
+      // Why a name will not do for a receipt, or "".
+      /** @type {(name: string) => string} */
+      nameProblem: (name) => textOf(hc.nameProblem(bytesOf(name))),
+      // The receipts in pasted text graded against the exercise of a fragment.
+      /** @type {(fragment: string, pasted: string) => Grading} */
+      grade: (fragment, pasted) => plain(hc.grade(bytesOf(fragment), bytesOf(pasted))),
       // The bytes of the module's memory, which only grows: what it took at most.
       /** @type {() => number} */
       memoryBytes: () => hc.HEAPU8.length,
@@ -753,6 +881,10 @@ const loadHashchain = (() => {
       },
       Comparison: class extends Comparison {
         constructor() { super(hc); }
+      },
+      Assignment: class extends Assignment {
+        /** @param {string} fragment @param {string} student */
+        constructor(fragment, student) { super(hc, fragment, student); }
       },
       Flooding: class extends Flooding {
         /** @param {string} hash @param {number} size @param {number} count */

@@ -230,6 +230,62 @@ struct OperationView {
     bool queued;
 };
 
+// When a student is told whether an answer is right, as the page offers it.
+struct FeedbackView {
+    std::string name, said;
+};
+
+// An exercise as the page shows it, or why a link, or the table, holds
+// none: for a link that is no exercise's at all, isExercise is false.
+struct ExerciseView {
+    std::string problem;
+    bool isExercise;
+    std::string title, identity;
+    std::string fragment;  // its link's fragment, as the page writes it
+    int size;
+    std::string hash, feedback;
+    bool variant;
+    int questions;
+    std::string said;        // what it asks, and when a student is told, in a sentence or two
+    std::string startTable;  // the fragment of its table before the first task
+};
+
+// A question of a student's exercise: its kind (bucket, compared or
+// moved), the word it asks of, its place from 0, the sentence, what it asks
+// of (the operation's name, or "lookup"), the table's fragment as it is
+// asked, and the fragment of the operation to do on that table once it is
+// answered ("" for a lookup, which the page does itself).
+struct AskedView {
+    std::string kind, word;
+    int index;
+    std::string question;
+    bool noBucketAnswers;
+    std::string task, before, operation;
+};
+
+struct GradedAnswerView {
+    std::string answer;
+    bool right;
+    std::string slip;
+};
+
+// A receipt graded: its flag's name ("" for none) and what it means.
+struct GradedView {
+    std::string student, flag, flagSaid, exercise;
+    bool graded;
+    int score, questions, receiptScore;
+    std::vector<GradedAnswerView> answers;
+};
+
+// Receipts graded against an exercise: the labels of its questions, a row
+// for each receipt, the CSV, and what the page says of them.
+struct GradingView {
+    std::string problem;
+    std::vector<std::string> questions;
+    std::vector<GradedView> receipts;
+    std::string csv, said;
+};
+
 struct MeasuredView {
     std::string problem, report, csv, svg, messages;
     double columns;

@@ -97,6 +97,21 @@ function views() {
   sparse.file("cat");
   const rows = sparse.drawing();
   sparse.dispose();
+  // An exercise made from a table, done, and its receipt graded; and a link that holds none.
+  const taught = new hashchain.Table(7, "myHash");
+  taught.queue("cat dog act");
+  while (taught.fileNext() !== null);
+  taught.lookedUp("cat");
+  taught.remove("dog");
+  const exercises = [taught.makeExercise("Chains", true, "each", "42", "bucket"),
+                     taught.makeExercise("x".repeat(61), true, "each", "42", "reduce"),
+                     hashchain.exercise("#exercise=2")];
+  taught.dispose();
+  const round = new hashchain.Assignment(exercises[0].fragment, "Ann Lee");
+  const asked = Array.from({ length: round.questions() }, (_, i) => round.question(i));
+  while (round.answered() < round.questions()) round.answer("1");
+  const grading = hashchain.grade(exercises[0].fragment, round.receipt() + round.receipt().replace("Ann", "Bo"));
+  round.dispose();
   const samples = hashchain.samples;
   const tables = parts.filter((part) => part.kind === "table");
   return {
@@ -129,6 +144,12 @@ function views() {
     FilingRule: hashchain.filingRules,
     Operation: hashchain.operations,
     Measured: measured,
+    Feedback: hashchain.feedbacks,
+    Exercise: exercises,
+    Asked: asked,
+    GradedAnswer: grading.receipts.flatMap((graded) => graded.answers),
+    Graded: grading.receipts,
+    Grading: [grading, hashchain.grade(exercises[0].fragment, "")],
     Colliding: collisions.flatMap((found) => found.words),
     Cause: collisions.flatMap((found) => found.causes),
     Collisions: collisions,
