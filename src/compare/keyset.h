@@ -70,7 +70,15 @@ public:
 
     // Calls onKey with each key, as a view, in the order the keys first came.
     template <typename OnKey>
-    void forEachKey(OnKey&& onKey) const;
+    void forEachKey(OnKey&& onKey) const {
+        forEachKeyWhile([&](std::string_view key) {
+            onKey(key);
+            return true;
+        });
+    }
+    // The same while onKey returns true; whether it was called with every key.
+    template <typename OnKey>
+    bool forEachKeyWhile(OnKey&& onKey) const;
 
 private:
     // A key's two numbers, as Probe has them, but that a long key's high
@@ -204,13 +212,14 @@ inline void KeySet::insert(std::string_view word, const keyset_detail::Probe& pr
 }
 
 template <typename OnKey>
-void KeySet::forEachKey(OnKey&& onKey) const {
+bool KeySet::forEachKeyWhile(OnKey&& onKey) const {
     for (const Block& block : arena_) {
         for (std::size_t at = 0; at < block.used;) {
             const char* key = block.bytes.get() + at + sizeof(std::uint64_t);
             const std::uint64_t length = keyset_detail::lengthOf(key);
-            onKey(std::string_view(key, static_cast<std::size_t>(length)));
+            if (!onKey(std::string_view(key, static_cast<std::size_t>(length)))) return false;
             at += sizeof(std::uint64_t) + static_cast<std::size_t>(length);
         }
     }
+    return true;
 }

@@ -168,7 +168,12 @@ void Progress::drawLocked() {
     // or covered with spaces where the terminal cannot erase.
     const std::string rest =
         bySpaces_ ? std::string(shownLength_ - std::min(shownLength_, line.size()), ' ') : "\x1b[K";
-    ending::lineGone();  // a signal now must not clear half a line
+    // Told before it is written, so that a signal taken at any point from
+    // here on clears whatever of the old line or the new one is shown: a
+    // clear in the middle of the line still starts from its beginning, and
+    // one taken just after the write, as soon as the line can be seen, finds
+    // it told.
+    ending::lineShown(fd_, std::max(shownLength_, line.size()), bySpaces_);
     ending::writeAll(fd_, "\r" + line + rest);
     shownLength_ = line.size();
     shown_ = true;

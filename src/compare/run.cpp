@@ -8,9 +8,6 @@
 #include "compare/sweep_report.h"
 #include "core/cli.h"
 
-namespace {
-
-// The input as a picture's title names it: the files, standard input as such.
 std::string inputName(const std::vector<std::string>& files) {
     std::string name;
     for (const std::string& file : files) {
@@ -19,8 +16,6 @@ std::string inputName(const std::vector<std::string>& files) {
     }
     return name;
 }
-
-}  // namespace
 
 Measures measure(const KeySet& keys, const Plan& plan, const MeasureWatch& watch) {
     const std::vector<std::int32_t>& sizes = plan.sizes;
@@ -76,11 +71,11 @@ void writeCsv(OutputSink& out, const Measures& m, const Plan& plan) {
     out.flush();
 }
 
-void drawPicture(OutputSink& out, const Measures& m, const std::vector<std::string>& files) {
+void drawPicture(OutputSink& out, const Measures& m, const std::vector<std::string>& files, PictureMarks marks) {
     const PictureTitle title{inputName(files), m.values.keys};
     if (m.oneSize) {
         writeChainPicture(out, title, m.atSize(0));
     } else {
-        writeSweepPicture(out, title, m.spreads);
+        writeSweepPicture(out, title, m.spreads, marks);
     }
 }

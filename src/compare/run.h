@@ -12,6 +12,7 @@
 #include "compare/measure.h"
 #include "compare/plan.h"
 #include "compare/size_report.h"
+#include "compare/svg.h"
 #include "compare/sweep.h"
 #include "compare/values.h"
 #include "core/io.h"
@@ -50,6 +51,10 @@ void writeReport(OutputSink& out, const Measures& m, const Plan& plan, std::size
 // The CSV: its header, then a row for each size and hash.
 void writeCsv(OutputSink& out, const Measures& m, const Plan& plan);
 
+// The input as a picture's title names it: the files, standard input as such ("-").
+std::string inputName(const std::vector<std::string>& files);
+
 // The picture of the measures, titled with the files measured ("-" standing
-// for standard input).
-void drawPicture(OutputSink& out, const Measures& m, const std::vector<std::string>& files);
+// for standard input), a sweep's points marked as marks says.
+void drawPicture(OutputSink& out, const Measures& m, const std::vector<std::string>& files,
+                 PictureMarks marks = PictureMarks::none);

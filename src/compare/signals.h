@@ -33,7 +33,8 @@ void writeAll(int fd, std::string_view text);
 void clearLine(int fd, std::size_t length, bool bySpaces);
 
 // A line of length columns is shown at the terminal fd, for the handler to
-// clear as clearLine does; lineGone() once it is not, or is being redrawn.
+// clear as clearLine does, told before it is drawn; lineGone() once it is
+// not.
 void lineShown(int fd, std::size_t length, bool bySpaces);
 void lineGone();
 

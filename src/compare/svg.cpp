@@ -14,10 +14,7 @@
 
 namespace {
 
-// The canvas, and the plot area within it, in pixels.
-constexpr double canvasWidth = 960, canvasHeight = 540;
-constexpr double plotLeft = 84, plotRight = 936, plotTop = 76, plotBottom = 460;
-constexpr int plotColumns = static_cast<int>(plotRight - plotLeft);
+using namespace svg;
 
 // The colour of each hash, its row's, of a uniform random hash and of the
 // lines at powers of two: those of matplotlib's default cycle. The class of
@@ -41,182 +38,6 @@ std::uint64_t negativeOfMyHash2(std::span<const Spread> spreads) {
         if (reducesSigned(s.hash)) return s.negative;
     }
     return 0;
-}
-
-// The heading over the picture: its font size, and the most characters of
-// it that fit the canvas with a margin either side, at 0.62 of the font
-// size a character, the width of a sans-serif font's digits and more than
-// its average letter (DejaVu Sans, which rsvg-convert draws with).
-constexpr int headingSize = 15;
-constexpr double headingMargin = 12;
-constexpr auto headingCharacters = static_cast<std::size_t>((canvasWidth - 2 * headingMargin) / (0.62 * headingSize));
-
-// what the picture shows, then its input and keys: whole in the picture's
-// <title>; cut to fit above the picture, its input's names cut short.
-struct Heading {
-    std::string whole, shown;
-
-    Heading(std::string_view what, const PictureTitle& title) {
-        const std::string before = std::string(what) + ": ", after = ", " + counted(title.keys, "key", "keys");
-        whole = before + title.input + after;
-        shown = whole;
-        if (whole.size() > headingCharacters) {
-            constexpr std::string_view cut = "...";
-            const std::size_t over = std::min(whole.size() + cut.size() - headingCharacters, title.input.size());
-            shown = before + title.input.substr(0, title.input.size() - over) + std::string(cut) + after;
-        }
-    }
-};
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-// A map from data to pixels along one axis, linear or logarithmic.
-struct Scale {
-    double low, high;
-    bool logarithmic;
-    double from, to;  // the pixels of low and high
-
-    double operator()(double value) const {
-        const auto t = [this](double v) { return logarithmic ? std::log10(v) : v; };
-        return from + (t(value) - t(low)) / (t(high) - t(low)) * (to - from);
-    }
-};
-
-struct Tick {
-    double value;
-    std::string label;
-};
-
-// Round ticks for a linear range: multiples of 1, 2 or 5 times a power of
-// ten, five to ten of them; only whole numbers when whole, as for sizes.
-std::vector<Tick> linearTicks(double low, double high, bool whole = false) {
-    const double raw = (high - low) / 6;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = magnitude;
-    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
-        step = m * magnitude;
-        if (step >= raw) break;
-    }
-    if (whole) step = std::max(step, 1.0);
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-    std::vector<Tick> ticks;
-    for (double k = std::ceil(low / step - 1e-9); k * step <= high + 1e-9 * step; ++k) {
-        ticks.push_back({k * step, fixed(k * step, decimals)});
-    }
-    return ticks;
-}
-
-// Round ticks for a logarithmic range: 1, 2 and 5 times each power of ten
-// over a few decades, powers of ten alone over more, and linear ticks over
-// less than a decade.
-std::vector<Tick> logTicks(double low, double high) {
-    const double decades = std::log10(high / low);
-    if (decades < 1) {
-        return linearTicks(low, high);
-    }
-    std::vector<Tick> ticks;
-    const int every = std::max(1, static_cast<int>(decades / 8));
-    for (int e = static_cast<int>(std::floor(std::log10(low))); e <= static_cast<int>(std::ceil(std::log10(high)));
-         ++e) {
-        if (e % every != 0) continue;
-        for (const double m : decades <= 3 ? std::vector<double>{1, 2, 5} : std::vector<double>{1}) {
-            const double value = m * std::pow(10.0, e);
-            if (value >= low * (1 - 1e-9) && value <= high * (1 + 1e-9)) {
-                ticks.push_back({value, fixed(value, std::max(0, -e))});
-            }
-        }
-    }
-    return ticks;
-}
-
-// Writes the picture's elements, one per line.
-class Picture {
-public:
-    explicit Picture(OutputSink& out) : out_(out) {}
-
-    void add(const std::string& element) { out_.addLine(element); }
-
-    void begin(const Heading& heading) {
-        add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        add("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + coordinate(canvasWidth) +
-            "\" height=\"" + coordinate(canvasHeight) + "\" viewBox=\"0 0 " + coordinate(canvasWidth) + " " +
-            coordinate(canvasHeight) + "\" font-family=\"sans-serif\" font-size=\"12\">");
-        add("<title>" + escaped(heading.whole) + "</title>");
-        add("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>");
-        text(canvasWidth / 2, 24, heading.shown, "middle", "font-size=\"" + decimal(headingSize) + "\"");
-    }
-
-    void end() { add("</svg>"); }
-
-    void text(double x, double y, const std::string& content, std::string_view anchor = "start",
-              std::string_view attributes = "") {
-        add("<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" text-anchor=\"" + std::string(anchor) +
-            "\" " + std::string(attributes) + ">" + escaped(content) + "</text>");
-    }
-
-    void line(double x1, double y1, double x2, double y2, std::string_view stroke, std::string_view extra = "") {
-        add("<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" + coordinate(x2) + "\" y2=\"" +
-            coordinate(y2) + "\" stroke=\"" + std::string(stroke) + "\" " + std::string(extra) + "/>");
-    }
-
-    // The axes: a frame, ticks and grid lines, and their labels.
-    void axes(const Scale& x, const std::vector<Tick>& xTicks, const std::string& xLabel, const Scale& y,
-              const std::vector<Tick>& yTicks, const std::string& yLabel) {
-        for (const Tick& tick : yTicks) {
-            const double py = y(tick.value);
-            line(plotLeft, py, plotRight, py, "#e0e0e0");
-            text(plotLeft - 6, py + 4, tick.label, "end");
-        }
-        for (const Tick& tick : xTicks) {
-            const double px = x(tick.value);
-            line(px, plotBottom, px, plotBottom + 5, "#000000");
-            text(px, plotBottom + 18, tick.label, "middle");
-        }
-        add("<rect x=\"" + coordinate(plotLeft) + "\" y=\"" + coordinate(plotTop) + "\" width=\"" +
-            coordinate(plotRight - plotLeft) + "\" height=\"" + coordinate(plotBottom - plotTop) +
-            "\" fill=\"none\" stroke=\"#000000\"/>");
-        text((plotLeft + plotRight) / 2, canvasHeight - 10, xLabel, "middle");
-        text(18, (plotTop + plotBottom) / 2, yLabel, "middle",
-             "transform=\"rotate(-90 18 " + coordinate((plotTop + plotBottom) / 2) + ")\"");
-    }
-
-    // A line of its own above the plot's right corner, under the legend.
-    void note(const std::string& content) { text(plotRight, plotTop - 8, content, "end", "font-size=\"11\""); }
-
-    // A row of legend entries under the title, each a swatch and a name.
-    void legend(const std::vector<std::pair<std::string, std::string>>& entries) {
-        double x = plotLeft;
-        for (const auto& [swatch, name] : entries) {
-            add("<g transform=\"translate(" + coordinate(x) + " 44)\">" + swatch + "</g>");
-            text(x + 22, 54, name);
-            x += 36 + 7.0 * static_cast<double>(name.size());
-        }
-    }
-
-private:
-    OutputSink& out_;
-};
-
-std::string lineSwatch(std::string_view colour, std::string_view extra = "") {
-    return "<line x1=\"0\" y1=\"6\" x2=\"16\" y2=\"6\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\" " +
-           std::string(extra) + "/>";
-}
-
-std::string boxSwatch(std::string_view colour, std::string_view extra = "") {
-    return "<rect x=\"0\" y=\"0\" width=\"16\" height=\"12\" fill=\"" + std::string(colour) + "\" " +
-           std::string(extra) + "/>";
 }
 
 // The least and the greatest of some values in each pixel column.
@@ -335,13 +156,17 @@ void drawRandomBand(Picture& picture, const SweepAxes& axes, const std::vector<S
 
 // One hash as the least and greatest uniformity of each pixel column, and a
 // point for each column when there are few.
-void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<Spread>& spreads) {
+void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<Spread>& spreads, PictureMarks marks) {
     const std::string name(hashName(spreads.front().hash));
     const std::string colour(colourOf(spreads.front().hash));
     Columns columns;
+    std::map<int, std::int32_t> topSizes;  // the size of each column's greatest uniformity
     for (const Spread& s : spreads) {
         if (const std::optional<double> u = s.uniformity(); u && *u > 0) {
-            addToColumn(columns, axes.columnOf(s.size), *u, *u);
+            const int column = axes.columnOf(s.size);
+            const auto top = columns.find(column);
+            if (top == columns.end() || *u > top->second.second) topSizes[column] = s.size;
+            addToColumn(columns, column, *u, *u);
         }
     }
     if (columns.empty()) return;
@@ -355,19 +180,23 @@ void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<S
                 "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>");
     if (columns.size() > 100) return;  // too many to mark each
     for (const auto& [column, range] : columns) {
+        const std::string opens = marks == PictureMarks::sizes ? " data-open-size=\"" + decimal(topSizes[column]) +
+                                                                     "\" data-open-hash=\"" + name + "\""
+                                                               : "";
         picture.add("<circle class=\"" + name + "\" cx=\"" + coordinate(SweepAxes::pixelOf(column)) + "\" cy=\"" +
-                    coordinate(axes.clampY(range.second)) + "\" r=\"2.5\" fill=\"" + colour + "\"/>");
+                    coordinate(axes.clampY(range.second)) + "\" r=\"2.5\" fill=\"" + colour + "\"" + opens + "/>");
     }
 }
 
 }  // namespace
 
-void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<std::vector<Spread>>& spreads) {
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<std::vector<Spread>>& spreads,
+                       PictureMarks marks) {
     const SweepAxes axes(spreads);
     Picture picture(out);
     drawSweepFrame(picture, title, axes, spreads);
     drawRandomBand(picture, axes, spreads[0]);
-    for (const std::vector<Spread>& hashSpreads : spreads) drawHashSeries(picture, axes, hashSpreads);
+    for (const std::vector<Spread>& hashSpreads : spreads) drawHashSeries(picture, axes, hashSpreads, marks);
     picture.end();
 }
 

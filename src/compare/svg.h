@@ -21,20 +21,21 @@
 #include <vector>
 
 #include "compare/measure.h"
+#include "compare/picture.h"
 
 class OutputSink;
 
-// What a picture is titled with: the input it was made from, as it should
-// read, and how many keys it holds. The title over the picture is cut to fit
-// it, the input's names cut short; the picture's <title> holds it whole.
-struct PictureTitle {
-    std::string input;
-    std::uint64_t keys;
-};
+// What a sweep's picture marks beside what it draws: nothing, as the
+// program writes it; or, for the page, each point drawn of a series with
+// the size and the hash it stands for (data-open-size and data-open-hash,
+// the size of the greatest uniformity of its pixel column), which the page
+// offers to open.
+enum class PictureMarks { none, sizes };
 
 // spreads[h][i]: the h-th hash's spread at the i-th size, one series per
 // hash in that order.
-void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<std::vector<Spread>>& spreads);
+void writeSweepPicture(OutputSink& out, const PictureTitle& title, const std::vector<std::vector<Spread>>& spreads,
+                       PictureMarks marks = PictureMarks::none);
 
 // spreads: each hash's at one size, with their chain lengths.
 void writeChainPicture(OutputSink& out, const PictureTitle& title, std::span<const Spread> spreads);

@@ -172,6 +172,21 @@ struct HashTraits {
     // reaches only the squares modulo the size (core/squares.h); every
     // other hash can reach every bucket.
     bool reachesOnlySquares;
+    // What its value cannot tell apart, so that two such words collide at
+    // every size (tutor/collide.h makes them):
+    // - orderBlind: the order of the bytes; every anagram has the value;
+    // - laneBlind: the order of the bytes within a lane (the positions of
+    //   equal index mod 4); an order-blind hash is lane-blind too;
+    // - sumAlone: anything but the bytes' sum, a word of the same sum has
+    //   the value (myHash2's signed sum, sum's unsigned: either changes
+    //   alike while each byte stays on its side of 0x80);
+    // - pairTrade: two neighbouring bytes c d for c+1 d-pairTrade, which a
+    //   hash of h = pairTrade h + b counts alike (poly31's Aa and BB); 0
+    //   for a hash with no such trade.
+    bool orderBlind;
+    bool laneBlind;
+    bool sumAlone;
+    std::uint32_t pairTrade;
     // Its series in the pictures: in colour in hashchain-compare's SVG
     // (matplotlib's default cycle), and on the page, which draws the same
     // SVG, in pageColour, of 3:1 or more against white, with a dash
@@ -202,6 +217,10 @@ inline constexpr std::array<HashTraits, 5> hashTraits = {{
      .own = true,
      .reducesSigned = false,
      .reachesOnlySquares = false,
+     .orderBlind = false,
+     .laneBlind = true,
+     .sumAlone = false,
+     .pairTrade = 0,
      .colour = "#1f77b4",
      .pageColour = "#1f77b4",
      .dashes = ""},
@@ -218,6 +237,10 @@ inline constexpr std::array<HashTraits, 5> hashTraits = {{
      .own = true,
      .reducesSigned = true,
      .reachesOnlySquares = true,
+     .orderBlind = true,
+     .laneBlind = true,
+     .sumAlone = true,
+     .pairTrade = 0,
      .colour = "#d62728",
      .pageColour = "#d62728",
      .dashes = "7 3"},
@@ -234,6 +257,10 @@ inline constexpr std::array<HashTraits, 5> hashTraits = {{
      .own = false,
      .reducesSigned = false,
      .reachesOnlySquares = false,
+     .orderBlind = true,
+     .laneBlind = true,
+     .sumAlone = true,
+     .pairTrade = 0,
      .colour = "#8c564b",
      .pageColour = "#8c564b",
      .dashes = "6 2 1 2 1 2"},
@@ -250,6 +277,10 @@ inline constexpr std::array<HashTraits, 5> hashTraits = {{
      .own = false,
      .reducesSigned = false,
      .reachesOnlySquares = false,
+     .orderBlind = false,
+     .laneBlind = false,
+     .sumAlone = false,
+     .pairTrade = poly31Multiplier,
      .colour = "#2ca02c",
      .pageColour = "#2ca02c",
      .dashes = "2 2"},
@@ -266,6 +297,10 @@ inline constexpr std::array<HashTraits, 5> hashTraits = {{
      .own = false,
      .reducesSigned = false,
      .reachesOnlySquares = false,
+     .orderBlind = false,
+     .laneBlind = false,
+     .sumAlone = false,
+     .pairTrade = 0,
      .colour = "#ff7f0e",
      .pageColour = "#c55a00",  // the orange darkened to 4.3:1 against white
      .dashes = "9 3 2 3"},

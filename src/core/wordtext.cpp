@@ -68,3 +68,16 @@ bool isPlainWord(std::string_view word) {
     return !word.empty() &&
            std::all_of(word.begin(), word.end(), [](char c) { return isPrintableAscii(c) && c != '"' && c != '\\'; });
 }
+
+bool isPlainText(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (isPrintableAscii(text[at])) {
+            ++at;
+        } else if (const std::size_t character = utf8CharacterAt(text.substr(at))) {
+            at += character;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}

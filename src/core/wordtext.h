@@ -30,3 +30,7 @@ std::string showWord(std::string_view word, std::size_t limit = shownWordBytes, 
 // Whether a word reads as itself without quotes: printable ASCII with no " or
 // \ (and no space, which no word holds).
 bool isPlainWord(std::string_view word);
+
+// Whether text reads as itself on a line of its own: valid UTF-8 with no
+// control character, printable ASCII and characters from U+00A0 up.
+bool isPlainText(std::string_view text);

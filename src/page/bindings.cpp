@@ -10,13 +10,14 @@
 // EMBIND_STD_STRING_IS_UTF8=0), so that a word of any bytes, NUL and invalid
 // UTF-8 included, arrives whole; hashchain.js turns them into text. embind
 // makes such a string a character at a time, so the long ones (the
-// comparison's outputs, what hashchain reads for the transcript) are handed
-// out as Uint8Arrays instead, copied in one call, and hashchain.js decodes
-// each in one.
+// comparison's outputs, the words it holds, what hashchain reads for the
+// transcript) are handed out as Uint8Arrays instead, copied in one call,
+// and hashchain.js decodes each in one.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include "tutor/comparison.h"
+#include "tutor/labs.h"
+#include "tutor/page_exercise.h"
 #include "tutor/page_table.h"
 #include "tutor/views.h"
 
@@ -147,6 +150,32 @@ val measuredShare(const val& values, const val& share, const val& progress) {
     const std::optional<tutor::Bytes> spreads =
         tutor::measureShare(copiedIn(values), copiedIn(share), progressOf(progress));
     return spreads ? copiedOut(*spreads) : val::null();
+}
+
+// The words read and the keys kept, as numbers, exact to 2^53: embind has no
+// 64-bit integer.
+double wordsRead(const tutor::Comparison& comparison) {
+    return static_cast<double>(comparison.words());
+}
+
+double keysKept(const tutor::Comparison& comparison) {
+    return static_cast<double>(comparison.keys());
+}
+
+// The first most keys of the comparison, a line each, as bytes.
+val firstKeys(const tutor::Comparison& comparison, double most) {
+    return copiedOut(std::string_view(comparison.firstKeys(static_cast<std::size_t>(std::max(most, 0.0)))));
+}
+
+// The labs on the comparison's words: the text and the hash's name as
+// embind passes them.
+tutor::CollisionsView collisionsOfList(const tutor::Comparison& comparison, const std::string& text,
+                                       const std::string& hash, int size) {
+    return comparison.collisions(text, hash, size);
+}
+
+tutor::CostPlotView costPlotOfList(const tutor::Comparison& comparison, const std::string& hash) {
+    return comparison.costPlot(hash);
 }
 
 // The bytes of the module's memory its allocator has given out and not had
@@ -346,7 +375,100 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("svg", &bytesOfField<MeasuredView, &MeasuredView::svg>,
                &setBytesOfField<MeasuredView, &MeasuredView::svg>)
         .field("messages", &MeasuredView::messages)
-        .field("columns", &MeasuredView::columns);
+        .field("columns", &MeasuredView::columns)
+        .field("pagePicture", &bytesOfField<MeasuredView, &MeasuredView::pagePicture>,
+               &setBytesOfField<MeasuredView, &MeasuredView::pagePicture>);
+
+    value_object<CollidingView>("Colliding").field("word", &CollidingView::word).field("cause", &CollidingView::cause);
+    value_object<CauseView>("Cause")
+        .field("name", &CauseView::name)
+        .field("why", &CauseView::why)
+        .field("listed", &CauseView::listed);
+    value_object<CollisionsView>("Collisions")
+        .field("problem", &CollisionsView::problem)
+        .field("word", &CollisionsView::word)
+        .field("bucket", &CollisionsView::bucket)
+        .field("said", &CollisionsView::said)
+        .field("words", &CollisionsView::words)
+        .field("causes", &CollisionsView::causes)
+        .field("tried", &CollisionsView::tried)
+        .field("searched", &CollisionsView::searched);
+    value_object<FloodView>("Flood")
+        .field("asked", &FloodView::asked)
+        .field("found", &FloodView::found)
+        .field("tried", &FloodView::tried)
+        .field("size", &FloodView::size)
+        .field("bucket", &FloodView::bucket)
+        .field("searching", &FloodView::searching)
+        .field("filedChosen", &FloodView::filedChosen)
+        .field("filedRandom", &FloodView::filedRandom)
+        .field("chosenCost", &FloodView::chosenCost)
+        .field("randomCost", &FloodView::randomCost)
+        .field("chosenShown", &FloodView::chosenShown)
+        .field("randomShown", &FloodView::randomShown)
+        .field("said", &FloodView::said)
+        .field("filing", &FloodView::filing)
+        .field("firstWords", &FloodView::firstWords);
+    value_object<CostPointView>("CostPoint")
+        .field("rule", &CostPointView::rule)
+        .field("size", &CostPointView::size)
+        .field("keys", &CostPointView::keys)
+        .field("beforeGrowth", &CostPointView::beforeGrowth)
+        .field("load", &CostPointView::load)
+        .field("hit", &CostPointView::hit)
+        .field("miss", &CostPointView::miss)
+        .field("shownHit", &CostPointView::shownHit)
+        .field("shownMiss", &CostPointView::shownMiss)
+        .field("uniformHit", &CostPointView::uniformHit)
+        .field("uniformMiss", &CostPointView::uniformMiss);
+    value_object<CostPlotView>("CostPlot")
+        .field("svg", &CostPlotView::svg)
+        .field("said", &CostPlotView::said)
+        .field("points", &CostPlotView::points);
+
+    value_object<FeedbackView>("Feedback").field("name", &FeedbackView::name).field("said", &FeedbackView::said);
+    value_object<ExerciseView>("Exercise")
+        .field("problem", &ExerciseView::problem)
+        .field("isExercise", &ExerciseView::isExercise)
+        .field("title", &ExerciseView::title)
+        .field("identity", &ExerciseView::identity)
+        .field("fragment", &ExerciseView::fragment)
+        .field("size", &ExerciseView::size)
+        .field("hash", &ExerciseView::hash)
+        .field("feedback", &ExerciseView::feedback)
+        .field("variant", &ExerciseView::variant)
+        .field("questions", &ExerciseView::questions)
+        .field("said", &ExerciseView::said)
+        .field("startTable", &ExerciseView::startTable);
+    value_object<AskedView>("Asked")
+        .field("kind", &AskedView::kind)
+        .field("word", &AskedView::word)
+        .field("index", &AskedView::index)
+        .field("question", &AskedView::question)
+        .field("noBucketAnswers", &AskedView::noBucketAnswers)
+        .field("task", &AskedView::task)
+        .field("before", &AskedView::before)
+        .field("operation", &AskedView::operation);
+    value_object<GradedAnswerView>("GradedAnswer")
+        .field("answer", &GradedAnswerView::answer)
+        .field("right", &GradedAnswerView::right)
+        .field("slip", &GradedAnswerView::slip);
+    value_object<GradedView>("Graded")
+        .field("student", &GradedView::student)
+        .field("flag", &GradedView::flag)
+        .field("flagSaid", &GradedView::flagSaid)
+        .field("exercise", &GradedView::exercise)
+        .field("graded", &GradedView::graded)
+        .field("score", &GradedView::score)
+        .field("questions", &GradedView::questions)
+        .field("receiptScore", &GradedView::receiptScore)
+        .field("answers", &GradedView::answers);
+    value_object<GradingView>("Grading")
+        .field("problem", &GradingView::problem)
+        .field("questions", &GradingView::questions)
+        .field("receipts", &GradingView::receipts)
+        .field("csv", &GradingView::csv)
+        .field("said", &GradingView::said);
 
     register_vector<HashView>("HashList");
     register_vector<EntryView>("EntryList");
@@ -367,6 +489,13 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     register_vector<GrowthRuleView>("GrowthRuleList");
     register_vector<FilingRuleView>("FilingRuleList");
     register_vector<OperationView>("OperationList");
+    register_vector<FeedbackView>("FeedbackList");
+    register_vector<GradedAnswerView>("GradedAnswerList");
+    register_vector<GradedView>("GradedList");
+    register_vector<VerdictView>("VerdictList");
+    register_vector<CollidingView>("CollidingList");
+    register_vector<CauseView>("CauseList");
+    register_vector<CostPointView>("CostPointList");
 
     function("hashes", &hashViews);
     function("sizeProblem", &sizeProblemOf);
@@ -383,6 +512,11 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("gapSaid", &gapSaid);
     function("entriesBeyondSaid", &entriesBeyondSaid);
     function("measureShare", &measuredShare);
+    function("feedbacks", &feedbackViews);
+    function("exercise", &exerciseViewOf);
+    function("nameProblem", &nameProblemOf);
+    function("fileNote", &fileNote);
+    function("grade", &gradingView);
 
     class_<PageTable>("Table")
         .constructor<int, std::string, std::string>()
@@ -422,6 +556,10 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("drawnFully", &PageTable::drawnFully)
         .function("drawing", &PageTable::drawing)
         .function("find", &PageTable::find)
+        .function("lookedUp", &PageTable::lookedUp)
+        .function("makeExercise", &PageTable::makeExercise)
+        .function("collisions", &PageTable::collisions)
+        .function("costPlot", &PageTable::costPlot)
         .function("questionForNext", &PageTable::questionForNext)
         .function("questionForLookup", &PageTable::questionForLookup)
         .function("questionForDelete", &PageTable::questionForDelete)
@@ -448,18 +586,43 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("input", &inputOf)
         .function("program", &PageTable::program);
 
+    class_<PageAssignment>("Assignment")
+        .constructor<std::string, std::string>()
+        .function("problem", &PageAssignment::problem)
+        .function("student", &PageAssignment::student)
+        .function("questions", &PageAssignment::questions)
+        .function("question", &PageAssignment::question)
+        .function("answer", &PageAssignment::answer)
+        .function("answered", &PageAssignment::answered)
+        .function("right", &PageAssignment::right)
+        .function("scoreSaid", &PageAssignment::scoreSaid)
+        .function("verdicts", &PageAssignment::verdicts)
+        .function("finishedTable", &PageAssignment::finishedTable)
+        .function("receipt", &PageAssignment::receipt);
+
     class_<Comparison>("Comparison")
         .constructor<>()
         .class_function("sizesProblem", &sizesProblem)
         .function("readFile", &readFile)
         .function("readText", &readText)
-        .function("words", &Comparison::words)
-        .function("keys", &Comparison::keys)
+        .function("words", &wordsRead)
+        .function("keys", &keysKept)
+        .function("firstKeys", &firstKeys)
         .function("measure", &measure)
         .function("shareOut", &shareOut)
         .function("sharedValues", &sharedValues)
         .function("share", &share)
         .function("measureOwnShare", &measureOwnShare)
         .function("takeShare", &takeShare)
-        .function("putTogether", &putTogether);
+        .function("putTogether", &putTogether)
+        .function("collisions", &collisionsOfList)
+        .function("costPlot", &costPlotOfList);
+
+    class_<PageFlood>("Flooding")
+        .constructor<std::string, int, int>()
+        .function("search", &PageFlood::search)
+        .function("found", &PageFlood::found)
+        .function("file", &PageFlood::file)
+        .function("view", &PageFlood::view)
+        .function("words", &PageFlood::words);
 }

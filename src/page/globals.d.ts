@@ -42,10 +42,19 @@ interface ShareAsked {
   values: Uint8Array;
   share: Uint8Array;
 }
-type ToWorker = { wasm: Uint8Array; warm: boolean; run?: undefined; share?: undefined; taken?: undefined }
-  | { wasm?: undefined; run: RunAsked; share?: undefined; taken?: undefined }
-  | { wasm?: undefined; run?: undefined; share: ShareAsked; taken?: undefined }
-  | { wasm?: undefined; run?: undefined; share?: undefined; taken: { spreads: (Uint8Array | null)[] } };
+// A question of the labs on the words the worker holds, answered with its id:
+// the words that collide with a word, the cost of a lookup against the
+// load, or the first most words, for a table of a size measured.
+type LabAsked = { id: number } & (
+  | { collisions: { text: string; hash: string; size: number }; cost?: undefined; words?: undefined }
+  | { collisions?: undefined; cost: { hash: string }; words?: undefined }
+  | { collisions?: undefined; cost?: undefined; words: { most: number } });
+type ToWorker =
+  | { wasm: Uint8Array; warm: boolean; run?: undefined; share?: undefined; taken?: undefined; ask?: undefined }
+  | { wasm?: undefined; run: RunAsked; share?: undefined; taken?: undefined; ask?: undefined }
+  | { wasm?: undefined; run?: undefined; share: ShareAsked; taken?: undefined; ask?: undefined }
+  | { wasm?: undefined; run?: undefined; share?: undefined; taken: { spreads: (Uint8Array | null)[] }; ask?: undefined }
+  | { wasm?: undefined; run?: undefined; share?: undefined; taken?: undefined; ask: LabAsked };
 
 // The worker's messages to the page: a run's progress, or its outcome.
 interface RunProgress {
@@ -56,7 +65,21 @@ interface RunProgress {
 }
 type RunDone = Measured & { memory: number };  // and the module's memory the run took at most
 type ShareDone = { spreads: Uint8Array | null; memory: number };
-type FromWorker = { progress: RunProgress; shared?: undefined; measured?: undefined; done?: undefined }
-  | { progress?: undefined; shared: { shares: ShareAsked[] }; measured?: undefined; done?: undefined }
-  | { progress?: undefined; shared?: undefined; measured: ShareDone; done?: undefined }
-  | { progress?: undefined; shared?: undefined; measured?: undefined; done: RunDone };
+// The first words the worker holds, a line each, and how many it holds.
+interface WordsHeld {
+  bytes: Uint8Array;
+  keys: number;
+}
+// A lab's answer, of the question of its id.
+interface LabAnswer {
+  id: number;
+  collisions?: Collisions;
+  cost?: CostPlot;
+  words?: WordsHeld;
+}
+type FromWorker =
+  | { progress: RunProgress; shared?: undefined; measured?: undefined; done?: undefined; answer?: undefined }
+  | { progress?: undefined; shared: { shares: ShareAsked[] }; measured?: undefined; done?: undefined; answer?: undefined }
+  | { progress?: undefined; shared?: undefined; measured: ShareDone; done?: undefined; answer?: undefined }
+  | { progress?: undefined; shared?: undefined; measured?: undefined; done: RunDone; answer?: undefined }
+  | { progress?: undefined; shared?: undefined; measured?: undefined; done?: undefined; answer: LabAnswer };

@@ -236,6 +236,58 @@
  * @property {string} result  the id of the sentence of what it did; "" for none
  * @property {boolean} queued  it joins the words waiting, as a filing does; any other waits while they are filed
  *
+ * @typedef {object} Feedback  When a student is told whether an answer is right.
+ * @property {string} name  each or end
+ * @property {string} said  in a few words
+ *
+ * @typedef {object} Exercise  An exercise as the page shows it, or why a link, or the table, holds none.
+ * @property {string} problem  the sentence that says why there is none, or ""
+ * @property {boolean} isExercise  whether the link is an exercise's at all
+ * @property {string} title
+ * @property {string} identity  12 hexadecimal digits, a digest of its link
+ * @property {string} fragment  its link's fragment, "#exercise=1&..."
+ * @property {number} size
+ * @property {string} hash
+ * @property {string} feedback  each or end
+ * @property {boolean} variant  each student's words are their own
+ * @property {number} questions
+ * @property {string} said  what it asks, and when a student is told, in a sentence or two
+ * @property {string} startTable  the fragment of its table before the first task
+ *
+ * @typedef {object} Asked  A question of a student's exercise.
+ * @property {string} kind  bucket, compared or moved
+ * @property {string} word  the word it asks of
+ * @property {number} index  from 0
+ * @property {string} question  the sentence
+ * @property {boolean} noBucketAnswers  whether "no bucket" may answer it
+ * @property {string} task  what it asks of: an operation's name, or lookup
+ * @property {string} before  the fragment of the table as it is asked
+ * @property {string} operation  the fragment of the operation to do on that table once it is answered; "" for a
+ *   lookup
+ *
+ * @typedef {object} GradedAnswer  An answer of a receipt, judged again.
+ * @property {string} answer  as the receipt has it
+ * @property {boolean} right
+ * @property {string} slip  for a wrong one its slip, "ambiguous", "unexplained", "unanswered" or "unreadable"
+ *
+ * @typedef {object} Graded  A receipt graded.
+ * @property {string} student
+ * @property {string} flag  "", exercise, check or twice
+ * @property {string} flagSaid  what the flag means
+ * @property {string} exercise  the identity the receipt gives
+ * @property {boolean} graded  whether it is of this exercise, and judged
+ * @property {number} score  the right answers, recomputed
+ * @property {number} questions
+ * @property {number} receiptScore  the right answers as the receipt says
+ * @property {GradedAnswer[]} answers
+ *
+ * @typedef {object} Grading  Receipts graded against an exercise.
+ * @property {string} problem
+ * @property {string[]} questions  each question's label, "1 bucket cat"
+ * @property {Graded[]} receipts  in the order of their names
+ * @property {string} csv
+ * @property {string} said
+ *
  * @typedef {object} Measured  hashchain-compare's outputs, or why there are none.
  * @property {string} problem
  * @property {string} report
@@ -243,12 +295,71 @@
  * @property {string} svg
  * @property {string} messages  a line for each file that could not be read
  * @property {number} columns  the report's width
+ * @property {string} pagePicture  the picture as the page shows it, a sweep's points marked with the size
+ *   and hash each stands for, in data-open-size and data-open-hash
+ *
+ * @typedef {object} Colliding  A word that lands in the bucket of another, and why.
+ * @property {string} word
+ * @property {string} cause  bytes, sum, pairs or search
+ * @property {Uint8Array} bytes  the word's bytes, to file it as it is
+ *
+ * @typedef {object} Cause  A cause that holds for the hash.
+ * @property {string} name
+ * @property {string} why  the sentence that says why its words collide
+ * @property {number} listed  its words listed
+ *
+ * @typedef {object} Collisions  The words that collide with a word; problem says why none are looked for.
+ * @property {string} problem  "" when the word has a bucket
+ * @property {string} word
+ * @property {number} bucket  or the negative index
+ * @property {string} said  where the word lands, and whether any word lands with it
+ * @property {Colliding[]} words  grouped by cause
+ * @property {Cause[]} causes  each that holds for the hash
+ * @property {number} tried  the candidates the search tried
+ * @property {string} searched  what the search tried, in a sentence
+ *
+ * @typedef {object} Flood  A flood as it stands.
+ * @property {number} asked  the words chosen asked for
+ * @property {number} found  those found
+ * @property {number} tried  the made-up words the search tried
+ * @property {number} size
+ * @property {number} bucket
+ * @property {boolean} searching  more words are wanted and the search has tries left
+ * @property {number} filedChosen
+ * @property {number} filedRandom
+ * @property {string} chosenCost  keys compared per lookup, as the CSV's lookup_cost has it; "" before a filing
+ * @property {string} randomCost
+ * @property {string} chosenShown  the same for people
+ * @property {string} randomShown
+ * @property {string} said  what the words chosen are, and how many were found
+ * @property {string} filing  how each table files, in a sentence
+ * @property {string[]} firstWords
+ *
+ * @typedef {object} CostPoint  A table measured as it grows.
+ * @property {string} rule  its growth rule
+ * @property {number} size
+ * @property {number} keys  the distinct words filed
+ * @property {boolean} beforeGrowth  as the filing left it, the table growing next
+ * @property {string} load
+ * @property {string} hit  keys compared per lookup of a key held, as the CSV's lookup_cost has it
+ * @property {string} miss  per lookup of a key not held: the mean chain length
+ * @property {string} shownHit  the same for people, with a uniform hash's
+ * @property {string} shownMiss
+ * @property {string} uniformHit
+ * @property {string} uniformMiss
+ *
+ * @typedef {object} CostPlot  The cost of a lookup against the load, as a picture and its points.
+ * @property {string} svg  "" with no words
+ * @property {string} said  what was filed and measured
+ * @property {CostPoint[]} points
  */
 
 /**
  * @typedef {Awaited<ReturnType<typeof loadHashchain>>} Hashchain  The module's interface.
  * @typedef {InstanceType<Hashchain["Table"]>} Table  A table of the dialogue, as the page has it.
  * @typedef {InstanceType<Hashchain["Comparison"]>} Comparison  hashchain-compare's run.
+ * @typedef {InstanceType<Hashchain["Assignment"]>} Assignment  An exercise as one student does it.
+ * @typedef {InstanceType<Hashchain["Flooding"]>} Flooding  A flood under way.
  */
 
 const loadHashchain = (() => {
@@ -293,8 +404,29 @@ const loadHashchain = (() => {
   // as bytes, each decoded in one call.
   /** @param {any} measured @returns {Measured} */
   function measuredOf(measured) {
-    const { report, csv, svg } = measured;
-    return { ...plain(measured), report: decoder.decode(report), csv: decoder.decode(csv), svg: decoder.decode(svg) };
+    const { report, csv, svg, pagePicture } = measured;
+    return { ...plain(measured), report: decoder.decode(report), csv: decoder.decode(csv), svg: decoder.decode(svg),
+             pagePicture: decoder.decode(pagePicture) };
+  }
+
+  // A string of the module, a character a byte, as its bytes.
+  /** @param {string} binary @returns {Uint8Array<ArrayBuffer>} */
+  function bytesOfBinary(binary) {
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // The module's collisions as plain JavaScript, each word with its bytes,
+  // which its text may not keep, so that it can be filed as it is.
+  /** @param {any} found @returns {Collisions} */
+  function collisionsOf(found) {
+    /** @type {Uint8Array[]} */
+    const bytes = [];
+    for (let i = 0, n = found.words.size(); i < n; ++i) bytes.push(bytesOfBinary(found.words.get(i).word));
+    const view = plain(found);
+    view.words.forEach((/** @type {Colliding} */ word, /** @type {number} */ i) => { word.bytes = bytes[i]; });
+    return view;
   }
 
   // A table of the dialogue, filed a word at a time as hashchain files it,
@@ -439,6 +571,15 @@ const loadHashchain = (() => {
     /** @param {string} text @returns {Lookup} */
     find(text) { return plain(this.module.find(bytesOf(text))); }
 
+    // The words that collide with the one word of text at the table's size
+    // under its hash, the search trying made-up words; and the cost of a
+    // lookup against the load, as the words filed into it are filed into
+    // tables that grow from 7 buckets by each rule.
+    /** @param {string | Uint8Array} text @returns {Collisions} */
+    collisions(text) { return collisionsOf(this.module.collisions(bytesOf(text))); }
+    /** @returns {CostPlot} */
+    costPlot() { return plain(this.module.costPlot()); }
+
     // The question a prediction is asked before the next word waiting
     // lands, before a lookup or a delete of text, and before a growth;
     // where a word lands, of the kind given.
@@ -459,6 +600,23 @@ const loadHashchain = (() => {
     judgeDelete(text, typed) { return plain(this.module.judgeDelete(bytesOf(text), bytesOf(typed))); }
     /** @param {string} typed @param {PredictKind} [kind] @returns {Verdict} */
     judgeGrowth(typed, kind = "bucket") { return plain(this.module.judgeGrowth(bytesOf(typed), kind)); }
+
+    // Keeps a lookup of the one word of text the student made, for an
+    // exercise made from the table; and that exercise, titled title, each
+    // student's words their own when variant, told whether an answer is
+    // right as feedback names it, of the seed, a whole number as text,
+    // where a word lands asked of the kind of that name; or the problem that
+    // there is none.
+    /** @param {string} text */
+    lookedUp(text) { this.module.lookedUp(bytesOf(text)); }
+    /**
+     * @param {string} title @param {boolean} variant @param {string} feedback @param {string} seed
+     * @param {string} kind
+     * @returns {Exercise}
+     */
+    makeExercise(title, variant, feedback, seed, kind) {
+      return plain(this.module.makeExercise(bytesOf(title), variant, bytesOf(feedback), bytesOf(seed), kind));
+    }
 
     // The table's own figures against chance, as hashchain-compare --csv -n
     // SIZE measures the words it holds.
@@ -532,6 +690,48 @@ const loadHashchain = (() => {
     program() { return this.module.program(); }
   }
 
+  // An exercise of a link's fragment as the student of a name does it:
+  // their questions, each answer judged and kept, and the receipt.
+  class Assignment {
+    /** @param {any} hc  the module @param {string} fragment @param {string} student */
+    constructor(hc, fragment, student) {
+      this.module = new hc.Assignment(bytesOf(fragment), bytesOf(student));
+    }
+
+    dispose() {
+      this.module.delete();
+    }
+
+    // Why the link or the name will not do, or ""; the name as the receipt
+    // has it.
+    /** @returns {string} */
+    problem() { return textOf(this.module.problem()); }
+    /** @returns {string} */
+    student() { return textOf(this.module.student()); }
+    /** @returns {number} */
+    questions() { return this.module.questions(); }
+    /** @param {number} index @returns {Asked} */
+    question(index) { return plain(this.module.question(index)); }
+    // Judges and keeps the answer typed to the next question unanswered; a
+    // verdict whose problem says why, when it is no answer.
+    /** @param {string} typed @returns {Verdict} */
+    answer(typed) { return plain(this.module.answer(bytesOf(typed))); }
+    /** @returns {number} */
+    answered() { return this.module.answered(); }
+    /** @returns {number} */
+    right() { return this.module.right(); }
+    /** @returns {string} */
+    scoreSaid() { return this.module.scoreSaid(); }
+    /** @returns {Verdict[]} */
+    verdicts() { return plain(this.module.verdicts()); }
+    // The fragment of the table once every task is done, and the receipt
+    // once every question is answered ("" before).
+    /** @returns {string} */
+    finishedTable() { return textOf(this.module.finishedTable()); }
+    /** @returns {string} */
+    receipt() { return textOf(this.module.receipt()); }
+  }
+
   // hashchain-compare's run over words read from files and text.
   class Comparison {
     /** @param {any} hc  the module */
@@ -556,6 +756,9 @@ const loadHashchain = (() => {
     words() { return this.module.words(); }
     /** @returns {number} */
     keys() { return this.module.keys(); }
+    // The first most keys, in the order they first came, a line each, as bytes.
+    /** @param {number} most @returns {Uint8Array<ArrayBuffer>} */
+    firstKeys(most) { return this.module.firstKeys(most); }
 
     // The outputs for the sizes (a -n list) and hashes (a --hash list) at a
     // report width of width columns, taken as hashchain-compare takes
@@ -595,6 +798,46 @@ const loadHashchain = (() => {
      * @returns {Measured}
      */
     putTogether(width, progress) { return measuredOf(this.module.putTogether(width, progress ?? null)); }
+
+    // The same as Table's collisions and costPlot, on the words read, under
+    // the hash of that name at size.
+    /** @param {string | Uint8Array} text @param {string} hash @param {number} size @returns {Collisions} */
+    collisions(text, hash, size) { return collisionsOf(this.module.collisions(bytesOf(text), hash, size)); }
+    /** @param {string} hash @returns {CostPlot} */
+    costPlot(hash) { return plain(this.module.costPlot(hash)); }
+  }
+
+  // A flood: count words chosen to share one bucket under the hash of that
+  // name at size, found a slice of tries at a time, then each side filed
+  // into a table of its own, the chosen and as many made-up words at
+  // random, a slice at a time, by a map's rule, for the page to time.
+  class Flooding {
+    /** @param {any} hc  the module @param {string} hash @param {number} size @param {number} count */
+    constructor(hc, hash, size, count) {
+      this.module = new hc.Flooding(hash, size, count);
+    }
+
+    dispose() {
+      this.module.delete();
+    }
+
+    // Tries up to tries more made-up words; whether more are wanted and
+    // may be tried.
+    /** @param {number} tries @returns {boolean} */
+    search(tries) { return this.module.search(tries); }
+    // The words chosen found so far.
+    /** @returns {number} */
+    found() { return this.module.found(); }
+    // Files up to count more words of side, "chosen" or "random"; how many
+    // of it are filed in all.
+    /** @param {"chosen" | "random"} side @param {number} count @returns {number} */
+    file(side, count) { return this.module.file(side, count); }
+    // The flood as it stands, its words filed measured, which takes a pass over them.
+    /** @returns {Flood} */
+    state() { return plain(this.module.view()); }
+    // The words of side, a line each, as bytes: a word list for the programs.
+    /** @param {"chosen" | "random"} side @returns {Uint8Array<ArrayBuffer>} */
+    words(side) { return bytesOfBinary(this.module.words(side)); }
   }
 
   // Makes the module from its WebAssembly, given as bytes, with the factory
@@ -652,6 +895,23 @@ const loadHashchain = (() => {
        *   => Uint8Array<ArrayBuffer> | null}
        */
       measureShare: (values, share, progress) => hc.measureShare(values, share, progress ?? null),
+
+      /** @type {Feedback[]} when a student may be told whether an answer is right */
+      feedbacks: plain(hc.feedbacks()),
+      // The exercise a link's fragment carries, or why it carries none.
+      /** @type {(fragment: string) => Exercise} */
+      exercise: (fragment) => plain(hc.exercise(bytesOf(fragment))),
+      // For a page of that address opened from a file, that a link of it
+      // opens on this computer only, and a copy elsewhere takes its
+      // fragment; "" for any other.
+      /** @type {(base: string) => string} */
+      fileNote: (base) => textOf(hc.fileNote(bytesOf(base))),
+      // Why a name will not do for a receipt, or "".
+      /** @type {(name: string) => string} */
+      nameProblem: (name) => textOf(hc.nameProblem(bytesOf(name))),
+      // The receipts in pasted text graded against the exercise of a fragment.
+      /** @type {(fragment: string, pasted: string) => Grading} */
+      grade: (fragment, pasted) => plain(hc.grade(bytesOf(fragment), bytesOf(pasted))),
       // The bytes of the module's memory, which only grows: what it took at most.
       /** @type {() => number} */
       memoryBytes: () => hc.HEAPU8.length,
@@ -665,6 +925,14 @@ const loadHashchain = (() => {
       },
       Comparison: class extends Comparison {
         constructor() { super(hc); }
+      },
+      Assignment: class extends Assignment {
+        /** @param {string} fragment @param {string} student */
+        constructor(fragment, student) { super(hc, fragment, student); }
+      },
+      Flooding: class extends Flooding {
+        /** @param {string} hash @param {number} size @param {number} count */
+        constructor(hash, size, count) { super(hc, hash, size, count); }
       },
     };
   }

@@ -7,15 +7,101 @@
 // share and the worker the spreads they measured, and Cancel ends them all.
 // Helpers are made for the first sweep that asks for them, and kept.
 //
+// Each size measured can be opened as the stage's table: in the report, a
+// sweep's figure of a hash at a size (or, for one size, the hash's name
+// over its column) is a control with data-open-size and data-open-hash, in
+// the picture, each point the module marks with them, and for any size
+// measured, the open form, whose button carries them too; the table opens
+// with the distinct words the worker holds, in the order they came, the
+// first maxOpenedWords of them, which the worker gives, so that a list of
+// 100 MB never comes to the page whole.
+//
 // Owns: the module's WebAssembly for each worker it makes, the worker and
 // its helpers, the run's phase, progress and message, the last result, the
-// files dropped, and which words the worker holds; on the page, the
-// comparison section.
-// Offers: measure, cancel, hashesChanged, filesPicked, filesDropped,
-// wordsChanged and the downloads. It asks no other part.
+// files dropped, which words the worker holds, and the labs' questions it
+// has asked it; on the page, the comparison section. Offers: measure,
+// cancel, hashesChanged, filesPicked, filesDropped, wordsChanged, the
+// downloads, openSize, openChosen, openFieldsChanged, holdsWords and ask (a
+// lab's question of the words held). It asks the table's part to open a
+// table of a size with the words held.
 
 // A run that takes longer than this shows its progress.
 const quietRunMilliseconds = 1000;
+// The most words a table opened from a size is filed with.
+const maxOpenedWords = 100000;
+// A sweep of more sizes than this has no control in its report, whose rows
+// would be too many elements (100,000 rows of two hashes took 4.6 s more to
+// draw than their text): the open form opens any size.
+const mostOpenedRows = 10000;
+
+// The sizes and hashes a result measured, in the order of its CSV's rows.
+/** @param {string} csv */
+function measuredOf(csv) {
+  const rows = csv.split("\n").slice(1).filter((row) => row !== "").map((row) => row.split(","));
+  return { sizes: new Set(rows.map((row) => Number(row[0]))), hashes: [...new Set(rows.map((row) => row[1]))] };
+}
+
+// A control that opens size under hash, showing text, in the report.
+/** @param {string} text @param {number} size @param {string} hash */
+function openControl(text, size, hash) {
+  const button = element("button", "open-size", text);
+  button.type = "button";
+  Object.assign(button.dataset, { openSize: String(size), openHash: hash });
+  button.setAttribute("aria-label", `${text}: open ${numberFormat.format(size)} buckets under ${hash}`);
+  return button;
+}
+
+// The report as the program wrote it, its text unchanged, with a control on
+// each figure of a sweep's rows (the i-th figure of a row under the i-th
+// hash its band's header names), or, for one size, on each hash's name in
+// the header of the figures' table.
+/** @param {string} report @param {string} csv @returns {(Node | string)[]} */
+function reportWithControls(report, csv) {
+  const { sizes, hashes } = measuredOf(csv);
+  if (sizes.size > mostOpenedRows) return [report];
+  /** @type {(Node | string)[]} */
+  const nodes = [];
+  /** @type {string[] | null} the hashes of the band of rows under way */
+  let band = null;
+  let headed = false;  // for one size: whether its hashes' header has its controls
+  for (const line of report.split(/(?<=\n)/)) {
+    const header = line.match(/^\s*size((?:\s+\S+)+)\s*$/);
+    const row = line.match(/^(\s*)(\d+)(\s.*\n?)$/s);
+    if (header !== null) {
+      band = header[1].trim().split(/\s+/).filter((token) => hashes.includes(token));
+      nodes.push(line);
+    } else if (band !== null && row !== null && sizes.has(Number(row[2]))) {
+      const [size, rowHashes] = [Number(row[2]), band];
+      let i = 0;
+      nodes.push(row[1] + row[2], ...splitInto(row[3], /(?<=\s)(-|\d+\.\d+[~<*]?)(?=\s)/g, (figure) =>
+        (i < rowHashes.length ? openControl(figure, size, rowHashes[i++]) : figure)));
+    } else if (sizes.size === 1 && !headed && /uniform random\s*$/.test(line)) {
+      headed = true;
+      const size = [...sizes][0];
+      nodes.push(...splitInto(line, new RegExp(`(?<=\\s)(${hashes.join("|")})(?=\\s)`, "g"),
+                              (name) => openControl(name, size, name)));
+    } else {
+      if (line.trim() === "") band = null;
+      nodes.push(line);
+    }
+  }
+  return nodes;
+}
+
+// text split at each match of pattern, the matches made into what make makes of them.
+/** @param {string} text @param {RegExp} pattern @param {(match: string) => Node | string} make */
+function splitInto(text, pattern, make) {
+  /** @type {(Node | string)[]} */
+  const parts = [];
+  let at = 0;
+  for (const match of text.matchAll(pattern)) {
+    const index = match.index ?? 0;
+    parts.push(text.slice(at, index), make(match[0]));
+    at = index + match[0].length;
+  }
+  parts.push(text.slice(at));
+  return parts.filter((part) => part !== "");
+}
 
 // The report's width in characters: as many as the panel has room for, which
 // the module takes as the program takes COLUMNS.
@@ -45,13 +131,28 @@ function pictureStyles(hashes) {
   }
 }
 
+// The picture, its title its name; each point marked with a size a control
+// that opens it, the picture then a group of them rather than an image.
 /** @param {string} svg */
 function drawPicture(svg) {
   const picture = $("picture");
   picture.replaceChildren();
   if (svg === "") return;
   const parsed = new DOMParser().parseFromString(svg, "image/svg+xml").documentElement;
-  if (parsed.nodeName === "svg") picture.append(document.importNode(parsed, true));
+  if (parsed.nodeName !== "svg") return;
+  const drawn = /** @type {Element} */ (document.importNode(parsed, true));
+  const title = drawn.querySelector("title");
+  if (title !== null) title.id = "picture-title";
+  const points = drawn.querySelectorAll("[data-open-size]");
+  drawn.setAttribute("role", points.length > 0 ? "group" : "img");
+  drawn.setAttribute("aria-labelledby", "picture-title");
+  for (const point of points) {
+    const size = Number(point.getAttribute("data-open-size"));
+    point.setAttribute("role", "button");
+    point.setAttribute("tabindex", "0");
+    point.setAttribute("aria-label", `open ${numberFormat.format(size)} buckets under ${point.getAttribute("data-open-hash")}`);
+  }
+  picture.append(drawn);
 }
 
 // The hashes ticked, in the programs' order, as --hash takes them.
@@ -62,6 +163,7 @@ function chosenHashes() {
 
 class ComparisonPanel {
   #hashchain;
+  #parts;
   #wasm;
   #worker;  // the worker of the next or current run
   /** @type {Worker[]} the helpers made so far, each with its module */
@@ -85,10 +187,19 @@ class ComparisonPanel {
   #wordsVersion = 0;
   #wordsHeld = -1;
   #wordsRead = -1;
+  // The labs' questions asked of the worker, each answered by its id; a
+  // worker ended answers none of them, each then answered with nothing.
+  #asked = 0;
+  /** @type {Map<number, (answer: LabAnswer | null) => void>} */
+  #answers = new Map();
 
-  /** @param {Hashchain} hashchain @param {Uint8Array} wasm  the module's WebAssembly, for each worker made */
-  constructor(hashchain, wasm) {
+  /**
+   * @param {Hashchain} hashchain @param {Uint8Array} wasm  the module's WebAssembly, for each worker made
+   * @param {Parts} parts
+   */
+  constructor(hashchain, wasm, parts) {
     this.#hashchain = hashchain;
+    this.#parts = parts;
     this.#wasm = wasm;
     $("compare-hashes").append(...hashchain.hashes.map((hash) => {
       const label = element("label");
@@ -122,6 +233,7 @@ class ComparisonPanel {
       if (data.progress !== undefined) this.#runProgressed(data.progress);
       else if (data.shared !== undefined) this.#shareOut(data.shared.shares);
       else if (data.done !== undefined) this.#runDone(data.done);
+      else if (data.answer !== undefined) this.#answered(data.answer);
     });
   }
 
@@ -176,12 +288,16 @@ class ComparisonPanel {
 
   #drawResult() {
     const result = this.#result;
+    this.#drawOpenForm();
     const report = $("report");
-    report.textContent = result?.report ?? "";
+    // A node at a time: a long sweep's report has more nodes than a call takes arguments.
+    const shown = document.createDocumentFragment();
+    for (const node of result === null ? [] : reportWithControls(result.report, result.csv)) shown.append(node);
+    report.replaceChildren(shown);
     report.dataset.columns = String(result?.columns ?? 80);
     if (result?.memory !== undefined) report.dataset.memory = String(result.memory);  // for the benchmark
     if (result?.workers !== undefined) report.dataset.workers = String(result.workers);
-    drawPicture(result?.svg ?? "");
+    drawPicture(result?.pagePicture ?? "");
     byId("download-csv", HTMLButtonElement).disabled = result === null;
     byId("download-svg", HTMLButtonElement).disabled = result === null;
   }
@@ -274,6 +390,8 @@ class ComparisonPanel {
     for (const helper of this.#helpers) helper?.terminate();
     this.#helpers = [];
     this.#shares = null;
+    for (const answer of this.#answers.values()) answer(null);
+    this.#answers.clear();
     this.#worker = this.#newWorker();
     this.#phase = "cancelled";
     this.#wordsHeld = -1;
@@ -298,6 +416,86 @@ class ComparisonPanel {
     this.#dropped = null;
     $("dropped").textContent = "or drop files here";
     this.wordsChanged();
+  }
+
+  // ---- the words held, for the labs and for a size opened ------------------------
+
+  // Whether the worker holds the words of a finished run.
+  holdsWords() {
+    return this.#wordsHeld !== -1;
+  }
+
+  // A lab's question of the words the worker holds; its answer, or null
+  // when the worker was ended before it answered.
+  /** @param {Omit<LabAsked, "id">} question @returns {Promise<LabAnswer | null>} */
+  ask(question) {
+    const id = ++this.#asked;
+    return new Promise((resolve) => {
+      this.#answers.set(id, resolve);
+      this.#tell(this.#worker, { ask: /** @type {LabAsked} */ ({ ...question, id }) });
+    });
+  }
+
+  /** @param {LabAnswer} answer */
+  #answered(answer) {
+    this.#answers.get(answer.id)?.(answer);
+    this.#answers.delete(answer.id);
+  }
+
+  // The open form: the hashes measured, and its button the size and hash its fields name.
+  #drawOpenForm() {
+    const result = this.#result;
+    const select = byId("open-hash", HTMLSelectElement);
+    const chosen = select.value;
+    const { sizes, hashes } = measuredOf(result?.csv ?? "");
+    select.replaceChildren(...hashes.map((hash) => {
+      const option = element("option", "", hash);
+      option.value = hash;
+      return option;
+    }));
+    if (hashes.includes(chosen)) select.value = chosen;
+    const field = byId("open-size", HTMLInputElement);
+    if (!sizes.has(Number(field.value)) && sizes.size > 0) field.value = String([...sizes][0]);
+    for (const control of [field, select, byId("open-table", HTMLButtonElement)]) control.disabled = result === null;
+    this.openFieldsChanged();
+  }
+
+  openFieldsChanged() {
+    Object.assign($("open-table").dataset, {
+      openSize: byId("open-size", HTMLInputElement).value.trim(), openHash: byId("open-hash", HTMLSelectElement).value,
+    });
+    $("open-message").textContent = "";
+  }
+
+  // Opens the size and hash the open form names, when that size was measured.
+  openChosen() {
+    const { sizes } = measuredOf(this.#result?.csv ?? "");
+    const { openSize, openHash } = $("open-table").dataset;
+    const size = Number(openSize);
+    if (!sizes.has(size)) {
+      $("open-message").textContent = `${openSize} is no size measured: open one of the sizes the report lists.`;
+      return;
+    }
+    this.openSize(size, openHash ?? "");
+  }
+
+  // Opens size under hash as the stage's table, filed at instant with the
+  // words the worker holds, the first maxOpenedWords of them, by hashchain's rule.
+  /** @param {number} size @param {string} hash */
+  async openSize(size, hash) {
+    if (!this.holdsWords()) return;
+    const answer = await this.ask({ words: { most: maxOpenedWords } });
+    const words = answer?.words;
+    // Filed by hashchain's rule, the first, as hashchain files the same words.
+    const rule = this.#hashchain.filingRules[0].name;
+    if (words === undefined || !this.#parts.table.newTableOf(size, hash, rule)) return;
+    this.#parts.table.fileAtInstant(words.bytes);
+    const filed = Math.min(words.keys, maxOpenedWords);
+    $("open-note").textContent = `Opened ${numberFormat.format(size)} buckets under ${hash} as the stage's table, `
+      + (filed < words.keys ? `filed with the first ${numberFormat.format(filed)} of the list's `
+                              + `${numberFormat.format(words.keys)} distinct words.`
+        : `filed with the list's ${numberFormat.format(filed)} distinct words.`);
+    $("stage").scrollIntoView({ block: "start" });
   }
 
   downloadCsv() {

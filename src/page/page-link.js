@@ -11,7 +11,9 @@
 // prepared tables and their lessons, the plan's form and its link). Offers:
 // copy, makePlan, keepInAddress, open, openLocation and sampleChosen. It asks the table's
 // part for the table in use, for a new one and to file what a link
-// carries, and the predictions for the mode and the kind of question.
+// carries, the predictions for the mode and the kind of question, and the
+// homework's part for the exercise whose link the address keeps, and to
+// open an exercise's link.
 
 // The page's address without a fragment.
 function pageAddress() {
@@ -87,6 +89,12 @@ class Links {
   // address with no fragment, and the page says so. The one place the page
   // writes its address.
   keepInAddress() {
+    const exercise = this.#parts.homework.address();  // an exercise's link stays, whatever its table
+    if (exercise !== null) {
+      $("address-note").textContent = "";
+      history.replaceState(history.state, "", pageAddress() + exercise);
+      return;
+    }
     const table = this.#parts.table.inUse();
     if (table !== this.#lessonOf) this.#showLesson(null, "", "");
     if (table === null) return;
@@ -131,8 +139,10 @@ class Links {
     byId("samples", HTMLSelectElement).value = choice;
   }
 
-  // A page opened with a fragment, or whose fragment changed: the table it carries.
+  // A page opened with a fragment, or whose fragment changed: the table it
+  // carries, or the exercise, which the homework's part opens.
   openLocation(fragment = location.hash) {
+    if (this.#parts.homework.opens(fragment)) return;
     if (fragment.length > 1) this.open(fragment);
   }
 }

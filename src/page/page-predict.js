@@ -10,19 +10,23 @@
 // fills a fresh table with made-up words of a seed that a class can share,
 // one prediction at a time.
 //
+// An exercise's questions are asked in the same form, on the stage, the
+// homework's part judging each answer.
+//
 // Owns: whether Predict is on, the kind of question, whether the next word
 // waiting has its verdict, the operation held for its prediction, and the
 // score; on the page, the predict section (the switch, the kind, the
 // question, the verdict, the score and the practice form). Offers: isOn,
 // kind, isAsking, switchTo, askAs, mustAsk, askNext, askBeforeLookup,
-// askBeforeDelete, askBeforeGrowth, wordFiled, forget, hideQuestion, and the
-// student's intents (check, startPractice). It asks
+// askBeforeDelete, askBeforeGrowth, askForExercise, wordFiled, forget,
+// hideQuestion, and the student's intents (check, startPractice). It asks
 // the table's part to go on filing, to look up, delete or grow once an
-// answer is judged, and for a fresh table to practise on.
+// answer is judged, and for a fresh table to practise on; and the
+// homework's part to judge an exercise's answer.
 
 /**
- * @typedef {{kind: "lookup" | "delete", text: string} | {kind: "grow"}} Held
- *   An operation held for its prediction: a lookup or a delete of text, or a growth.
+ * @typedef {{kind: "lookup" | "delete", text: string} | {kind: "grow"} | {kind: "exercise"}} Held
+ *   An operation held for its prediction: a lookup or a delete of text, or a growth; or an exercise's question.
  */
 
 // The words a practice round files.
@@ -99,6 +103,15 @@ class Predictions {
     return this.#hold({ kind: "grow" }, (table) => table.questionForGrowth(this.#kind));
   }
 
+  // Asks an exercise's question on the stage, the kind, word and place of
+  // it on the question; the homework's part judges the answer.
+  /** @param {Asked} asked */
+  askForExercise(asked) {
+    this.#held = { kind: "exercise" };
+    this.#drawVerdict(null);
+    this.#drawQuestion(asked, asked);
+  }
+
   // Holds held, with Predict on, when the table asks a question of it;
   // whether it does.
   /** @param {Held} held @param {(table: AskedTable) => Question} question */
@@ -137,9 +150,15 @@ class Predictions {
     $("score").textContent = this.#asked === 0 ? "" : "Right: " + this.#right + " of " + this.#asked;
   }
 
-  /** @param {Question | null} question  null, or one that asks nothing, hides the question */
-  #drawQuestion(question) {
+  /**
+   * @param {Question | null} question  null, or one that asks nothing, hides the question
+   * @param {Asked | null} [asked]  of an exercise: what the question is, and its place
+   */
+  #drawQuestion(question, asked = null) {
     const text = this.#drawQuestionText(question);
+    const data = $("question").dataset;
+    for (const key of ["kind", "word", "index"]) delete data[key];
+    if (asked !== null) Object.assign(data, { kind: asked.kind, word: asked.word, index: String(asked.index) });
     this.#parts.table.drawLandedMark();  // no bucket is marked while where a word lands is asked
     if (text !== "") {
       this.#parts.stage.bringIntoView();  // the question is asked on the stage
@@ -177,7 +196,7 @@ class Predictions {
   // ---- intents --------------------------------------------------------------------
 
   // The verdict on what was typed of held, or of the next word waiting.
-  /** @param {AskedTable} table @param {Held | null} held */
+  /** @param {AskedTable} table @param {Exclude<Held, {kind: "exercise"}> | null} held */
   #judge(table, held) {
     const typed = this.#typed();
     if (held === null) return table.judgeNext(typed, this.#kind);
@@ -188,6 +207,19 @@ class Predictions {
     }
   }
 
+  // The homework's part judges the answer to an exercise's question: why it
+  // is no answer, or, once it is kept, the verdict it shows, if any.
+  #checkExercise() {
+    const homework = this.#parts.homework;
+    const outcome = homework.judge(this.#typed());
+    $("prediction-problem").textContent = outcome.problem;
+    if (outcome.problem !== "") return;
+    this.#held = null;
+    this.#drawQuestion(null);
+    this.#drawVerdict(outcome.verdict);
+    homework.checked();
+  }
+
   // Judges the answer given, and, once it is judged, lets the filing or the
   // operation held go on. The focus, when it was in the question and no next
   // question takes it, goes back to the field the operation came from, never
@@ -196,6 +228,10 @@ class Predictions {
     const table = this.#parts.table.inUse();
     if (table === null || $("asking").hidden) return;
     const held = this.#held;
+    if (held?.kind === "exercise") {
+      this.#checkExercise();
+      return;
+    }
     const verdict = this.#judge(table, held);
     if (verdict.problem !== "") {
       $("prediction-problem").textContent = verdict.problem;

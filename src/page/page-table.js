@@ -39,7 +39,8 @@ const lookupControls = {
 /**
  * @typedef {Pick<Table, "waiting" | "questionForNext" | "questionForLookup" | "questionForDelete" |
  *                       "questionForGrowth" | "judgeNext" | "judgeLookup" | "judgeDelete" | "judgeGrowth" |
- *                       "practiceNote" | "link" | "planLink">} AskedTable
+ *                       "practiceNote" | "link" | "planLink" | "size" | "hash" | "collisions" | "costPlot" |
+ *                       "makeExercise">} AskedTable
  *   What the other parts may ask of the table in use; only the table's part changes it.
  *
  * @typedef {object} Filing  Words being filed: those of a paste, and those typed while it lands.
@@ -583,7 +584,7 @@ class TablePart {
   }
 
   // Files every word of text, in order, after any still waiting.
-  /** @param {string} text */
+  /** @param {string | Uint8Array} text */
   fileText(text) {
     const table = this.#table;
     if (table === null) return;
@@ -614,12 +615,22 @@ class TablePart {
     this.#drawNext();  // it offers the operation after
   }
 
-  // Files the operations a link's fragment carries at once, without asking,
-  // as they were done.
-  /** @param {string} fragment */
-  fileCarried(fragment) {
-    this.#current().queueCarried(fragment);
+  // Files every word of text at once and without asking, whatever the speed
+  // and the mode, as a size opened from the comparison is filed.
+  /** @param {string | Uint8Array} text */
+  fileAtInstant(text) {
+    this.#current().queue(text);
     this.#startFiling(true);
+  }
+
+  // Files the operations a link's fragment carries as they were done: at
+  // once and without asking, or, not asIs, played at the speed chosen, as
+  // an exercise's operation is once its question is answered.
+  /** @param {string} fragment */
+  fileCarried(fragment, asIs = true) {
+    if (!asIs && this.#filing === null) this.#parts.player.finishPlaying();
+    this.#current().queueCarried(fragment);
+    this.#startFiling(asIs);
     this.#drawNext();  // its plan, even with no history to file
   }
 
@@ -657,6 +668,7 @@ class TablePart {
     const player = this.#parts.player;
     player.finishPlaying();
     const lookup = table.find(text);
+    table.lookedUp(text);  // for an exercise made of the table
     const played = table.stepsOfLookup(text);
     this.#showResult("find-result", lookup.line, played);
     // At instant, its last step, which marks every key compared.

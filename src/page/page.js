@@ -3,7 +3,7 @@
 // the module's interface and the other parts it asks, and each event is
 // turned into an intent of the part it belongs to: the table's
 // (page-table.js), the player's, the predictions', the link's, the
-// stage's, or the comparison's. No part writes another's state: each offers functions.
+// stage's, the homework's, the comparison's or the labs'. No part writes another's state: each offers functions.
 //
 // Owns: nothing but the listeners. Offers: start, which runs once the
 // page's scripts are read.
@@ -11,7 +11,7 @@
 /**
  * The page's parts, each made once by start(), for each to ask the others.
  * @typedef {Readonly<{drawing: TableDrawing, code: CodeView, table: TablePart, player: Player,
- *                     predictions: Predictions, link: Links, stage: Stage}>} Parts
+ *                     predictions: Predictions, link: Links, stage: Stage, homework: Homework}>} Parts
  */
 
 /** @param {Parts} parts */
@@ -147,6 +147,33 @@ function listenToTheStage({ stage, code }) {
   $("code-kind").addEventListener("change", () => code.choose(byId("code-kind", HTMLSelectElement).value));
 }
 
+/** @param {Homework} homework */
+function listenToHomework(homework) {
+  $("exercise-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    homework.make();
+  });
+  $("exercise-variant").addEventListener("change", () => homework.variantChosen());
+  $("exercise-fragment").addEventListener("focus", () => byId("exercise-fragment", HTMLInputElement).select());
+  $("student-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    homework.start();
+  });
+  $("exercise-next").addEventListener("click", () => homework.next());
+  $("receipt-copy").addEventListener("click", () => homework.copyReceipt());
+  $("receipts-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    homework.grade();
+  });
+  // Files dropped on the receipts' box join its text; text dropped, as the box takes it.
+  $("receipts").addEventListener("drop", (event) => {
+    const files = [...(event.dataTransfer?.files ?? [])];
+    if (files.length === 0) return;
+    event.preventDefault();
+    homework.receiptsDropped(files);
+  });
+}
+
 /** @param {ComparisonPanel} comparison */
 function listenToTheComparison(comparison) {
   $("compare-form").addEventListener("submit", (event) => {
@@ -171,8 +198,44 @@ function listenToTheComparison(comparison) {
     zone.classList.remove("dragging");
     comparison.filesDropped([...(event.dataTransfer?.files ?? [])]);
   });
+  $("open-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    comparison.openChosen();
+  });
+  for (const id of ["open-size", "open-hash"]) $(id).addEventListener("input", () => comparison.openFieldsChanged());
+  // A size measured, opened from the report or the picture.
+  for (const id of ["report", "picture"]) {
+    /** @param {Event} event */
+    const open = (event) => {
+      const control = event.target instanceof Element ? event.target.closest("[data-open-size]") : null;
+      if (control === null) return;
+      event.preventDefault();
+      comparison.openSize(Number(control.getAttribute("data-open-size")), control.getAttribute("data-open-hash") ?? "");
+    };
+    $(id).addEventListener("click", open);
+    $(id).addEventListener("keydown", (event) => {
+      if (event.key === "Enter" || event.key === " ") open(event);
+    });
+  }
   $("download-csv").addEventListener("click", () => comparison.downloadCsv());
   $("download-svg").addEventListener("click", () => comparison.downloadSvg());
+}
+
+/** @param {Labs} labs */
+function listenToTheLabs(labs) {
+  $("collide-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    labs.findCollisions(byId("collide-word", HTMLInputElement).value);
+  });
+  $("collide-file").addEventListener("click", () => labs.fileCollisions());
+  $("flood-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    labs.flood();
+  });
+  $("flood-stop").addEventListener("click", () => labs.stopFlood());
+  $("flood-download-chosen").addEventListener("click", () => labs.downloadFlood("chosen"));
+  $("flood-download-random").addEventListener("click", () => labs.downloadFlood("random"));
+  $("cost-draw").addEventListener("click", () => labs.drawCost());
 }
 
 // The module's WebAssembly, kept in the page gzipped, in base64, and
@@ -198,6 +261,7 @@ async function start() {
     get predictions() { return predictions; },
     get link() { return link; },
     get stage() { return stage; },
+    get homework() { return homework; },
   });
   const scroller = new Scroller();
   const drawing = new TableDrawing(hashchain, scroller);
@@ -207,12 +271,16 @@ async function start() {
   const predictions = new Predictions(hashchain, parts);
   const link = new Links(hashchain, parts);
   const stage = new Stage(parts);
-  const comparison = new ComparisonPanel(hashchain, wasm);
+  const homework = new Homework(hashchain, parts);
+  const comparison = new ComparisonPanel(hashchain, wasm, parts);
+  const labs = new Labs(hashchain, parts, comparison);
   listenToTheTable(parts);
   listenToThePlayer(player);
   listenToPredictions(parts);
   listenToTheStage(parts);
+  listenToHomework(homework);
   listenToTheComparison(comparison);
+  listenToTheLabs(labs);
   const opened = location.hash;  // before the first table's own link takes its place
   table.newTable();
   link.openLocation(opened);

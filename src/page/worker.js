@@ -15,6 +15,9 @@
 //                                 other workers measured, a share's each, in
 //                                 the order of shared; null for one that
 //                                 could not be measured
+//     {ask: {id, collisions: {text, hash, size}}}   a lab's question on the
+//     {ask: {id, cost: {hash}}}                     words held by the last
+//     {ask: {id, words: {most}}}                    run (tutor/labs.h)
 //   worker -> page
 //     {progress: {phase: "reading", file, done, total}}      bytes of a file
 //     {progress: {phase: "measuring", done, total}}         sizes measured
@@ -24,6 +27,8 @@
 //                                 other worker, then taken
 //     {measured: {spreads, memory}}                          a share's outcome
 //     {done: {problem, report, csv, svg, messages, memory}}  the outcome
+//     {answer: {id, collisions | cost | words: {bytes, keys}}}  the lab's answer,
+//                                   none when no run has read a word
 //
 // The page ends the workers to cancel a run. The messages' types are in
 // globals.d.ts, for the type check of both sides.
@@ -136,6 +141,23 @@ function measureShare(hashchain, { values, share }) {
   tell({ measured: { spreads, memory: hashchain.memoryBytes() } }, spreads === null ? [] : [spreads.buffer]);
 }
 
+// Answers a lab's question on the words of the last run.
+/** @param {LabAsked} ask */
+function answer(ask) {
+  /** @type {LabAnswer} */
+  const answered = { id: ask.id };
+  if (comparison !== null && comparison.keys() > 0) {
+    if (ask.collisions !== undefined) {
+      answered.collisions = comparison.collisions(ask.collisions.text, ask.collisions.hash, ask.collisions.size);
+    } else if (ask.cost !== undefined) {
+      answered.cost = comparison.costPlot(ask.cost.hash);
+    } else if (ask.words !== undefined) {
+      answered.words = { bytes: comparison.firstKeys(ask.words.most), keys: comparison.keys() };
+    }
+  }
+  tell({ answer: answered });
+}
+
 /** @type {Promise<void> | null} the module being made, from the first message */
 let ready = null;
 
@@ -152,4 +174,5 @@ self.onmessage = async (/** @type {MessageEvent<ToWorker>} */ { data }) => {
   if (data.run !== undefined) run(hashchain, data.run);
   else if (data.share !== undefined) measureShare(hashchain, data.share);
   else if (data.taken !== undefined) putTogether(hashchain, data.taken.spreads);
+  else if (data.ask !== undefined) answer(data.ask);
 };

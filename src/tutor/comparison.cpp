@@ -11,6 +11,7 @@
 #include "core/cli.h"
 #include "core/sizes.h"
 #include "core/wordscan.h"
+#include "tutor/labs.h"
 
 namespace tutor {
 
@@ -19,6 +20,13 @@ namespace {
 // "hashchain-compare: message\n", as the program says it.
 std::string lineOf(std::string_view message) {
     return writtenText([&](OutputSink& out) { cli::complain(out, cli::compareName, message); });
+}
+
+// What a measuring that measures nothing leaves: the line that says why.
+Measured refused(std::string line) {
+    Measured measured;
+    measured.problem = std::move(line);
+    return measured;
 }
 
 // The words of in, into keys; false after a read error.
@@ -109,6 +117,18 @@ std::uint64_t Comparison::keys() const {
     return keys_->keys();
 }
 
+std::string Comparison::firstKeys(std::size_t most) const {
+    std::string keys;
+    std::size_t given = 0;
+    keys_->forEachKeyWhile([&](std::string_view key) {
+        if (given == most) return false;
+        keys.append(key).append("\n");
+        ++given;
+        return true;
+    });
+    return keys;
+}
+
 std::optional<std::string> Comparison::planned(std::string_view list, std::string_view hashes, Plan& plan) const {
     std::string why;
     std::optional<std::vector<Hash>> named = cli::parseHashList(hashes, why);
@@ -132,13 +152,16 @@ Measured Comparison::written(const Measures& m, const Plan& plan, std::size_t wi
     measured.report = writtenText([&](OutputSink& out) { writeReport(out, m, plan, measured.columns); });
     measured.csv = writtenText([&](OutputSink& out) { writeCsv(out, m, plan); });
     measured.svg = writtenText([&](OutputSink& out) { drawPicture(out, m, files_); });
+    measured.pagePicture =
+        m.oneSize ? measured.svg
+                  : writtenText([&](OutputSink& out) { drawPicture(out, m, files_, PictureMarks::sizes); });
     return measured;
 }
 
 Measured Comparison::measure(std::string_view list, std::string_view hashes, std::size_t width,
                              const Progress& progress) {
     Plan plan;
-    if (const std::optional<std::string> problem = planned(list, hashes, plan)) return {*problem, {}, {}, {}};
+    if (const std::optional<std::string> problem = planned(list, hashes, plan)) return refused(*problem);
     std::uint64_t total = 0, done = 0;
     const Measures m = ::measure(*keys_, plan,
                                  {.measuring = [&](std::uint64_t sizes) -> SizesMeasured* {
@@ -155,11 +178,12 @@ MeasuredView Comparison::viewOf(Measured m) const {
             .csv = std::move(m.csv),
             .svg = std::move(m.svg),
             .messages = messages_,
-            .columns = static_cast<double>(m.columns)};
+            .columns = static_cast<double>(m.columns),
+            .pagePicture = std::move(m.pagePicture)};
 }
 
 MeasuredView Comparison::outOfMemory() const {
-    return viewOf({lineOf("out of memory"), {}, {}, {}});
+    return viewOf(refused(lineOf("out of memory")));
 }
 
 MeasuredView Comparison::measured(std::string_view list, std::string_view hashes, int width, const Progress& progress) {
@@ -276,6 +300,17 @@ MeasuredView Comparison::putTogether(int width, const Progress& progress) {
         shared_.reset();
         return outOfMemory();
     }
+}
+
+CollisionsView Comparison::collisions(std::string_view text, std::string_view hash, int n) const {
+    const Candidates listed = [this](const std::function<bool(std::string_view)>& offer) {
+        keys_->forEachKeyWhile(offer);
+    };
+    return collisionsView(text, hashNamed(hash).value_or(Hash::myHash), n, listed, "words of the word list");
+}
+
+CostPlotView Comparison::costPlot(std::string_view hash) const {
+    return costPlotView(*keys_, hashNamed(hash).value_or(Hash::myHash), {inputName(files_), "The word list's words"});
 }
 
 }  // namespace tutor

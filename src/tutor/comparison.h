@@ -31,6 +31,7 @@ struct Measured {
     std::string problem;  // "hashchain-compare: ..." with its newline, or empty
     std::string report, csv, svg;
     std::size_t columns = 0;  // the width the report is laid out to
+    std::string pagePicture;  // svg, a sweep's points marked with their sizes for the page to open
 };
 
 // Why a file the page picked could not be read, from the name of the
@@ -68,6 +69,9 @@ public:
 
     std::uint64_t words() const;
     std::uint64_t keys() const;
+    // The first most keys, in the order they first came, each ended by a
+    // newline: the words a table of a size measured opens with.
+    std::string firstKeys(std::size_t most) const;
 
     // A line for each file that could not be read.
     // (Memory that runs out in reading is said by measure, once.)
@@ -113,6 +117,13 @@ public:
     // Measures what no share brought back, then the outputs, at a report
     // width of width columns, as measured() gives them.
     MeasuredView putTogether(int width, const Progress& progress = {});
+
+    // The labs on the words read (tutor/labs.h): the words that collide
+    // with the one word of text under the hash of that name at n, the
+    // search trying the words read; and the cost of a lookup against the
+    // load as tables grow under it.
+    CollisionsView collisions(std::string_view text, std::string_view hash, int n) const;
+    CostPlotView costPlot(std::string_view hash) const;
 
 private:
     struct Shared;

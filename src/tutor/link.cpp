@@ -22,6 +22,44 @@ bool unreserved(char c) {
            c == '_' || c == '~';
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Why a fragment carries no table, as the page says it, in one sentence.
+std::string noTable(const std::string& why) {
+    return "This link holds no table: " + why + ".";
+}
+
+// "head or chain", for messages.
+std::string filingRuleNames() {
+    std::array<std::string_view, filingRules.size()> names;
+    std::transform(filingRules.begin(), filingRules.end(), names.begin(),
+                   [](const FilingRuleTraits& t) { return t.name; });
+    return listed(names, " or ");
+}
+
+// Reads the setting a field's value names, when the field is there, by
+// named; false, with why set to what it is not (of names), when it names
+// none.
+template <typename Setting>
+bool readNamed(std::optional<std::string_view> value, std::optional<Setting> (*named)(std::string_view),
+               std::string_view what, const std::string& names, Setting& setting, std::string& why) {
+    if (!value) return true;
+    const std::optional<Setting> read = named(*value);
+    if (!read) {
+        why = "its " + std::string(what) + " is not " + names;
+        return false;
+    }
+    setting = *read;
+    return true;
+}
+
+}  // namespace
+
 std::string percentEncoded(std::string_view bytes) {
     std::string text;
     for (const char c : bytes) {
@@ -33,13 +71,6 @@ std::string percentEncoded(std::string_view bytes) {
         }
     }
     return text;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 std::optional<std::string> percentDecoded(std::string_view text) {
@@ -58,8 +89,20 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return bytes;
 }
 
-// The value of field name in a fragment's fields, "name=value&...".
-std::optional<std::string_view> field(std::string_view fields, std::string_view name) {
+std::optional<std::string> wordOf(std::string_view text) {
+    std::optional<std::string> decoded = percentDecoded(text);
+    if (!decoded || decoded->empty() || std::any_of(decoded->begin(), decoded->end(), isWordSeparator)) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+std::string_view fieldsOf(std::string_view fragment) {
+    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    return fragment;
+}
+
+std::optional<std::string_view> fieldOf(std::string_view fields, std::string_view name) {
     for (std::size_t start = 0; start <= fields.size();) {
         const std::size_t end = std::min(fields.find('&', start), fields.size());
         const std::string_view item = fields.substr(start, end - start);
@@ -71,28 +114,22 @@ std::optional<std::string_view> field(std::string_view fields, std::string_view 
     return std::nullopt;
 }
 
-// Why a fragment carries no table, as the page says it, in one sentence.
-std::string noTable(const std::string& why) {
-    return "This link holds no table: " + why + ".";
+std::vector<std::string_view> listItems(std::string_view list) {
+    std::vector<std::string_view> items;
+    for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+        const std::size_t stop = std::min(list.find(',', start), list.size());
+        items.push_back(list.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return items;
 }
 
-// "head or chain", for messages.
-std::string filingRuleNames() {
-    std::array<std::string_view, filingRules.size()> names;
-    std::transform(filingRules.begin(), filingRules.end(), names.begin(),
-                   [](const FilingRuleTraits& t) { return t.name; });
-    return listed(names, " or ");
-}
-
-// splitmix64 (Steele, Lea and Flood, 2014): a seed's stream, the same everywhere.
-std::uint64_t nextOf(std::uint64_t& state) {
+std::uint64_t nextRandom(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
     return z ^ (z >> 31);
 }
-
-}  // namespace
 
 CarriedTable carriedOf(const Session& session, bool predict, PredictKind predictKind) {
     return {session.firstSize(), session.hash(), predict,     session.history(),
@@ -135,6 +172,8 @@ bool filingsAlone(const CarriedTable& table) {
                        [](const Operation& op) { return op.kind == Operation::Kind::file && !op.planned; });
 }
 
+}  // namespace
+
 std::string itemOf(const Operation& op) {
     const OperationTraits& traits = traitsOf(op.kind);
     const std::string argument = argumentText(op, percentEncoded);
@@ -143,21 +182,13 @@ std::string itemOf(const Operation& op) {
     return op.planned ? std::string(plannedItem) + ":" + written : written;
 }
 
+namespace {
+
 // The items of ops, "A,B,C".
 std::string itemsOf(const std::vector<Operation>& ops) {
     std::string items;
     for (const Operation& op : ops) items.append(items.empty() ? "" : ",").append(itemOf(op));
     return items;
-}
-
-// A word of a link, percent-encoded; nothing when it is cut or garbled, or
-// no one word.
-std::optional<std::string> wordOf(std::string_view text) {
-    std::optional<std::string> decoded = percentDecoded(text);
-    if (!decoded || decoded->empty() || std::any_of(decoded->begin(), decoded->end(), isWordSeparator)) {
-        return std::nullopt;
-    }
-    return decoded;
 }
 
 // The operation of kind, automatic or not, that an item's argument stands
@@ -196,10 +227,8 @@ const OperationTraits* rowNamed(std::string_view named, bool& automatic) {
     return nullptr;
 }
 
-// The operation an item of ops= or words= stands for; nothing when it is cut
-// or garbled. An item of ops= that begins with an operation's item and a
-// ":" is that operation, and one that begins "planned:" such an item done
-// from a plan; any other item, a word filed.
+}  // namespace
+
 std::optional<Operation> operationOf(std::string_view item, bool opsItem) {
     const std::size_t colon = opsItem ? item.find(':') : std::string_view::npos;
     if (colon != std::string_view::npos && item.substr(0, colon) == plannedItem) {
@@ -214,16 +243,16 @@ std::optional<Operation> operationOf(std::string_view item, bool opsItem) {
     return operationOf(Operation::Kind::file, false, item);
 }
 
+namespace {
+
 // The operations of a field's items, "A,B,C", each of ops= or of words=;
 // nothing when one is cut or garbled.
 std::optional<std::vector<Operation>> operationsOf(std::string_view items, bool opsItems) {
     std::vector<Operation> ops;
-    for (std::size_t start = 0; !items.empty() && start <= items.size();) {
-        const std::size_t stop = std::min(items.find(',', start), items.size());
-        std::optional<Operation> op = operationOf(items.substr(start, stop - start), opsItems);
+    for (const std::string_view item : listItems(items)) {
+        std::optional<Operation> op = tutor::operationOf(item, opsItems);
         if (!op) return std::nullopt;
         ops.push_back(std::move(*op));
-        start = stop + 1;
     }
     return ops;
 }
@@ -285,6 +314,52 @@ CarriedTable withPlan(CarriedTable table, std::vector<Operation> plan) {
 
 }  // namespace
 
+std::string tableFields(const CarriedTable& table) {
+    return "size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash));
+}
+
+std::string settingsFields(const CarriedTable& table) {
+    std::string fields;
+    if (table.predictKind != PredictKind::bucket) {
+        fields += "&predict=" + std::string(predictKindName(table.predictKind));
+    }
+    if (table.rule != FilingRule::head) fields += "&file-rule=" + std::string(traitsOf(table.rule).name);
+    if (table.growing.at) fields += "&grow-at=" + loadFactorText(*table.growing.at);
+    if (!growsAsNew(table.growing)) fields += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
+    return fields;
+}
+
+bool readTableFields(std::string_view fields, CarriedTable& table, std::string& why) {
+    const std::optional<std::string_view> size = fieldOf(fields, "size"), hash = fieldOf(fields, "hash"),
+                                          asked = fieldOf(fields, "predict"), fileRule = fieldOf(fields, "file-rule"),
+                                          growAt = fieldOf(fields, "grow-at"), growRule = fieldOf(fields, "grow-rule");
+    if (!size || !hash) {
+        why = "it needs a size and a hash";
+        return false;
+    }
+    std::int64_t n = 0;
+    const auto [end, error] = std::from_chars(size->data(), size->data() + size->size(), n);
+    if (error != std::errc() || end != size->data() + size->size() || !isTableSize(n)) {
+        why = "its size is not a whole number " + tableSizeRange();
+        return false;
+    }
+    table.size = static_cast<std::int32_t>(n);
+    if (!readNamed(hash, hashNamed, "hash", hashNames(), table.hash, why) ||
+        !readNamed(asked, predictKindNamed, "prediction", predictKindNames(), table.predictKind, why) ||
+        !readNamed(fileRule, filingRuleNamed, "filing rule", filingRuleNames(), table.rule, why)) {
+        return false;
+    }
+    if (growAt) {
+        std::string ignored;
+        table.growing.at = loadFactorOf(*growAt, ignored);
+        if (!table.growing.at) {
+            why = "its load factor is not " + std::string(loadFactorRange);
+            return false;
+        }
+    }
+    return readNamed(growRule, growthRuleNamed, "growth rule", growthRuleNames(), table.growing.rule, why);
+}
+
 std::optional<std::vector<Operation>> planTyped(std::string_view text, std::string& why) {
     std::vector<Operation> plan;
     InputSource in = InputSource::fromBytes(text);
@@ -301,16 +376,8 @@ std::optional<std::vector<Operation>> planTyped(std::string_view text, std::stri
 
 std::string fragmentOf(const CarriedTable& table) {
     const bool words = filingsAlone(table);
-    std::string fragment = "#size=" + decimal(table.size) + "&hash=" + std::string(hashName(table.hash)) +
-                           "&mode=" + (table.predict ? "predict" : "watch");
-    if (table.predictKind != PredictKind::bucket) {
-        fragment += "&predict=" + std::string(predictKindName(table.predictKind));
-    }
-    if (table.rule != FilingRule::head) fragment += "&file-rule=" + std::string(traitsOf(table.rule).name);
-    if (!words) {
-        if (table.growing.at) fragment += "&grow-at=" + loadFactorText(*table.growing.at);
-        if (!growsAsNew(table.growing)) fragment += "&grow-rule=" + std::string(traitsOf(table.growing.rule).name);
-    }
+    std::string fragment =
+        "#" + tableFields(table) + "&mode=" + (table.predict ? "predict" : "watch") + settingsFields(table);
     if (!table.history.empty() || table.plan.empty()) {
         fragment += (words ? "&words=" : "&ops=") + itemsOf(table.history);
     }
@@ -319,51 +386,19 @@ std::string fragmentOf(const CarriedTable& table) {
 }
 
 std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why) {
-    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    fragment = fieldsOf(fragment);
     const auto refused = [&](const std::string& reason) -> std::optional<CarriedTable> {
         why = noTable(reason);
         return std::nullopt;
     };
-    const std::optional<std::string_view> size = field(fragment, "size"), hash = field(fragment, "hash"),
-                                          mode = field(fragment, "mode"), words = field(fragment, "words"),
-                                          ops = field(fragment, "ops"), growAt = field(fragment, "grow-at"),
-                                          growRule = field(fragment, "grow-rule"), plan = field(fragment, "plan"),
-                                          asked = field(fragment, "predict"), fileRule = field(fragment, "file-rule");
-    if (!size || !hash || (!words && !ops && !plan)) {
+    const std::optional<std::string_view> mode = fieldOf(fragment, "mode"), words = fieldOf(fragment, "words"),
+                                          ops = fieldOf(fragment, "ops"), plan = fieldOf(fragment, "plan");
+    if (!fieldOf(fragment, "size") || !fieldOf(fragment, "hash") || (!words && !ops && !plan)) {
         return refused("it needs a size, a hash and words");
     }
     CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}, {}};
-    std::int64_t n = 0;
-    const auto [end, error] = std::from_chars(size->data(), size->data() + size->size(), n);
-    if (error != std::errc() || end != size->data() + size->size() || !isTableSize(n)) {
-        return refused("its size is not a whole number " + tableSizeRange());
-    }
-    table.size = static_cast<std::int32_t>(n);
-    const std::optional<Hash> named = hashNamed(*hash);
-    if (!named) {
-        return refused("its hash is not " + hashNames());
-    }
-    table.hash = *named;
-    if (asked) {
-        const std::optional<PredictKind> kind = predictKindNamed(*asked);
-        if (!kind) return refused("its prediction is not " + predictKindNames());
-        table.predictKind = *kind;
-    }
-    if (fileRule) {
-        const std::optional<FilingRule> rule = filingRuleNamed(*fileRule);
-        if (!rule) return refused("its filing rule is not " + filingRuleNames());
-        table.rule = *rule;
-    }
-    if (growAt) {
-        std::string ignored;
-        table.growing.at = loadFactorOf(*growAt, ignored);
-        if (!table.growing.at) return refused("its load factor is not " + std::string(loadFactorRange));
-    }
-    if (growRule) {
-        const std::optional<GrowthRule> rule = growthRuleNamed(*growRule);
-        if (!rule) return refused("its growth rule is not " + growthRuleNames());
-        table.growing.rule = *rule;
-    }
+    std::string reason;
+    if (!readTableFields(fragment, table, reason)) return refused(reason);
     if (ops || words) {
         std::optional<std::vector<Operation>> history = operationsOf(ops ? *ops : *words, ops.has_value());
         if (!history) return refused(ops ? "its operations are cut or garbled" : "its words are cut or garbled");
@@ -491,12 +526,12 @@ std::vector<std::string> practiceWords(std::uint64_t seed, std::size_t count) {
     std::vector<std::string> words;
     for (std::size_t w = 0; w < count; ++w) {
         std::string word;
-        const std::uint64_t syllables = 1 + nextOf(state) % 3;
+        const std::uint64_t syllables = 1 + nextRandom(state) % 3;
         for (std::uint64_t s = 0; s < syllables; ++s) {
-            word += consonants[nextOf(state) % consonants.size()];
-            word += vowels[nextOf(state) % vowels.size()];
+            word += consonants[nextRandom(state) % consonants.size()];
+            word += vowels[nextRandom(state) % vowels.size()];
         }
-        if (nextOf(state) % 3 == 0) word += consonants[nextOf(state) % consonants.size()];
+        if (nextRandom(state) % 3 == 0) word += consonants[nextRandom(state) % consonants.size()];
         words.push_back(std::move(word));
     }
     return words;

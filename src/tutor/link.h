@@ -70,6 +70,48 @@ std::string fragmentOf(const CarriedTable& table);
 // says so, when it carries none.
 std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& why);
 
+// What a table's link and an exercise's are made of, each defined here
+// once: a word's bytes percent-encoded, a field of the fragment, the
+// table's settings as fields, an operation as its item.
+
+// The bytes of text as a link holds them: RFC 3986's unreserved characters
+// as themselves, every other byte %HH.
+std::string percentEncoded(std::string_view bytes);
+// The bytes a link's text holds; nothing when a %HH is cut or garbled.
+std::optional<std::string> percentDecoded(std::string_view text);
+// A word of a link, percent-encoded; nothing when it is cut or garbled, or
+// no one word by the dialogue's word rule.
+std::optional<std::string> wordOf(std::string_view text);
+
+// A fragment's fields: the fragment without its "#".
+std::string_view fieldsOf(std::string_view fragment);
+// The value of field name in a fragment's fields, "name=value&...".
+std::optional<std::string_view> fieldOf(std::string_view fields, std::string_view name);
+// The items of a list field's value, "a,b,c"; none for "".
+std::vector<std::string_view> listItems(std::string_view list);
+
+// The table's size and hash as a link's fields, "size=10&hash=myHash2";
+// and its settings, each when it is not a new table's ("" when none is):
+// the kind of prediction asked, the filing rule and how it grows,
+// "&predict=reduce&file-rule=chain&grow-at=0.75&grow-rule=prime".
+std::string tableFields(const CarriedTable& table);
+std::string settingsFields(const CarriedTable& table);
+// Reads the size, hash and settings of a fragment's fields into table;
+// false, with why set to the clause that says what is wrong ("its size is
+// not ..."), when one is missing or bad.
+bool readTableFields(std::string_view fields, CarriedTable& table, std::string& why);
+
+// An operation as an item of ops=: "cat", "delete:cat", "grew:double".
+std::string itemOf(const Operation& op);
+// The operation an item of ops= (opsItem) or words= stands for; nothing when
+// it is cut or garbled. An item of ops= that begins with an operation's
+// item and a ":" is that operation; any other item, a word filed.
+std::optional<Operation> operationOf(std::string_view item, bool opsItem);
+
+// The next number of a seed's stream, splitmix64 (Steele, Lea and Flood,
+// 2014): the same for the same state on every machine.
+std::uint64_t nextRandom(std::uint64_t& state);
+
 // The longest link the page gives: about what an address bar takes.
 constexpr std::size_t longestLink = std::size_t{32} * 1024;
 

@@ -127,6 +127,19 @@ constexpr bool takesWord(Operation::Kind kind) {
     return traitsOf(kind).argument == Argument::word;
 }
 
+// A lookup is no operation, but an exercise asks for one among its
+// operations: in its ops=, as this item and a ":" before its word, as
+// "find:cat".
+inline constexpr std::string_view lookupItem = "find";
+
+static_assert(
+    [] {
+        for (const OperationTraits& traits : operationTraits) {
+            if (traits.item == lookupItem || traits.automaticItem == lookupItem) return false;
+        }
+        return true;
+    }(),
+    "no operation's item is the lookup's");
 // The argument of op as text: its word as shownWord(word) shows it, or its
 // growth rule's name.
 template <typename ShownWord>

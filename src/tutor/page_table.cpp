@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <new>
 
+#include "compare/keyset.h"
 #include "core/cli.h"
 #include "core/format.h"
 #include "core/hashing.h"
 #include "explain/explanation.h"
 #include "hashchain/dialogue.h"
 #include "tutor/figures.h"
+#include "tutor/labs.h"
 #include "tutor/link.h"
+#include "tutor/page_exercise.h"
 #include "tutor/predict.h"
 #include "tutor/steps.h"
 
@@ -99,25 +102,9 @@ BucketView bucketView(const DrawnBucket& drawn) {
     return {.bucket = drawn.bucket, .reachable = drawn.reachable, .entries = entriesOf(drawn.entries)};
 }
 
-VerdictView verdictView(const Verdict& v) {
-    return {
-        .problem = {}, .right = v.right, .bucket = v.bucket, .slip = v.slip, .slips = v.slips, .sentence = v.sentence};
-}
-
 // The kind of prediction of that name, and for a name of none, the bucket.
 PredictKind kindNamed(const std::string& name) {
     return predictKindNamed(name).value_or(PredictKind::bucket);
-}
-
-// Judges where word lands at n, as a question of kind asked it.
-Verdict judgeLanding(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of,
-                     PredictKind kind) {
-    return kind == PredictKind::reduce ? judgeReduction(word, hash, n, prediction, of)
-                                       : judgeBucket(word, hash, n, prediction, of);
-}
-
-VerdictView refusal(std::string problem) {
-    return {.problem = std::move(problem), .right = false, .bucket = 0, .slip = {}, .slips = {}, .sentence = {}};
 }
 
 std::vector<PartView> partsOf(const Explanation& explanation) {
@@ -239,17 +226,13 @@ LinkView linkView(const std::string& base, const std::string& fragment, const st
             .fragment = {},
             .fileNote = {}};
     }
-    // A page opened from a file has an address of this computer's alone: a copy elsewhere takes the fragment.
-    const bool fromFile = base.starts_with("file:");
     return {.href = href,
             .problem = {},
             .said = said,
             .copied = said + ", copied to the clipboard",
             .addressNote = {},
             .fragment = fragment,
-            .fileNote = fromFile ? "This page is opened from a file, so the link opens on this computer only. For a "
-                                   "copy of the page anywhere else, put this after its address:"
-                                 : ""};
+            .fileNote = fileNote(base)};
 }
 
 GrownView grownView(const std::optional<Grown>& grown, std::int32_t size) {
@@ -274,6 +257,15 @@ GrownView grownView(const std::optional<Grown>& grown, std::int32_t size) {
 }
 
 }  // namespace
+
+VerdictView verdictView(const Verdict& v) {
+    return {
+        .problem = {}, .right = v.right, .bucket = v.bucket, .slip = v.slip, .slips = v.slips, .sentence = v.sentence};
+}
+
+VerdictView refusal(std::string problem) {
+    return {.problem = std::move(problem), .right = false, .bucket = 0, .slip = {}, .slips = {}, .sentence = {}};
+}
 
 PageTable::PageTable(int n, const std::string& hash, const std::string& rule)
     : session_(n, hashNamed(hash).value_or(dialogue::defaultHash), filingRuleNamed(rule).value_or(FilingRule::head)) {}
@@ -530,6 +522,47 @@ std::vector<RowView> PageTable::drawing() const {
     return rows;
 }
 
+bool PageTable::undo() {
+    if (!session_.undo()) return false;
+    const std::size_t kept = session_.history().size();
+    std::erase_if(lookups_, [kept](const FindAt& lookup) { return lookup.before > kept; });
+    return true;
+}
+
+void PageTable::lookedUp(const std::string& text) {
+    std::string why;
+    if (std::optional<std::string> word = oneWordOf(text, why)) {
+        lookups_.push_back({session_.history().size(), std::move(*word)});
+    }
+}
+
+ExerciseView PageTable::makeExercise(const std::string& title, bool variant, const std::string& feedback,
+                                     const std::string& seed, const std::string& kind) const {
+    const std::optional<Feedback> told = feedbackNamed(feedback);
+    const std::optional<std::uint64_t> drawn = seedOf(seed);
+    if (!told || !drawn) return exerciseView(std::nullopt, !told ? "The feedback is not each or end." : seedRule());
+    std::string why;
+    const std::optional<Exercise> exercise =
+        exerciseOf(session_, lookups_, {title, *drawn, variant, *told, kindNamed(kind)}, why);
+    if (!exercise) return exerciseView(std::nullopt, why);
+    const std::size_t length = fragmentOf(*exercise).size();
+    if (linkProblem(length)) {
+        return exerciseView(std::nullopt, "This exercise's link would be " + decimal(length) +
+                                              " characters long, more than an address bar takes (" +
+                                              decimal(longestLink) + "): make it of fewer or shorter words.");
+    }
+    return exerciseView(exercise, "");
+}
+
+CollisionsView PageTable::collisions(const std::string& text) const {
+    return collisionsView(text, session_.hash(), size(), madeUpCandidates(), "made-up words");
+}
+
+CostPlotView PageTable::costPlot() const {
+    return costPlotView(wordsFiled(session_), session_.hash(),
+                        {"the words filed into the table", "The words filed into the table"});
+}
+
 LookupView PageTable::find(const std::string& text) const {
     const Lookup lookup = session_.find(text);
     return {.outcome = lookupName(lookup.kind),
@@ -548,26 +581,20 @@ QuestionView PageTable::questionForNext(const std::string& kind) const {
     }
     const std::optional<std::string_view> next = session_.nextWaiting();
     if (!next) return {};
-    const bool noBucket = reducesSigned(session_.hash());
-    if (kindNamed(kind) == PredictKind::reduce) {
-        return {.question = reductionQuestion(*next, session_.hash(), session_.size()), .noBucketAnswers = noBucket};
-    }
-    return {.question = "Where does " + std::string(*next) + " land? A bucket from 0 to " +
-                        decimal(session_.size() - 1) + (noBucket ? ", or no bucket." : "."),
-            .noBucketAnswers = noBucket};
+    return questionView(Predicted::filing, *next, session_.size(), kindNamed(kind));
 }
 
 QuestionView PageTable::questionForLookup(const std::string& text) const {
     const Lookup lookup = session_.find(text);
     if (lookup.kind != Lookup::Kind::walked && lookup.kind != Lookup::Kind::noBucket) return {};
-    return {.question = "How many keys does looking up " + lookup.word + " compare?", .noBucketAnswers = false};
+    return questionView(Predicted::lookup, lookup.word, session_.size());
 }
 
 QuestionView PageTable::questionForDelete(const std::string& text) const {
     std::string why;
     const std::optional<std::string> word = oneWordOf(text, why);
     if (!word) return {};
-    return {.question = "How many keys does deleting " + *word + " compare?", .noBucketAnswers = false};
+    return questionView(Predicted::deletion, *word, session_.size());
 }
 
 QuestionView PageTable::questionForGrowth(const std::string& kind) const {
@@ -578,16 +605,12 @@ QuestionView PageTable::questionForGrowthBy(GrowthRule rule, const std::string& 
     const std::optional<std::int32_t> to = grownSize(rule, session_.size());
     const std::optional<std::string_view> word = session_.firstMoved();
     if (!to || !word) return {};
-    const bool noBucket = reducesSigned(session_.hash());
-    if (kindNamed(kind) == PredictKind::reduce) {
-        return {.question = "The table grows to " + decimal(*to) + " buckets, and " + std::string(*word) +
-                            " is the first node to move. " + reductionQuestion(*word, session_.hash(), *to),
-                .noBucketAnswers = noBucket};
-    }
-    return {.question = "The table grows to " + decimal(*to) + " buckets. Where does " + std::string(*word) +
-                        ", the first node to move, land? A bucket from 0 to " + decimal(*to - 1) +
-                        (noBucket ? ", or no bucket." : "."),
-            .noBucketAnswers = noBucket};
+    return questionView(Predicted::growth, *word, *to, kindNamed(kind));
+}
+
+QuestionView PageTable::questionView(Predicted of, std::string_view word, std::int32_t n, PredictKind kind) const {
+    const Hash hash = session_.hash();
+    return {.question = questionOf(of, word, n, hash, kind), .noBucketAnswers = asksABucket(of) && reducesSigned(hash)};
 }
 
 VerdictView PageTable::judgeNext(const std::string& typed, const std::string& kind) const {
@@ -596,9 +619,10 @@ VerdictView PageTable::judgeNext(const std::string& typed, const std::string& ki
         if (op->kind == Operation::Kind::grow) return judgeGrowthBy(op->rule, typed, kind);
     }
     const std::optional<std::string_view> next = session_.nextWaiting();
-    const std::optional<Prediction> prediction = predictionOf(typed);
     if (!next) return refusal("No word waits to be filed.");
-    if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
+    std::string why;
+    const std::optional<Prediction> prediction = answerOf(Predicted::filing, typed, why);
+    if (!prediction) return refusal(why);
     return verdictView(
         judgeLanding(*next, session_.hash(), session_.size(), *prediction, Predicted::filing, kindNamed(kind)));
 }
@@ -614,8 +638,9 @@ VerdictView PageTable::judgeDelete(const std::string& text, const std::string& t
 
 VerdictView PageTable::judgeWalk(const std::string& text, const std::string& typed, Predicted of) const {
     const Lookup lookup = session_.find(text);
-    const std::optional<Prediction> prediction = predictionOf(typed);
-    if (!prediction || prediction->noBucket) return refusal("A count is a whole number.");
+    std::string why;
+    const std::optional<Prediction> prediction = answerOf(of, typed, why);
+    if (!prediction) return refusal(why);
     return verdictView(judgeCompared(lookup, of, prediction->bucket));
 }
 
@@ -626,9 +651,10 @@ VerdictView PageTable::judgeGrowth(const std::string& typed, const std::string& 
 VerdictView PageTable::judgeGrowthBy(GrowthRule rule, const std::string& typed, const std::string& kind) const {
     const std::optional<std::int32_t> to = grownSize(rule, session_.size());
     const std::optional<std::string_view> word = session_.firstMoved();
-    const std::optional<Prediction> prediction = predictionOf(typed);
     if (!to || !word) return refusal("The table cannot grow further.");
-    if (!prediction) return refusal("A bucket is a whole number, or \"no bucket\".");
+    std::string why;
+    const std::optional<Prediction> prediction = answerOf(Predicted::growth, typed, why);
+    if (!prediction) return refusal(why);
     return verdictView(judgeLanding(*word, session_.hash(), *to, *prediction, Predicted::growth, kindNamed(kind)));
 }
 
@@ -828,6 +854,13 @@ CarriedView carriedView(const std::string& fragment) {
             .growAt = table->growing.at ? loadFactorText(*table->growing.at) : "",
             .growRule = std::string(traitsOf(table->growing.rule).name),
             .fileRule = std::string(traitsOf(table->rule).name)};
+}
+
+std::string fileNote(const std::string& base) {
+    // A page opened from a file has an address of this computer's alone: a copy elsewhere takes the fragment.
+    if (!base.starts_with("file:")) return {};
+    return "This page is opened from a file, so the link opens on this computer only. For a copy of the page "
+           "anywhere else, put this after its address:";
 }
 
 std::string sizeProblemOf(const std::string& text) {

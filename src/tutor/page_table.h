@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tutor/exercise.h"
 #include "tutor/figures.h"
 #include "tutor/predict.h"
 #include "tutor/session.h"
@@ -86,7 +87,8 @@ public:
     std::string growAt() const;
     std::string growthRule() const;
 
-    bool undo() { return session_.undo(); }
+    // Takes the last operation back, with the lookups done since.
+    bool undo();
     // What a screen reader is told once undo takes the last operation
     // back, asked before it does; "" when there is none.
     std::string undoSaid() const;
@@ -97,6 +99,23 @@ public:
     std::vector<RowView> drawing() const;
 
     LookupView find(const std::string& text) const;
+    // Keeps a lookup of the one word of text that the student made, for an
+    // exercise made from the table, which asks of it where it was made.
+    void lookedUp(const std::string& text);
+    // An exercise of the table's history and the lookups made, titled
+    // title, with each student's words their own when variant, told
+    // whether an answer is right as feedback names it, of the seed, a whole
+    // number as typed, where a word lands asked of the kind of that name;
+    // or the problem that there is none.
+    ExerciseView makeExercise(const std::string& title, bool variant, const std::string& feedback,
+                              const std::string& seed, const std::string& kind) const;
+
+    // The labs on the table (tutor/labs.h): the words that collide with the
+    // one word of text at its size under its hash, the search trying
+    // made-up words; and the cost of a lookup against the load as tables
+    // grow with the words it was given.
+    CollisionsView collisions(const std::string& text) const;
+    CostPlotView costPlot() const;
 
     // The question a prediction is asked before the next word waiting
     // lands, before a lookup or a delete of text, or before a growth. Where
@@ -164,13 +183,22 @@ private:
     // setting leaves in force.
     std::string growthKeptSaid() const;
     FiledView viewOf(const FiledWord& filed) const;
+    // The question a prediction of of asks of word in a table of n buckets, of kind.
+    QuestionView questionView(Predicted of, std::string_view word, std::int32_t n,
+                              PredictKind kind = PredictKind::bucket) const;
     // Judges a prediction, as typed, of the keys a lookup of text compares, for the operation of.
     VerdictView judgeWalk(const std::string& text, const std::string& typed, Predicted of) const;
     std::vector<PartView> explanationOfWord(std::optional<std::string_view> word) const;
     static FiguresView figuresView(const Figures& figures);
 
     Session session_;
+    std::vector<FindAt> lookups_;
 };
+
+// A verdict as the module answers with it, and one that says why a
+// prediction could not be judged.
+VerdictView verdictView(const Verdict& verdict);
+VerdictView refusal(std::string problem);
 
 // The module's free answers.
 std::vector<HashView> hashViews();
@@ -181,6 +209,10 @@ std::vector<FilingRuleView> filingRuleViews();
 std::vector<OperationView> operationViews();
 CarriedView carriedView(const std::string& fragment);
 std::string sizeProblemOf(const std::string& text);
+// For a page whose address is base, opened from a file, what the page says
+// beside a link of it: that it opens on this computer only, and that a copy
+// elsewhere takes its fragment; "" for a page served from anywhere else.
+std::string fileNote(const std::string& base);
 std::string seedProblemOf(const std::string& text);
 // What the page's count of words filed adds for the words with no bucket:
 // ", and 1 word with no bucket, not filed"; "" for none.

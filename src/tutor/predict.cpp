@@ -287,6 +287,40 @@ std::optional<Prediction> predictionOf(std::string_view text) {
     return Prediction{false, value};
 }
 
+std::string questionOf(Predicted of, std::string_view word, std::int32_t n, Hash hash, PredictKind kind) {
+    const std::string shown(word);
+    const std::string buckets =
+        " A bucket from 0 to " + decimal(n - 1) + (reducesSigned(hash) ? ", or no bucket." : ".");
+    const bool reduce = kind == PredictKind::reduce;
+    switch (of) {
+    case Predicted::filing:
+        return reduce ? reductionQuestion(word, hash, n) : "Where does " + shown + " land?" + buckets;
+    case Predicted::growth:
+        if (reduce) {
+            return "The table grows to " + decimal(n) + " buckets, and " + shown + " is the first node to move. " +
+                   reductionQuestion(word, hash, n);
+        }
+        return "The table grows to " + decimal(n) + " buckets. Where does " + shown +
+               ", the first node to move, land?" + buckets;
+    case Predicted::lookup: return "How many keys does looking up " + shown + " compare?";
+    case Predicted::deletion: return "How many keys does deleting " + shown + " compare?";
+    }
+    return {};
+}
+
+std::optional<Prediction> answerOf(Predicted of, std::string_view typed, std::string& why) {
+    const std::optional<Prediction> prediction = predictionOf(typed);
+    if (asksABucket(of)) {
+        if (!prediction) why = "A bucket is a whole number, or \"no bucket\".";
+        return prediction;
+    }
+    if (!prediction || prediction->noBucket) {
+        why = "A count is a whole number.";
+        return std::nullopt;
+    }
+    return prediction;
+}
+
 std::vector<Slip> slipCatalogue() {
     std::vector<Slip> slips;
     for (const SlipVariant& variant : variants()) slips.push_back(variant.slip);
@@ -337,6 +371,12 @@ Verdict judgeReduction(std::string_view word, Hash hash, std::int32_t n, const P
                                             : ", not " + answer + ": below 0, " + where + ".");
     nameTheSlip(verdict, slipsGiving(word, steps, hash, n, prediction, PredictKind::reduce), answer, steps, n, of);
     return verdict;
+}
+
+Verdict judgeLanding(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of,
+                     PredictKind kind) {
+    return kind == PredictKind::reduce ? judgeReduction(word, hash, n, prediction, of)
+                                       : judgeBucket(word, hash, n, prediction, of);
 }
 
 Verdict judgeCompared(const Lookup& walk, Predicted of, std::int64_t predicted) {

@@ -46,6 +46,24 @@ struct Prediction {
 };
 std::optional<Prediction> predictionOf(std::string_view text);
 
+// Whether a prediction of of is a bucket (a filing's, a growth's), or else
+// a count of keys.
+constexpr bool asksABucket(Predicted of) {
+    return of == Predicted::filing || of == Predicted::growth;
+}
+
+// The question a prediction of of asks of word, in one sentence: where it
+// lands in a table of n buckets under hash, asked of kind, for a growth as
+// the first node that moves to n; or how many keys a lookup or a delete of
+// it compares.
+std::string questionOf(Predicted of, std::string_view word, std::int32_t n, Hash hash,
+                       PredictKind kind = PredictKind::bucket);
+
+// The answer typed to a question of of: a bucket as predictionOf takes it,
+// or a count, which is never no bucket; nothing, with why set to what an
+// answer is, when it is none.
+std::optional<Prediction> answerOf(Predicted of, std::string_view typed, std::string& why);
+
 // The catalogue, by the names the page gives them.
 struct Slip {
     std::string_view name;
@@ -73,6 +91,11 @@ std::string reductionQuestion(std::string_view word, Hash hash, std::int32_t n);
 // Judges the prediction of the reduction of word's value at n, as
 // reductionQuestion asks it: by the slips of a reduction alone.
 Verdict judgeReduction(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of);
+
+// Judges where word lands at n, as a question of kind asks it: its bucket,
+// or the reduction of its value.
+Verdict judgeLanding(std::string_view word, Hash hash, std::int32_t n, const Prediction& prediction, Predicted of,
+                     PredictKind kind);
 
 // Judges a prediction of how many keys walk compares, a lookup's or, for
 // a delete, the lookup of its word, which compares what the delete does; a

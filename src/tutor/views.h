@@ -230,9 +230,118 @@ struct OperationView {
     bool queued;
 };
 
+// When a student is told whether an answer is right, as the page offers it.
+struct FeedbackView {
+    std::string name, said;
+};
+
+// An exercise as the page shows it, or why a link, or the table, holds
+// none: for a link that is no exercise's at all, isExercise is false.
+struct ExerciseView {
+    std::string problem;
+    bool isExercise;
+    std::string title, identity;
+    std::string fragment;  // its link's fragment, as the page writes it
+    int size;
+    std::string hash, feedback;
+    bool variant;
+    int questions;
+    std::string said;        // what it asks, and when a student is told, in a sentence or two
+    std::string startTable;  // the fragment of its table before the first task
+};
+
+// A question of a student's exercise: its kind (bucket, compared or
+// moved), the word it asks of, its place from 0, the sentence, what it asks
+// of (the operation's name, or "lookup"), the table's fragment as it is
+// asked, and the fragment of the operation to do on that table once it is
+// answered ("" for a lookup, which the page does itself).
+struct AskedView {
+    std::string kind, word;
+    int index;
+    std::string question;
+    bool noBucketAnswers;
+    std::string task, before, operation;
+};
+
+struct GradedAnswerView {
+    std::string answer;
+    bool right;
+    std::string slip;
+};
+
+// A receipt graded: its flag's name ("" for none) and what it means.
+struct GradedView {
+    std::string student, flag, flagSaid, exercise;
+    bool graded;
+    int score, questions, receiptScore;
+    std::vector<GradedAnswerView> answers;
+};
+
+// Receipts graded against an exercise: the labels of its questions, a row
+// for each receipt, the CSV, and what the page says of them.
+struct GradingView {
+    std::string problem;
+    std::vector<std::string> questions;
+    std::vector<GradedView> receipts;
+    std::string csv, said;
+};
+
 struct MeasuredView {
     std::string problem, report, csv, svg, messages;
     double columns;
+    std::string pagePicture;  // the picture as the page shows it, a sweep's points marked with their sizes
+};
+
+// The labs (tutor/labs.h). A word that lands in the bucket of another, and
+// what makes it: cause bytes, sum, pairs or search.
+struct CollidingView {
+    std::string word, cause;
+};
+
+// A cause that holds for the hash, its sentence, and how many of its words
+// are listed.
+struct CauseView {
+    std::string name, why;
+    double listed;
+};
+
+// The words that collide with a word; problem says why none are looked for.
+struct CollisionsView {
+    std::string problem, word;
+    int bucket;
+    std::string said;  // where the word lands, and whether any word lands with it
+    std::vector<CollidingView> words;
+    std::vector<CauseView> causes;
+    double tried;
+    std::string searched;  // what the search tried, in a sentence
+};
+
+// A flood as it stands: its words found and filed, and once filed, the keys
+// compared per lookup of each table, as the CSV's lookup_cost has them.
+struct FloodView {
+    double asked, found, tried;
+    int size, bucket;
+    bool searching;  // more words are wanted, and the search has tries left
+    double filedChosen, filedRandom;
+    std::string chosenCost, randomCost;  // "" until a word of the table is filed
+    std::string chosenShown, randomShown;
+    std::string said;    // what the words chosen are, and how many were found
+    std::string filing;  // how each table files, in a sentence
+    std::vector<std::string> firstWords;
+};
+
+struct CostPointView {
+    std::string rule;
+    int size;
+    double keys;
+    bool beforeGrowth;
+    std::string load, hit, miss;  // hit and miss as the CSV writes a figure
+    std::string shownHit, shownMiss, uniformHit, uniformMiss;
+};
+
+struct CostPlotView {
+    std::string svg, said;
+    std::vector<CostPointView> points;
 };
 
 }  // namespace tutor

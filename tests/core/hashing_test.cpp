@@ -214,6 +214,56 @@ TEST(hashing, everyRowsStepsGiveItsValue) {
     }
 }
 
+// What a row says its hash cannot tell apart, its value cannot: random
+// words of bytes below 0x80, reordered, reordered within lanes, their sum
+// traded between two bytes, and two neighbours traded for pairTrade, keep
+// the value of a hash of that trait; and a hash without it tells such a
+// pair of words apart.
+TEST(hashing, whatEveryRowCannotTellApartItsValueCannot) {
+    std::mt19937 random(47);
+    const auto reordered = [&](std::string word, std::size_t stride) {
+        for (std::size_t lane = 0; lane < stride; ++lane) {
+            std::string bytes;
+            for (std::size_t i = lane; i < word.size(); i += stride) bytes += word[i];
+            std::shuffle(bytes.begin(), bytes.end(), random);
+            for (std::size_t i = lane, k = 0; i < word.size(); i += stride) word[i] = bytes[k++];
+        }
+        return word;
+    };
+    for (const HashTraits& traits : hashTraits) {
+        SCOPED_TRACE(traits.name);
+        for (int round = 0; round < 200; ++round) {
+            std::string word(8 + random() % 24, '\0');
+            for (char& c : word) c = static_cast<char>('0' + random() % 64);  // room either side for a trade
+            const std::uint32_t value = traits.value(word);
+            if (traits.orderBlind) {
+                EXPECT_EQ(traits.value(reordered(word, 1)), value);
+            }
+            if (traits.laneBlind) {
+                EXPECT_EQ(traits.value(reordered(word, 4)), value);
+            }
+            std::string traded = word;
+            ++traded[random() % 4];
+            --traded[4 + random() % 4];
+            if (traits.sumAlone) {
+                EXPECT_EQ(traits.value(traded), value);
+            }
+            const std::size_t at = random() % (word.size() - 1);
+            traded = word;
+            traded[at] = static_cast<char>(traded[at] + 1);
+            traded[at + 1] = static_cast<char>(traded[at + 1] - static_cast<int>(traits.pairTrade));
+            if (traits.pairTrade != 0) {
+                EXPECT_EQ(traits.value(traded), value);
+            }
+        }
+        EXPECT_EQ(traits.value("ab") == traits.value("ba"), traits.orderBlind);
+        EXPECT_EQ(traits.value("abcde") == traits.value("ebcda"), traits.laneBlind);
+        EXPECT_EQ(traits.value("ac") == traits.value("bb"), traits.sumAlone);
+        EXPECT_EQ(traits.value("Aa") == traits.value("BB"), traits.pairTrade == 31);
+        EXPECT_TRUE(traits.laneBlind || !traits.orderBlind);
+    }
+}
+
 // The contrast of a colour "#rrggbb" against white, as WCAG 2.1 measures it.
 double contrastAgainstWhite(std::string_view colour) {
     double luminance = 0;

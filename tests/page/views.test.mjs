@@ -77,11 +77,41 @@ function views() {
   const comparison = new hashchain.Comparison();
   readFixture(comparison, "compare_words.in");
   const measured = [comparison.measure("5", "myHash", 80), comparison.measure("5-1", "myHash", 80)];
+  const listCollisions = [comparison.collisions("cat", "myHash2", 10), comparison.collisions("", "myHash2", 10)];
+  const plots = [comparison.costPlot("fnv1a")];
   comparison.dispose();
+  const labTable = new hashchain.Table(10, "myHash2");
+  labTable.queue("cat dog act");
+  while (labTable.fileNext() !== null);
+  const collisions = [...listCollisions, labTable.collisions("cat"), labTable.collisions("cat dog")];
+  plots.push(labTable.costPlot());
+  labTable.dispose();
+  const flooding = new hashchain.Flooding("myHash", 16, 10);
+  const floods = [flooding.state()];
+  while (flooding.search(1000));
+  flooding.file("chosen", 10);
+  flooding.file("random", 10);
+  floods.push(flooding.state());
+  flooding.dispose();
   const sparse = new hashchain.Table(100000, "myHash");  // whose drawing has gaps
   sparse.file("cat");
   const rows = sparse.drawing();
   sparse.dispose();
+  // An exercise made from a table, done, and its receipt graded; and a link that holds none.
+  const taught = new hashchain.Table(7, "myHash");
+  taught.queue("cat dog act");
+  while (taught.fileNext() !== null);
+  taught.lookedUp("cat");
+  taught.remove("dog");
+  const exercises = [taught.makeExercise("Chains", true, "each", "42", "bucket"),
+                     taught.makeExercise("x".repeat(61), true, "each", "42", "reduce"),
+                     hashchain.exercise("#exercise=2")];
+  taught.dispose();
+  const round = new hashchain.Assignment(exercises[0].fragment, "Ann Lee");
+  const asked = Array.from({ length: round.questions() }, (_, i) => round.question(i));
+  while (round.answered() < round.questions()) round.answer("1");
+  const grading = hashchain.grade(exercises[0].fragment, round.receipt() + round.receipt().replace("Ann", "Bo"));
+  round.dispose();
   const samples = hashchain.samples;
   const tables = parts.filter((part) => part.kind === "table");
   return {
@@ -114,6 +144,18 @@ function views() {
     FilingRule: hashchain.filingRules,
     Operation: hashchain.operations,
     Measured: measured,
+    Feedback: hashchain.feedbacks,
+    Exercise: exercises,
+    Asked: asked,
+    GradedAnswer: grading.receipts.flatMap((graded) => graded.answers),
+    Graded: grading.receipts,
+    Grading: [grading, hashchain.grade(exercises[0].fragment, "")],
+    Colliding: collisions.flatMap((found) => found.words),
+    Cause: collisions.flatMap((found) => found.causes),
+    Collisions: collisions,
+    Flood: floods,
+    CostPoint: plots.flatMap((plot) => plot.points),
+    CostPlot: plots,
   };
 }
 

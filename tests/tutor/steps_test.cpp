@@ -218,7 +218,7 @@ TEST(steps, theMovesNotPlayedOneByOneAndTablesNotDrawnWholeAreNoMove) {
     EXPECT_EQ(played.steps[played.steps.size() - 3].moving, static_cast<int>(tutor::movesPlayed) - 1);
     const auto large = sessionOf(600, Hash::myHash, {"cat"});
     ASSERT_TRUE(large->grow());
-    const tutor::Step& move = tutor::stepsOfLast(*large).steps[2];
+    const tutor::Step move = tutor::stepsOfLast(*large).steps[2];
     EXPECT_EQ(move.moving, 0);
     EXPECT_FALSE(move.linked);
 }

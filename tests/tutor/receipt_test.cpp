@@ -1,0 +1,107 @@
+#include "tutor/receipt.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tutor::Receipt;
+
+Receipt annsReceipt() {
+    return {"Chains at 7", "5C1E0A9B27D4", "Ann Lee", {"5", "1", "4", "5", "none", "2", "2"}, 6, 7, {}};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A receipt a person reads, whose every line an e-mail keeps whole: 30
+// answers, of the longest title and name and the longest numbers, stay
+// under 2 KB and each line under 78 bytes, with room for a reply's "> > ".
+TEST(receipt, isShortPlainText) {
+    const std::string text = tutor::receiptText(annsReceipt());
+    EXPECT_EQ(text,
+              "-----BEGIN HASHCHAIN RECEIPT-----\n"
+              "Exercise: Chains at 7\n"
+              "Exercise id: 5C1E0A9B27D4\n"
+              "Student: Ann Lee\n"
+              "Answers (question=answer):\n"
+              "1=5 2=1 3=4 4=5 5=none 6=2 7=2\n"
+              "Score: 6 of 7\n"
+              "Check code: " +
+                  tutor::checkCodeOf(annsReceipt()) +
+                  "\n"
+                  "-----END HASHCHAIN RECEIPT-----\n");
+    Receipt longest{std::string(60, 't'),
+                    "5C1E0A9B27D4",
+                    std::string(30, 'n') + "\xC3\xA9" + std::string(28, 'n'),
+                    std::vector<std::string>(30, "-2147483648"),
+                    30,
+                    30,
+                    {}};
+    const std::string most = tutor::receiptText(longest);
+    EXPECT_LT(most.size(), 2048u);
+    for (const std::string& line : linesOf(most)) EXPECT_LT(line.size() + 4, 78u) << line;
+}
+
+// Receipts read back out of what a teacher pastes: several, in any order,
+// with text around them, quoted by replies, their lines broken and joined
+// by mail programs, with carriage returns.
+TEST(receipt, isReadBackFromPastedMail) {
+    Receipt bo = annsReceipt();
+    bo.student = "Bo  Chen";  // as a name is kept: one space
+    bo.student = "Bo Chen";
+    bo.answers = {"3", "0", "6", "3", "1", "1", "2"};
+    bo.right = 5;
+    const std::string ann = tutor::receiptText(annsReceipt()), bos = tutor::receiptText(bo);
+    std::string quoted;
+    for (const std::string& line : linesOf(bos)) quoted += "> " + line + "\r\n";
+    // A mail program that broke the name's line and joined two others.
+    std::string rewrapped = ann;
+    rewrapped.replace(rewrapped.find("Ann Lee"), 7, "Ann\nLee");
+    rewrapped.replace(rewrapped.find("\nScore"), 1, " ");
+    const std::string pasted =
+        "Dear teacher,\nhere it is:\n\n" + rewrapped + "\nThanks, Ann\n\nOn Monday Bo wrote:\n" + quoted + "> \n> Bo\n";
+    const std::vector<Receipt> read = tutor::receiptsIn(pasted);
+    ASSERT_EQ(read.size(), 2u);
+    for (const auto& [got, wanted] : {std::pair{read[0], annsReceipt()}, std::pair{read[1], bo}}) {
+        SCOPED_TRACE(wanted.student);
+        EXPECT_EQ(got.title, wanted.title);
+        EXPECT_EQ(got.exercise, wanted.exercise);
+        EXPECT_EQ(got.student, wanted.student);
+        EXPECT_EQ(got.answers, wanted.answers);
+        EXPECT_EQ(got.right, wanted.right);
+        EXPECT_EQ(got.questions, wanted.questions);
+        EXPECT_TRUE(tutor::checksOut(got));
+    }
+    EXPECT_TRUE(tutor::receiptsIn("no receipt here").empty());
+}
+
+// The check code catches a receipt changed by hand: its score, an answer,
+// its name, its exercise; each receipt of the page's checks out.
+TEST(receipt, itsCheckCodeCatchesAnEdit) {
+    const std::string text = tutor::receiptText(annsReceipt());
+    const std::vector<std::pair<std::string, std::string>> edits = {
+        {"Score: 6 of 7", "Score: 7 of 7"}, {"5=none", "5=4"}, {"Ann Lee", "Ann Lea"}, {"5C1E0A9B27D4", "5C1E0A9B27D5"},
+        {"Chains at 7", "Chains at 8"},
+    };
+    ASSERT_TRUE(tutor::checksOut(tutor::receiptsIn(text).at(0)));
+    for (const auto& [from, to] : edits) {
+        SCOPED_TRACE(to);
+        std::string edited = text;
+        edited.replace(edited.find(from), from.size(), to);
+        const std::vector<Receipt> read = tutor::receiptsIn(edited);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_FALSE(tutor::checksOut(read[0]));
+    }
+}
+
+}  // namespace
