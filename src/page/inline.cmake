@@ -1,18 +1,22 @@
-# Puts the style, the module's script, its WebAssembly gzipped in base64,
-# the module's interface, the comparison's worker and the page's scripts
-# into the page's template, in place of @STYLE@, @MODULE@, @WASM@,
-# @INTERFACE@, @WORKER@ and @SCRIPT@, so that the page is one file that asks
-# for nothing outside itself. The page's scripts, a list in the order they
-# are read, share one function's scope. Fails when a script would end its
-# <script> element early, and when the page reaches 600,000 bytes.
+# Puts the style, the module's WebAssembly and the scripts into the page's
+# template, in place of @STYLE@, @WASM@, @SCRIPTS@ and @BOOT@, so that the
+# page is one file that asks for nothing outside itself. The WebAssembly is
+# kept gzipped, in base64; so are the scripts, the module's script, its
+# interface, the comparison's worker and the page's scripts, in that order,
+# a line holding a form feed alone between each two, which boot.js, the one
+# script kept as it is, inflates and puts on the page. The page's scripts, a
+# list in the order they are read, share one function's scope. Fails when a
+# script would end its <script> element early or holds a form feed, and
+# when the page reaches 600,000 bytes.
 # Needs -DTEMPLATE=... -DSTYLE=... -DMODULE=... -DWASM=... -DINTERFACE=...
-# -DWORKER=... -DSCRIPTS=a.js|b.js -DOUTPUT=...
+# -DWORKER=... -DBOOT=... -DSCRIPTS=a.js|b.js -DOUTPUT=...
 cmake_minimum_required(VERSION 3.25)
 file(READ "${TEMPLATE}" page)
 file(READ "${STYLE}" style)
 file(READ "${INTERFACE}" interface)
 file(READ "${WORKER}" worker)
 file(READ "${MODULE}" module)
+file(READ "${BOOT}" boot)
 
 # The bytes of file gzipped, in base64, into out. CMake compresses but has
 # no base64: the gzip stream is read in hexadecimal, and each three digits,
@@ -69,18 +73,24 @@ foreach(part IN LISTS SCRIPTS)
   string(APPEND script "${text}\n")
 endforeach()
 string(APPEND script "})();\n")
-foreach(part script module interface worker)
+string(ASCII 12 formFeed)
+foreach(part script module interface worker boot)
   string(FIND "${${part}}" "</script" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the ${part} holds </script, which would end its element")
   endif()
+  string(FIND "${${part}}" "${formFeed}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the ${part} holds a form feed, which parts the scripts")
+  endif()
 endforeach()
+set(between "\n${formFeed}\n")
+file(WRITE "${OUTPUT}.scripts.js" "${module}${between}${interface}${between}${worker}${between}${script}")
+gzipped_base64("${OUTPUT}.scripts.js" scripts)
 string(REPLACE "@STYLE@" "${style}" page "${page}")
-string(REPLACE "@MODULE@" "${module}" page "${page}")
 string(REPLACE "@WASM@" "${wasm}" page "${page}")
-string(REPLACE "@INTERFACE@" "${interface}" page "${page}")
-string(REPLACE "@WORKER@" "${worker}" page "${page}")
-string(REPLACE "@SCRIPT@" "${script}" page "${page}")
+string(REPLACE "@SCRIPTS@" "${scripts}" page "${page}")
+string(REPLACE "@BOOT@" "${boot}" page "${page}")
 file(WRITE "${OUTPUT}" "${page}")
 file(SIZE "${OUTPUT}" bytes)
 if(bytes GREATER_EQUAL 600000)

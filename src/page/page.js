@@ -238,18 +238,8 @@ function listenToTheLabs(labs) {
   $("cost-draw").addEventListener("click", () => labs.drawCost());
 }
 
-// The module's WebAssembly, kept in the page gzipped, in base64, and
-// inflated by the browser's own DecompressionStream.
-async function wasmBytes() {
-  const binary = atob(($("module-wasm").textContent ?? "").trim());
-  const gzipped = new Uint8Array(binary.length);
-  for (let i = 0; i < gzipped.length; ++i) gzipped[i] = binary.charCodeAt(i);
-  const inflated = new Blob([gzipped]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return new Uint8Array(await new Response(inflated).arrayBuffer());
-}
-
 async function start() {
-  const wasm = await wasmBytes();
+  const wasm = await inflated("module-wasm");  // kept in the page gzipped (boot.js)
   const hashchain = await loadHashchain(createHashchain, wasm);
   // Each part asks the others through parts, once all are made.
   /** @type {Parts} */
