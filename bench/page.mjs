@@ -3,20 +3,24 @@
 // takes, and one step of a word played; how long 2,000 words pasted at once
 // into 1,000 buckets, and 100 words of 100 KB into 10, take to be filed and
 // drawn, against the native hashchain writing the same transcript to a
-// file, with the longest task the page ran meanwhile; 20,000 words filed
+// file, with the longest task the page ran meanwhile; every step of a
+// filing, a find, a delete and a growth at 100,000 buckets, a step a task,
+// with the longest step and the longest task; 20,000 words filed
 // into a table that starts at 7 buckets and doubles above a load of 1,
 // against the same with no growth; one step of a growth to 1,000 buckets;
-// and the comparison against hashchain-compare -j 1, in pairs: the page's
-// run and the program's on the same input in turn, one size with the file
-// read and a sweep of 1-1000 on the words held, with the medians and the
-// minimums of each and the page's bytes. Run after `make all web`:
+// and the comparison against hashchain-compare, in pairs: the page's run
+// and the program's on the same input in turn, one size with the file read
+// and sweeps of 1-1000 and 1-20000 on the words held, on one worker against
+// -j 1, on 4 and on every core against -j 1 and -j N, with the medians and
+// the minimums of each, the first run of each apart, and the page's bytes.
+// Run after `make all web`:
 //   node bench/page.mjs [RUNS]
 // The comparison alone, of the page and the programs built in ROOT (its
 // build-web/ and build/; this checkout's when not given):
 //   node bench/page.mjs --compare [RUNS] [ROOT]
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, openSync, closeSync, statSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { availableParallelism, tmpdir } from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -48,81 +52,118 @@ const browser = await chromium.launch({
   args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
 });
 // The comparison on the Debian dictionary, in pairs: the page's run, from
-// the click to the report, and hashchain-compare -j 1's on the same input,
-// one after the other, the first of each pair taking turns, so that
-// whatever else the machine does falls on both alike.
+// the click to the report, and hashchain-compare's on the same input, one
+// after the other, the first of each pair taking turns, so that whatever
+// else the machine does falls on both alike. Each pair is run on a page told
+// that the machine has so many cores (navigator.hardwareConcurrency, the
+// most workers it shares a sweep among) against the program on so many
+// threads: one size with the file read, then sweeps on the words held, on
+// one worker against -j 1 and on every core against -j 1 and -j N.
 const dictionary = "/usr/share/dict/american-english-insane";
+const cores = availableParallelism();
+const pairs = [
+  { what: "the dictionary at one size, read", cores: 1, sizes: "", jobs: 1 },
+  { what: "the dictionary at -n 1-1000, its words held, on one worker", cores: 1, sizes: "1-1000", jobs: 1 },
+  { what: `the dictionary at -n 1-1000, its words held, on up to ${cores} workers`, cores, sizes: "1-1000", jobs: cores },
+  { what: "the dictionary at -n 1-20000, its words held, on one worker", cores: 1, sizes: "1-20000", jobs: 1 },
+  { what: "the dictionary at -n 1-20000, its words held, on 4 workers", cores: 4, sizes: "1-20000", jobs: 1 },
+  { what: `the dictionary at -n 1-20000, its words held, on ${cores} workers`, cores, sizes: "1-20000", jobs: 1 },
+  { what: `the dictionary at -n 1-20000, its words held, on ${cores} workers`, cores, sizes: "1-20000", jobs: cores },
+];
+
+// The page's run of sizes from the click to the report; with the file picked
+// anew first, so that it is read, for one size: the input tells of a change
+// only when its files change.
+async function measureOnPage(page, sizes) {
+  if (sizes === "") {
+    await page.setInputFiles("#words-file", []);
+    await page.setInputFiles("#words-file", [dictionary]);
+  }
+  await page.fill("#sizes", sizes);
+  const time = await page.evaluate(() => new Promise((resolve) => {
+    const report = document.getElementById("report");
+    report.textContent = "";
+    const before = performance.now();
+    const watch = new MutationObserver(() => {
+      if (report.getAttribute("aria-busy") === "false" && report.textContent !== "") {
+        watch.disconnect();
+        resolve(performance.now() - before);
+      }
+    });
+    watch.observe(report, { attributes: true, childList: true, subtree: true });
+    document.getElementById("measure").click();
+  }));
+  const [memory, workers] = await Promise.all(["data-memory", "data-workers"].map((name) => page.getAttribute("#report", name)));
+  return { time, memory: Number(memory), workers: Number(workers) };
+}
+
+// hashchain-compare's run of sizes on jobs threads, and its peak memory.
+function measureNatively(sizes, jobs) {
+  const args = ["-f", "%M", path.join(root, "build/hashchain-compare"), "-j", String(jobs),
+                ...(sizes === "" ? [] : ["-n", sizes]), dictionary];
+  const before = process.hrtime.bigint();
+  const run = spawnSync("/usr/bin/time", args, { stdio: ["ignore", "ignore", "pipe"] });
+  const time = Number(process.hrtime.bigint() - before) / 1e6;
+  return { time, memory: Number(run.stderr.toString().trim().split("\n").pop()) * 1024 };
+}
+
 async function comparePaired() {
-  const timed = { one: { page: [], native: [] }, sweep: { page: [], native: [] } };
-  let workerMemory = 0, nativePeak = 0;
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  await page.goto(pathToFileURL(pagePath).href);
-  await page.waitForSelector("body[data-ready=true]");
-  await page.waitForTimeout(1000);  // as a person takes to click: the worker is made with the page
-  const onPage = async (name) => {
-    if (name === "one") {
-      // Picked anew, so that the run reads it: the input tells of a change
-      // only when its files change.
-      await page.setInputFiles("#words-file", []);
-      await page.setInputFiles("#words-file", [dictionary]);
+  const timed = pairs.map(() => ({ page: [], native: [], first: 0, workers: 0, memory: 0, nativeMemory: 0 }));
+  /** @type {Map<number, import("playwright-core").Page>} a page for each count of cores */
+  const pages = new Map();
+  for (const [i, pair] of pairs.entries()) {
+    let page = pages.get(pair.cores);
+    if (page === undefined) {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+      await context.addInitScript((n) => Object.defineProperty(navigator, "hardwareConcurrency", { get: () => n }),
+                                  pair.cores);
+      page = await context.newPage();
+      await page.goto(pathToFileURL(pagePath).href);
+      await page.waitForSelector("body[data-ready=true]");
+      await page.waitForTimeout(1000);  // as a person takes to click: the worker is made with the page
+      await measureOnPage(page, "");  // the words read, held from now on
+      pages.set(pair.cores, page);
     }
-    await page.fill("#sizes", name === "one" ? "" : "1-1000");
-    const time = await page.evaluate(() => new Promise((resolve) => {
-      const report = document.getElementById("report");
-      report.textContent = "";
-      const before = performance.now();
-      const watch = new MutationObserver(() => {
-        if (report.getAttribute("aria-busy") === "false" && report.textContent !== "") {
-          watch.disconnect();
-          resolve(performance.now() - before);
-        }
-      });
-      watch.observe(report, { attributes: true, childList: true, subtree: true });
-      document.getElementById("measure").click();
-    }));
-    workerMemory = Math.max(workerMemory, Number(await page.getAttribute("#report", "data-memory")));
-    return time;
-  };
-  const natively = (name) => {
-    const args = ["-f", "%M", path.join(root, "build/hashchain-compare"), "-j", "1",
-                  ...(name === "one" ? [] : ["-n", "1-1000"]), dictionary];
-    const before = process.hrtime.bigint();
-    const run = spawnSync("/usr/bin/time", args, { stdio: ["ignore", "ignore", "pipe"] });
-    const time = Number(process.hrtime.bigint() - before) / 1e6;
-    nativePeak = Math.max(nativePeak, Number(run.stderr.toString().trim().split("\n").pop()) * 1024);
-    return time;
-  };
-  // The sweep's words are held from the one size's file, read first.
-  for (let run = 0; run < runs; ++run) {
-    for (const name of ["one", "sweep"]) {
+    // The first run, its workers made as it shares the sweep out.
+    const t = timed[i];
+    t.first = (await measureOnPage(page, pair.sizes)).time;
+    for (let run = 0; run < runs; ++run) {
+      const onPage = async () => {
+        const { time, memory, workers } = await measureOnPage(page, pair.sizes);
+        t.page.push(time);
+        t.memory = Math.max(t.memory, memory);
+        t.workers = workers;
+      };
+      const natively = () => {
+        const { time, memory } = measureNatively(pair.sizes, pair.jobs);
+        t.native.push(time);
+        t.nativeMemory = Math.max(t.nativeMemory, memory);
+      };
       if (run % 2 === 0) {
-        timed[name].page.push(await onPage(name));
-        timed[name].native.push(natively(name));
+        await onPage();
+        natively();
       } else {
-        timed[name].native.push(natively(name));
-        timed[name].page.push(await onPage(name));
+        natively();
+        await onPage();
       }
     }
   }
-  await page.close();
-  return { timed, workerMemory, nativePeak };
+  for (const page of pages.values()) await page.context().close();
+  return timed;
 }
 
-/** @param {string} what @param {{page: number[], native: number[]}} times */
-function pairedLine(what, times) {
-  const [page, native] = [times.page, times.native];
-  const least = (xs) => Math.min(...xs);
-  return `${what}: the page ${median(page).toFixed(0)} ms (least ${least(page).toFixed(0)}), ` +
-         `hashchain-compare -j 1 ${median(native).toFixed(0)} ms (least ${least(native).toFixed(0)}): ` +
-         `${(median(page) / median(native)).toFixed(2)}x the medians, ${(least(page) / least(native)).toFixed(2)}x the least`;
-}
+const mib = (bytes) => (bytes / 2 ** 20).toFixed(1) + " MiB";
 
-function reportCompared({ timed, workerMemory, nativePeak }) {
+function reportCompared(timed) {
   console.log(`the page: ${statSync(pagePath).size} bytes (${pagePath})`);
-  console.log(pairedLine(`the dictionary at one size, read (${runs} pairs)`, timed.one));
-  console.log(pairedLine(`the dictionary at -n 1-1000, its words held (${runs} pairs)`, timed.sweep));
-  console.log(`memory: the worker's module ${(workerMemory / 2 ** 20).toFixed(1)} MiB, ` +
-              `hashchain-compare's peak ${(nativePeak / 2 ** 20).toFixed(1)} MiB`);
+  const least = (xs) => Math.min(...xs);
+  for (const [i, { what, jobs }] of pairs.entries()) {
+    const { page, native, first, workers, memory, nativeMemory } = timed[i];
+    console.log(`${what} (${runs} pairs): the page ${median(page).toFixed(0)} ms (least ${least(page).toFixed(0)}, ` +
+                `first ${first.toFixed(0)}; ${workers} workers, ${mib(memory)}), hashchain-compare -j ${jobs} ` +
+                `${median(native).toFixed(0)} ms (least ${least(native).toFixed(0)}; ${mib(nativeMemory)}): ` +
+                `${(median(page) / median(native)).toFixed(2)}x the medians, ${(least(page) / least(native)).toFixed(2)}x the least`);
+  }
 }
 
 if (compareOnly) {
@@ -132,6 +173,9 @@ if (compareOnly) {
 }
 
 const opened = [], perWord = [], perStep = [], pasted = [], longest = { small: [], sparse: [], long: [] }, longWords = [];
+// Each step of a filing, a find, a delete and a growth drawn at 100,000
+// buckets, a step a task: the longest step and the longest task.
+const sparseSteps = { step: [], task: [] };
 const growing = { grown: [], flat: [], longestGrown: [], longestFlat: [], step: [] };
 // 20,000 distinct words, for a table that grows from 7 buckets.
 const growingWords = Array.from({ length: 20000 }, (_, i) => "g" + i).join(" ");
@@ -165,6 +209,37 @@ async function paste(page, text, count) {
     form.requestSubmit();
     pasted = performance.now();
   }), [text, count]);
+}
+
+// Steps forward through the steps shown from the first, a step a task, each
+// drawn before the next: the longest step, drawn and laid out, and the
+// longest task the page ran meanwhile (0 for none of 50 ms or more).
+async function everyStep(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    let longestTask = 0;
+    const tasks = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) longestTask = Math.max(longestTask, entry.duration);
+    });
+    tasks.observe({ type: "longtask" });
+    const [first, forward, step] = ["restart", "step-forward", "step"].map((id) => document.getElementById(id));
+    let longestStep = 0;
+    first.click();
+    const next = (left) => requestAnimationFrame(() => setTimeout(() => {
+      const before = performance.now(), said = step.textContent;
+      forward.click();
+      void document.body.offsetHeight;
+      longestStep = Math.max(longestStep, performance.now() - before);
+      if (left > 0 && step.textContent !== said) {
+        next(left - 1);
+        return;
+      }
+      setTimeout(() => {
+        tasks.disconnect();
+        resolve({ longestStep, longestTask });
+      }, 50);
+    }, 0));
+    next(1000);
+  }));
 }
 
 // The median time of a step forward or back of the steps shown, drawn and
@@ -219,6 +294,20 @@ for (let run = 0; run < runs; ++run) {
   await page.fill("#size", "100000");
   await page.click("#new-table");
   longest.sparse.push((await paste(page, sparseWords.join(" "), sparseWords.length)).longestTask);
+  await page.fill("#speed", "0");
+  await page.dispatchEvent("#speed", "input");
+  const stepped = [];
+  for (const [field, button, word] of [["#word", "#file-words", "s5"], ["#find", "#find-word", "s5000"],
+                                       ["#delete", "#delete-word", "s5001"], [null, "#grow-now", ""]]) {
+    if (field !== null) await page.fill(field, word);
+    await page.click(button);
+    if ((await page.getAttribute("#play", "aria-pressed")) === "true") await page.click("#play");
+    stepped.push(await everyStep(page));
+  }
+  sparseSteps.step.push(Math.max(...stepped.map((s) => s.longestStep)));
+  sparseSteps.task.push(Math.max(...stepped.map((s) => s.longestTask)));
+  await page.fill("#speed", "10");
+  await page.dispatchEvent("#speed", "input");
   await page.fill("#size", "10");
   await page.click("#new-table");
   const long = await paste(page, longWordsText, 100);
@@ -278,6 +367,8 @@ console.log(`2,000 words pasted into 1,000 buckets: ${median(pasted).toFixed(0)}
 console.log(`longest task while a paste is filed: ${longestTask(longest.small)} (2,000 words, 1,000 buckets), ` +
             `${longestTask(longest.sparse)} (10,000 words, 100,000 buckets), ` +
             `${longestTask(longest.long)} (100 words of 100 KB, 10 buckets)`);
+console.log(`each step of a filing, a find, a delete and a growth at 100,000 buckets, a step a task: the longest ` +
+            `${median(sparseSteps.step).toFixed(1)} ms drawn, the longest task ${longestTask(sparseSteps.task)}`);
 console.log(`20,000 words into 7 buckets at instant: ${median(growing.grown).toFixed(0)} ms doubling above a load of 1 ` +
             `(longest task ${longestTask(growing.longestGrown)}), ${median(growing.flat).toFixed(0)} ms with no ` +
             `growth (longest task ${longestTask(growing.longestFlat)})`);

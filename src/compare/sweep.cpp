@@ -44,6 +44,26 @@ bool foldsToDivisors(const KeyValues& values, Hash hash, std::int32_t n) {
     return !reducesSigned(hash) && static_cast<std::uint64_t>(n) < values.of(hash).size();
 }
 
+// Sizes that go together into one share, and the work of measuring them.
+struct SizeGroup {
+    std::vector<std::int32_t> sizes;
+    std::uint64_t work;
+};
+
+// The groups dealt out into count shares: the most work first, each to the
+// share with the least so far.
+std::vector<std::vector<std::int32_t>> dealt(std::vector<SizeGroup> groups, std::size_t count) {
+    std::sort(groups.begin(), groups.end(), [](const SizeGroup& a, const SizeGroup& b) { return a.work > b.work; });
+    std::vector<std::vector<std::int32_t>> shares(count);
+    std::vector<std::uint64_t> load(count);
+    for (const SizeGroup& group : groups) {
+        const auto least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[least] += group.work;
+        shares[least].insert(shares[least].end(), group.sizes.begin(), group.sizes.end());
+    }
+    return shares;
+}
+
 }  // namespace
 
 Sweep::Sweep(const KeyValues& values, std::span<const Hash> hashes, std::span<const std::int32_t> sizes)
@@ -141,10 +161,72 @@ std::vector<std::vector<Spread>> Sweep::measure(unsigned threads, SizesMeasured*
         if (running == 1) throw std::bad_alloc();
         running = std::max(running - ranOut.load(std::memory_order_relaxed), 1u);
     }
+    return *spreads();
+}
+
+std::optional<std::vector<std::vector<Spread>>> Sweep::spreads() const {
+    if (!std::all_of(measured_.begin(), measured_.end(),
+                     [](const std::optional<Spread>& s) { return s.has_value(); })) {
+        return std::nullopt;
+    }
     std::vector<std::vector<Spread>> spreads(hashes_.size());
     for (std::size_t h = 0; h < spreads.size(); ++h) {
         spreads[h].reserve(sizes_.size());
         for (const std::int32_t n : sizes_) spreads[h].push_back(*measured_[placeOf(positionOf(n), h)]);
     }
     return spreads;
+}
+
+bool Sweep::take(Spread spread) {
+    const auto hash = std::find(hashes_.begin(), hashes_.end(), spread.hash);
+    const std::size_t position = positionOf(spread.size);
+    if (hash == hashes_.end() || position == distinct_.size()) return false;
+    const std::size_t place = placeOf(position, static_cast<std::size_t>(hash - hashes_.begin()));
+    claimed_[place].store(true, std::memory_order_relaxed);
+    measured_[place] = std::move(spread);
+    return true;
+}
+
+std::uint64_t Sweep::workOf(std::int32_t n, std::optional<std::int32_t> multiple) const {
+    std::uint64_t work = 0;
+    for (const Hash hash : hashes_) {
+        const std::uint64_t values = values_.of(hash).size();
+        const bool folded = multiple && foldsToDivisors(values_, hash, *multiple);
+        work += folded ? static_cast<std::uint64_t>(*multiple) + static_cast<std::uint64_t>(n)
+                       : std::max<std::uint64_t>(values, 1) +
+                             std::min<std::uint64_t>(static_cast<std::uint64_t>(n), values);
+    }
+    return work;
+}
+
+std::vector<std::vector<std::int32_t>> Sweep::shares(unsigned most, std::uint64_t workEach) const {
+    // Groups, largest first: a size no other is a multiple of, and those of
+    // its divisors that no larger size took, which it folds to.
+    std::vector<SizeGroup> groups;
+    std::vector<bool> grouped(distinct_.size());
+    for (std::size_t at = 0; at < distinct_.size(); ++at) {
+        if (grouped[at]) continue;
+        const std::int32_t n = distinct_[at];
+        SizeGroup group{{n}, workOf(n, std::nullopt)};
+        const bool folds =
+            std::any_of(hashes_.begin(), hashes_.end(), [&](Hash hash) { return foldsToDivisors(values_, hash, n); });
+        if (folds) {
+            forEachProperDivisor(n, [&](std::int32_t d) {
+                const std::size_t position = positionOf(d);
+                if (position == distinct_.size() || grouped[position]) return;
+                grouped[position] = true;
+                group.sizes.push_back(d);
+                group.work += workOf(d, n);
+            });
+        }
+        groups.push_back(std::move(group));
+    }
+    std::uint64_t work = 0;
+    for (const SizeGroup& group : groups) work += group.work;
+    // One share for each workEach of work, up to most, and no more than there are groups.
+    const std::uint64_t worth =
+        std::clamp<std::uint64_t>(work / std::max<std::uint64_t>(workEach, 1), 1, std::max(most, 1u));
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(worth, std::max<std::size_t>(groups.size(), 1)));
+    return dealt(std::move(groups), count);
 }

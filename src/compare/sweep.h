@@ -29,6 +29,14 @@
 //
 // Memory. Each thread has one scratch space, sized by the keys; a list keeps
 // no chain lengths, only the figures of each spread.
+//
+// Shares. Where there are no threads but workers with no memory in common,
+// as on the page, the sizes are shared out instead, before any is measured:
+// each size that no other of the list is a multiple of goes with the sizes
+// it folds to, so that the shares measure directly what one sweep would,
+// and the shares are of about equal work. Each is measured by a sweep of its
+// own, whose spreads this one takes and puts together as its own; what no
+// share brought back, measure then measures.
 #pragma once
 
 #include <atomic>
@@ -65,6 +73,16 @@ public:
     std::vector<std::vector<Spread>> measure(unsigned threads, SizesMeasured* progress = nullptr,
                                              std::function<void()> onMeasured = {});
 
+    // The distinct sizes shared out in as many shares as the sweep's work is
+    // worth, one for each workEach values reduced, up to most, one at least.
+    std::vector<std::vector<std::int32_t>> shares(unsigned most, std::uint64_t workEach) const;
+    // Takes a spread that a sweep of a share measured, which measure then
+    // leaves as it is; false when it is of no size and hash of this sweep.
+    bool take(Spread spread);
+    // The spreads as measure gives them, once every size and hash has been
+    // measured or taken; nothing before.
+    std::optional<std::vector<std::vector<Spread>>> spreads() const;
+
 private:
     // Measures the places of the queue with scratch until none is left or
     // the sweep is abandoned; returns false when memory ran out first, what
@@ -79,6 +97,9 @@ private:
     void keep(std::size_t place, Spread spread);
     // Where n stands among the distinct sizes, or distinctSizes() when it is not one.
     std::size_t positionOf(std::int32_t n) const;
+    // The values reduced and buckets counted to measure n under every hash,
+    // directly, or, where it folds, from the counters of multiple.
+    std::uint64_t workOf(std::int32_t n, std::optional<std::int32_t> multiple) const;
     // The place in the queue of the h-th hash at the size at position.
     std::size_t placeOf(std::size_t position, std::size_t h) const { return position * hashes_.size() + h; }
 

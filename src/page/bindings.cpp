@@ -8,13 +8,19 @@
 //
 // Strings cross as bytes, one character a byte (the module is built with
 // EMBIND_STD_STRING_IS_UTF8=0), so that a word of any bytes, NUL and invalid
-// UTF-8 included, arrives whole; hashchain.js turns them into text.
+// UTF-8 included, arrives whole; hashchain.js turns them into text. embind
+// makes such a string a character at a time, so the long ones (the
+// comparison's outputs, the words it holds, what hashchain reads for the
+// transcript) are handed out as Uint8Arrays instead, copied in one call,
+// and hashchain.js decodes each in one.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,17 +70,86 @@ std::string sizesProblem(const std::string& list) {
     return tutor::Comparison::sizesProblem(list);
 }
 
-// Measures, telling progress(done, total), when it is a function, as sizes
-// are measured.
+// progress(done, total), when it is a function, as the C++ takes it.
+tutor::Comparison::Progress progressOf(const val& progress) {
+    if (progress.typeOf().as<std::string>() != "function") return {};
+    return [progress](std::uint64_t done, std::uint64_t total) {
+        progress(static_cast<double>(done), static_cast<double>(total));
+    };
+}
+
+// Measures, telling progress as sizes are measured.
 tutor::MeasuredView measure(tutor::Comparison& comparison, const std::string& sizes, const std::string& hashes,
-                            int width, val progress) {
-    tutor::Comparison::Progress told;
-    if (progress.typeOf().as<std::string>() == "function") {
-        told = [&](std::uint64_t done, std::uint64_t total) {
-            progress(static_cast<double>(done), static_cast<double>(total));
-        };
-    }
-    return comparison.measured(sizes, hashes, width, told);
+                            int width, const val& progress) {
+    return comparison.measured(sizes, hashes, width, progressOf(progress));
+}
+
+// Bytes of the module as a Uint8Array of their own, copied in one call; and
+// a Uint8Array's bytes copied into the module in one call.
+val copiedOut(std::span<const unsigned char> bytes) {
+    return val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
+}
+
+val copiedOut(std::string_view text) {
+    return copiedOut({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+}
+
+tutor::Bytes copiedIn(const val& array) {
+    tutor::Bytes bytes(array["length"].as<std::size_t>());
+    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
+    return bytes;
+}
+
+// A view's string field as bytes, for value_object: a Uint8Array of its own;
+// and back.
+template <typename View, std::string View::*field>
+val bytesOfField(const View& view) {
+    return copiedOut(std::string_view(view.*field));
+}
+
+template <typename View, std::string View::*field>
+void setBytesOfField(View& view, const val& bytes) {
+    const tutor::Bytes copied = copiedIn(bytes);
+    view.*field = std::string(copied.begin(), copied.end());
+}
+
+// What hashchain reads for the transcript kept, as bytes.
+val inputOf(const tutor::PageTable& table) {
+    return copiedOut(std::string_view(table.input()));
+}
+
+// A sweep shared out among workers (tutor/comparison.h), its bytes as
+// Uint8Arrays.
+std::size_t shareOut(tutor::Comparison& comparison, const std::string& sizes, const std::string& hashes,
+                     unsigned most) {
+    return comparison.shareOut(sizes, hashes, most);
+}
+
+val sharedValues(const tutor::Comparison& comparison) {
+    return copiedOut(comparison.sharedValues());
+}
+
+val share(const tutor::Comparison& comparison, std::size_t k) {
+    return copiedOut(comparison.share(k));
+}
+
+void measureOwnShare(tutor::Comparison& comparison, const val& progress) {
+    comparison.measureOwnShare(progressOf(progress));
+}
+
+bool takeShare(tutor::Comparison& comparison, const val& spreads) {
+    return comparison.takeShare(copiedIn(spreads));
+}
+
+tutor::MeasuredView putTogether(tutor::Comparison& comparison, int width, const val& progress) {
+    return comparison.putTogether(width, progressOf(progress));
+}
+
+// A worker's share measured, its spreads' bytes; null when it could not be.
+val measuredShare(const val& values, const val& share, const val& progress) {
+    const std::optional<tutor::Bytes> spreads =
+        tutor::measureShare(copiedIn(values), copiedIn(share), progressOf(progress));
+    return spreads ? copiedOut(*spreads) : val::null();
 }
 
 // The words read and the keys kept, as numbers, exact to 2^53: embind has no
@@ -87,9 +162,9 @@ double keysKept(const tutor::Comparison& comparison) {
     return static_cast<double>(comparison.keys());
 }
 
-// The first most keys of the comparison, a line each.
-std::string firstKeys(const tutor::Comparison& comparison, double most) {
-    return comparison.firstKeys(static_cast<std::size_t>(std::max(most, 0.0)));
+// The first most keys of the comparison, a line each, as bytes.
+val firstKeys(const tutor::Comparison& comparison, double most) {
+    return copiedOut(std::string_view(comparison.firstKeys(static_cast<std::size_t>(std::max(most, 0.0)))));
 }
 
 // The labs on the comparison's words: the text and the hash's name as
@@ -293,12 +368,16 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("queued", &OperationView::queued);
     value_object<MeasuredView>("Measured")
         .field("problem", &MeasuredView::problem)
-        .field("report", &MeasuredView::report)
-        .field("csv", &MeasuredView::csv)
-        .field("svg", &MeasuredView::svg)
+        .field("report", &bytesOfField<MeasuredView, &MeasuredView::report>,
+               &setBytesOfField<MeasuredView, &MeasuredView::report>)
+        .field("csv", &bytesOfField<MeasuredView, &MeasuredView::csv>,
+               &setBytesOfField<MeasuredView, &MeasuredView::csv>)
+        .field("svg", &bytesOfField<MeasuredView, &MeasuredView::svg>,
+               &setBytesOfField<MeasuredView, &MeasuredView::svg>)
         .field("messages", &MeasuredView::messages)
         .field("columns", &MeasuredView::columns)
-        .field("pagePicture", &MeasuredView::pagePicture);
+        .field("pagePicture", &bytesOfField<MeasuredView, &MeasuredView::pagePicture>,
+               &setBytesOfField<MeasuredView, &MeasuredView::pagePicture>);
 
     value_object<CollidingView>("Colliding").field("word", &CollidingView::word).field("cause", &CollidingView::cause);
     value_object<CauseView>("Cause")
@@ -432,6 +511,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
     function("bucketSaid", &bucketSaid);
     function("gapSaid", &gapSaid);
     function("entriesBeyondSaid", &entriesBeyondSaid);
+    function("measureShare", &measuredShare);
     function("feedbacks", &feedbackViews);
     function("exercise", &exerciseViewOf);
     function("nameProblem", &nameProblemOf);
@@ -503,7 +583,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("transcriptNote", &PageTable::transcriptNote)
         .function("transcript", &transcriptOf)
         .function("commandLine", &PageTable::commandLine)
-        .function("input", &PageTable::input)
+        .function("input", &inputOf)
         .function("program", &PageTable::program);
 
     class_<PageAssignment>("Assignment")
@@ -529,6 +609,12 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("keys", &keysKept)
         .function("firstKeys", &firstKeys)
         .function("measure", &measure)
+        .function("shareOut", &shareOut)
+        .function("sharedValues", &sharedValues)
+        .function("share", &share)
+        .function("measureOwnShare", &measureOwnShare)
+        .function("takeShare", &takeShare)
+        .function("putTogether", &putTogether)
         .function("collisions", &collisionsOfList)
         .function("costPlot", &costPlotOfList);
 

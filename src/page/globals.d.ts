@@ -27,7 +27,8 @@ interface ShownFunction {
 }
 declare const shownCode: ShownFunction[];
 
-// The page's messages to the worker: the module's WebAssembly, or a run.
+// The page's messages to the worker: the module's WebAssembly, a run, a
+// share of another worker's sweep, or the spreads of its own sweep's shares.
 interface RunAsked {
   files: File[];
   text: string | null;
@@ -35,6 +36,11 @@ interface RunAsked {
   hashes: string;
   width: number;
   reuse: boolean;
+  workers: number;  // the most workers a sweep may be shared out among, this one too
+}
+interface ShareAsked {
+  values: Uint8Array;
+  share: Uint8Array;
 }
 // A question of the labs on the words the worker holds, answered with its id:
 // the words that collide with a word, the cost of a lookup against the
@@ -44,9 +50,11 @@ type LabAsked = { id: number } & (
   | { collisions?: undefined; cost: { hash: string }; words?: undefined }
   | { collisions?: undefined; cost?: undefined; words: { most: number } });
 type ToWorker =
-  | { wasm: Uint8Array; run?: undefined; ask?: undefined }
-  | { wasm?: undefined; run: RunAsked; ask?: undefined }
-  | { wasm?: undefined; run?: undefined; ask: LabAsked };
+  | { wasm: Uint8Array; warm: boolean; run?: undefined; share?: undefined; taken?: undefined; ask?: undefined }
+  | { wasm?: undefined; run: RunAsked; share?: undefined; taken?: undefined; ask?: undefined }
+  | { wasm?: undefined; run?: undefined; share: ShareAsked; taken?: undefined; ask?: undefined }
+  | { wasm?: undefined; run?: undefined; share?: undefined; taken: { spreads: (Uint8Array | null)[] }; ask?: undefined }
+  | { wasm?: undefined; run?: undefined; share?: undefined; taken?: undefined; ask: LabAsked };
 
 // The worker's messages to the page: a run's progress, or its outcome.
 interface RunProgress {
@@ -56,6 +64,7 @@ interface RunProgress {
   total: number;
 }
 type RunDone = Measured & { memory: number };  // and the module's memory the run took at most
+type ShareDone = { spreads: Uint8Array | null; memory: number };
 // The first words the worker holds, a line each, and how many it holds.
 interface WordsHeld {
   bytes: Uint8Array;
@@ -69,6 +78,8 @@ interface LabAnswer {
   words?: WordsHeld;
 }
 type FromWorker =
-  | { progress: RunProgress; done?: undefined; answer?: undefined }
-  | { progress?: undefined; done: RunDone; answer?: undefined }
-  | { progress?: undefined; done?: undefined; answer: LabAnswer };
+  | { progress: RunProgress; shared?: undefined; measured?: undefined; done?: undefined; answer?: undefined }
+  | { progress?: undefined; shared: { shares: ShareAsked[] }; measured?: undefined; done?: undefined; answer?: undefined }
+  | { progress?: undefined; shared?: undefined; measured: ShareDone; done?: undefined; answer?: undefined }
+  | { progress?: undefined; shared?: undefined; measured?: undefined; done: RunDone; answer?: undefined }
+  | { progress?: undefined; shared?: undefined; measured?: undefined; done?: undefined; answer: LabAnswer };

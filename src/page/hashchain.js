@@ -364,7 +364,7 @@
 
 const loadHashchain = (() => {
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
+  const decoder = new TextDecoder("utf-8", { ignoreBOM: true });  // a leading U+FEFF is a word's own
 
   // Text, or bytes as they are, as the module takes a string: its bytes.
   /** @param {string | Uint8Array} text */
@@ -398,6 +398,15 @@ const loadHashchain = (() => {
     const object = {};
     for (const [key, field] of Object.entries(value)) object[key] = plain(field);
     return object;
+  }
+
+  // The module's outputs of a comparison as text: the long ones, which come
+  // as bytes, each decoded in one call.
+  /** @param {any} measured @returns {Measured} */
+  function measuredOf(measured) {
+    const { report, csv, svg, pagePicture } = measured;
+    return { ...plain(measured), report: decoder.decode(report), csv: decoder.decode(csv), svg: decoder.decode(svg),
+             pagePicture: decoder.decode(pagePicture) };
   }
 
   // A string of the module, a character a byte, as its bytes.
@@ -673,7 +682,7 @@ const loadHashchain = (() => {
     // What hashchain reads to write the transcript kept, as bytes, and the
     // command that has it read them from inputFile.
     /** @returns {Uint8Array<ArrayBuffer>} */
-    input() { return bytesOfBinary(this.module.input()); }
+    input() { return this.module.input(); }
     /** @param {string} inputFile @returns {string} */
     commandLine(inputFile) { return textOf(this.module.commandLine(inputFile)); }
     // "hashchain", with --hash= when the table's hash is not the default.
@@ -749,7 +758,7 @@ const loadHashchain = (() => {
     keys() { return this.module.keys(); }
     // The first most keys, in the order they first came, a line each, as bytes.
     /** @param {number} most @returns {Uint8Array<ArrayBuffer>} */
-    firstKeys(most) { return bytesOfBinary(this.module.firstKeys(most)); }
+    firstKeys(most) { return this.module.firstKeys(most); }
 
     // The outputs for the sizes (a -n list) and hashes (a --hash list) at a
     // report width of width columns, taken as hashchain-compare takes
@@ -761,8 +770,34 @@ const loadHashchain = (() => {
      * @returns {Measured}
      */
     measure(sizes, hashes, width, progress) {
-      return plain(this.module.measure(bytesOf(sizes), bytesOf(hashes), width, progress ?? null));
+      return measuredOf(this.module.measure(bytesOf(sizes), bytesOf(hashes), width, progress ?? null));
     }
+
+    // The same run, a sweep shared out among workers, each with a module of
+    // its own: shareOut readies it for up to most workers and says how many
+    // shares it is worth, 0 when it is no sweep (measure it then); each
+    // other worker is given the values and its share, share(k) for k from 1,
+    // and measures it with measureShare; this one measures its own, takes
+    // back the others' spreads, and puts the outputs together, byte for byte
+    // measure's. Progress here is of the sizes this module measured and of
+    // all of the run's.
+    /** @param {string} sizes @param {string} hashes @param {number} most @returns {number} */
+    shareOut(sizes, hashes, most) { return this.module.shareOut(bytesOf(sizes), bytesOf(hashes), most); }
+    /** @returns {Uint8Array<ArrayBuffer>} a copy, to post */
+    sharedValues() { return this.module.sharedValues(); }
+    /** @param {number} k @returns {Uint8Array<ArrayBuffer>} a copy, to post */
+    share(k) { return this.module.share(k); }
+    /** @param {(done: number, total: number) => void} [progress] */
+    measureOwnShare(progress) { this.module.measureOwnShare(progress ?? null); }
+    // False when the spreads are not whole, or of another run.
+    /** @param {Uint8Array} spreads @returns {boolean} */
+    takeShare(spreads) { return this.module.takeShare(spreads); }
+    // Measures what no share brought back, then writes the outputs.
+    /**
+     * @param {number} width @param {(done: number, total: number) => void} [progress]
+     * @returns {Measured}
+     */
+    putTogether(width, progress) { return measuredOf(this.module.putTogether(width, progress ?? null)); }
 
     // The same as Table's collisions and costPlot, on the words read, under
     // the hash of that name at size.
@@ -852,6 +887,15 @@ const loadHashchain = (() => {
       filingRules: plain(hc.filingRules()),
       /** @type {Operation[]} the operations of a table's history, each its row */
       operations: plain(hc.operations()),
+      // A share of another module's sweep (Comparison.shareOut), given its
+      // values and its share, measured: its spreads, or null when it could
+      // not be (memory ran out). Progress is of the share's sizes.
+      /**
+       * @type {(values: Uint8Array, share: Uint8Array, progress?: (done: number, total: number) => void)
+       *   => Uint8Array<ArrayBuffer> | null}
+       */
+      measureShare: (values, share, progress) => hc.measureShare(values, share, progress ?? null),
+
       /** @type {Feedback[]} when a student may be told whether an answer is right */
       feedbacks: plain(hc.feedbacks()),
       // The exercise a link's fragment carries, or why it carries none.

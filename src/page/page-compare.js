@@ -1,7 +1,11 @@
 // The comparison panel: hashchain-compare's run in a worker, and what the
 // panel shows of it. The worker is one object with a phase: idle (made,
 // its module ready or being made), reading, measuring, or cancelled (ended
-// by the page, a new one made for the next run).
+// by the page, a new one made for the next run). A long sweep it shares out
+// among helpers, workers of their own, as many as the machine has cores at
+// most and no more than the sweep is worth: the panel hands each helper its
+// share and the worker the spreads they measured, and Cancel ends them all.
+// Helpers are made for the first sweep that asks for them, and kept.
 //
 // Each size measured can be opened as the stage's table: in the report, a
 // sweep's figure of a hash at a size (or, for one size, the hash's name
@@ -12,14 +16,14 @@
 // first maxOpenedWords of them, which the worker gives, so that a list of
 // 100 MB never comes to the page whole.
 //
-// Owns: the module's WebAssembly for each worker it makes, the worker, the
-// run's phase, progress and message, the last result, the files dropped,
-// which words the worker holds, and the labs' questions it has asked it;
-// on the page, the comparison section. Offers: measure, cancel,
-// hashesChanged, filesPicked, filesDropped, wordsChanged, the downloads,
-// openSize, openChosen, openFieldsChanged, holdsWords and ask (a lab's
-// question of the words held). It
-// asks the table's part to open a table of a size with the words held.
+// Owns: the module's WebAssembly for each worker it makes, the worker and
+// its helpers, the run's phase, progress and message, the last result, the
+// files dropped, which words the worker holds, and the labs' questions it
+// has asked it; on the page, the comparison section. Offers: measure,
+// cancel, hashesChanged, filesPicked, filesDropped, wordsChanged, the
+// downloads, openSize, openChosen, openFieldsChanged, holdsWords and ask (a
+// lab's question of the words held). It asks the table's part to open a
+// table of a size with the words held.
 
 // A run that takes longer than this shows its progress.
 const quietRunMilliseconds = 1000;
@@ -162,13 +166,17 @@ class ComparisonPanel {
   #parts;
   #wasm;
   #worker;  // the worker of the next or current run
+  /** @type {Worker[]} the helpers made so far, each with its module */
+  #helpers = [];
+  /** @type {{spreads: (Uint8Array | null)[], answered: boolean[], done: number[], memory: number} | null} */
+  #shares = null;  // the current run's shares given out to helpers, as they answer
   /** @type {"idle" | "reading" | "measuring" | "cancelled"} */
   #phase = "idle";
   #started = 0;  // when the current run started
   /** @type {RunProgress | null} what the worker last said of the run */
   #progress = null;
   #message = "";  // the panel's message: the program's lines, or the page's own
-  /** @type {RunDone | null} the outputs of the last finished run */
+  /** @type {(RunDone & {workers: number}) | null} the outputs of the last finished run, and the workers it took */
   #result = null;
   /** @type {File[] | null} files dropped on the panel, in place of those picked */
   #dropped = null;
@@ -207,23 +215,47 @@ class ComparisonPanel {
     this.#worker = this.#newWorker();  // and its module made now, so that the first run waits for neither
   }
 
-  #newWorker() {
+  // A worker with its module made now, so that no run waits for it; warm,
+  // the worker of the runs, or not, a helper.
+  /** @param {boolean} warm @param {(data: FromWorker) => void} heard */
+  #made(warm, heard) {
     const source = ["module-script", "interface-script", "worker-script"].map((id) => $(id).textContent).join("\n");
     const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
     const worker = new Worker(url);
     URL.revokeObjectURL(url);
-    this.#tell(worker, { wasm: this.#wasm });  // its module is made now, so that no run waits for it
-    worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ { data }) => {
-      if (data.progress !== undefined) this.#runProgressed(data.progress);
-      else if (data.done !== undefined) this.#runDone(data.done);
-      else this.#answered(data.answer);
-    };
+    this.#tell(worker, { wasm: this.#wasm, warm });
+    worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ { data }) => heard(data);
     return worker;
   }
 
-  /** @param {Worker} worker @param {ToWorker} message */
-  #tell(worker, message) {
-    worker.postMessage(message);
+  #newWorker() {
+    return this.#made(true, (data) => {
+      if (data.progress !== undefined) this.#runProgressed(data.progress);
+      else if (data.shared !== undefined) this.#shareOut(data.shared.shares);
+      else if (data.done !== undefined) this.#runDone(data.done);
+      else if (data.answer !== undefined) this.#answered(data.answer);
+    });
+  }
+
+  /** @param {number} i */
+  #helper(i) {
+    const helper = this.#helpers[i] ?? this.#made(false, (data) => {
+      if (data.progress !== undefined) this.#shareProgressed(i, data.progress.done);
+      else if (data.measured !== undefined) this.#shareDone(i, data.measured);
+    });
+    // A helper that failed, its module not made or its share thrown, is
+    // as one that could not measure it, and is made anew for the next run.
+    helper.onerror = () => {
+      helper.terminate();
+      if (this.#helpers[i] === helper) delete this.#helpers[i];
+      this.#shareDone(i, { spreads: null, memory: 0 });
+    };
+    return this.#helpers[i] = helper;
+  }
+
+  /** @param {Worker} worker @param {ToWorker} message @param {Transferable[]} [transfer] */
+  #tell(worker, message, transfer = []) {
+    worker.postMessage(message, transfer);
   }
 
   // Whether a run is under way.
@@ -247,10 +279,11 @@ class ComparisonPanel {
       return;
     }
     bar.hidden = false;
+    const done = progress.done + (this.#shares?.done.reduce((sum, share) => sum + share, 0) ?? 0);
     $("progress-text").textContent = progress.phase === "reading" ? "reading " + progress.file
-      : "measuring: " + progress.done + " of " + progress.total + " measures (each size for each hash)";
+      : "measuring: " + done + " of " + progress.total + " measures (each size for each hash)";
     bar.max = progress.total;
-    bar.value = progress.done;
+    bar.value = progress.phase === "reading" ? progress.done : done;
   }
 
   #drawResult() {
@@ -263,6 +296,7 @@ class ComparisonPanel {
     report.replaceChildren(shown);
     report.dataset.columns = String(result?.columns ?? 80);
     if (result?.memory !== undefined) report.dataset.memory = String(result.memory);  // for the benchmark
+    if (result?.workers !== undefined) report.dataset.workers = String(result.workers);
     drawPicture(result?.pagePicture ?? "");
     byId("download-csv", HTMLButtonElement).disabled = result === null;
     byId("download-svg", HTMLButtonElement).disabled = result === null;
@@ -295,7 +329,9 @@ class ComparisonPanel {
     this.#phase = reuse ? "measuring" : "reading";
     this.#started = performance.now();
     this.#progress = null;
-    this.#tell(this.#worker, { run: { files, text, sizes, hashes, width: reportColumns(), reuse } });
+    this.#shares = null;
+    const workers = Math.max(navigator.hardwareConcurrency || 1, 1);
+    this.#tell(this.#worker, { run: { files, text, sizes, hashes, width: reportColumns(), reuse, workers } });
     this.#drawRun();
   }
 
@@ -306,21 +342,54 @@ class ComparisonPanel {
     this.#drawRun();
   }
 
+  // The worker's sweep shared out: each share to a helper of its own.
+  /** @param {ShareAsked[]} shares */
+  #shareOut(shares) {
+    this.#shares = { spreads: shares.map(() => null), answered: shares.map(() => false), done: shares.map(() => 0),
+                     memory: 0 };
+    shares.forEach((share, i) => this.#tell(this.#helper(i), { share }, [share.values.buffer, share.share.buffer]));
+  }
+
+  /** @param {number} i @param {number} done */
+  #shareProgressed(i, done) {
+    if (this.#shares === null) return;
+    this.#shares.done[i] = done;
+    this.#drawRun();
+  }
+
+  // A helper's answer; once all have answered, the worker takes them.
+  /** @param {number} i @param {ShareDone} measured */
+  #shareDone(i, { spreads, memory }) {
+    const shares = this.#shares;
+    if (shares === null || shares.answered[i]) return;
+    shares.answered[i] = true;
+    shares.spreads[i] = spreads;
+    shares.memory += memory;
+    if (!shares.answered.every(Boolean)) return;
+    const taken = shares.spreads.flatMap((share) => (share === null ? [] : [share.buffer]));
+    this.#tell(this.#worker, { taken: { spreads: shares.spreads } }, taken);
+  }
+
   /** @param {RunDone} done */
   #runDone(done) {
     this.#phase = "idle";
     this.#wordsHeld = this.#wordsRead;
     this.#message = (done.messages + done.problem).replace(/\n$/, "");
     if (done.problem === "") {
-      this.#result = done;
+      const helpers = this.#shares?.spreads.length ?? 0;
+      this.#result = { ...done, memory: done.memory + (this.#shares?.memory ?? 0), workers: 1 + helpers };
       this.#drawResult();
     }  // else the last result stays on the panel
+    this.#shares = null;
     this.#drawRun();
   }
 
   cancel() {
     if (!this.#running()) return;
     this.#worker.terminate();
+    for (const helper of this.#helpers) helper?.terminate();
+    this.#helpers = [];
+    this.#shares = null;
     for (const answer of this.#answers.values()) answer(null);
     this.#answers.clear();
     this.#worker = this.#newWorker();

@@ -98,34 +98,53 @@ const numberFormat = new Intl.NumberFormat("en");
 
 // ---- scrolling --------------------------------------------------------------
 
-// The elements each box is to scroll to, once the frame's drawing is done:
-// reading where an element is lays the page out, which done once a frame
-// costs one layout, and done after every change, one each.
+// The elements each box is to scroll to, and the places, once the frame's
+// drawing is done: reading where an element is, or setting where a box
+// stands, lays the page out, which done once a frame costs one layout, and
+// done after every change, one each.
 class Scroller {
   /** @type {Map<HTMLElement, HTMLElement>} */
   #targets = new Map();
+  /** @type {Map<HTMLElement, number>} */
+  #tops = new Map();
 
   // Scrolls box, never the page, so that target is in sight, by the frame's
   // end; a target out of sight comes to the middle of the box.
   /** @param {HTMLElement} box @param {HTMLElement} target */
   scrollIntoBox(box, target) {
-    if (this.#targets.size === 0) requestAnimationFrame(() => this.#scrollToTargets());
+    this.#soon();
     this.#targets.set(box, target);
   }
 
+  // Scrolls box to stand top pixels down, by the frame's end.
+  /** @param {HTMLElement} box @param {number} top */
+  scrollBoxTo(box, top) {
+    this.#soon();
+    this.#tops.set(box, top);
+  }
+
+  #soon() {
+    if (this.#targets.size === 0 && this.#tops.size === 0) requestAnimationFrame(() => this.#scrollToTargets());
+  }
+
   #scrollToTargets() {
+    for (const [box, top] of this.#tops) box.scrollTop = top;
+    this.#tops.clear();
     for (const [box, target] of this.#targets) {
       if (!target.isConnected) continue;
-      const top = target.offsetTop - box.offsetTop, bottom = top + target.offsetHeight;
+      // Where the target stands in the box's content, from the rectangles
+      // of both: a row laid out apart (content-visibility) is the offset
+      // parent of what it holds.
+      const seen = box.getBoundingClientRect(), at = target.getBoundingClientRect();
+      const top = at.top - seen.top - box.clientTop + box.scrollTop, bottom = top + at.height;
       if (top < box.scrollTop || bottom > box.scrollTop + box.clientHeight) {
-        box.scrollTop = Math.max(0, top - (box.clientHeight - target.offsetHeight) / 2);
+        box.scrollTop = Math.max(0, top - (box.clientHeight - at.height) / 2);
       }
       // Across only for a target narrower than the box: a row as wide as
       // its box or wider is in sight wherever the box stands across.
-      const left = target.offsetLeft - box.offsetLeft, right = left + target.offsetWidth;
-      if (target.offsetWidth < box.clientWidth &&
-          (left < box.scrollLeft || right > box.scrollLeft + box.clientWidth)) {
-        box.scrollLeft = Math.max(0, left - (box.clientWidth - target.offsetWidth) / 2);
+      const left = at.left - seen.left - box.clientLeft + box.scrollLeft, right = left + at.width;
+      if (at.width < box.clientWidth && (left < box.scrollLeft || right > box.scrollLeft + box.clientWidth)) {
+        box.scrollLeft = Math.max(0, left - (box.clientWidth - at.width) / 2);
       }
     }
     this.#targets.clear();
@@ -151,7 +170,7 @@ function arrowElement() {
 }
 
 // The rows a sparse drawing shows beyond its box, either side.
-const rowsBeyondSight = 20;
+const rowsBeyondSight = 8;
 // The entries of a chain drawn, from its head; past them, one element says
 // how many more there are. A chain of thousands, drawn whole, costs its
 // every entry a layout at every frame (20,000 words in 7 buckets: 9 s to
@@ -190,6 +209,11 @@ class TableDrawing {
   #start = 0;  // when sparse: the rows on the page, from start to end
   #end = 0;
   #rowHeight = 0;  // in pixels, once measured
+  // When sparse: where the box stands and how high it is, in pixels, as
+  // last read, scrolled to or asked for, so that drawing a step's row lays
+  // nothing out; the height 0 until read.
+  #sightTop = 0;
+  #sightHeight = 0;
   /** @type {Map<number, HTMLElement>} */
   #rowOfBucket = new Map();
   // The elements marked with a class, each class's, so that a mark moves
@@ -213,6 +237,11 @@ class TableDrawing {
     this.#scroller = scroller;
     this.#box = box;
     this.#caption = caption;
+    // The box's height, as the page lays it out, for a sparse drawing's rows.
+    new ResizeObserver(() => {
+      this.#sightHeight = 0;
+      this.drawRowsInSight();
+    }).observe(box);
   }
 
   // The drawing of the table a growth grows from, in the box beside this
@@ -262,7 +291,23 @@ class TableDrawing {
       return;
     }
     box.replaceChildren(element("div", "spacer"), element("div", "spacer"));
-    box.scrollTop = 0;
+    this.#sightTop = 0;
+    this.#scroller.scrollBoxTo(box, 0);
+    this.drawRowsInSight(true);
+  }
+
+  // The box was scrolled, by the reader or by the page: its rows follow, by
+  // the frame's end.
+  scrolled() {
+    if (!this.#sparse) return;
+    this.#sightTop = this.#box.scrollTop;
+    this.#drawRowsSoon();
+  }
+
+  // The boxes changed, or may have: a sparse drawing reads its height again
+  // and draws the rows it shows now afresh.
+  resized() {
+    this.#sightHeight = 0;
     this.drawRowsInSight(true);
   }
 
@@ -274,9 +319,10 @@ class TableDrawing {
       const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
       this.#rowHeight = parseFloat(getComputedStyle(box).getPropertyValue("--row-height")) * rem;
     }
+    if (this.#sightHeight === 0) this.#sightHeight = box.clientHeight;
     const height = this.#rowHeight;
-    const start = Math.max(0, Math.floor(box.scrollTop / height) - rowsBeyondSight);
-    const end = Math.min(this.#rows.length, Math.ceil((box.scrollTop + box.clientHeight) / height) + rowsBeyondSight);
+    const start = Math.max(0, Math.floor(this.#sightTop / height) - rowsBeyondSight);
+    const end = Math.min(this.#rows.length, Math.ceil((this.#sightTop + this.#sightHeight) / height) + rowsBeyondSight);
     if (!again && start === this.#start && end === this.#end) return;
     this.#start = start;
     this.#end = end;
@@ -398,8 +444,11 @@ class TableDrawing {
     }
     const height = this.#rowHeight;
     const top = this.#rowIndexOf(b) * height;
-    if (top < box.scrollTop || top + height > box.scrollTop + box.clientHeight) {
-      box.scrollTop = Math.max(0, top - box.clientHeight / 2);
+    if (this.#sightHeight === 0) this.#sightHeight = box.clientHeight;
+    if (top < this.#sightTop || top + height > this.#sightTop + this.#sightHeight) {
+      const lowest = Math.max(0, this.#rows.length * height - this.#sightHeight);
+      this.#sightTop = Math.min(Math.max(0, top - this.#sightHeight / 2), lowest);
+      this.#scroller.scrollBoxTo(box, this.#sightTop);
     }
     this.drawRowsInSight();
   }

@@ -532,7 +532,7 @@ class Player {
   // switched.
   keepStepInSight() {
     const step = this.#currentStep();
-    this.#parts.drawing.drawRowsInSight(true);
+    this.#parts.drawing.resized();
     if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
     this.#parts.drawing.grownFrom().scrollToCurrentKey();
     this.#parts.code.mark(step);

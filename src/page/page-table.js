@@ -461,7 +461,9 @@ class TablePart {
     if (table.waiting() === 0 || filing.total === 1) this.#markLandedOf(this.#last);
     this.drawTranscript();
     this.#drawFilingProgress();
-    if (table.waiting() > 0) {
+    // A frame that has taken its slice's time leaves the filing's end, with
+    // its explanation, figures, link and steps, to the next.
+    if (table.waiting() > 0 || performance.now() > sliceEnd) {
       requestAnimationFrame(() => this.fileOn());
       return;
     }

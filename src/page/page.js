@@ -33,8 +33,7 @@ function listenToTheTable({ drawing, table, player }) {
     table.fileText(text);
   });
   $("stop-filing").addEventListener("click", () => table.stopFiling());
-  $("table").addEventListener("scroll", () => requestAnimationFrame(() => drawing.drawRowsInSight()),
-                              { passive: true });
+  $("table").addEventListener("scroll", () => drawing.scrolled(), { passive: true });
   drawing.whenShown(() => player.drawStepMarks());
   $("find-form").addEventListener("submit", (event) => {
     event.preventDefault();
@@ -135,7 +134,7 @@ function listenToPredictions({ predictions, link }) {
 }
 
 /** @param {Parts} parts */
-function listenToTheStage({ stage, code, drawing }) {
+function listenToTheStage({ stage, code }) {
   $("present").addEventListener("change", () => stage.presentingChosen(byId("present", HTMLInputElement).checked));
   $("present-code").addEventListener("change",
                                      () => stage.presentedCodeChosen(byId("present-code", HTMLInputElement).checked));
@@ -146,8 +145,6 @@ function listenToTheStage({ stage, code, drawing }) {
   $("show-code").addEventListener("click", () => stage.panelChosen("code"));
   $("first-visit-done").addEventListener("click", () => stage.firstVisitDone());
   $("code-kind").addEventListener("change", () => code.choose(byId("code-kind", HTMLSelectElement).value));
-  // The stage takes the screen's height: a sparse table's box shows more rows, or fewer, as the window changes.
-  window.addEventListener("resize", () => requestAnimationFrame(() => drawing.drawRowsInSight()), { passive: true });
 }
 
 /** @param {Homework} homework */
@@ -241,16 +238,8 @@ function listenToTheLabs(labs) {
   $("cost-draw").addEventListener("click", () => labs.drawCost());
 }
 
-// The module's WebAssembly, kept in the page in hexadecimal.
-function wasmBytes() {
-  const hex = ($("module-wasm").textContent ?? "").trim();
-  const bytes = new Uint8Array(hex.length / 2);
-  for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
-  return bytes;
-}
-
 async function start() {
-  const wasm = wasmBytes();
+  const wasm = await inflated("module-wasm");  // kept in the page gzipped (boot.js)
   const hashchain = await loadHashchain(createHashchain, wasm);
   // Each part asks the others through parts, once all are made.
   /** @type {Parts} */

@@ -3,22 +3,34 @@
 // module's script, hashchain.js and this file, and speaks this protocol:
 //
 //   page -> worker
-//     {wasm}                      the module's WebAssembly: make the module
-//     {run: {files, text, sizes, hashes, width, reuse}}
+//     {wasm, warm}                the module's WebAssembly: make the module,
+//                                 and run it a while first when warm
+//     {run: {files, text, sizes, hashes, width, reuse, workers}}
 //                                 read the files, then the text unless it is
 //                                 null, unless reuse says the words held are
-//                                 the same; then measure
+//                                 the same; then measure, a sweep shared out
+//                                 among up to workers workers, this one too
+//     {share: {values, share}}    measure a share of another worker's sweep
+//     {taken: {spreads}}          the spreads of this one's sweep that the
+//                                 other workers measured, a share's each, in
+//                                 the order of shared; null for one that
+//                                 could not be measured
 //     {ask: {id, collisions: {text, hash, size}}}   a lab's question on the
 //     {ask: {id, cost: {hash}}}                     words held by the last
 //     {ask: {id, words: {most}}}                    run (tutor/labs.h)
 //   worker -> page
 //     {progress: {phase: "reading", file, done, total}}      bytes of a file
 //     {progress: {phase: "measuring", done, total}}         sizes measured
+//                                 here, of the run's (of the share's, for
+//                                 a share)
+//     {shared: {shares}}          the sweep's other shares, one for each
+//                                 other worker, then taken
+//     {measured: {spreads, memory}}                          a share's outcome
 //     {done: {problem, report, csv, svg, messages, memory}}  the outcome
 //     {answer: {id, collisions | cost | words: {bytes, keys}}}  the lab's answer,
 //                                   none when no run has read a word
 //
-// The page ends the worker to cancel a run. The messages' types are in
+// The page ends the workers to cancel a run. The messages' types are in
 // globals.d.ts, for the type check of both sides.
 "use strict";
 
@@ -27,9 +39,17 @@ let hashchain = null;
 /** @type {Comparison | null} the words read for the last run */
 let comparison = null;
 
-/** @param {FromWorker} message */
-function tell(message) {
-  postMessage(message);
+/** @type {{words: Comparison, width: number} | null} the sweep shared out, until its shares are taken */
+let sharing = null;
+
+/** @param {FromWorker} message @param {Transferable[]} [transfer] */
+function tell(message, transfer = []) {
+  postMessage(message, transfer);
+}
+
+/** @param {number} done @param {number} total */
+function measuring(done, total) {
+  tell({ progress: { phase: "measuring", done, total } });
 }
 
 // Reads a file a slice at a time, synchronously, as the module asks.
@@ -84,14 +104,41 @@ function read(hashchain, files, text) {
   return comparison = read;
 }
 
-/** @param {Hashchain} hashchain @param {RunAsked} run */
-function run(hashchain, { files, text, sizes, hashes, width, reuse }) {
-  const words = reuse && comparison !== null ? comparison : read(hashchain, files, text);
-  /** @param {number} done @param {number} total */
-  const progress = (done, total) => tell({ progress: { phase: "measuring", done, total } });
-  const outcome = words.measure(sizes, hashes, width, progress);
-  // The module's memory, which only grows: what the run took at most.
+// The module's memory, which only grows: what the run took at most.
+/** @param {Hashchain} hashchain @param {Measured} outcome */
+function done(hashchain, outcome) {
   tell({ done: { ...outcome, memory: hashchain.memoryBytes() } });
+}
+
+/** @param {Hashchain} hashchain @param {RunAsked} run */
+function run(hashchain, { files, text, sizes, hashes, width, reuse, workers }) {
+  const words = reuse && comparison !== null ? comparison : read(hashchain, files, text);
+  const shares = words.shareOut(sizes, hashes, workers);
+  if (shares === 0) {
+    done(hashchain, words.measure(sizes, hashes, width, measuring));
+    return;
+  }
+  const others = [];
+  for (let k = 1; k < shares; ++k) others.push({ values: words.sharedValues(), share: words.share(k) });
+  tell({ shared: { shares: others } }, others.flatMap((share) => [share.values.buffer, share.share.buffer]));
+  words.measureOwnShare(measuring);
+  sharing = { words, width };
+  if (shares === 1) putTogether(hashchain, []);
+}
+
+/** @param {Hashchain} hashchain @param {(Uint8Array | null)[]} spreads */
+function putTogether(hashchain, spreads) {
+  if (sharing === null) return;
+  const { words, width } = sharing;
+  sharing = null;
+  for (const share of spreads) if (share !== null) words.takeShare(share);
+  done(hashchain, words.putTogether(width, measuring));
+}
+
+/** @param {Hashchain} hashchain @param {ShareAsked} asked */
+function measureShare(hashchain, { values, share }) {
+  const spreads = hashchain.measureShare(values, share, measuring);
+  tell({ measured: { spreads, memory: hashchain.memoryBytes() } }, spreads === null ? [] : [spreads.buffer]);
 }
 
 // Answers a lab's question on the words of the last run.
@@ -116,12 +163,16 @@ let ready = null;
 
 self.onmessage = async (/** @type {MessageEvent<ToWorker>} */ { data }) => {
   if (data.wasm !== undefined) {
+    const warm = data.warm;
     ready ??= loadHashchain(createHashchain, data.wasm).then((made) => {
       hashchain = made;
-      warmUp(made);
+      if (warm) warmUp(made);
     });
   }
   await ready;
-  if (data.run !== undefined && hashchain !== null) run(hashchain, data.run);
-  if (data.ask !== undefined) answer(data.ask);
+  if (hashchain === null) return;
+  if (data.run !== undefined) run(hashchain, data.run);
+  else if (data.share !== undefined) measureShare(hashchain, data.share);
+  else if (data.taken !== undefined) putTogether(hashchain, data.taken.spreads);
+  else if (data.ask !== undefined) answer(data.ask);
 };

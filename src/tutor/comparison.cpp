@@ -7,6 +7,7 @@
 
 #include "compare/keyset.h"
 #include "compare/run.h"
+#include "compare/sweep.h"
 #include "core/cli.h"
 #include "core/sizes.h"
 #include "core/wordscan.h"
@@ -35,6 +36,16 @@ bool scan(InputSource& in, KeySet& keys) {
     return status != InputSource::Status::Error;
 }
 
+// What is called after each (size, hash) measured: it counts it in done
+// and tells progress, when there is one, every sixteenth and at the last of
+// total. Both must outlive it.
+std::function<void()> toldEach(std::uint64_t& done, const std::uint64_t& total, const Comparison::Progress& progress) {
+    if (!progress) return [&done] { ++done; };
+    return [&done, &total, progress] {
+        if (++done % 16 == 0 || done == total) progress(done, total);
+    };
+}
+
 }  // namespace
 
 std::string readFailure(std::string_view exceptionName) {
@@ -54,6 +65,8 @@ std::string Comparison::sizesProblem(std::string_view list) {
 
 template <typename Read>
 bool Comparison::reading(Read&& read) {
+    shared_.reset();
+    held_.reset();  // of the words read before
     if (outOfMemory_) return false;
     try {
         return read();
@@ -116,31 +129,24 @@ std::string Comparison::firstKeys(std::size_t most) const {
     return keys;
 }
 
-Measured Comparison::measure(std::string_view list, std::string_view hashes, std::size_t width,
-                             const Progress& progress) {
+std::optional<std::string> Comparison::planned(std::string_view list, std::string_view hashes, Plan& plan) const {
     std::string why;
     std::optional<std::vector<Hash>> named = cli::parseHashList(hashes, why);
-    if (!named) return refused(lineOf(why));
-    if (outOfMemory_) return refused(lineOf("out of memory"));
+    if (!named) return lineOf(why);
+    if (outOfMemory_) return lineOf("out of memory");
     // The report, the CSV and the picture, all from one measuring, on the
     // one thread a page from a file has.
-    Plan plan{.sizes = {}, .hashes = std::move(*named), .report = true, .picture = true, .fullest = {}, .threads = 1};
+    plan = {.sizes = {}, .hashes = std::move(*named), .report = true, .picture = true, .fullest = {}, .threads = 1};
     if (!list.empty()) {
         std::optional<std::vector<std::int32_t>> sizes = parseSizeList(list, why);
-        if (!sizes) return refused(lineOf(invalidSizeList(list, why)));
+        if (!sizes) return lineOf(invalidSizeList(list, why));
         plan.sizes = std::move(*sizes);
     }
-    if (const std::optional<std::string> problem = readyFor(plan, *keys_)) return refused(lineOf(*problem));
-    std::uint64_t total = 0, done = 0;
-    const Measures m = ::measure(*keys_, plan,
-                                 {.measuring = [&](std::uint64_t sizes) -> SizesMeasured* {
-                                      total = plan.hashes.size() * sizes;
-                                      return nullptr;
-                                  },
-                                  .onMeasured =
-                                      [&] {
-                                          if (progress && (++done % 16 == 0 || done == total)) progress(done, total);
-                                      }});
+    if (const std::optional<std::string> problem = readyFor(plan, *keys_)) return lineOf(*problem);
+    return std::nullopt;
+}
+
+Measured Comparison::written(const Measures& m, const Plan& plan, std::size_t width) const {
     Measured measured;
     measured.columns = std::clamp(width, cli::minWidth, cli::maxWidth);
     measured.report = writtenText([&](OutputSink& out) { writeReport(out, m, plan, measured.columns); });
@@ -152,24 +158,147 @@ Measured Comparison::measure(std::string_view list, std::string_view hashes, std
     return measured;
 }
 
+Measured Comparison::measure(std::string_view list, std::string_view hashes, std::size_t width,
+                             const Progress& progress) {
+    Plan plan;
+    if (const std::optional<std::string> problem = planned(list, hashes, plan)) return refused(*problem);
+    std::uint64_t total = 0, done = 0;
+    const Measures m = ::measure(*keys_, plan,
+                                 {.measuring = [&](std::uint64_t sizes) -> SizesMeasured* {
+                                      total = plan.hashes.size() * sizes;
+                                      return nullptr;
+                                  },
+                                  .onMeasured = toldEach(done, total, progress)});
+    return written(m, plan, width);
+}
+
+MeasuredView Comparison::viewOf(Measured m) const {
+    return {.problem = std::move(m.problem),
+            .report = std::move(m.report),
+            .csv = std::move(m.csv),
+            .svg = std::move(m.svg),
+            .messages = messages_,
+            .columns = static_cast<double>(m.columns),
+            .pagePicture = std::move(m.pagePicture)};
+}
+
+MeasuredView Comparison::outOfMemory() const {
+    return viewOf(refused(lineOf("out of memory")));
+}
+
 MeasuredView Comparison::measured(std::string_view list, std::string_view hashes, int width, const Progress& progress) {
     try {
-        Measured m = measure(list, hashes, static_cast<std::size_t>(std::max(width, 0)), progress);
-        return {.problem = std::move(m.problem),
-                .report = std::move(m.report),
-                .csv = std::move(m.csv),
-                .svg = std::move(m.svg),
-                .messages = messages_,
-                .columns = static_cast<double>(m.columns),
-                .pagePicture = std::move(m.pagePicture)};
+        return viewOf(measure(list, hashes, static_cast<std::size_t>(std::max(width, 0)), progress));
     } catch (const std::bad_alloc&) {
-        return {.problem = lineOf("out of memory"),
-                .report = {},
-                .csv = {},
-                .svg = {},
-                .messages = messages_,
-                .columns = 0,
-                .pagePicture = {}};
+        return outOfMemory();
+    }
+}
+
+std::optional<Bytes> measureShare(std::span<const unsigned char> values, std::span<const unsigned char> share,
+                                  const Comparison::Progress& progress) {
+    try {
+        const std::optional<KeyValues> given = valuesOf(values);
+        const std::optional<Share> asked = shareOf(share);
+        if (!given || !asked) return std::nullopt;
+        Sweep sweep(*given, asked->hashes, asked->sizes);
+        std::uint64_t done = 0;
+        const std::uint64_t total = asked->hashes.size() * sweep.distinctSizes();
+        return spreadsBytes(sweep.measure(1, nullptr, toldEach(done, total, progress)));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+const KeyValues& Comparison::heldValues(const std::vector<Hash>& hashes) {
+    const auto held = [&](Hash hash) {
+        return held_ && std::find(held_->hashes.begin(), held_->hashes.end(), hash) != held_->hashes.end();
+    };
+    if (!std::all_of(hashes.begin(), hashes.end(), held)) {
+        held_.reset();  // before the new ones are made, so that memory holds one set at a time
+        held_ = {hashes, keyValues(*keys_, hashes)};
+    }
+    return held_->values;
+}
+
+// A sweep readied for workers: its plan and values, the sweep that puts the
+// shares together, the sizes of each share, and the values' bytes once made.
+struct Comparison::Shared {
+    Plan plan;
+    const KeyValues* values = nullptr;  // those held
+    std::optional<Sweep> sweep;
+    std::vector<std::vector<std::int32_t>> shares;
+    Bytes valuesBytes;
+    std::uint64_t total = 0;  // the (size, hash) of the sweep
+    std::uint64_t done = 0;   // those measured here
+};
+
+std::size_t Comparison::shareOut(std::string_view list, std::string_view hashes, unsigned most,
+                                 std::uint64_t workEach) {
+    shared_.reset();
+    try {
+        auto shared = std::make_unique<Shared>();
+        if (planned(list, hashes, shared->plan) || shared->plan.sizes.size() == 1) return 0;
+        shared->values = &heldValues(shared->plan.hashes);
+        shared->sweep.emplace(*shared->values, shared->plan.hashes, shared->plan.sizes);
+        shared->shares = shared->sweep->shares(most, workEach);
+        shared->total = shared->plan.hashes.size() * shared->sweep->distinctSizes();
+        shared_ = std::move(shared);
+        return shared_->shares.size();
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+const Bytes& Comparison::sharedValues() const {
+    if (shared_->valuesBytes.empty()) shared_->valuesBytes = valuesBytes(*shared_->values);
+    return shared_->valuesBytes;
+}
+
+Bytes Comparison::share(std::size_t k) const {
+    return shareBytes({.hashes = shared_->plan.hashes, .sizes = shared_->shares.at(k)});
+}
+
+void Comparison::measureOwnShare(const Progress& progress) {
+    Shared& shared = *shared_;
+    Bytes().swap(shared.valuesBytes);  // every other worker has them by now
+    try {
+        Sweep own(*shared.values, shared.plan.hashes, shared.shares.at(0));
+        for (const std::vector<Spread>& spreads :
+             own.measure(1, nullptr, toldEach(shared.done, shared.total, progress))) {
+            for (const Spread& spread : spreads) shared.sweep->take(spread);
+        }
+    } catch (const std::bad_alloc&) {
+        // What is not taken, putTogether measures, or says that memory ran out.
+    }
+}
+
+bool Comparison::takeShare(std::span<const unsigned char> spreads) {
+    try {
+        std::optional<std::vector<Spread>> taken = spreadsOf(spreads);
+        if (!taken) return false;
+        for (Spread& spread : *taken) {
+            if (!shared_->sweep->take(std::move(spread))) return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+MeasuredView Comparison::putTogether(int width, const Progress& progress) {
+    try {
+        Shared& shared = *shared_;
+        Measures m{.values = {},
+                   .spreads = shared.sweep->measure(1, nullptr, toldEach(shared.done, shared.total, progress)),
+                   .fullest = {},
+                   .oneSize = false};
+        m.values = *shared.values;
+        const Measured outputs = written(m, shared.plan, static_cast<std::size_t>(std::max(width, 0)));
+        shared_.reset();
+        return viewOf(outputs);
+    } catch (const std::bad_alloc&) {
+        shared_.reset();
+        return outOfMemory();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -129,6 +130,50 @@ std::string reportsOn(unsigned threads, const KeyValues& values, const std::vect
     writeSweepReport(out, values.words, values.keys, defaultHashes, rows, 80);
     out.flush();
     return text;
+}
+
+// Sizes shared out among sweeps of their own come together as one sweep's
+// spreads: each size in one share, with a multiple it folds from wherever
+// the list has one; a share that never came back is measured by the sweep
+// that shared it out, and only that share.
+TEST(sweep, sharesMeasuredApartComeTogetherAsOneSweep) {
+    std::mt19937 random(27);
+    std::set<std::string> distinct;
+    while (distinct.size() < 5000) distinct.insert(std::to_string(random()).append("k"));
+    const KeyValues values = valuesOf(distinct, distinct.size());
+    std::vector<std::int32_t> sizes = {2147483647, 30, 7919, 100003};
+    for (std::int32_t n = 1; n <= 90; ++n) sizes.push_back(n);
+    const std::vector<std::vector<Spread>> whole = Sweep(values, everyHash, sizes).measure(1);
+    const std::set<std::int32_t> listed(sizes.begin(), sizes.end());
+    for (const unsigned most : {1u, 3u, 8u}) {
+        SCOPED_TRACE(std::to_string(most) + " shares");
+        Sweep together(values, everyHash, sizes);
+        const std::vector<std::vector<std::int32_t>> shares = together.shares(most, 1);
+        ASSERT_EQ(shares.size(), most);
+        std::multiset<std::int32_t> shared;
+        for (const std::vector<std::int32_t>& share : shares) {
+            shared.insert(share.begin(), share.end());
+            for (const std::int32_t d : share) {
+                const bool hasMultiple = std::any_of(listed.begin(), listed.end(), [&](std::int32_t n) {
+                    return n > d && n % d == 0 && n < static_cast<std::int32_t>(distinct.size());
+                });
+                const bool multipleHere =
+                    std::any_of(share.begin(), share.end(), [&](std::int32_t n) { return n > d && n % d == 0; });
+                EXPECT_EQ(multipleHere || !hasMultiple, true) << d;
+            }
+        }
+        EXPECT_EQ(shared, std::multiset<std::int32_t>(listed.begin(), listed.end()));
+        for (std::size_t k = 1; k < shares.size(); ++k) {
+            for (const std::vector<Spread>& spreads : Sweep(values, everyHash, shares[k]).measure(1)) {
+                for (const Spread& spread : spreads) EXPECT_TRUE(together.take(spread));
+            }
+        }
+        EXPECT_EQ(together.spreads().has_value(), false);
+        SizesMeasured measured{0};
+        EXPECT_EQ(together.measure(1, &measured), whole);
+        EXPECT_EQ(measured.load(), everyHash.size() * shares[0].size());
+    }
+    EXPECT_FALSE(Sweep(values, everyHash, sizes).take(spreadOf(3, 91)));  // no size of the list
 }
 
 TEST(threads, theSameBytesOnAnyNumberOfThreads) {

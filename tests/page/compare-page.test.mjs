@@ -131,6 +131,29 @@ test("a long sweep shows its progress and stops when cancelled, the last result 
   await close();
 });
 
+test("a long sweep on four cores is shared out among four workers, and after a Cancel of every one of them is "
+     + "measured anew with hashchain-compare's bytes", { skip: !existsSync(dictionary) && "needs wamerican-insane" },
+     async () => {
+  const { page, seen, close } = await openPage(browser(), 1280, pageUrl, 4);
+  await page.setInputFiles("#words-file", [dictionary]);
+  await page.fill("#sizes", "1-100000");
+  await page.click("#measure");
+  await page.waitForFunction(() => document.getElementById("progress-text")?.textContent?.startsWith("measuring"),
+                             null, { timeout: 60000 });
+  await page.click("#cancel");
+  const sizes = "1-2000,4096,65536";
+  await measure(page, sizes);
+  assert.equal(await page.getAttribute("#report", "data-workers"), "4");
+  const columns = Number(await page.getAttribute("#report", "data-columns"));
+  const args = ["-n", sizes, dictionary];
+  assert.equal(await page.textContent("#report"), compareNatively(args, "", columns).stdout);
+  assert.equal((await downloadedText(page, "#download-csv")).text, compareNatively(["--csv", ...args]).stdout);
+  const svg = compareNatively(["--svg", "-", ...args]).stdout.replaceAll(dictionary, path.basename(dictionary));
+  assert.equal((await downloadedText(page, "#download-svg")).text, svg);
+  assert.deepEqual(seen.errors, []);
+  await close();
+});
+
 test("a word list gone or changed since it was picked is named with its reason, and the others are measured", async () => {
   const { page, close } = await openPage(browser());
   const folder = mkdtempSync(path.join(tmpdir(), "hashchain-page-"));

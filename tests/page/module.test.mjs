@@ -244,6 +244,15 @@ test("the page's sentences write valid UTF-8 as itself, escaping only bytes that
   }
 });
 
+test("a word that begins with a byte-order mark keeps it in every answer", () => {
+  const table = new hashchain.Table(7, "myHash");
+  table.queue(new Uint8Array([0xEF, 0xBB, 0xBF, 0x63, 0x61, 0x74]));
+  assert.equal(table.fileNext()?.word, "\uFEFFcat");
+  const keys = table.buckets([0, 1, 2, 3, 4, 5, 6]).flatMap((bucket) => bucket.entries.map((entry) => entry.key));
+  assert.deepEqual(keys, ["\uFEFFcat"]);
+  table.dispose();
+});
+
 test("each prepared table's lesson names every collision hashchain writes of its words, and no other", () => {
   const readme = readFileSync(path.join(root, "README.md"), "utf8");
   for (const sample of hashchain.samples) {

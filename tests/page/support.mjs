@@ -161,10 +161,14 @@ export function wordsOfExplanation(parts) {
 }
 
 // A fresh page in browser, width pixels wide, ready for words, with every
-// request it makes, every dialog it opens and every error it throws noted.
+// request it makes, every dialog it opens and every error it throws noted;
+// told that the machine has cores cores, when they are given.
 /** @param {Browser} browser */
-export async function openPage(browser, width = 1280, url = pageUrl) {
+export async function openPage(browser, width = 1280, url = pageUrl, cores = 0) {
   const context = await browser.newContext({ viewport: { width, height: 900 }, acceptDownloads: true });
+  if (cores > 0) {
+    await context.addInitScript((n) => Object.defineProperty(navigator, "hardwareConcurrency", { get: () => n }), cores);
+  }
   const page = await context.newPage();
   /** @type {{requests: string[], dialogs: string[], errors: string[]}} */
   const seen = { requests: [], dialogs: [], errors: [] };
