@@ -559,6 +559,29 @@ class TableDrawing {
     return low;
   }
 
+  // In a sparse drawing, bucket b drawn as a row of its own, when shown, or
+  // else within the run of empty buckets about it, as the table a step
+  // draws has it: a word's bucket is no row before its steps reach it, and
+  // a bucket a delete empties is one until they unlink its node.
+  /** @param {number} b @param {boolean} shown */
+  showRowOf(b, shown) {
+    if (!this.#sparse) return;
+    const at = this.#rowIndexOf(b);
+    if (this.#rows[at].gap !== shown) return;
+    if (shown) this.#splitGap(b);
+    else this.#joinGaps(at);
+    if (at < this.#end) this.drawRowsInSight(true);  // at once, for the step to mark it
+  }
+
+  // The row at index at, of an empty bucket, joined with the gaps beside it into one.
+  /** @param {number} at */
+  #joinGaps(at) {
+    const rows = this.#rows;
+    const start = at > 0 && rows[at - 1].gap ? at - 1 : at;
+    const end = at + 1 < rows.length && rows[at + 1].gap ? at + 2 : at + 1;
+    rows.splice(start, end - start, { gap: true, first: rows[start].first, last: rows[end - 1].last });
+  }
+
   // A sparse drawing's first word in a bucket: the gap that holds it splits
   // in two around the bucket's new row.
   /** @param {number} b */

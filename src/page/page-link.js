@@ -120,6 +120,9 @@ class Links {
     this.#parts.predictions.switchTo(carried.predict);
     tables.fileCarried(fragment);  // the link's words land at once, as they were filed
     tables.showGrowth();
+    // A link with nothing to file, as a plan's from an empty table, ends no
+    // filing to keep the address: its plan and its growth are kept now.
+    if (!tables.isFiling()) this.keepInAddress();
     return true;
   }
 

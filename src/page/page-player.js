@@ -339,6 +339,16 @@ class Player {
     return oldSize ? played.sizeBefore : played.sizeAfter;
   }
 
+  // A filing's or a delete's bucket in a sparse drawing, a row of its own
+  // while it holds words at step or step works on it; within its gap else.
+  /** @param {Played} played @param {Step | null} step */
+  #drawPlayedRow(played, step) {
+    if (!played.hasBucket || played.moves.length > 0 || this.showsLookup()) return;
+    const entries = step?.applied ? played.after : played.before;
+    const worked = step !== null && step.marksBucket && step.bucket === played.bucket;
+    this.#parts.drawing.showRowOf(played.bucket, entries.length > 0 || worked);
+  }
+
   // The table, its size and figures, the transcript, the counts, the word's
   // lines, its explanation and the operation's result as the current step
   // leaves them.
@@ -346,6 +356,7 @@ class Player {
   #drawStepState(played) {
     const step = this.#currentStep();
     const table = this.#parts.table;
+    this.#drawPlayedRow(played, step);
     if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
     this.drawStepMarks();
     this.#parts.drawing.scrollToCurrentKey();

@@ -165,10 +165,11 @@ std::string floodSaid(const FloodWords& chosen, Hash hash, std::int32_t n) {
     const std::string found = grouped(chosen.words().size());
     const std::string where = " in bucket " + grouped(static_cast<std::uint64_t>(chosen.bucket())) + " of " +
                               bucketsText(n) + " under " + std::string(hashName(hash));
+    const bool one = chosen.words().size() == 1;
     const std::string head = chosen.complete()
-                                 ? found + " words chosen land" + where
-                                 : "Only " + found + " of the " + grouped(chosen.count()) +
-                                       " words asked for were found" + where + ", in the tries the search has";
+                                 ? found + (one ? " word chosen lands" : " words chosen land") + where
+                                 : "Only " + found + " of the " + grouped(chosen.count()) + " words asked for " +
+                                       (one ? "was" : "were") + " found" + where + ", in the tries the search has";
     return head + ": " + listed(parts, " and ") + ".";
 }
 

@@ -184,6 +184,12 @@ test("a large table is drawn sparsely, only the rows in sight on the page, and a
   assert.match(await page.textContent("#find-result"), /^s4999: found after comparing \d+ keys?$/);
   assert.equal(await page.$$eval("#table .found", (found) => found.map((entry) => entry.dataset.key)).then((k) => k.at(-1)),
                "s4999");
+  // On a phone a gap of ten-digit buckets keeps its line whole, across the box as a long chain runs.
+  await page.setViewportSize({ width: 375, height: 667 });
+  await newTable(page, "2147483647");
+  await type(page, ["cat zebra"]);
+  assert.deepEqual(await page.$$eval("#table .gap", (found) => found.filter((gap) => gap.scrollHeight > gap.clientHeight)
+    .map((gap) => gap.textContent)), []);
   await close();
 });
 

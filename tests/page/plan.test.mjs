@@ -44,6 +44,12 @@ test("a plan plays with Next, each operation's steps in sight; Undo gives it bac
     pageUrl + "#size=3&hash=myHash&mode=watch&grow-rule=prime&plan=cat,act,delete:cat,grow:double");
   await page.setViewportSize({ width: 1280, height: 720 });
   await filed(page);
+  // The address keeps the plan and the growth from the first, with nothing filed yet: a reload goes on.
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  await filed(page);
+  assert.equal(await nextSays(page), 'Next: file "cat"');
+  assert.equal(await page.inputValue("#grow-rule"), "prime");
   await speed(page, 0);
   // Each label, and what Play offers once the steps it played are done.
   /** @type {[string, RegExp][]} */

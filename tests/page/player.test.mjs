@@ -196,6 +196,46 @@ test("what an operation played again shows comes with the step that reaches it, 
   await close();
 });
 
+// From before the first step to the last, the rows of buckets a sparse
+// drawing stands at each, the keys of bucket b's row, and the key the step
+// works on.
+/** @param {Page} page @param {number} b */
+async function rowsAtEachStep(page, b) {
+  await page.click("#restart");
+  await page.click("#step-back");
+  const shown = [];
+  for (let at = -1; ; ++at) {
+    shown.push(await page.evaluate((bucket) => ({
+      step: document.getElementById("step")?.textContent ?? "",
+      rows: [...document.querySelectorAll("#table .bucket")].map((row) => row.getAttribute("data-bucket")).join(),
+      keys: [...document.querySelectorAll(`#table [data-bucket="${bucket}"] .entry`)].map((e) => e.getAttribute("data-key")).join(),
+      now: document.querySelector("#table .entry[data-current]")?.getAttribute("data-key") ?? "",
+    }), b));
+    if (at === Number(await page.getAttribute("#step", "data-steps")) - 1) return shown;
+    await page.click("#step-forward");
+  }
+}
+
+test("in a table drawn sparsely, a word's bucket is a row of its own once its steps reach it, and a bucket a delete "
+     + "empties is one, its key marked, while the steps work on it", async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "5000");
+  await fileWords(page, "dog cat");  // dog in bucket 3724; cat, 7627107 mod 5000, alone in 2107
+  await filed(page);
+  const filing = await rowsAtEachStep(page, 2107);
+  const reduced = filing.findIndex((step) => step.step.includes("mod 5000 = 2107"));
+  assert.ok(reduced > 0);
+  assert.deepEqual(filing.map((step) => step.rows), filing.map((_, i) => (i < reduced ? "3724" : "2107,3724")));
+  assert.equal(filing.at(-1)?.keys, "cat");
+  await page.fill("#delete", "cat");
+  await page.press("#delete", "Enter");
+  const deleting = await rowsAtEachStep(page, 2107);
+  assert.deepEqual(deleting.map((step) => step.rows), deleting.map(() => "2107,3724"));
+  assert.deepEqual(deleting.map((step) => step.keys), [...deleting.slice(1).map(() => "cat"), ""]);
+  assert.ok(deleting.some((step) => step.step === 'Key 1 of the chain is "cat", the word.' && step.now === "cat"));
+  await close();
+});
+
 // The two tables a growth's step draws, each as null when hidden, else its
 // size, its keys bucket by bucket, head first, where it stands, and the
 // node it marks current: its bucket, its key, and whether it heads its

@@ -220,7 +220,11 @@ TEST(collide, aFloodsLookupsWalkOneChain) {
         << view.said;
     tutor::PageFlood few("fnv1a", 2147483647, 10);
     EXPECT_TRUE(few.search(1000));
-    EXPECT_EQ(few.view().said.rfind("Only 1 of the 10 words asked for were found", 0), 0u) << few.view().said;
+    EXPECT_EQ(few.view().said.rfind("Only 1 of the 10 words asked for was found", 0), 0u) << few.view().said;
+    tutor::PageFlood one("fnv1a", 1024, 1);
+    while (one.search(1000)) {
+    }
+    EXPECT_EQ(one.view().said.rfind("1 word chosen lands in bucket ", 0), 0u) << one.view().said;
 }
 
 }  // namespace
