@@ -439,6 +439,7 @@ class TablePart {
       return;
     }
     if (!filing.asIs && predictions.mustAsk()) {
+      this.#parts.link.keepInAddress();  // the words filed before the question, which may wait long
       predictions.askNext();
       return;
     }
@@ -546,6 +547,7 @@ class TablePart {
     if (this.#drawnAfresh) this.#drawTableAfresh();
     this.#drawFilingProgress();
     this.#markLanded(null);
+    this.#parts.link.keepInAddress();  // the table holds it already: a reload mid-play keeps it
     const played = this.#stepsOfLast();
     if (filed.operation !== "file") this.#showResultOf(filed, played);
     player.showSteps(played, {
