@@ -315,14 +315,28 @@ const presentedScreens = /** @type {const} */ ([
   { width: 1280, height: 720, size: 31, sentence: 24, key: 11 },
 ]);
 
+// The shown items of the stage's bar that stand on a line of their own below its first.
+/** @param {Page} page */
+function barWrapped(page) {
+  return page.$$eval(".stage-bar > *", (items) => {
+    const shown = items.filter((item) => item.getClientRects().length > 0).map((item) => item.getBoundingClientRect());
+    const firstBottom = Math.min(...shown.map((r) => r.bottom));
+    return items.filter((item) => item.getClientRects().length > 0 && item.getBoundingClientRect().top >= firstBottom)
+      .map((item) => item.id || item.className);
+  });
+}
+
 for (const { width, height, size, sentence, key } of presentedScreens) {
   test(`presenting at ${width}x${height}, the sentence at ${sentence} px or more, the keys at ${key} or more, a table ` +
-       `of ${size} buckets and its chain of six words are whole in their box at every step, the code beside them`,
-       async () => {
-    const { page, close } = await openPage(browser(), width, `${pageUrl}#size=${size}&hash=myHash2&words=${anagramsOfStone}`);
+       `of ${size} buckets and its chain of six words are whole in their box at every step, the code beside them, ` +
+       "the bar on one line with a plan's Next", async () => {
+    const { page, close } = await openPage(browser(), width,
+                                           `${pageUrl}#size=${size}&hash=myHash2&words=${anagramsOfStone}&plan=grow:double`);
     await page.setViewportSize({ width, height });
     await page.click("#present");
     await slowest(page);
+    assert.equal(await page.textContent("#next"), "Next: grow by double");
+    assert.deepEqual(await barWrapped(page), []);
     await fileWords(page, "seton");
     if ((await page.getAttribute("#play", "aria-pressed")) === "true") await page.click("#play");
     /** @type {string[]} */
