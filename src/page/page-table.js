@@ -89,8 +89,9 @@ class TablePart {
     this.#hashchain = hashchain;
     this.#parts = parts;
     this.#controls = [lookupControls, ...hashchain.operations];
+    // Each hash by its name and, as hashchain's help has it, what people know it by.
     byId("hash", HTMLSelectElement).replaceChildren(...hashchain.hashes.map((hash) => {
-      const option = element("option", "", hash.own ? hash.name : hash.name + " (" + hash.summary + ")");
+      const option = element("option", "", hash.knownAs === "" ? hash.name : hash.name + " (" + hash.knownAs + ")");
       option.value = hash.name;
       return option;
     }));
