@@ -356,6 +356,23 @@ for (const { width, height, size, sentence, key } of presentedScreens) {
   });
 }
 
+test("presenting at 1280x720, the lesson of myHash doubled from 16 leaves the 32 buckets it grows to whole in their box",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await page.selectOption("#samples", { label: "myHash doubled from 16: the first byte still decides" });
+  await filed(page);
+  await page.click("#present");
+  while (await page.isEnabled("#next")) {
+    await page.click("#next");
+    await filed(page);
+  }
+  assert.equal(await page.getAttribute("#table", "data-size"), "32");
+  assert.match(await page.innerText("#sample-lesson"), /the table doubles to 32/);
+  assert.deepEqual(await rowsCut(page), []);
+  await close();
+});
+
 test("at 1024x768 the table's box shows 14 rows of a table of 20 on the first screen, each with its chain's length",
      async () => {
   const { page, close } = await openPage(browser(), 1024);
