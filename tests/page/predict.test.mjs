@@ -71,9 +71,12 @@ test("a reduce question shows the hash's value and asks for its bucket, judged r
   await page.waitForFunction(() => document.getElementById("question")?.textContent?.startsWith("The fold of dog"));
   assert.equal(await page.textContent("#question"), "The fold of dog is 6778724. Which bucket at 7?");
   assert.ok(page.url().endsWith("&words=act"), page.url());  // filed, while dog waits for its answer
+  // The verdict on act stays under dog's question, marked as the last answer's.
+  assert.deepEqual(await Promise.all(["#verdict", "#verdict-of"].map((id) => page.isVisible(id))), [true, true]);
   await page.fill("#prediction", "6778724");
   await page.click("#check");
   await filed(page);
+  assert.equal(await page.isVisible("#verdict-of"), false);  // no question after it: the verdict is dog's own
   assert.equal(await page.getAttribute("#verdict", "data-right"), "false");
   assert.equal(await page.getAttribute("#verdict", "data-slip"), "forgot-mod");
   assert.equal(await page.textContent("#verdict"), "Not quite: 6778724 mod 7 = 1, not 6778724. 6778724 is what you "
