@@ -249,14 +249,21 @@ function rowsCut(page) {
   });
 }
 
+// A fresh page at 1280x720 presenting the prepared table of that label.
+/** @param {string} label */
+async function presentingSample(label) {
+  const opened = await openPage(browser());
+  await opened.page.setViewportSize({ width: 1280, height: 720 });
+  await opened.page.selectOption("#samples", { label });
+  await filed(opened.page);
+  await opened.page.click("#present");
+  return opened;
+}
+
 test("presenting, a word is filed, found and deleted and the table grown from the stage, a prepared table's lesson " +
      "on it while that table is in use; the code can give the table the width, and Escape in a field ends presenting",
      async () => {
-  const { page, close } = await openPage(browser());
-  await page.setViewportSize({ width: 1280, height: 720 });
-  await page.selectOption("#samples", { label: "Anagrams under myHash2" });
-  await filed(page);
-  await page.click("#present");
+  const { page, close } = await presentingSample("Anagrams under myHash2");
   const work = ["#word", "#file-words", "#find", "#find-word", "#delete", "#delete-word", "#grow-now", "#sample-lesson"];
   const notAtHand = () => page.evaluate((selectors) => selectors.filter((selector) => {
     const found = /** @type {HTMLElement} */ (document.querySelector(selector));
@@ -358,11 +365,7 @@ for (const { width, height, size, sentence, key } of presentedScreens) {
 
 test("presenting at 1280x720, the lesson of myHash doubled from 16 leaves the 32 buckets it grows to whole in their box",
      async () => {
-  const { page, close } = await openPage(browser());
-  await page.setViewportSize({ width: 1280, height: 720 });
-  await page.selectOption("#samples", { label: "myHash doubled from 16: the first byte still decides" });
-  await filed(page);
-  await page.click("#present");
+  const { page, close } = await presentingSample("myHash doubled from 16: the first byte still decides");
   while (await page.isEnabled("#next")) {
     await page.click("#next");
     await filed(page);
