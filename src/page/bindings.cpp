@@ -192,7 +192,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
 
     value_object<HashView>("Hash")
         .field("name", &HashView::name)
-        .field("summary", &HashView::summary)
+        .field("knownAs", &HashView::knownAs)
         .field("own", &HashView::own)
         .field("reducesSigned", &HashView::reducesSigned)
         .field("reachesOnlySquares", &HashView::reachesOnlySquares)

@@ -18,7 +18,8 @@
 /**
  * @typedef {object} Hash  A hash the programs offer, in their order.
  * @property {string} name  as --hash names it
- * @property {string} summary  what it is, in one line
+ * @property {string} knownAs  what people know it by, in a few words, as hashchain's help says beside its name;
+ *   "" for the program's own two
  * @property {boolean} own  one of the program's own two
  * @property {boolean} reducesSigned  its remainder keeps the sign: a word may have no bucket
  * @property {boolean} reachesOnlySquares  it reaches only the squares modulo the size

@@ -83,9 +83,11 @@ class Links {
   }
 
   // Keeps the page's address as the link of the table in use, so that a
-  // reload, or the link opened again in the tab, gives the table back: after
-  // each change of the table, a filing ended, a word taken back, a new table
-  // or the mode switched. A table whose link would be too long leaves the
+  // reload, or the link opened again in the tab, gives the table back: as
+  // soon as the table changes, before the steps of what changed it play (a
+  // word filed, a delete, a growth, Next, Undo), a new table or the mode
+  // switched; a paste filed at instant, a slice a frame, once it ends or
+  // waits for a question. A table whose link would be too long leaves the
   // address with no fragment, and the page says so. The one place the page
   // writes its address.
   keepInAddress() {

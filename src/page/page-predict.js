@@ -161,6 +161,7 @@ class Predictions {
     if (asked !== null) Object.assign(data, { kind: asked.kind, word: asked.word, index: String(asked.index) });
     this.#parts.table.drawLandedMark();  // no bucket is marked while where a word lands is asked
     if (text !== "") {
+      $("verdict").dataset.earlier = "true";  // a verdict still shown is the last answer's
       this.#parts.stage.bringIntoView();  // the question is asked on the stage
       const prediction = byId("prediction", HTMLInputElement);
       prediction.value = "";
@@ -186,6 +187,7 @@ class Predictions {
     box.textContent = verdict?.sentence ?? "";
     box.dataset.slip = verdict?.slip ?? "";
     box.dataset.right = verdict === null ? "" : String(verdict.right);
+    box.dataset.earlier = "false";
     box.hidden = verdict === null;
   }
 

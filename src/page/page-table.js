@@ -89,8 +89,9 @@ class TablePart {
     this.#hashchain = hashchain;
     this.#parts = parts;
     this.#controls = [lookupControls, ...hashchain.operations];
+    // Each hash by its name and, as hashchain's help has it, what people know it by.
     byId("hash", HTMLSelectElement).replaceChildren(...hashchain.hashes.map((hash) => {
-      const option = element("option", "", hash.own ? hash.name : hash.name + " (" + hash.summary + ")");
+      const option = element("option", "", hash.knownAs === "" ? hash.name : hash.name + " (" + hash.knownAs + ")");
       option.value = hash.name;
       return option;
     }));
@@ -439,6 +440,7 @@ class TablePart {
       return;
     }
     if (!filing.asIs && predictions.mustAsk()) {
+      this.#parts.link.keepInAddress();  // the words filed before the question, which may wait long
       predictions.askNext();
       return;
     }
@@ -546,6 +548,7 @@ class TablePart {
     if (this.#drawnAfresh) this.#drawTableAfresh();
     this.#drawFilingProgress();
     this.#markLanded(null);
+    this.#parts.link.keepInAddress();  // the table holds it already: a reload mid-play keeps it
     const played = this.#stepsOfLast();
     if (filed.operation !== "file") this.#showResultOf(filed, played);
     player.showSteps(played, {

@@ -767,7 +767,7 @@ std::vector<HashView> hashViews() {
     views.reserve(hashTraits.size());
     for (const HashTraits& t : hashTraits) {
         views.push_back({.name = std::string(t.name),
-                         .summary = std::string(t.summary),
+                         .knownAs = std::string(t.knownAs),
                          .own = t.own,
                          .reducesSigned = t.reducesSigned,
                          .reachesOnlySquares = t.reachesOnlySquares,

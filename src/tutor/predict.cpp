@@ -234,8 +234,10 @@ void nameTheSlip(Verdict& verdict, const std::vector<const SlipVariant*>& slips,
     std::vector<std::string_view> said;
     said.reserve(slips.size());
     for (const SlipVariant* variant : slips) said.push_back(variant->slip.said);
+    // Alternatives, each of which alone gives the answer; a comma before the
+    // last "or" keeps it apart from an "or" of the slip before it.
     verdict.sentence.append(" ").append(atSentenceStart(answer) +
-                                        " is what you get with more than one slip: " + listed(said, ", or ") + ".");
+                                        " is what you get with any one of these slips: " + listed(said, ", or ") + ".");
 }
 
 // Why a walk compares as many keys as it does, for an answer one more

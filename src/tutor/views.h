@@ -15,7 +15,7 @@
 namespace tutor {
 
 struct HashView {
-    std::string name, summary;
+    std::string name, knownAs;
     bool own, reducesSigned, reachesOnlySquares;
     std::string colour, pageColour, dashes;
 };

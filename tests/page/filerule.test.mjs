@@ -6,8 +6,8 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, drawnChains, fileWords, filed, lastListing, newTable, openPage,
-         runNatively, wordsOf } from "./support.mjs";
+import { accessibilityViolations, browserForTests, chooseSpeed, drawnChains, fileWords, filed, lastListing, newTable,
+         openPage, runNatively, wordsOf } from "./support.mjs";
 
 /** @typedef {import("./support.mjs").Page} Page */
 /** @typedef {[string, number][][]} Chains */
@@ -25,12 +25,6 @@ async function newTableBy(page, size, hash, rule) {
 async function type(page, line) {
   await fileWords(page, line);
   await filed(page);
-}
-
-/** @param {Page} page @param {number} speed */
-async function speed(page, speed) {
-  await page.fill("#speed", String(speed));
-  await page.dispatchEvent("#speed", "input");
 }
 
 // The bucket of each word under hash at size, as hashchain says it: "Your key word hashed to B".
@@ -106,7 +100,7 @@ test("a chain filing plays its walk beside fileInChain, each key compared marked
   const { page, close } = await openPage(browser());
   await newTableBy(page, 3, "myHash", "chain");
   await type(page, "cat act");
-  await speed(page, 0);
+  await chooseSpeed(page, 0);
   await fileWords(page, "cat");
   await page.click("#play");  // pause
   /** @type {(mark: string) => Promise<(string | null)[]>} */
@@ -175,7 +169,7 @@ test("axe-core finds nothing under chain, while a chain filing plays, at 1280 an
     const { page, close } = await openPage(browser(), width);
     await newTableBy(page, 3, "myHash", "chain");
     await type(page, "cat act");
-    await speed(page, 0);
+    await chooseSpeed(page, 0);
     await fileWords(page, "cat");
     await page.click("#play");
     for (let i = 0; i < 5; ++i) await page.click("#step-forward");

@@ -100,6 +100,32 @@ test("a bad size gets the dialogue's reason beside the field, and the table stay
   await close();
 });
 
+test("the hash's field shows each hash chosen whole, at 1280 and 375 px", async () => {
+  const { page, close } = await openPage(browser());
+  /** @type {string[]} */
+  const cut = [];
+  for (const width of [1280, 375]) {
+    await page.setViewportSize({ width, height: 720 });
+    for (const hash of hashes) {
+      await page.selectOption("#hash", hash);
+      // The chosen option's text, in the field's font, and its room beside the field's arrow.
+      const [text, room] = await page.$eval("#hash", (field) => {
+        const select = /** @type {HTMLSelectElement} */ (field);
+        const style = getComputedStyle(select);
+        const context = /** @type {CanvasRenderingContext2D} */ (document.createElement("canvas").getContext("2d"));
+        context.font = style.font;
+        const shown = select.selectedOptions[0].text;
+        const arrow = 16;
+        return [shown, select.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - arrow -
+                       context.measureText(shown).width];
+      });
+      if (room < 0) cut.push(`${text} at ${width} px, ${Math.round(-room)} px short`);
+    }
+  }
+  assert.deepEqual(cut, []);
+  await close();
+});
+
 test("the fields and the table agree, or the change is shown as pending; Enter in an unchanged size keeps the table",
      async () => {
   const { page, close } = await openPage(browser());

@@ -7,18 +7,12 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, fileWords, filed, openPage, pageUrl,
+import { accessibilityViolations, browserForTests, chooseSpeed, fileWords, filed, openPage, pageUrl,
          stepThroughInSight } from "./support.mjs";
 
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
-
-/** @param {Page} page @param {number} speed  0, the slowest, to 10, instant */
-async function speed(page, speed) {
-  await page.fill("#speed", String(speed));
-  await page.dispatchEvent("#speed", "input");
-}
 
 /** @param {Page} page */
 function nextSays(page) {
@@ -50,19 +44,21 @@ test("a plan plays with Next, each operation's steps in sight; Undo gives it bac
   await filed(page);
   assert.equal(await nextSays(page), 'Next: file "cat"');
   assert.equal(await page.inputValue("#grow-rule"), "prime");
-  await speed(page, 0);
-  // Each label, and what Play offers once the steps it played are done.
-  /** @type {[string, RegExp][]} */
+  await chooseSpeed(page, 0);
+  // Each label, its item in the address, and what Play offers once the steps it played are done.
+  /** @type {[string, string, RegExp][]} */
   const plan = [
-    ['Next: file "cat"', /^Play the \d+ steps of "cat"$/],
-    ['Next: file "act"', /^Play the \d+ steps of "act"$/],
-    ['Next: delete "cat"', /^Play the \d+ steps of deleting "cat"$/],
-    ["Next: grow by double", /^Play the \d+ steps$/],
+    ['Next: file "cat"', "cat", /^Play the \d+ steps of "cat"$/],
+    ['Next: file "act"', "act", /^Play the \d+ steps of "act"$/],
+    ['Next: delete "cat"', "delete:cat", /^Play the \d+ steps of deleting "cat"$/],
+    ["Next: grow by double", "grow:double", /^Play the \d+ steps$/],
   ];
-  for (const [label, played] of plan) {
+  for (const [label, item, played] of plan) {
     assert.equal(await nextSays(page), label);
     await page.click("#next");
     assert.equal(await page.getAttribute("#play", "aria-pressed"), "true", label);
+    // Done before its steps play: the address has it, for a reload mid-play.
+    assert.match(page.url(), new RegExp(`[=,]planned:${item}(&|$)`), label);
     const { scrolled, steps } = await stepThroughInSight(page);
     assert.ok(steps.length > 2, label);
     steps.forEach((step, i) => {
@@ -84,7 +80,7 @@ test("a plan plays with Next, each operation's steps in sight; Undo gives it bac
   await page.click("#undo");
   assert.equal(await nextSays(page), 'Next: delete "cat"');
   // A digression by hand, and its undo, leave the plan as it was.
-  await speed(page, 10);
+  await chooseSpeed(page, 10);
   await fileWords(page, "dog");
   await filed(page);
   assert.equal(await nextSays(page), 'Next: delete "cat"');

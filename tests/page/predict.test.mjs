@@ -7,8 +7,8 @@ import { readFileSync } from "node:fs";
 import http from "node:http";
 import { after, before, test } from "node:test";
 
-import { accessibilityViolations, browserForTests, chainsOf, compareNatively, downloaded, fileWords, filed, loadModule,
-         newTable, openPage, pagePath, pageUrl, runNatively } from "./support.mjs";
+import { accessibilityViolations, browserForTests, chainsOf, chooseSpeed, compareNatively, downloaded, fileWords, filed,
+         loadModule, newTable, openPage, pagePath, pageUrl, runNatively } from "./support.mjs";
 /** @typedef {import("./support.mjs").Page} Page */
 
 const browser = browserForTests(before, after);
@@ -70,9 +70,13 @@ test("a reduce question shows the hash's value and asks for its bucket, judged r
   assert.equal(await page.textContent("#verdict"), 'Right: 7627617 mod 7 = 4: "act" lands in bucket 4.');
   await page.waitForFunction(() => document.getElementById("question")?.textContent?.startsWith("The fold of dog"));
   assert.equal(await page.textContent("#question"), "The fold of dog is 6778724. Which bucket at 7?");
+  assert.ok(page.url().endsWith("&words=act"), page.url());  // filed, while dog waits for its answer
+  // The verdict on act stays under dog's question, marked as the last answer's.
+  assert.deepEqual(await Promise.all(["#verdict", "#verdict-of"].map((id) => page.isVisible(id))), [true, true]);
   await page.fill("#prediction", "6778724");
   await page.click("#check");
   await filed(page);
+  assert.equal(await page.isVisible("#verdict-of"), false);  // no question after it: the verdict is dog's own
   assert.equal(await page.getAttribute("#verdict", "data-right"), "false");
   assert.equal(await page.getAttribute("#verdict", "data-slip"), "forgot-mod");
   assert.equal(await page.textContent("#verdict"), "Not quite: 6778724 mod 7 = 1, not 6778724. 6778724 is what you "
@@ -249,9 +253,16 @@ test("the address keeps the table: a reload gives it back, and its link opened a
   await filed(page);
   const native = runNatively("5", ["cat", "d\u00f8g"], "myHash2").stdout;
   assert.equal(await transcript(), native);
+  // Played at the slowest speed, a word is in the address as soon as it is filed: a reload mid-play keeps it.
+  await chooseSpeed(page, 0);
   await fileWords(page, "act");
-  await filed(page);
+  assert.equal(await page.getAttribute("#play", "aria-pressed"), "true");
   assert.ok(page.url().endsWith(",act"), page.url());
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]");
+  await filed(page);
+  assert.equal(await transcript(), runNatively("5", ["cat", "d\u00f8g", "act"], "myHash2").stdout);
+  await chooseSpeed(page, 10);
   await page.goto(link);
   await filed(page);
   assert.equal(await transcript(), native);

@@ -249,14 +249,21 @@ function rowsCut(page) {
   });
 }
 
+// A fresh page at 1280x720 presenting the prepared table of that label.
+/** @param {string} label */
+async function presentingSample(label) {
+  const opened = await openPage(browser());
+  await opened.page.setViewportSize({ width: 1280, height: 720 });
+  await opened.page.selectOption("#samples", { label });
+  await filed(opened.page);
+  await opened.page.click("#present");
+  return opened;
+}
+
 test("presenting, a word is filed, found and deleted and the table grown from the stage, a prepared table's lesson " +
      "on it while that table is in use; the code can give the table the width, and Escape in a field ends presenting",
      async () => {
-  const { page, close } = await openPage(browser());
-  await page.setViewportSize({ width: 1280, height: 720 });
-  await page.selectOption("#samples", { label: "Anagrams under myHash2" });
-  await filed(page);
-  await page.click("#present");
+  const { page, close } = await presentingSample("Anagrams under myHash2");
   const work = ["#word", "#file-words", "#find", "#find-word", "#delete", "#delete-word", "#grow-now", "#sample-lesson"];
   const notAtHand = () => page.evaluate((selectors) => selectors.filter((selector) => {
     const found = /** @type {HTMLElement} */ (document.querySelector(selector));
@@ -315,14 +322,28 @@ const presentedScreens = /** @type {const} */ ([
   { width: 1280, height: 720, size: 31, sentence: 24, key: 11 },
 ]);
 
+// The shown items of the stage's bar that stand on a line of their own below its first.
+/** @param {Page} page */
+function barWrapped(page) {
+  return page.$$eval(".stage-bar > *", (items) => {
+    const shown = items.filter((item) => item.getClientRects().length > 0).map((item) => item.getBoundingClientRect());
+    const firstBottom = Math.min(...shown.map((r) => r.bottom));
+    return items.filter((item) => item.getClientRects().length > 0 && item.getBoundingClientRect().top >= firstBottom)
+      .map((item) => item.id || item.className);
+  });
+}
+
 for (const { width, height, size, sentence, key } of presentedScreens) {
   test(`presenting at ${width}x${height}, the sentence at ${sentence} px or more, the keys at ${key} or more, a table ` +
-       `of ${size} buckets and its chain of six words are whole in their box at every step, the code beside them`,
-       async () => {
-    const { page, close } = await openPage(browser(), width, `${pageUrl}#size=${size}&hash=myHash2&words=${anagramsOfStone}`);
+       `of ${size} buckets and its chain of six words are whole in their box at every step, the code beside them, ` +
+       "the bar on one line with a plan's Next", async () => {
+    const { page, close } = await openPage(browser(), width,
+                                           `${pageUrl}#size=${size}&hash=myHash2&words=${anagramsOfStone}&plan=grow:double`);
     await page.setViewportSize({ width, height });
     await page.click("#present");
     await slowest(page);
+    assert.equal(await page.textContent("#next"), "Next: grow by double");
+    assert.deepEqual(await barWrapped(page), []);
     await fileWords(page, "seton");
     if ((await page.getAttribute("#play", "aria-pressed")) === "true") await page.click("#play");
     /** @type {string[]} */
@@ -341,6 +362,19 @@ for (const { width, height, size, sentence, key } of presentedScreens) {
     await close();
   });
 }
+
+test("presenting at 1280x720, the lesson of myHash doubled from 16 leaves the 32 buckets it grows to whole in their box",
+     async () => {
+  const { page, close } = await presentingSample("myHash doubled from 16: the first byte still decides");
+  while (await page.isEnabled("#next")) {
+    await page.click("#next");
+    await filed(page);
+  }
+  assert.equal(await page.getAttribute("#table", "data-size"), "32");
+  assert.match(await page.innerText("#sample-lesson"), /the table doubles to 32/);
+  assert.deepEqual(await rowsCut(page), []);
+  await close();
+});
 
 test("at 1024x768 the table's box shows 14 rows of a table of 20 on the first screen, each with its chain's length",
      async () => {

@@ -252,6 +252,13 @@ export async function fileWords(page, line) {
   await page.press("#word", "Enter");
 }
 
+// Chooses the speed of the steps, as the range is moved.
+/** @param {Page} page @param {number} speed  0, the slowest, to 10, instant */
+export async function chooseSpeed(page, speed) {
+  await page.fill("#speed", String(speed));
+  await page.dispatchEvent("#speed", "input");
+}
+
 // Waits until no word waits to be filed nor for its prediction.
 /** @param {Page} page */
 export async function filed(page) {

@@ -63,8 +63,11 @@ TEST(predict, aWrongAnswerNamesTheSlipThatGivesIt) {
         {"cat", 10, Hash::sum, "6", "byte-left-out"},      // 99 + 97
         {std::string(UINT32_MAX / 0xFF + 1, '\xFF'), 7, Hash::sum, "6", "no-wrap"},  // the fewest 0xFF past 2^32
         {"cat", 10, Hash::sum, "1", "off-by-one"},
-        {"cat", 10, Hash::sum, "3", "ambiguous"},  // one more, or 97 + 116 with 'c' left out
-        {"cat", 7, Hash::sum, "4", ""},            // right
+        // One more, or 97 + 116 with 'c' left out: either slip alone gives 3.
+        {"cat", 10, Hash::sum, "3", "ambiguous",
+         "Not quite: \"cat\" lands in bucket 2, not 3. 3 is what you get with any one of these slips: one of the "
+         "word's bytes left out of the sum, or one more or one less than the bucket."},
+        {"cat", 7, Hash::sum, "4", ""},  // right
         {"cat", 10, Hash::myHash, "8", "off-by-one"},
         // A slip of the reduction, which the bucket asks for too.
         {"cat", 13, Hash::sum, "13", "the-size"},  // 312 = 24 x 13
