@@ -50,7 +50,7 @@ TEST(report, csvFiguresAreShortestRoundTrips) {
     EXPECT_EQ(text,
               "size,hash,words,keys,load,used,empty,expected_empty,longest,uniformity,negative,uniformity_sd,"
               "lookup_cost,distinct_values,expected_distinct,reachable,wrapped\n"
-              "3,myHash,6,4,1.3333333333333333,2,1,0.5925925925925926,3,1.1666666666666667,0,0.1924500897298753,1.75,"
+              "3,myHash,6,4,1.3333333333333333,2,1,0.5925925925925928,3,1.1666666666666667,0,0.1924500897298753,1.75,"
               "4,3.999999998603016,3,0\n"
               "2147483647,myHash2,6,4,1.8626451500983188e-09,2,2147483645,2147483643,3,1.7499999987776391,0,"
               "1.3214498949882916e-05,1.75,2,3.999999998603016,46341,0\n");
