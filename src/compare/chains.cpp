@@ -42,7 +42,8 @@ Grouping doubling() {
 // The lengths where some column has a bucket, ascending.
 class LengthsPresent {
 public:
-    explicit LengthsPresent(std::span<const Spread> spreads) : spreads_(spreads) {
+    explicit LengthsPresent(std::span<const Spread> spreads)
+        : spreads_(spreads), random_(spreads[0].keys, spreads[0].size) {
         for (const Spread& spread : spreads) {
             for (std::uint64_t k = 0; k < spread.chainLengths.size(); ++k) {
                 if (spread.chainLengths[static_cast<std::size_t>(k)] > 0) lengths_.push_back(k);
@@ -82,7 +83,7 @@ public:
             row.buckets.assign(spreads_.size(), 0);
             row.keys.assign(spreads_.size(), 0);
             if (row.gap) {  // no bucket of any hash, but what random hashing leaves there
-                row.expected = expectedBuckets(spreads_[0].keys, spreads_[0].size, row.first, row.last);
+                row.expected = random_.buckets(row.first, row.last);
                 continue;
             }
             for (std::size_t h = 0; h < spreads_.size(); ++h) {
@@ -93,7 +94,7 @@ public:
                     row.keys[h] += k * buckets;
                 }
             }
-            row.expected = expectedBuckets(spreads_[0].keys, spreads_[0].size, row.first, row.last);
+            row.expected = random_.buckets(row.first, row.last);
         }
     }
 
@@ -103,7 +104,7 @@ private:
     void addRandomLengths() {
         const std::uint64_t m = spreads_[0].keys;
         const std::int32_t n = spreads_[0].size;
-        const auto shows = [&](std::uint64_t k) { return expectedBuckets(m, n, k, k) >= shownExpectation; };
+        const auto shows = [&](std::uint64_t k) { return random_.buckets(k, k) >= shownExpectation; };
         const auto mode = static_cast<std::uint64_t>(static_cast<double>(m) / n);
         if (!shows(mode)) return;
         std::uint64_t low = mode, high = mode;
@@ -113,6 +114,7 @@ private:
     }
 
     std::span<const Spread> spreads_;
+    RandomChainLengths random_;
     std::vector<std::uint64_t> lengths_;
 };
 

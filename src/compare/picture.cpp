@@ -5,6 +5,7 @@
 
 #include "core/format.h"
 #include "core/io.h"
+#include "core/mathfn.h"
 
 namespace svg {
 
@@ -34,20 +35,20 @@ std::string escaped(std::string_view text) {
 }
 
 double Scale::operator()(double value) const {
-    const auto t = [this](double v) { return logarithmic ? std::log10(v) : v; };
+    const auto t = [this](double v) { return logarithmic ? mathfn::log10(v) : v; };
     return from + (t(value) - t(low)) / (t(high) - t(low)) * (to - from);
 }
 
 std::vector<Tick> linearTicks(double low, double high, bool whole) {
     const double raw = (high - low) / 6;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double magnitude = mathfn::exp10(std::floor(mathfn::log10(raw)));
     double step = magnitude;
     for (const double m : {1.0, 2.0, 5.0, 10.0}) {
         step = m * magnitude;
         if (step >= raw) break;
     }
     if (whole) step = std::max(step, 1.0);
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+    const int decimals = std::max(0, static_cast<int>(-std::floor(mathfn::log10(step) + 1e-9)));
     std::vector<Tick> ticks;
     for (double k = std::ceil(low / step - 1e-9); k * step <= high + 1e-9 * step; ++k) {
         const double value = k * step + 0.0;  // + 0.0: the tick at 0 is 0, never -0
@@ -57,17 +58,17 @@ std::vector<Tick> linearTicks(double low, double high, bool whole) {
 }
 
 std::vector<Tick> logTicks(double low, double high) {
-    const double decades = std::log10(high / low);
+    const double decades = mathfn::log10(high / low);
     if (decades < 1) {
         return linearTicks(low, high);
     }
     std::vector<Tick> ticks;
     const int every = std::max(1, static_cast<int>(decades / 8));
-    for (int e = static_cast<int>(std::floor(std::log10(low))); e <= static_cast<int>(std::ceil(std::log10(high)));
-         ++e) {
+    for (int e = static_cast<int>(std::floor(mathfn::log10(low)));
+         e <= static_cast<int>(std::ceil(mathfn::log10(high))); ++e) {
         if (e % every != 0) continue;
         for (const double m : decades <= 3 ? std::vector<double>{1, 2, 5} : std::vector<double>{1}) {
-            const double value = m * std::pow(10.0, e);
+            const double value = m * mathfn::exp10(e);
             if (value >= low * (1 - 1e-9) && value <= high * (1 + 1e-9)) {
                 ticks.push_back({value, fixed(value, std::max(0, -e))});
             }

@@ -1,9 +1,14 @@
 // What a uniform random hash would give: the yardstick every measure of a
 // real hash is set against, each figure the expectation (or the spread) for
 // m keys thrown into n buckets independently and uniformly.
+//
+// Every figure is worked out from IEEE-754's basic operations and the
+// functions of core/mathfn.h, so that natively and in the page it is the
+// same double.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // n (1 - 1/n)^m: the empty buckets.
 double expectedEmpty(std::uint64_t m, std::int32_t n);
@@ -28,5 +33,24 @@ double expectedLookupCost(std::uint64_t m, std::int32_t n);
 // 2^32 (1 - (1 - 2^-32)^m): the distinct values of a random 32-bit hash.
 double expectedDistinct(std::uint64_t m);
 
-// n times the binomial chance that a bucket holds from a to b of m keys.
-double expectedBuckets(std::uint64_t m, std::int32_t n, std::uint64_t a, std::uint64_t b);
+// The buckets that hold each number of keys: n times the binomial chance
+// that a bucket holds k of m keys, kept for every k within 40 standard
+// deviations and 10 lengths of the mean, beyond which it is below any figure
+// shown. Each chance is its neighbour's times their ratio, (m - k) / ((k + 1)
+// (n - 1)) going up, from the likeliest length outwards, and all are divided
+// by their sum: basic operations alone, the same bits everywhere, and good to
+// 10^-13 where the logarithms of factorials (lgamma) leave 10^-9 at a million
+// keys.
+class RandomChainLengths {
+public:
+    RandomChainLengths(std::uint64_t m, std::int32_t n);
+
+    // The buckets expected to hold from a to b keys.
+    double buckets(std::uint64_t a, std::uint64_t b) const;
+
+private:
+    double buckets_;
+    std::uint64_t first_;          // the shortest length kept
+    std::vector<double> weights_;  // each length's chance from first_ on, the likeliest's 1
+    double total_;                 // their sum
+};

@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/io.h"
 #include "core/layout.h"
+#include "core/mathfn.h"
 #include "core/wordtext.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::string deviationText(double sd) {
     if (sd == 0 || sd >= 0.00005) {
         return fixed(sd, 4);
     }
-    const int magnitude = static_cast<int>(std::floor(std::log10(sd)));
+    const int magnitude = static_cast<int>(std::floor(mathfn::log10(sd)));
     return fixed(sd, 1 - magnitude);
 }
 

@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/io.h"
 #include "core/layout.h"
+#include "core/mathfn.h"
 
 namespace {
 
@@ -86,10 +87,10 @@ struct SweepAxes {
             xHigh += 1;
         }
         logX = xHigh / xLow > 100;
-        const double span = std::max(std::log10(yHigh / yLow), std::log10(1.1));
-        const double centre = (std::log10(yHigh) + std::log10(yLow)) / 2;
+        const double span = std::max(mathfn::log10(yHigh / yLow), mathfn::log10(1.1));
+        const double centre = (mathfn::log10(yHigh) + mathfn::log10(yLow)) / 2;
         x = {xLow, xHigh, logX, plotLeft, plotRight};
-        y = {std::pow(10.0, centre - span * 0.55), std::pow(10.0, centre + span * 0.55), true, plotBottom, plotTop};
+        y = {mathfn::exp10(centre - span * 0.55), mathfn::exp10(centre + span * 0.55), true, plotBottom, plotTop};
     }
 
     int columnOf(double size) const { return std::clamp(static_cast<int>(x(size) - plotLeft), 0, plotColumns); }
@@ -209,7 +210,7 @@ void writeChainPicture(OutputSink& out, const PictureTitle& title, std::span<con
         for (const std::uint64_t buckets : row.buckets) most = std::max(most, static_cast<double>(buckets));
         most = std::max(most, row.expected);
     }
-    const double lowest = 0.1, highest = std::pow(10.0, std::ceil(std::log10(most) + 1e-9));
+    const double lowest = 0.1, highest = mathfn::exp10(std::ceil(mathfn::log10(most) + 1e-9));
     const Scale y{lowest, highest, true, plotBottom, plotTop};
     const double category = (plotRight - plotLeft) / static_cast<double>(rows.size());
     const double bar = category * 0.8 / static_cast<double>(spreads.size() + 1);

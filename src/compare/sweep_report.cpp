@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/io.h"
 #include "core/layout.h"
+#include "core/mathfn.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ PanelTable::Panel sweepPanel(const std::vector<SweepRow>& rows, Hash hash, std::
                                : cell.moreEven ? "<"
                                                : " ") +
                               (marked ? "*" : " "));
-        panel.bars.push_back(u ? std::log(*u) / std::log(worstOfAll) : 0);
+        panel.bars.push_back(u ? mathfn::log(*u) / mathfn::log(worstOfAll) : 0);
     }
     return panel;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/mathfn.h"
 #include "core/uint128.h"
 
 namespace {
@@ -362,7 +363,7 @@ std::string shortest(double x) {
 }
 
 std::string significant(double x) {
-    const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
+    const int magnitude = x == 0 ? 0 : static_cast<int>(std::floor(mathfn::log10(std::fabs(x))));
     return fixed(x, std::max(0, 5 - magnitude));
 }
 

@@ -86,7 +86,7 @@ TEST(chains, lengthsNoColumnHasAreOneGapRow) {
     // The gap stands for the lengths between its neighbours, and random hashing's expectation there.
     EXPECT_EQ(gap.first, rows[rows.size() - 3].last + 1);
     EXPECT_EQ(gap.last, 39u);
-    EXPECT_DOUBLE_EQ(gap.expected, expectedBuckets(40, 100, gap.first, 39));
+    EXPECT_DOUBLE_EQ(gap.expected, RandomChainLengths(40, 100).buckets(gap.first, 39));
     EXPECT_EQ(rows.front().first, 0u);
     for (std::size_t i = 0; i + 2 < rows.size(); ++i) EXPECT_EQ(rows[i].first, rows[i].last);  // each length alone
 }

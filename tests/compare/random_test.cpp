@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -86,12 +87,36 @@ TEST(random, expectedEmptyIsWhatAUniformHashLeaves) {
 }
 
 TEST(random, chainLengthsAreTheBinomial) {
-    EXPECT_DOUBLE_EQ(expectedBuckets(3, 2, 0, 0), 2 * 0.125);
-    EXPECT_DOUBLE_EQ(expectedBuckets(3, 2, 1, 2), 2 * 0.75);
-    EXPECT_DOUBLE_EQ(expectedBuckets(3, 2, 0, 1000), 2.0);  // every bucket holds some number of keys
-    EXPECT_EQ(expectedBuckets(5, 1, 5, 5), 1.0);
-    EXPECT_EQ(expectedBuckets(5, 1, 0, 4), 0.0);
-    EXPECT_NEAR(expectedBuckets(663473, 663473, 0, 0), 663473 * std::exp(-1.0), 1.0);
+    const RandomChainLengths three(3, 2);
+    EXPECT_DOUBLE_EQ(three.buckets(0, 0), 2 * 0.125);
+    EXPECT_DOUBLE_EQ(three.buckets(1, 2), 2 * 0.75);
+    EXPECT_DOUBLE_EQ(three.buckets(0, 1000), 2.0);  // every bucket holds some number of keys
+    EXPECT_EQ(three.buckets(2, 1), 0.0);
+    EXPECT_EQ(RandomChainLengths(5, 1).buckets(5, 5), 1.0);
+    EXPECT_EQ(RandomChainLengths(5, 1).buckets(0, 4), 0.0);
+    EXPECT_EQ(RandomChainLengths(0, 7).buckets(0, 0), 7.0);  // no key leaves every bucket empty
+    EXPECT_NEAR(RandomChainLengths(663473, 663473).buckets(0, 0), 663473 * std::exp(-1.0), 1.0);
+}
+
+// At a million keys the chances keep their digits: each against the
+// binomial worked out in long double from its logarithm, which the
+// factorials' size leaves good to 10^-13 or so, at a load of 1 (where the
+// report shows lengths 0 to 11) and at a load of 333333 (within 4 standard
+// deviations of the mean).
+TEST(random, chainLengthsKeepTheirDigitsAtAMillionKeys) {
+    for (const auto& [m, n] : std::vector<std::pair<std::uint64_t, std::int32_t>>{{1000000, 1000000}, {1000000, 3}}) {
+        SCOPED_TRACE("n=" + std::to_string(n));
+        const RandomChainLengths lengths(m, n);
+        const long double keys = m, p = 1.0L / n;
+        const long double mean = keys * p, sd = std::sqrt(keys * p * (1 - p));
+        for (long double k = std::max(0.0L, std::floor(mean - 4 * sd)); k <= mean + 4 * sd + 11; ++k) {
+            const long double chance = std::exp(std::lgamma(keys + 1) - std::lgamma(k + 1) - std::lgamma(keys - k + 1) +
+                                                k * std::log(p) + (keys - k) * std::log1p(-p));
+            const auto length = static_cast<std::uint64_t>(k);
+            EXPECT_NEAR(static_cast<double>(lengths.buckets(length, length) / (n * chance)), 1.0, 1e-11)
+                << "k=" << length;
+        }
+    }
 }
 
 }  // namespace

@@ -141,7 +141,9 @@ test("a long sweep on four cores is shared out among four workers, and after a C
   await page.waitForFunction(() => document.getElementById("progress-text")?.textContent?.startsWith("measuring"),
                              null, { timeout: 60000 });
   await page.click("#cancel");
-  const sizes = "1-2000,4096,65536";
+  // 2600, 2653, 8127 and 11522: where glibc's exp or log1p and Emscripten's
+  // musl round a uniform random hash's expected empty buckets apart.
+  const sizes = "1-2000,2600,2653,4096,8127,11522,65536";
   await measure(page, sizes);
   assert.equal(await page.getAttribute("#report", "data-workers"), "4");
   const columns = Number(await page.getAttribute("#report", "data-columns"));
