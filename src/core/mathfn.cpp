@@ -46,10 +46,13 @@
 // 53). log10(x) is log(x) times 1/ln10, both double-doubles.
 //
 // (1 - a/b)^m: not exp(m log(1 - a/b)), whose rounded product would cost
-// as many ulps as m a/b is large, but 1 - a/b as a double-double (a/b's
-// remainder a - qb is exact) raised to the m-th power by repeated squaring
-// in double-double, at most 128 products each within a few 2^-106: for any
-// m a table holds, well within 2^-60 of the exact value.
+// as many ulps as m a/b is large (hundreds at the dictionary's 663473
+// keys), but 1 - a/b as a double-double (a/b's remainder a - qb is exact)
+// raised to the m-th power by repeated squaring in double-double, at most
+// 128 products each within a few 2^-106: for any m a table holds, well
+// within 2^-60 of the exact value. Each factor is kept in [1, 2) beside a
+// power of two of its own, so that a chance below 2^-1022 is rounded once,
+// as exp's is.
 //
 // Where the constants come from: the Taylor coefficients 1/n! and 2/n are
 // rationals that the compiler rounds to the nearest double; ln2, ln10,
@@ -59,6 +62,7 @@
 
 #include "core/mathfn.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -120,16 +124,6 @@ Dd complementOfRatio(double a, double b) {
     const double qLo = ((a - back.hi) - back.lo) / b;
     const Dd less = twoSum(1, -q);
     return fastTwoSum(less.hi, less.lo - qLo);
-}
-
-// x^m by repeated squaring, each product a double-double's.
-Dd power(Dd x, std::uint64_t m) {
-    Dd result{1, 0};
-    for (; m != 0; m >>= 1) {
-        if ((m & 1) != 0) result = product(result, x);
-        if (m > 1) x = product(x, x);
-    }
-    return result;
 }
 
 // A double's bits and back (std::bit_cast, which Emscripten's library lacks).
@@ -345,6 +339,32 @@ double rounded(const Scaled& value) {
     return (onePlus.hi + (onePlus.lo + v.lo) - 1.0) * 0x1p-1022;
 }
 
+// m as 2^k m' with m'.hi in [1, 2), for m.hi from 2^-1022 to 2^1022 or zero
+// (which stays so), and e + k kept above -2^20, where any result is 0.
+Scaled normalized(int e, Dd m) {
+    if (m.hi == 0) return {e, m};
+    const int k = static_cast<int>((bitsOf(m.hi) >> 52) & 0x7ff) - 1023;
+    const double scale = twoTo(-k);
+    return {std::max(e + k, -(1 << 20)), {m.hi * scale, m.lo * scale}};
+}
+
+// x^m by repeated squaring, for 0 <= x <= 1: each product a
+// double-double's, of factors in [1, 2) scaled by powers of two of their
+// own, so that none is rounded to the subnormals before the end.
+Scaled power(Dd x, std::uint64_t m) {
+    Scaled result{0, {1, 0}}, square = normalized(0, x);
+    for (; m != 0; m >>= 1) {
+        if ((m & 1) != 0) result = normalized(result.e + square.e, product(result.m, square.m));
+        if (m > 1) square = normalized(2 * square.e, product(square.m, square.m));
+    }
+    return result;
+}
+
+// value rounded once, for 0 <= value, 2^e at most 2^1023.
+double roundedOrZero(const Scaled& value) {
+    return value.e < -1080 ? 0 : rounded(value);  // 2^-1079 is below half the least subnormal
+}
+
 // 10^n for a whole n from -22 to 27, rounded once: 5^|n| is an exact
 // integer, 2^|n| times it rounded once is 10^|n|, exact up to 10^22, and
 // 10^n for n < 0 is 1 divided by that.
@@ -525,17 +545,19 @@ double log10(double x) {
 }
 
 double scaledComplementPower(double s, double a, double b, std::uint64_t m) {
-    const Dd p = power(complementOfRatio(a, b), m);
-    const Dd scaled = twoProduct(s, p.hi);
-    return scaled.hi + (scaled.lo + s * p.lo);
+    const Scaled p = power(complementOfRatio(a, b), m);
+    const Dd product = twoProduct(std::fabs(s), p.m.hi);
+    const double magnitude = roundedOrZero(normalized(p.e, fastTwoSum(product.hi, product.lo + std::fabs(s) * p.m.lo)));
+    return s < 0 ? -magnitude : magnitude;
 }
 
 double scaledComplementPowerLessOne(double s, double a, double b, std::uint64_t m) {
-    const Dd p = power(complementOfRatio(a, b), m);
-    const Dd less = twoSum(p.hi, -1.0);  // exact where p is near 1, by Sterbenz
-    const Dd difference = fastTwoSum(less.hi, less.lo + p.lo);
-    const Dd scaled = twoProduct(s, difference.hi);
-    return scaled.hi + (scaled.lo + s * difference.lo);
+    const Scaled p = power(complementOfRatio(a, b), m);
+    const double scale = p.e < -1000 ? 0 : twoTo(p.e);  // below 2^-1000, p is nothing beside 1
+    const Dd less = twoSum(p.m.hi * scale, -1.0);       // exact where p is near 1, by Sterbenz
+    const Dd difference = fastTwoSum(less.hi, less.lo + p.m.lo * scale);
+    const Dd product = twoProduct(s, difference.hi);
+    return product.hi + (product.lo + s * difference.lo);
 }
 
 }  // namespace mathfn

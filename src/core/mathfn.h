@@ -21,8 +21,7 @@ double log10(double x);
 // chance, scaled by s, that m independent trials of chance a/b all fail,
 // and less 1. a/b is taken exactly and the power worked out in
 // double-double, so that the result is correctly rounded but where the
-// exact value is within 2^-40 ulp or so of a midpoint, or the result is
-// subnormal.
+// exact value is within 2^-40 ulp or so of a midpoint.
 double scaledComplementPower(double s, double a, double b, std::uint64_t m);
 double scaledComplementPowerLessOne(double s, double a, double b, std::uint64_t m);
 

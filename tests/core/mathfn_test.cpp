@@ -209,6 +209,11 @@ TEST(mathfn, complementPowersOfManyKeysAreNearTheExactValue) {
     EXPECT_EQ(mathfn::scaledComplementPower(1, 1, 1, 5), 0.0);     // one bucket holds every key
     EXPECT_EQ(mathfn::scaledComplementPower(7, 1, 7, 0), 7.0);     // no key leaves every bucket empty
     EXPECT_EQ(mathfn::scaledComplementPower(2, 1, 2, 1100), 0.0);  // 2^-1099 is below the least subnormal
+    // The dictionary's 663473 keys leave a bucket of 890 or 891 empty by a
+    // subnormal chance, rounded once to the subnormals' grid (the exact values
+    // worked out to 90 digits).
+    EXPECT_EQ(mathfn::scaledComplementPower(890, 1, 890, 663473), 1.03e-321);
+    EXPECT_EQ(mathfn::scaledComplementPower(891, 1, 891, 663473), 2.376e-321);
     EXPECT_EQ(mathfn::scaledComplementPowerLessOne(-4294967296.0, 1, 4294967296.0, 1), 1.0);  // one key, one value
     // 1 - 2^-62 to the thousandth: 1000 2^-62 less, with its digits.
     EXPECT_NEAR(mathfn::scaledComplementPowerLessOne(1, 1, 0x1p62, 1000) / (-1000 * 0x1p-62), 1.0, 1e-15);
