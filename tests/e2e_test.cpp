@@ -605,6 +605,8 @@ std::vector<Fixture> commandLines() {
         compare("compare_sweep", {"--sizes=1-12,97", "compare_words.in"}),
         compare("compare_two_parts", {"--csv", "-n", "3,7", "compare_part1.in", "compare_part2.in"}),
         compare("compare_negative_index", {"-n", "10", "compare_negative.in"}),
+        // A uniform random hash lands every key: its column is the same whichever hash comes first.
+        compare("compare_negative_index_myHash2_first", {"--hash=myHash2,myHash", "-n", "10", "compare_negative.in"}),
         compare("compare_csv_after_double_dash", {"--csv", "--", "compare_words.in"}),
         {.name = "compare_part_from_standard_input", .input = "compare_part2", .stdoutFile = "compare_two_parts.out",
          .binary = COMPARE_BINARY, .args = {"--csv", "-n3,7", "compare_part1.in", "-"}},
