@@ -824,6 +824,9 @@ std::vector<Fixture> hashesExplained() {
         // The hash worked out by hand: cat at 7 and at a size above every sum of 3 bytes, and a byte of 0x80 or above.
         {.name = "explain_sum", .stdoutFile = "explain_sum.out", .binary = EXPLAIN_BINARY,
          .args = {"--hash=sum", "-n", "7,1000", "cat", "caf\xC3\xA9"}},
+        // A run of sizes is named as the size list names it, and one bucket is one.
+        {.name = "explain_sum_over_a_run_of_sizes", .stdoutFile = "explain_sum_over_a_run_of_sizes.out",
+         .binary = EXPLAIN_BINARY, .args = {"--hash=sum,myHash2", "-n", "1,254-258,1000", "a"}},
         {.name = "explain_every_hash", .stdoutFile = "explain_every_hash.out", .binary = EXPLAIN_BINARY,
          .args = {"--hash", everyHashAfter({Hash::fnv1a, Hash::myHash2}), "hello"}},
         usageError("explain_hash_unknown", EXPLAIN_BINARY, {"--hash=myHash,md5", "cat"},
