@@ -545,6 +545,31 @@ std::vector<Fixture> commandLines() {
                    "hashchain: extra operand '99999999999'\n"
                    "hashchain: the table size is read from standard input, but '99999999999' is none: table size out "
                    "of range" + sizeHint),
+        // Whatever the dialogue reads as a number alone is one: a sign too, the reason said of one it refuses.
+        usageError("hashchain_extra_operand_a_signed_number", HASHCHAIN_BINARY, {"+5"},
+                   "hashchain: extra operand '+5'\n"
+                   "hashchain: the table size is read from standard input, as in: echo +5 | hashchain\n"),
+        usageError("hashchain_extra_operand_negative", HASHCHAIN_BINARY, {"--", "-5"},
+                   "hashchain: extra operand '-5'\n"
+                   "hashchain: the table size is read from standard input, but '-5' is none: table size out of range" +
+                       sizeHint),
+        // The command suggested keeps the options given, as the dialogue is to run.
+        usageError("hashchain_extra_operand_a_number_after_a_hash", HASHCHAIN_BINARY, {"--hash=sum", "5"},
+                   "hashchain: extra operand '5'\n"
+                   "hashchain: the table size is read from standard input, as in: echo 5 | hashchain --hash=sum\n"),
+        usageError("hashchain_extra_operand_a_file_after_a_hash", HASHCHAIN_BINARY, {"--hash", "myHash2",
+                   "worked_example.in"}, "hashchain: extra operand 'worked_example.in'\n"
+                   "hashchain: words are read from standard input, as in: hashchain --hash=myHash2 < worked_example.in\n"),
+        usageError("hashchain_extra_operand_words_after_a_hash", HASHCHAIN_BINARY, {"my words.in", "--hash=sum"},
+                   "hashchain: extra operand 'my words.in'\n"
+                   "hashchain: the table size and then the words are read from standard input, as in: "
+                   "(echo 10; cat 'my words.in') | hashchain --hash=sum\n"),
+        // A file whose name begins with "-" is given to cat after "--", which would else take it for options.
+        {.name = "hashchain_extra_operand_a_file_named_as_an_option", .input = "worked_example",
+         .stderrText = "hashchain: extra operand '-words.in'\n"
+                       "hashchain: the table size and then the words are read from standard input, as in: "
+                       "(echo 10; cat -- -words.in) | hashchain\n" + tryHashchain,
+         .status = 2, .args = {"--", "-words.in"}, .placed = {{.name = "-words.in"}}},
         // What a message repeats is quoted so that it pastes back into a shell, and no control byte reaches the terminal.
         // A file of words without a size is suggested behind one, so that the command works.
         usageError("hashchain_extra_operand_a_file_with_a_space", HASHCHAIN_BINARY, {"my words.in"},
@@ -605,6 +630,8 @@ std::vector<Fixture> commandLines() {
         compare("compare_sweep", {"--sizes=1-12,97", "compare_words.in"}),
         compare("compare_two_parts", {"--csv", "-n", "3,7", "compare_part1.in", "compare_part2.in"}),
         compare("compare_negative_index", {"-n", "10", "compare_negative.in"}),
+        // A uniform random hash lands every key: its column is the same whichever hash comes first.
+        compare("compare_negative_index_myHash2_first", {"--hash=myHash2,myHash", "-n", "10", "compare_negative.in"}),
         compare("compare_csv_after_double_dash", {"--csv", "--", "compare_words.in"}),
         {.name = "compare_part_from_standard_input", .input = "compare_part2", .stdoutFile = "compare_two_parts.out",
          .binary = COMPARE_BINARY, .args = {"--csv", "-n3,7", "compare_part1.in", "-"}},
@@ -797,6 +824,9 @@ std::vector<Fixture> hashesExplained() {
         // The hash worked out by hand: cat at 7 and at a size above every sum of 3 bytes, and a byte of 0x80 or above.
         {.name = "explain_sum", .stdoutFile = "explain_sum.out", .binary = EXPLAIN_BINARY,
          .args = {"--hash=sum", "-n", "7,1000", "cat", "caf\xC3\xA9"}},
+        // A run of sizes is named as the size list names it, and one bucket is one.
+        {.name = "explain_sum_over_a_run_of_sizes", .stdoutFile = "explain_sum_over_a_run_of_sizes.out",
+         .binary = EXPLAIN_BINARY, .args = {"--hash=sum,myHash2", "-n", "1,254-258,1000", "a"}},
         {.name = "explain_every_hash", .stdoutFile = "explain_every_hash.out", .binary = EXPLAIN_BINARY,
          .args = {"--hash", everyHashAfter({Hash::fnv1a, Hash::myHash2}), "hello"}},
         usageError("explain_hash_unknown", EXPLAIN_BINARY, {"--hash=myHash,md5", "cat"},

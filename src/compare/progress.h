@@ -37,11 +37,12 @@ struct ProgressFigures {
 // The line, "hashchain-compare: measuring 5 sizes, 40% done, about 2 s left"
 // or "hashchain-compare: reading, 123 keys so far", in fewer than width
 // columns, so that the terminal never wraps it, which \r could not undo.
-// Where it must be shorter, its least useful parts go first, each whole:
-// the number of sizes, which the user gave, then the phase's word, then the
-// time left, then the program's name; while reading, "so far", then the
-// phase's word. A part is dropped only where the more useful ones kept
-// leave it no room.
+// Its parts are taken in the order of their use, and each is kept, whole,
+// where it fits beside those kept before it: the program's name, how much
+// is done, the time left, the phase's word, then the number of sizes,
+// which the user gave; while reading, the name, the keys, the phase's word,
+// then "so far". So a shorter part can stay where a more useful one found
+// no room: at 40 columns "measuring" stays, and the time left goes.
 std::string progressLine(const ProgressFigures& figures, std::size_t width);
 
 class Progress {

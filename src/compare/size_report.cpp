@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "compare/chains.h"
+#include "compare/random.h"
 #include "compare/report.h"
 #include "core/format.h"
 #include "core/io.h"
@@ -41,47 +42,54 @@ PanelTable::Panel summaryColumn(std::string_view header, std::vector<std::string
     return {padLeft(std::string(header), width), std::move(cells), {}};
 }
 
+// A uniform random hash over the keys at the size: it lands every key in a
+// bucket, whatever a real hash leaves out, so that its column is the same
+// whichever hashes stand beside it, in whatever order.
+struct RandomHash {
+    std::uint64_t keys;
+    std::int32_t size;
+};
+
 // The summary's rows: each measure's label, its cell for a hash, and its
 // cell for a uniform random hash, which depends on the keys and the size
 // alone.
 struct SummaryRow {
     std::string_view label;
     std::string (*ofHash)(const Spread& s);
-    std::string (*ofRandom)(const Spread& s);
+    std::string (*ofRandom)(const RandomHash& r);
 };
 
 constexpr SummaryRow summaryRows[] = {
     {"used buckets", [](const Spread& s) { return decimal(s.used); },
-     [](const Spread& s) { return fixed(s.size - s.expectedEmpty(), 1); }},
+     [](const RandomHash& r) { return fixed(r.size - expectedEmpty(r.keys, r.size), 1); }},
     {"empty buckets", [](const Spread& s) { return decimal(s.empty()); },
-     [](const Spread& s) { return fixed(s.expectedEmpty(), 1); }},
-    {"longest chain", [](const Spread& s) { return decimal(s.longest); }, [](const Spread&) { return std::string(); }},
+     [](const RandomHash& r) { return fixed(expectedEmpty(r.keys, r.size), 1); }},
+    {"longest chain", [](const Spread& s) { return decimal(s.longest); },
+     [](const RandomHash&) { return std::string(); }},
     {"uniformity", [](const Spread& s) { return uniformityText(s.uniformity()); },
-     [](const Spread& s) {
-         const std::optional<double> sd = s.uniformitySd();
-         return sd ? "1.0000 ± " + deviationText(*sd) : "-";
-     }},
+     [](const RandomHash& r) { return "1.0000 ± " + deviationText(uniformitySd(r.keys, r.size)); }},
     {"keys per lookup", [](const Spread& s) { return fixedOrDash(s.lookupCost(), 4); },
-     [](const Spread& s) { return fixedOrDash(s.expectedLookupCost(), 4); }},
+     [](const RandomHash& r) { return fixed(expectedLookupCost(r.keys, r.size), 4); }},
     {"distinct values", [](const Spread& s) { return decimal(s.distinctValues); },
-     [](const Spread& s) { return fixed(s.expectedDistinct(), 1); }},
+     [](const RandomHash& r) { return fixed(expectedDistinct(r.keys), 1); }},
     {"reachable", [](const Spread& s) { return decimal(s.reachable); },
-     [](const Spread& s) { return decimal(s.size); }},
+     [](const RandomHash& r) { return decimal(r.size); }},
     {"negative index", [](const Spread& s) { return decimal(s.negative); },
-     [](const Spread&) { return std::string("0"); }},
+     [](const RandomHash&) { return std::string("0"); }},
     {"wrapped square", [](const Spread& s) { return decimal(s.wrapped); },
-     [](const Spread&) { return std::string("0"); }},
+     [](const RandomHash&) { return std::string("0"); }},
 };
 
-// One column's cells: each row's cell, made by the row's cellOf, of spread.
-std::vector<std::string> summaryCells(std::string (*SummaryRow::*cellOf)(const Spread&), const Spread& spread) {
+// One column's cells: each row's cell, made by the row's cellOf, of what.
+template <typename Of>
+std::vector<std::string> summaryCells(std::string (*SummaryRow::*cellOf)(const Of&), const Of& what) {
     std::vector<std::string> cells;
-    for (const SummaryRow& row : summaryRows) cells.push_back((row.*cellOf)(spread));
+    for (const SummaryRow& row : summaryRows) cells.push_back((row.*cellOf)(what));
     return cells;
 }
 
 // The summary of one size: a row per measure, a column for each hash and one
-// for a uniform random hash.
+// for a uniform random hash over all the keys.
 PanelTable summaryTable(std::span<const Spread> spreads) {
     std::vector<std::string> labels;
     for (const SummaryRow& row : summaryRows) labels.push_back(padRight(std::string(row.label), summaryLabelWidth));
@@ -91,7 +99,8 @@ PanelTable summaryTable(std::span<const Spread> spreads) {
         table.add(summaryColumn(hashName(spreads[h].hash), summaryCells(&SummaryRow::ofHash, spreads[h]),
                                 h == 0 ? firstHashWidth : hashWidth));
     }
-    table.add(summaryColumn("uniform random", summaryCells(&SummaryRow::ofRandom, spreads[0]), randomWidth));
+    const RandomHash random{.keys = spreads[0].keys, .size = spreads[0].size};
+    table.add(summaryColumn("uniform random", summaryCells(&SummaryRow::ofRandom, random), randomWidth));
     return table;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +92,36 @@ std::string reason(int error, bool beside = false) {
     return (beside ? "cannot make a file beside it: " : "") + std::string(std::strerror(error));
 }
 
+// Whether this process acts as every file's owner, as the kernel lets one
+// with CAP_FOWNER: whether its effective capabilities, as /proc/self/status
+// tells them, hold it; where that tells nothing, whether the user is root.
+bool actsAsEveryOwner() {
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    std::string status;
+    char chunk[4096];
+    for (ssize_t got; fd >= 0 && (got = ::read(fd, chunk, sizeof chunk)) > 0;) {
+        status.append(chunk, static_cast<std::size_t>(got));
+    }
+    if (fd >= 0) ::close(fd);
+    constexpr std::string_view effective = "\nCapEff:";
+    const std::size_t at = status.find(effective);
+    if (at == std::string::npos) return ::geteuid() == 0;
+    char* end = nullptr;
+    const unsigned long long capabilities = std::strtoull(status.c_str() + at + effective.size(), &end, 16);
+    if (end == status.c_str() + at + effective.size()) return ::geteuid() == 0;
+    return (capabilities >> CAP_FOWNER & 1U) != 0;
+}
+
+// Why a file that exists, a regular file, cannot be replaced by the new one
+// renamed over it, as a message gives it after the file's name; empty when
+// it can.
+std::string whyNotReplaceable(const std::string& target, const struct stat& file) {
+    struct stat directory;
+    if (::stat(directoryOf(target).c_str(), &directory) != 0) return {};  // then making the new file says why
+    if (WholeFile::stickyLetsReplace(directory, file, ::geteuid(), actsAsEveryOwner())) return {};
+    return "cannot replace another user's file in a sticky directory: " + std::string(std::strerror(EPERM));
+}
+
 // The mode a new file gets: the old one's, or what open(2) would give.
 mode_t modeFor(const struct stat* old) {
     if (old != nullptr) return old->st_mode & 07777;
@@ -113,7 +145,13 @@ std::string WholeFile::whyNotWritable(const std::string& path) {
         return reason(ENAMETOOLONG);
     }
     const int error = errorMaking(temporaryFor(target));
-    return error == 0 ? std::string() : reason(error, exists);
+    if (error != 0) return reason(error, exists);
+    return exists ? whyNotReplaceable(target, info) : std::string();
+}
+
+bool WholeFile::stickyLetsReplace(const struct stat& directory, const struct stat& file, uid_t user,
+                                  bool actsAsEveryOwner) {
+    return (directory.st_mode & S_ISVTX) == 0 || file.st_uid == user || directory.st_uid == user || actsAsEveryOwner;
 }
 
 WholeFile::WholeFile(const std::string& path) : target_(resolved(path)) {

@@ -12,6 +12,8 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include "core/io.h"
 
@@ -20,9 +22,18 @@ public:
     // Why path cannot be written, as far as can be told before writing it,
     // as a message gives the reason after the file's name; empty when it
     // can. It cannot when it is a directory, when it exists and the user may
-    // not write it, as > would say, and when no new file can be made beside
-    // it (one is made and removed at once).
+    // not write it, as > would say, when no new file can be made beside it
+    // (one is made and removed at once), and when the new file could not be
+    // renamed over it (stickyLetsReplace).
     static std::string whyNotWritable(const std::string& path);
+
+    // Whether rename(2) lets user replace file, held in directory, as far as
+    // the directory's sticky bit goes: in a sticky directory, as /tmp is, a
+    // file is replaced only by its owner, the directory's owner, or a user
+    // who acts as every file's owner (root, or any process with
+    // CAP_FOWNER).
+    static bool stickyLetsReplace(const struct stat& directory, const struct stat& file, uid_t user,
+                                  bool actsAsEveryOwner);
 
     // Starts the file; failed() then tells whether it could be.
     explicit WholeFile(const std::string& path);

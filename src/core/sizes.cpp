@@ -92,6 +92,21 @@ std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, st
     return sizes;
 }
 
+std::vector<std::string> sizeListItems(std::span<const std::int32_t> sizes) {
+    constexpr std::size_t shortestRange = 3;
+    std::vector<std::string> items;
+    for (std::size_t first = 0, last = 0; first < sizes.size(); first = last + 1) {
+        last = first;
+        while (last + 1 < sizes.size() && std::int64_t{sizes[last + 1]} == std::int64_t{sizes[last]} + 1) ++last;
+        if (last - first + 1 < shortestRange) {
+            for (std::size_t i = first; i <= last; ++i) items.push_back(decimal(sizes[i]));
+        } else {
+            items.push_back(decimal(sizes[first]) + "-" + decimal(sizes[last]));
+        }
+    }
+    return items;
+}
+
 std::string invalidSizeList(std::string_view list, std::string_view why) {
     std::string message = "invalid size list " + cli::quoted(list.substr(0, shownListBytes));
     if (list.size() > shownListBytes) {

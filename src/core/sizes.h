@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,12 @@ constexpr std::size_t maxSizes = 100000;
 // A range is counted before it is expanded, so no list costs more than
 // maxSizes sizes of memory.
 std::optional<std::vector<std::int32_t>> parseSizeList(std::string_view list, std::string& why);
+
+// sizes as a size list names them, the items parseSizeList reads back as
+// the same sizes: each size alone, but a run of three or more ascending by
+// one, which is one range A-B. For a sentence to list, or to be joined by
+// commas.
+std::vector<std::string> sizeListItems(std::span<const std::int32_t> sizes);
 
 // The message for a bad list: "invalid size list 'LIST': why", with LIST
 // cut to its first 60 bytes and "..." after the quote when it is longer, so

@@ -10,6 +10,7 @@
 
 #include "core/format.h"
 #include "core/layout.h"
+#include "core/sizes.h"
 #include "core/squares.h"
 #include "core/wordtext.h"
 
@@ -376,8 +377,9 @@ Explanation reachOf(std::span<const std::int32_t> sizes) {
     std::set<std::int32_t> written;
     for (const std::int32_t n : sizes) {
         if (written.insert(n).second) {
-            parts.result("myHash2 can reach " + decimal(reachableSquares(n)) + " of " + decimal(n) +
-                         " buckets with a square that does not wrap");
+            parts.result("myHash2 can reach " + decimal(reachableSquares(n)) + " of " +
+                         counted(static_cast<std::uint64_t>(n), "bucket", "buckets") +
+                         " with a square that does not wrap");
         }
     }
     parts.prose(
@@ -449,13 +451,14 @@ void explainAnagrams(ExplanationParts& parts, std::string_view word) {
 void explainLowBuckets(ExplanationParts& parts, const WordSteps& steps, std::span<const std::int32_t> sizes) {
     if (steps.length == 0) return;
     const std::uint64_t largest = largestByte * steps.length;
-    std::vector<std::string> above;
+    std::vector<std::int32_t> above;
     for (const std::int32_t n : std::set<std::int32_t>(sizes.begin(), sizes.end())) {
-        if (static_cast<std::uint64_t>(n) > largest) above.push_back(decimal(n));
+        if (static_cast<std::uint64_t>(n) > largest) above.push_back(n);
     }
     if (above.empty()) return;
-    parts.prose("At " + listed(above, " and ") + ", above " + decimal(largestByte) + " x " + decimal(steps.length) +
-                    " = " + decimal(largest) + ", the largest sum of " + counted(steps.length, "byte", "bytes") +
+    parts.prose("At " + listed(sizeListItems(above), " and ") + ", above " + decimal(largestByte) + " x " +
+                    decimal(steps.length) + " = " + decimal(largest) + ", the largest sum of " +
+                    counted(steps.length, "byte", "bytes") +
                     ", no sum is reduced: the bucket is the sum itself, here " + decimal(exactUnsignedSum(steps)) +
                     ". Every word of " + counted(steps.length, "byte", "bytes") + " lands in buckets 0 to " +
                     decimal(largest) + ", and one of lower-case letters (" + decimal(int{'a'}) + " to " +

@@ -115,6 +115,14 @@ std::optional<std::string> sizeProblem(const InputSource::Integer& size) {
     return std::nullopt;
 }
 
+SizeText readSizeText(std::string_view text) {
+    InputSource in = InputSource::fromBytes(text);
+    SizeText read{.size = in.readInteger(), .alone = false};
+    std::string rest;
+    read.alone = in.readWord(rest) == InputSource::Status::End;
+    return read;
+}
+
 std::string allocationProblem(std::int32_t N) {
     return "cannot allocate a table of " + decimal(N) + " buckets: " + std::strerror(ENOMEM);
 }

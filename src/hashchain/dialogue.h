@@ -37,6 +37,20 @@ void writeStart(OutputSink& out);
 // dialogue says it with; nothing for a whole number from 1 to 2147483647.
 std::optional<std::string> sizeProblem(const InputSource::Integer& size);
 
+// A size given alone, as a field or a command line holds one: the number
+// the dialogue reads from the start of text, and whether nothing but
+// whitespace follows it (in "12abc" the dialogue would read 12 and then
+// the word abc).
+struct SizeText {
+    InputSource::Integer size;
+    bool alone;
+
+    // Whether the dialogue reads text as a number and nothing else: a sign
+    // and digits, taken as a table size or refused as none.
+    bool isANumber() const { return size.hasDigits && alone; }
+};
+SizeText readSizeText(std::string_view text);
+
 // Why a table of N buckets is not made when its arrays cannot be
 // allocated, in the words the dialogue says it with.
 std::string allocationProblem(std::int32_t N);

@@ -54,25 +54,38 @@ std::optional<bool> beginsWithASize(const std::string& path) {
     return !dialogue::sizeProblem(size).has_value();
 }
 
+// The command a hint suggests the dialogue be run with: the program and
+// the options given, each quoted as a file name is.
+std::string suggestedCommand(std::optional<Hash> named) {
+    std::string command(program);
+    if (named) command += " " + cli::quotedName("--hash=" + std::string(hashName(*named)));
+    return command;
+}
+
+// A file's name as an argument of cat: one that begins with "-" after "--",
+// so that it is not taken for an option.
+std::string catOperand(const std::string& file) {
+    return (file.starts_with('-') ? "-- " : "") + cli::quotedName(file);
+}
+
 // What the user who gave an operand most likely meant, or nothing when it
-// cannot be told: a number is the table size, a file the input. Only a
-// command that works is suggested: a number the dialogue would refuse is
+// cannot be told: a number is the table size, a file the input; command is
+// the dialogue's, with the options given. Only a command that works is
+// suggested: an operand the dialogue would read as a number but refuse is
 // said to be none, with the reason the dialogue gives, and a file that
 // does not begin with a size is suggested behind one.
-std::string operandHint(const std::string& operand) {
-    if (cli::isWholeNumber(operand)) {
-        InputSource asTyped = InputSource::fromBytes(operand);
-        if (const std::optional<std::string> problem = dialogue::sizeProblem(asTyped.readInteger())) {
+std::string operandHint(const std::string& operand, const std::string& command) {
+    if (const dialogue::SizeText read = dialogue::readSizeText(operand); read.isANumber()) {
+        if (const std::optional<std::string> problem = dialogue::sizeProblem(read.size)) {
             return "the table size is read from standard input, but " + cli::quoted(operand) + " is none: " + *problem;
         }
-        return "the table size is read from standard input, as in: echo " + operand + " | " + std::string(program);
+        return "the table size is read from standard input, as in: echo " + cli::quotedName(operand) + " | " + command;
     }
     const std::optional<bool> sized = beginsWithASize(operand);
     if (!sized) return {};
-    const std::string file = cli::quotedName(operand);
-    if (*sized) return "words are read from standard input, as in: " + std::string(program) + " < " + file;
+    if (*sized) return "words are read from standard input, as in: " + command + " < " + cli::quotedName(operand);
     return "the table size and then the words are read from standard input, as in: (echo " + std::string(hintedSize) +
-           "; cat " + file + ") | " + std::string(program);
+           "; cat " + catOperand(operand) + ") | " + command;
 }
 
 int runOnStandardStreams(Hash hash) {
@@ -86,12 +99,13 @@ int runOnStandardStreams(Hash hash) {
 
 int main(int argc, char** argv) {
     cli::failWritesPastTheFileSizeLimit();
-    Hash hash = dialogue::defaultHash;
+    std::optional<Hash> named;  // by --hash
     cli::CommandLine line(argc, argv, hashchainFlags::table());
     while (const std::optional<cli::CommandLine::Option> option = line.next()) {
         switch (static_cast<hashchainFlags::Id>(option->id)) {
         case hashchainFlags::hash:
-            if (!cli::assign(cli::hashArgument(program, option->argument), hash)) return cli::usageStatus;
+            named = cli::hashArgument(program, option->argument);
+            if (!named) return cli::usageStatus;
             break;
         case hashchainFlags::help: return cli::writeOut(program, usage());
         case hashchainFlags::version: return cli::writeOut(program, cli::versionLine(program));
@@ -101,7 +115,7 @@ int main(int argc, char** argv) {
     if (!line.operands().empty()) {
         const std::string operand(line.operands().front());
         cli::complain(program, "extra operand " + cli::quoted(operand));
-        return cli::usageError(program, operandHint(operand));
+        return cli::usageError(program, operandHint(operand, suggestedCommand(named)));
     }
-    return runOnStandardStreams(hash);
+    return runOnStandardStreams(named.value_or(dialogue::defaultHash));
 }

@@ -132,11 +132,9 @@ std::string furtherDownSentence(std::string_view word) {
 }
 
 std::optional<std::string> sizeProblem(std::string_view text) {
-    InputSource in = InputSource::fromBytes(text);
-    const InputSource::Integer size = in.readInteger();
-    if (std::optional<std::string> problem = dialogue::sizeProblem(size)) return problem;
-    std::string rest;
-    if (in.readWord(rest) == InputSource::Status::Ok) {  // "12abc": a field holds the size alone
+    const dialogue::SizeText read = dialogue::readSizeText(text);
+    if (std::optional<std::string> problem = dialogue::sizeProblem(read.size)) return problem;
+    if (!read.alone) {  // "12abc": a field holds the size alone
         return dialogue::sizeProblem({.status = InputSource::Status::Ok, .hasDigits = false});
     }
     return std::nullopt;

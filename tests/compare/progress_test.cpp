@@ -83,8 +83,10 @@ TEST(progress, aTerminalThatCannotEraseIsClearedWithSpaces) {
 }
 
 // At every width a report takes, the line fits in fewer columns, keeps its
-// words whole, and where it must be shorter drops the least useful part
-// first: the number of sizes, the phase's word, the time left, the name.
+// words whole, and keeps each part in the order of use where it fits beside
+// those kept before it: the name, how much is done, the time left, the
+// phase's word, the number of sizes; so at 50 columns and fewer the
+// phase's word stays where the time left found no room.
 TEST(progress, theLineKeepsWholeWordsAndItsMostUsefulPartsAtEveryWidth) {
     const ProgressFigures measuring = {.measuring = true, .sizes = 100000, .percentDone = 45, .secondsLeft = 89.5};
     const ProgressFigures reading = {.keys = 123};

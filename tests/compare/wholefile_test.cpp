@@ -7,8 +7,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +31,7 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     std::string path(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
 
     // The names it holds, but . and ..
     std::vector<std::string> names() const {
@@ -95,6 +98,67 @@ TEST(wholeFile, aSignalThatEndsTheProgramLeavesNothingBeside) {
         EXPECT_EQ(folder.names(), std::vector<std::string>{"picture.svg"}) << which;
         EXPECT_EQ(contentOf(target), "older") << which;
     }
+}
+
+// A stat of the mode and owner given, as the sticky rule reads one.
+struct stat owned(mode_t mode, uid_t owner) {
+    struct stat info = {};
+    info.st_mode = mode;
+    info.st_uid = owner;
+    return info;
+}
+
+// In a sticky directory, as /tmp is, rename(2) replaces a file only for its
+// owner, the directory's, or one who acts as every owner; elsewhere anyone
+// who may write the directory replaces any file.
+TEST(wholeFile, aStickyDirectoryLetsOnlyTheOwnersReplaceAFile) {
+    constexpr uid_t user = 1000, other = 1001, root = 0;
+    const struct stat stickyOfRoot = owned(S_IFDIR | 01777, root), plainOfRoot = owned(S_IFDIR | 0777, root);
+    const struct stat stickyOfUser = owned(S_IFDIR | 01777, user);
+    const struct stat othersFile = owned(S_IFREG | 0666, other), usersFile = owned(S_IFREG | 0644, user);
+    EXPECT_FALSE(WholeFile::stickyLetsReplace(stickyOfRoot, othersFile, user, false));
+    EXPECT_TRUE(WholeFile::stickyLetsReplace(stickyOfRoot, othersFile, user, true));  // root, CAP_FOWNER
+    EXPECT_TRUE(WholeFile::stickyLetsReplace(stickyOfRoot, usersFile, user, false));
+    EXPECT_TRUE(WholeFile::stickyLetsReplace(stickyOfUser, othersFile, user, false));
+    EXPECT_TRUE(WholeFile::stickyLetsReplace(plainOfRoot, othersFile, user, false));
+}
+
+// The check before a word is read refuses what the rename at the end would:
+// another user's picture in a sticky directory not the user's. Root may
+// replace it, and anyone their own; only root can make the file another
+// user's, so it is tried as the unprivileged user then.
+TEST(wholeFile, anotherUsersFileInAStickyDirectoryIsRefusedAtOnce) {
+    const Folder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+    const std::string target = folder.path("other.svg");
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchmod(fd, 0666), 0);
+    ::close(fd);
+    EXPECT_EQ(WholeFile::whyNotWritable(target), "");  // the user's own, or root's
+    if (::geteuid() != 0) return;
+    constexpr uid_t nobody = 65534;
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+        const std::string why = WholeFile::whyNotWritable(target);
+        ::_exit(::write(pipeEnds[1], why.data(), why.size()) == static_cast<ssize_t>(why.size()) ? 0 : 3);
+    }
+    ::close(pipeEnds[1]);
+    std::string why;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
+        why.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(why, "cannot replace another user's file in a sticky directory: Operation not permitted");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"other.svg"});
 }
 
 }  // namespace

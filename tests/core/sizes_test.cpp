@@ -66,4 +66,26 @@ TEST(sizeList, messageShowsAtMost60BytesOfTheList) {
     EXPECT_EQ(invalidSizeList(sixty, "why"), "invalid size list '" + sixty + "': why");
     EXPECT_EQ(invalidSizeList(sixty + "9", "why"), "invalid size list '" + sixty + "'...: why");
 }
+// A run of three or more sizes ascending by one is written as a range, and
+// the items, joined by commas, read back as the same sizes.
+TEST(sizeList, itemsWriteARunAsARangeAndReadBackAsTheSizes) {
+    std::vector<std::int32_t> hundredThousand(100000);
+    for (std::size_t i = 0; i < hundredThousand.size(); ++i) hundredThousand[i] = static_cast<std::int32_t>(i + 1);
+    const std::vector<std::pair<std::vector<std::int32_t>, std::vector<std::string>>> cases = {
+        {{10}, {"10"}},
+        {{97, 98}, {"97", "98"}},
+        {{97, 98, 99, 100, 128}, {"97-100", "128"}},
+        {{5, 3, 3, 4, 5}, {"5", "3", "3-5"}},
+        {{1, 2, 4, 8}, {"1", "2", "4", "8"}},
+        {{2147483645, 2147483646, 2147483647}, {"2147483645-2147483647"}},
+        {hundredThousand, {"1-100000"}},
+    };
+    for (const auto& [sizes, items] : cases) {
+        EXPECT_EQ(sizeListItems(sizes), items);
+        std::string list, why;
+        for (const std::string& item : items) list += (list.empty() ? "" : ",") + item;
+        EXPECT_EQ(parseSizeList(list, why), sizes) << list;
+    }
+    EXPECT_TRUE(sizeListItems({}).empty());
+}
 }  // namespace
