@@ -43,12 +43,10 @@ std::optional<Task> taskOf(std::string_view item) {
     return std::move(*op);
 }
 
-// The title a link's field holds, normal; nothing when it is cut, garbled
-// or no title.
+// The title a link's field holds, decoded, normal; nothing when it is
+// cut, garbled or no title.
 std::optional<std::string> titleOf(std::string_view field) {
-    const std::optional<std::string> decoded = percentDecoded(field);
-    if (!decoded) return std::nullopt;
-    std::string title = normalText(*decoded);
+    std::string title = normalText(field);
     if (title.empty() || lineProblem(title, "")) return std::nullopt;
     return title;
 }
@@ -153,11 +151,11 @@ std::optional<Exercise> exerciseBy(std::string_view fragment, std::string& why) 
         why = noExercise(reason);
         return std::nullopt;
     };
-    const std::optional<std::string_view> form = fieldOf(fragment, "exercise"), ops = fieldOf(fragment, "ops"),
-                                          title = fieldOf(fragment, "title"), seed = fieldOf(fragment, "seed"),
-                                          variant = fieldOf(fragment, "variant"),
-                                          feedback = fieldOf(fragment, "feedback");
-    if (form != std::optional<std::string_view>(linkForm)) {
+    const std::optional<std::string_view> ops = fieldOf(fragment, "ops");
+    const std::optional<std::string> form = valueOf(fragment, "exercise"), title = valueOf(fragment, "title"),
+                                     seed = valueOf(fragment, "seed"), variant = valueOf(fragment, "variant"),
+                                     feedback = valueOf(fragment, "feedback");
+    if (form != linkForm) {
         return refused("it is of another form than this page's, " + std::string(linkForm));
     }
     if (!fieldOf(fragment, "size") || !fieldOf(fragment, "hash") || !ops) {
@@ -186,7 +184,7 @@ std::optional<Exercise> exerciseBy(std::string_view fragment, std::string& why) 
         exercise.seed = *read;
     }
     if (variant && *variant != "on" && *variant != "off") return refused("its variant is not on or off");
-    exercise.variant = variant != std::optional<std::string_view>("off");
+    exercise.variant = variant != "off";
     if (feedback) {
         const std::optional<Feedback> read = feedbackNamed(*feedback);
         if (!read) return refused("its feedback is not each or end");
