@@ -145,14 +145,19 @@ std::vector<Graded> gradedReceipts(const Exercise& exercise, std::string_view pa
 }
 
 std::string gradesCsv(const std::vector<Graded>& grades, std::size_t questions) {
+    const std::size_t columns = gradeColumns.size() + answerColumns.size() * questions;
     std::vector<std::string> header;
+    header.reserve(columns);
     for (const GradeColumn& c : gradeColumns) header.emplace_back(c.name);
     for (std::size_t q = 1; q <= questions; ++q) {
-        for (const AnswerColumn& c : answerColumns) header.push_back(std::string("q").append(decimal(q)).append(c.suffix));
+        for (const AnswerColumn& c : answerColumns) {
+            header.push_back(std::string("q").append(decimal(q)).append(c.suffix));
+        }
     }
     std::string csv = csvRow(header);
     for (const Graded& grade : grades) {
         std::vector<std::string> cells;
+        cells.reserve(columns);
         for (const GradeColumn& c : gradeColumns) cells.push_back(c.cell(grade));
         for (std::size_t q = 0; q < questions; ++q) {
             for (const AnswerColumn& c : answerColumns) {

@@ -154,9 +154,9 @@ bool checksOut(const Receipt& receipt) {
 std::string receiptText(const Receipt& receipt) {
     return std::string(begins) + "\n" + std::string(titleLabel) + receipt.title + "\n" + std::string(identityLabel) +
            receipt.exercise + "\n" + std::string(studentLabel) + receipt.student + "\n" +
-           std::string(withoutSpace(answersLabel)) + "\n" + answerLines(receipt.answers) +
-           std::string(scoreLabel) + decimal(receipt.right) + " of " + decimal(receipt.questions) + "\n" +
-           std::string(checkLabel) + checkCodeOf(receipt) + "\n" + std::string(ends) + "\n";
+           std::string(withoutSpace(answersLabel)) + "\n" + answerLines(receipt.answers) + std::string(scoreLabel) +
+           decimal(receipt.right) + " of " + decimal(receipt.questions) + "\n" + std::string(checkLabel) +
+           checkCodeOf(receipt) + "\n" + std::string(ends) + "\n";
 }
 
 std::optional<std::string_view> receiptsOwn(std::string_view text) {

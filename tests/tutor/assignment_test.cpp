@@ -159,8 +159,9 @@ TEST(assignment, aVariantKeepsTheWordsWithNoBucket) {
     tasks.emplace_back(Operation{Operation::Kind::grow, {}, tutor::GrowthRule::doubling, false});
     tasks.emplace_back(tutor::Find{z400});
     tasks.emplace_back(Operation{Operation::Kind::file, "act"});
-    const Exercise exercise{"No bucket", {7, Hash::myHash2, false, {}, {}}, std::move(tasks), 8072873875426007301u,
-                            true, tutor::Feedback::each};
+    const Exercise exercise{
+        "No bucket",          {7, Hash::myHash2, false, {}, {}}, std::move(tasks), 8072873875426007301u, true,
+        tutor::Feedback::each};
     const auto bucketsAt = [](std::string_view word) {
         return std::vector<bool>{hasBucket(bucketOf(Hash::myHash2, word, 7)),
                                  hasBucket(bucketOf(Hash::myHash2, word, 14))};
