@@ -8,7 +8,10 @@
 // with feedback each, the verdict and the steps then; with end, nothing
 // until the receipt. A reload keeps the name and the answers given so far,
 // in the tab's own storage under the exercise's identity, so that no two
-// exercises share any; the name goes nowhere but into the receipt.
+// exercises share any; the name goes nowhere but into the receipt. Text
+// typed or pasted (a title, a name, the receipts) is taken in Unicode's
+// NFC, so that a name typed or mailed in another form is the same name,
+// with the same words and the same check code.
 //
 // Owns: the exercise loaded to grade receipts against (made here, or
 // opened from its link), the exercise being done and the student's round
@@ -268,7 +271,7 @@ class Homework {
   start() {
     const exercise = this.#doing;
     if (exercise === null) return;
-    const name = byId("student", HTMLInputElement).value;
+    const name = byId("student", HTMLInputElement).value.normalize("NFC");
     const problem = this.#hashchain.nameProblem(name);
     $("student-message").textContent = problem;
     if (problem !== "") return;
@@ -337,7 +340,7 @@ class Homework {
   make() {
     const table = this.#parts.table.inUse();
     if (table === null) return;
-    const made = table.makeExercise(byId("exercise-title", HTMLInputElement).value,
+    const made = table.makeExercise(byId("exercise-title", HTMLInputElement).value.normalize("NFC"),
                                     byId("exercise-variant", HTMLInputElement).checked,
                                     byId("exercise-feedback", HTMLSelectElement).value, randomSeed(),
                                     this.#parts.predictions.kind());
@@ -373,7 +376,8 @@ class Homework {
       $("receipts-message").textContent = "Make an exercise above, or open its link, to grade its receipts.";
       return;
     }
-    const grading = this.#hashchain.grade(exercise.fragment, byId("receipts", HTMLTextAreaElement).value);
+    const pasted = byId("receipts", HTMLTextAreaElement).value.normalize("NFC");
+    const grading = this.#hashchain.grade(exercise.fragment, pasted);
     $("receipts-message").textContent = grading.problem;
     this.#drawGrades(grading);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/hashing.h"
 #include "tutor/digest.h"
 #include "tutor/growth.h"
 #include "tutor/link.h"
@@ -20,6 +21,15 @@ constexpr std::string_view spareBytes =
     "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 static_assert(mostTasks < spareBytes.size(), "a word of one byte always has a spare one");
 
+// The shortest word whose bytes, each from -128 to 127, can add up to a sum
+// whose square wraps (squareWraps).
+constexpr std::size_t shortestWrapping = static_cast<std::size_t>((largestUnwrappedRoot + 3) / 128 + 1);
+static_assert(!squareWraps(-128 * static_cast<std::int32_t>(shortestWrapping - 1)) &&
+              squareWraps(-128 * static_cast<std::int32_t>(shortestWrapping)));
+
+// How far a byte of a long word moves at most from the teacher's.
+constexpr int nearbyBytes = 4;
+
 // The distinct words of an exercise, in the order they first appear.
 std::vector<std::string> distinctWords(const Exercise& exercise) {
     std::vector<std::string> words;
@@ -27,6 +37,23 @@ std::vector<std::string> distinctWords(const Exercise& exercise) {
         const std::optional<std::string_view> word = taskWord(task);
         if (word && std::find(words.begin(), words.end(), *word) == words.end()) words.emplace_back(*word);
     }
+    return words;
+}
+
+// Whether a word's value is read below 0, as myHash2's is once its square
+// wraps that far: at every size it then has bucket 0 or none.
+bool belowZero(Hash hash, std::string_view word) {
+    return reducesSigned(hash) && static_cast<std::int32_t>(hashValue(hash, word)) < 0;
+}
+
+// The words in the order they are drawn: those whose value is below 0
+// first, then the rest, each in the order they first appear. A word below
+// 0 that has a bucket is in bucket 0, and can share one with a word drawn
+// before it only where that word stands in bucket 0: drawn first, it fixes
+// no bucket of another's in its way, while a word drawn after it that must
+// share its bucket finds bucket 0 as any other.
+std::vector<std::string> inDrawingOrder(std::vector<std::string> words, Hash hash) {
+    std::stable_partition(words.begin(), words.end(), [&](const std::string& word) { return belowZero(hash, word); });
     return words;
 }
 
@@ -84,7 +111,7 @@ public:
         teachers_.push_back(std::move(buckets));
         std::string last;
         for (std::size_t draw = 0; draw < drawsPerWord; ++draw) {
-            std::string candidate = drawn(teacher.size());
+            std::string candidate = drawn(teacher);
             if (taken(candidate)) continue;
             if (matches(candidate, partners)) return keep(std::move(candidate));
             last = std::move(candidate);
@@ -93,10 +120,26 @@ public:
     }
 
 private:
-    std::string drawn(std::size_t length) {
+    // A draw for the teacher's word. One too short for its square to wrap
+    // is of letters, any 26, and has a bucket as the teacher's has. A longer
+    // one is the teacher's with each printable byte moved by up to
+    // nearbyBytes, as likely up as down, within printable ASCII: its sum is
+    // the teacher's give or take a few dozen, so its square wraps, to the
+    // same sign, as the teacher's does (at an edge, about one draw in two).
+    // Letters at random would hold a long word's sum near 109.5 a byte,
+    // where 400 z's, at 122, has no bucket and no such draw ever lacks one.
+    std::string drawn(std::string_view teacher) {
         static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
-        std::string word(length, ' ');
-        for (char& c : word) c = letters[nextRandom(state_) % letters.size()];
+        std::string word(teacher);
+        if (teacher.size() < shortestWrapping) {
+            for (char& c : word) c = letters[nextRandom(state_) % letters.size()];
+            return word;
+        }
+        for (char& c : word) {
+            const int reach = std::min({nearbyBytes, c - '!', '~' - c});
+            const std::uint64_t offsets = static_cast<std::uint64_t>(std::max(reach, 0)) * 2 + 1;
+            c = static_cast<char>(c - std::max(reach, 0) + static_cast<int>(nextRandom(state_) % offsets));
+        }
         return word;
     }
 
@@ -165,7 +208,7 @@ void renameIn(Task& task, const std::vector<std::string>& from, const std::vecto
 Exercise variantFor(const Exercise& exercise, std::string_view student) {
     Exercise variant = exercise;
     if (!exercise.variant) return variant;
-    const std::vector<std::string> teachers = distinctWords(exercise);
+    const std::vector<std::string> teachers = inDrawingOrder(distinctWords(exercise), exercise.settings.hash);
     Draw draw(exercise, student);
     std::vector<std::string> students;
     students.reserve(teachers.size());

@@ -10,11 +10,15 @@
 // two names almost always give two sets.
 //
 // An exercise's lesson may rest on its collisions: two words in one bucket,
-// a chain walked past a node, a growth that splits a chain. So each word is
-// drawn, in the order the words first appear, until at every size the
-// table takes (its first, and each one a growth gives) it shares a bucket
-// with exactly the earlier words the teacher's shares one with, and has a
-// bucket exactly when the teacher's has. The student's table is then the
+// a chain walked past a node, a growth that splits a chain, a word with no
+// bucket. So each word is drawn, in the order the words first appear (but
+// those whose value is below 0, which have bucket 0 or none, first), until
+// at every size the table takes (its first, and each one a growth gives)
+// it shares a bucket with exactly the earlier words the teacher's shares
+// one with, and has a bucket exactly when the teacher's has. A short word
+// is drawn of letters; a word long enough for its square to wrap, from
+// bytes near the teacher's, so that its sum, and whether its square
+// wraps, stay near the teacher's. The student's table is then the
 // teacher's with its words renamed and its buckets numbered otherwise:
 // every filing does what the teacher's did and every chain holds its words
 // in the same order, so that each count of keys compared is the teacher's,

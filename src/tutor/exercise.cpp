@@ -1,11 +1,13 @@
 #include "tutor/exercise.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/format.h"
 #include "core/io.h"
 #include "core/wordtext.h"
 #include "tutor/digest.h"
+#include "tutor/receipt.h"
 
 namespace tutor {
 
@@ -43,12 +45,10 @@ std::optional<Task> taskOf(std::string_view item) {
     return std::move(*op);
 }
 
-// The title a link's field holds, normal; nothing when it is cut, garbled
-// or no title.
+// The title a link's field holds, decoded, normal; nothing when it is
+// cut, garbled or no title.
 std::optional<std::string> titleOf(std::string_view field) {
-    const std::optional<std::string> decoded = percentDecoded(field);
-    if (!decoded) return std::nullopt;
-    std::string title = normalText(*decoded);
+    std::string title = normalText(field);
     if (title.empty() || lineProblem(title, "")) return std::nullopt;
     return title;
 }
@@ -84,9 +84,37 @@ std::optional<std::string_view> taskWord(const Task& task) {
     return op.word;
 }
 
+namespace {
+
+// The ASCII byte a Unicode space at the start of text stands for, and its
+// length in UTF-8; none, 0, when it starts with none.
+std::pair<char, std::size_t> unicodeSpaceAt(std::string_view text) {
+    const auto starts = [&](std::string_view bytes) { return text.starts_with(bytes); };
+    if (starts("\xC2\xA0")) return {' ', 2};
+    if (starts("\xE1\x9A\x80") || starts("\xE2\x81\x9F") || starts("\xE3\x80\x80")) return {' ', 3};
+    if (text.size() < 3 || !starts("\xE2\x80")) return {'\0', 0};
+    const auto third = static_cast<unsigned char>(text[2]);
+    if ((third >= 0x80 && third <= 0x8A) || third == 0xAF) return {' ', 3};  // U+2000 to U+200A, U+202F
+    if (third == 0xA8 || third == 0xA9) return {'\n', 3};
+    return {'\0', 0};
+}
+
+}  // namespace
+
+std::string asciiSpaced(std::string_view text) {
+    std::string spaced;
+    spaced.reserve(text.size());
+    while (!text.empty()) {
+        const auto [ascii, length] = unicodeSpaceAt(text);
+        spaced += length == 0 ? text.front() : ascii;
+        text.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return spaced;
+}
+
 std::string normalText(std::string_view text) {
     std::string normal;
-    for (const char c : text) {
+    for (const char c : asciiSpaced(text)) {
         if (!isWordSeparator(c)) {
             normal += c;
         } else if (!normal.empty() && normal.back() != ' ') {
@@ -103,6 +131,10 @@ std::optional<std::string> lineProblem(std::string_view text, std::string_view w
                decimal(text.size()) + ".";
     }
     if (!isPlainText(text)) return std::string(what) + " holds no control character, and is UTF-8.";
+    if (const std::optional<std::string_view> line = receiptsOwn(text)) {
+        return std::string(what) + " holds \"" + std::string(*line) +
+               "\", which a receipt read back takes for a line of its own.";
+    }
     return std::nullopt;
 }
 
@@ -153,11 +185,11 @@ std::optional<Exercise> exerciseBy(std::string_view fragment, std::string& why) 
         why = noExercise(reason);
         return std::nullopt;
     };
-    const std::optional<std::string_view> form = fieldOf(fragment, "exercise"), ops = fieldOf(fragment, "ops"),
-                                          title = fieldOf(fragment, "title"), seed = fieldOf(fragment, "seed"),
-                                          variant = fieldOf(fragment, "variant"),
-                                          feedback = fieldOf(fragment, "feedback");
-    if (form != std::optional<std::string_view>(linkForm)) {
+    const std::optional<std::string_view> ops = fieldOf(fragment, "ops");
+    const std::optional<std::string> form = valueOf(fragment, "exercise"), title = valueOf(fragment, "title"),
+                                     seed = valueOf(fragment, "seed"), variant = valueOf(fragment, "variant"),
+                                     feedback = valueOf(fragment, "feedback");
+    if (form != linkForm) {
         return refused("it is of another form than this page's, " + std::string(linkForm));
     }
     if (!fieldOf(fragment, "size") || !fieldOf(fragment, "hash") || !ops) {
@@ -186,7 +218,7 @@ std::optional<Exercise> exerciseBy(std::string_view fragment, std::string& why) 
         exercise.seed = *read;
     }
     if (variant && *variant != "on" && *variant != "off") return refused("its variant is not on or off");
-    exercise.variant = variant != std::optional<std::string_view>("off");
+    exercise.variant = variant != "off";
     if (feedback) {
         const std::optional<Feedback> read = feedbackNamed(*feedback);
         if (!read) return refused("its feedback is not each or end");

@@ -87,12 +87,19 @@ constexpr std::size_t mostTasks = 50;
 // a line of a receipt.
 constexpr std::size_t longestTitle = 60;
 
-// Text as a title or a name is kept: each run of whitespace one space, and
-// none before or after.
+// Text with each Unicode space that a mail program or a word processor
+// writes for a space (U+00A0 no-break, U+1680, U+2000 to U+200A, U+202F,
+// U+205F, U+3000) an ASCII space, and each line or paragraph separator
+// (U+2028, U+2029) a line's end.
+std::string asciiSpaced(std::string_view text);
+
+// Text as a title or a name is kept: asciiSpaced, each run of whitespace
+// one space, and none before or after.
 std::string normalText(std::string_view text);
 
 // Why text, normal, is no title, or no name (what names it, "A title"): too
-// long, or not plain text; nothing when it is one.
+// long, not plain text, or not read back as it is from a receipt's line;
+// nothing when it is one.
 std::optional<std::string> lineProblem(std::string_view text, std::string_view what);
 
 // The title an exercise of that table has when it is given none.

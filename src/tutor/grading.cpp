@@ -97,6 +97,13 @@ std::string csvText(std::string_view text) {
     return quoted + "\"";
 }
 
+// A line of CSV: every cell, however empty, after a comma but the first.
+std::string csvRow(const std::vector<std::string>& cells) {
+    std::string row;
+    for (std::size_t i = 0; i < cells.size(); ++i) row.append(i == 0 ? "" : ",").append(cells[i]);
+    return row + "\n";
+}
+
 // A column of the CSV for the receipt as a whole, and one of each question.
 struct GradeColumn {
     std::string_view name;
@@ -138,21 +145,26 @@ std::vector<Graded> gradedReceipts(const Exercise& exercise, std::string_view pa
 }
 
 std::string gradesCsv(const std::vector<Graded>& grades, std::size_t questions) {
-    std::string csv;
-    for (const GradeColumn& c : gradeColumns) csv.append(csv.empty() ? "" : ",").append(c.name);
+    const std::size_t columns = gradeColumns.size() + answerColumns.size() * questions;
+    std::vector<std::string> header;
+    header.reserve(columns);
+    for (const GradeColumn& c : gradeColumns) header.emplace_back(c.name);
     for (std::size_t q = 1; q <= questions; ++q) {
-        for (const AnswerColumn& c : answerColumns) csv.append(",q").append(decimal(q)).append(c.suffix);
+        for (const AnswerColumn& c : answerColumns) {
+            header.push_back(std::string("q").append(decimal(q)).append(c.suffix));
+        }
     }
-    csv += "\n";
+    std::string csv = csvRow(header);
     for (const Graded& grade : grades) {
-        std::string row;
-        for (const GradeColumn& c : gradeColumns) row.append(row.empty() ? "" : ",").append(c.cell(grade));
+        std::vector<std::string> cells;
+        cells.reserve(columns);
+        for (const GradeColumn& c : gradeColumns) cells.push_back(c.cell(grade));
         for (std::size_t q = 0; q < questions; ++q) {
             for (const AnswerColumn& c : answerColumns) {
-                row.append(",").append(q < grade.answers.size() ? c.cell(grade.answers[q]) : "");
+                cells.push_back(q < grade.answers.size() ? c.cell(grade.answers[q]) : "");
             }
         }
-        csv += row + "\n";
+        csv += csvRow(cells);
     }
     return csv;
 }

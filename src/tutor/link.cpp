@@ -46,7 +46,7 @@ std::string filingRuleNames() {
 // named; false, with why set to what it is not (of names), when it names
 // none.
 template <typename Setting>
-bool readNamed(std::optional<std::string_view> value, std::optional<Setting> (*named)(std::string_view),
+bool readNamed(const std::optional<std::string>& value, std::optional<Setting> (*named)(std::string_view),
                std::string_view what, const std::string& names, Setting& setting, std::string& why) {
     if (!value) return true;
     const std::optional<Setting> read = named(*value);
@@ -112,6 +112,12 @@ std::optional<std::string_view> fieldOf(std::string_view fields, std::string_vie
         start = end + 1;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> valueOf(std::string_view fields, std::string_view name) {
+    const std::optional<std::string_view> field = fieldOf(fields, name);
+    if (!field) return std::nullopt;
+    return percentDecoded(*field).value_or("");
 }
 
 std::vector<std::string_view> listItems(std::string_view list) {
@@ -208,7 +214,8 @@ std::optional<Operation> operationOf(Operation::Kind kind, bool automatic, std::
         break;
     }
     case Argument::rule: {
-        const std::optional<GrowthRule> rule = growthRuleNamed(argument);
+        const std::optional<GrowthRule> rule =
+            growthRuleNamed(encoded ? percentDecoded(argument).value_or("") : std::string(argument));
         read = rule.has_value();
         if (read) op.rule = *rule;
         break;
@@ -330,9 +337,9 @@ std::string settingsFields(const CarriedTable& table) {
 }
 
 bool readTableFields(std::string_view fields, CarriedTable& table, std::string& why) {
-    const std::optional<std::string_view> size = fieldOf(fields, "size"), hash = fieldOf(fields, "hash"),
-                                          asked = fieldOf(fields, "predict"), fileRule = fieldOf(fields, "file-rule"),
-                                          growAt = fieldOf(fields, "grow-at"), growRule = fieldOf(fields, "grow-rule");
+    const std::optional<std::string> size = valueOf(fields, "size"), hash = valueOf(fields, "hash"),
+                                     asked = valueOf(fields, "predict"), fileRule = valueOf(fields, "file-rule"),
+                                     growAt = valueOf(fields, "grow-at"), growRule = valueOf(fields, "grow-rule");
     if (!size || !hash) {
         why = "it needs a size and a hash";
         return false;
@@ -391,12 +398,12 @@ std::optional<CarriedTable> carriedBy(std::string_view fragment, std::string& wh
         why = noTable(reason);
         return std::nullopt;
     };
-    const std::optional<std::string_view> mode = fieldOf(fragment, "mode"), words = fieldOf(fragment, "words"),
-                                          ops = fieldOf(fragment, "ops"), plan = fieldOf(fragment, "plan");
+    const std::optional<std::string_view> words = fieldOf(fragment, "words"), ops = fieldOf(fragment, "ops"),
+                                          plan = fieldOf(fragment, "plan");
     if (!fieldOf(fragment, "size") || !fieldOf(fragment, "hash") || (!words && !ops && !plan)) {
         return refused("it needs a size, a hash and words");
     }
-    CarriedTable table{0, Hash::myHash, mode == std::optional<std::string_view>("predict"), {}, {}};
+    CarriedTable table{0, Hash::myHash, valueOf(fragment, "mode") == "predict", {}, {}};
     std::string reason;
     if (!readTableFields(fragment, table, reason)) return refused(reason);
     if (ops || words) {

@@ -85,8 +85,15 @@ std::optional<std::string> wordOf(std::string_view text);
 
 // A fragment's fields: the fragment without its "#".
 std::string_view fieldsOf(std::string_view fragment);
-// The value of field name in a fragment's fields, "name=value&...".
+// The value of field name in a fragment's fields, "name=value&...", as it
+// is written.
 std::optional<std::string_view> fieldOf(std::string_view fields, std::string_view name);
+// The value of a field of one value, percent-decoded as every field's is
+// (a list's items are decoded each, wordOf, operationOf), so that a link
+// that a tool wrote again, "double+1" as "double%2B1", reads the same;
+// nothing when the field is not there, and "" when a %HH of it is cut or
+// garbled, which no field takes.
+std::optional<std::string> valueOf(std::string_view fields, std::string_view name);
 // The items of a list field's value, "a,b,c"; none for "".
 std::vector<std::string_view> listItems(std::string_view list);
 

@@ -20,6 +20,14 @@ constexpr std::string_view begins = "-----BEGIN HASHCHAIN RECEIPT-----", ends = 
 constexpr std::string_view titleLabel = "Exercise: ", identityLabel = "Exercise id: ", studentLabel = "Student: ",
                            answersLabel = "Answers (question=answer): ", scoreLabel = "Score: ",
                            checkLabel = "Check code: ";
+// A check code's length: 16 hexadecimal digits in four groups.
+constexpr std::size_t checkCodeLength = 19;
+
+// A label without the space after it, as it ends a line.
+constexpr std::string_view withoutSpace(std::string_view label) {
+    return label.substr(0, label.size() - 1);
+}
+
 // The answers' lines are wrapped at this many bytes, well within a line's
 // 78, so that a reply's quoting leaves them whole.
 constexpr std::size_t answersWidth = 64;
@@ -43,11 +51,12 @@ std::string answerLines(const std::vector<std::string>& answers) {
 
 // Each line of text with its quoting taken off (any ">" and spaces before
 // the text), and its carriage return, the lines then joined by spaces.
-std::string unquoted(std::string_view text) {
+std::string unquoted(std::string_view pasted) {
+    const std::string text = asciiSpaced(pasted);
     std::string joined;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = text.substr(start, end - start);
+        std::string_view line = std::string_view(text).substr(start, end - start);
         while (!line.empty() && (line.front() == '>' || isWordSeparator(line.front()))) line.remove_prefix(1);
         joined.append(line).push_back(' ');
         start = end + 1;
@@ -65,6 +74,27 @@ std::string takeField(std::string_view& body, std::string_view label, std::strin
     std::string value = normalText(body.substr(0, stop));
     body.remove_prefix(stop);
     return value;
+}
+
+// The check code after its label: its first word, and the next while what
+// is read is shorter than a check code and the next is of its digits and
+// hyphens, so that a code a mail program broke at a hyphen reads whole.
+std::string checkCodeIn(std::string_view body) {
+    const std::size_t at = body.find(checkLabel);
+    if (at == std::string_view::npos) return {};
+    body.remove_prefix(at + checkLabel.size());
+    const auto codeLike = [](std::string_view word) {
+        return word.find_first_not_of("0123456789ABCDEFabcdef-") == std::string_view::npos;
+    };
+    std::string code;
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t end = std::min(body.find(' ', start), body.size());
+        const std::string_view word = body.substr(start, end - start);
+        start = end + 1;
+        if (!code.empty() && (code.size() >= checkCodeLength || !codeLike(word))) break;
+        code.append(word);
+    }
+    return code;
 }
 
 std::uint64_t numberOf(std::string_view text) {
@@ -102,7 +132,7 @@ Receipt receiptOf(std::string_view body) {
     const std::size_t of = score.find(" of ");
     receipt.right = numberOf(std::string_view(score).substr(0, of));
     if (of != std::string::npos) receipt.questions = numberOf(std::string_view(score).substr(of + 4));
-    receipt.check = takeField(body, checkLabel, " ");
+    receipt.check = checkCodeIn(body);
     return receipt;
 }
 
@@ -124,9 +154,16 @@ bool checksOut(const Receipt& receipt) {
 std::string receiptText(const Receipt& receipt) {
     return std::string(begins) + "\n" + std::string(titleLabel) + receipt.title + "\n" + std::string(identityLabel) +
            receipt.exercise + "\n" + std::string(studentLabel) + receipt.student + "\n" +
-           std::string(answersLabel.substr(0, answersLabel.size() - 1)) + "\n" + answerLines(receipt.answers) +
-           std::string(scoreLabel) + decimal(receipt.right) + " of " + decimal(receipt.questions) + "\n" +
-           std::string(checkLabel) + checkCodeOf(receipt) + "\n" + std::string(ends) + "\n";
+           std::string(withoutSpace(answersLabel)) + "\n" + answerLines(receipt.answers) + std::string(scoreLabel) +
+           decimal(receipt.right) + " of " + decimal(receipt.questions) + "\n" + std::string(checkLabel) +
+           checkCodeOf(receipt) + "\n" + std::string(ends) + "\n";
+}
+
+std::optional<std::string_view> receiptsOwn(std::string_view text) {
+    for (const std::string_view own : {begins, ends, withoutSpace(identityLabel), withoutSpace(answersLabel)}) {
+        if (text.find(own) != std::string_view::npos) return own;
+    }
+    return std::nullopt;
 }
 
 std::vector<Receipt> receiptsIn(std::string_view pasted) {

@@ -18,7 +18,10 @@
 // readable. A receipt is read back out of any text pasted: several at
 // once, in any order, with any text around them, each line's quoting
 // ("> ", ">>") taken off, and its lines read as one, so that a line a mail
-// program broke in two, or two it joined, read as they were written.
+// program broke in two, or two it joined, read as they were written (a
+// check code broken at a hyphen too), and a Unicode space (U+00A0 and
+// those like it, tutor/exercise.h asciiSpaced), as an HTML mail writes
+// for a space, read as a space.
 //
 // The check code is a keyed digest (tutor/digest.h) of everything else in
 // the receipt, under a key written in the page's code. It tells a receipt
@@ -29,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,5 +65,11 @@ std::string receiptText(const Receipt& receipt);
 
 // The receipts in pasted text, in the order they stand.
 std::vector<Receipt> receiptsIn(std::string_view pasted);
+
+// What in text, as a receipt's title or name, a receipt read back would
+// take for a line of its own, and read otherwise than it was written: its
+// first or last line, or the label that a title or a name is read up to;
+// nothing when it holds none.
+std::optional<std::string_view> receiptsOwn(std::string_view text);
 
 }  // namespace tutor

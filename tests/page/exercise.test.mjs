@@ -179,6 +179,21 @@ test("a receipt with its score edited, one with an answer edited, one of another
   for (const opened of [teacher, cy, di, ed]) await opened.close();
 });
 
+test("a name typed in one Unicode form or another is one student, with the same words, flagged twice", async () => {
+  const teacher = await teachersPage();
+  const nfc = await openPage(browser(), 1280, teacher.href);
+  const nfd = await openPage(browser(), 1280, teacher.href);
+  const composed = await doTheExercise(nfc.page, "Zo\u00EB");
+  const decomposed = await doTheExercise(nfd.page, "Zoe\u0308", [0]);
+  assert.deepEqual(decomposed.asked.map((q) => q.word), composed.asked.map((q) => q.word));
+  // The second receipt as a mail program may send it, its name decomposed: its check code still holds.
+  await teacher.page.fill("#receipts", composed.receipt + "\n" + decomposed.receipt.normalize("NFD"));
+  await teacher.page.click("#receipts-check");
+  assert.deepEqual((await gradedRows(teacher.page)).map((row) => [row.student, row.score, row.flag]),
+                   [["Zo\u00EB", "7", "twice"], ["Zo\u00EB", "6", "twice"]]);
+  for (const opened of [teacher, nfc, nfd]) await opened.close();
+});
+
 test("where a word lands is asked as Predict first asks it, from the hash's value of the student's word, and the "
      + "table files by the teacher's rule", async () => {
   const teacher = await teachersPage("Chains at 7, reduced", "each", "reduce", "chain");

@@ -141,6 +141,51 @@ TEST(assignment, aVariantKeepsTheCollisionsAndNotTheBuckets) {
     }
 }
 
+// Long words of z: under myHash2 their squares wrap to below 0, and 400 z's
+// has no bucket at 7 or 14, while 380 z's has bucket 0 at 7 (its dividend
+// a multiple of 7) and none at 14. Each student's words have a bucket at
+// each size exactly where the teacher's have, and keep the teacher's
+// collisions and counts. Letters drawn at random would give a long word a
+// sum of about 109.5 a byte, whose square never wraps.
+TEST(assignment, aVariantKeepsTheWordsWithNoBucket) {
+    const std::string z400(400, 'z'), z380(380, 'z');
+    std::vector<Task> tasks;
+    for (const std::string& word : {std::string("cat"), z400, std::string("dog"), z380}) {
+        tasks.emplace_back(Operation{Operation::Kind::file, word});
+    }
+    tasks.emplace_back(tutor::Find{z400});
+    tasks.emplace_back(Operation{Operation::Kind::remove, z380});
+    tasks.emplace_back(tutor::Find{"cat"});
+    tasks.emplace_back(Operation{Operation::Kind::grow, {}, tutor::GrowthRule::doubling, false});
+    tasks.emplace_back(tutor::Find{z400});
+    tasks.emplace_back(Operation{Operation::Kind::file, "act"});
+    const Exercise exercise{
+        "No bucket",          {7, Hash::myHash2, false, {}, {}}, std::move(tasks), 8072873875426007301u, true,
+        tutor::Feedback::each};
+    const auto bucketsAt = [](std::string_view word) {
+        return std::vector<bool>{hasBucket(bucketOf(Hash::myHash2, word, 7)),
+                                 hasBucket(bucketOf(Hash::myHash2, word, 14))};
+    };
+    ASSERT_EQ(bucketsAt(z400), std::vector<bool>({false, false}));
+    ASSERT_EQ(bucketsAt(z380), std::vector<bool>({true, false}));
+    const std::vector<std::string> teachers = shapeOf(exercise);
+    ASSERT_EQ(teachers[1], "bucket 1 none");
+    std::set<std::vector<std::string>> words;
+    for (int student = 0; student < 100; ++student) {
+        const std::string name = "Student " + std::to_string(student);
+        SCOPED_TRACE(name);
+        const Exercise variant = tutor::variantFor(exercise, name);
+        EXPECT_EQ(shapeOf(variant), teachers);
+        for (const std::size_t t : {1, 3}) {
+            const std::string_view word = *tutor::taskWord(variant.tasks[t]);
+            EXPECT_EQ(word.size(), tutor::taskWord(exercise.tasks[t])->size());
+            EXPECT_EQ(bucketsAt(word), bucketsAt(*tutor::taskWord(exercise.tasks[t])));
+        }
+        words.insert(wordsOf(variant));
+    }
+    EXPECT_EQ(words.size(), 100u);
+}
+
 // Questions are judged against the student's own table, with the
 // predictions' slips.
 TEST(assignment, anAnswerIsJudgedWithItsSlip) {

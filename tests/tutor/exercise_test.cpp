@@ -90,6 +90,19 @@ TEST(exercise, itsIdentityIsADigestOfItsLink) {
     other = exerciseOf({filed("cat")});
     other.title = "Chains at 8";
     EXPECT_NE(tutor::identityOf(other), identity);
+    // Each value percent-decoded, as a tool that writes the link again may encode it.
+    const std::optional<Exercise> encoded = tutor::exerciseBy(
+        "#exercise=%31&title=Chains%20at%207&size=%37&hash=my%48ash&ops=cat&seed=4%32&variant=o%6E&feedback=%65ach",
+        why);
+    ASSERT_TRUE(encoded) << why;
+    EXPECT_EQ(tutor::identityOf(*encoded), identity);
+    Exercise growing = exerciseOf({filed("cat"), grown(tutor::GrowthRule::doublingPlusOne, false)});
+    growing.settings.growing.rule = tutor::GrowthRule::doublingPlusOne;
+    const std::optional<Exercise> plus = tutor::exerciseBy(
+        "#exercise=1&title=Chains%20at%207&size=7&hash=myHash&grow-rule=double%2B1&ops=cat,grow:double%2B1&seed=42",
+        why);
+    ASSERT_TRUE(plus) << why;
+    EXPECT_EQ(tutor::identityOf(*plus), tutor::identityOf(growing));
     // Defaults for what a link leaves out: the title names the table.
     const std::optional<Exercise> bare = tutor::exerciseBy("#exercise=1&size=7&hash=sum&ops=cat", why);
     ASSERT_TRUE(bare) << why;

@@ -81,14 +81,14 @@ TEST(grading, recomputesEveryScoreAndFlagsWhatIsWrong) {
 }
 
 // The CSV names its columns, one row a receipt, each question's answer and
-// verdict; a name is quoted where it must be, and never read as a formula.
+// verdict, every cell in its column, an empty name's too; a name is quoted
+// where it must be, and never read as a formula.
 TEST(grading, theCsvHasARowForEachReceipt) {
     const Exercise exercise = lesson(7);
     const std::string pasted = receiptOf(exercise, "Bo Chen", {1, 6}) + receiptOf(exercise, "Lee, \"Ann\"", {}) +
-                               receiptOf(exercise, "=1+1", {});
+                               receiptOf(exercise, "=1+1", {}) + receiptOf(exercise, "", {});
     const std::vector<tutor::Graded> grades = tutor::gradedReceipts(exercise, pasted);
     const std::string csv = tutor::gradesCsv(grades, 7);
-    const std::string bo = grades[1].receipt.answers[0];
     std::string header = "student,score,questions,receipt_score,flag,exercise";
     for (int q = 1; q <= 7; ++q) header += ",q" + std::to_string(q) + ",q" + std::to_string(q) + "_verdict";
     const std::string id = tutor::identityOf(exercise);
@@ -97,8 +97,9 @@ TEST(grading, theCsvHasARowForEachReceipt) {
         for (const tutor::GradedAnswer& a : g.answers) cells += "," + a.answer + "," + (a.right ? "right" : a.slip);
         return cells;
     };
-    EXPECT_EQ(csv, header + "\n'=1+1,7,7,7,," + id + answers(grades[0]) + "\nBo Chen,5,7,5,," + id +
-                       answers(grades[1]) + "\n\"Lee, \"\"Ann\"\"\",7,7,7,," + id + answers(grades[2]) + "\n");
+    EXPECT_EQ(csv, header + "\n,7,7,7,," + id + answers(grades[0]) + "\n'=1+1,7,7,7,," + id + answers(grades[1]) +
+                       "\nBo Chen,5,7,5,," + id + answers(grades[2]) + "\n\"Lee, \"\"Ann\"\"\",7,7,7,," + id +
+                       answers(grades[3]) + "\n");
     EXPECT_NE(csv.find(",off-by-one"), std::string::npos);
 }
 

@@ -126,6 +126,28 @@ TEST(link, aHistoryComesBackExactly) {
     EXPECT_EQ(tutor::carriedBy("#size=3&hash=myHash&file-rule=head&words=a", why)->rule, FilingRule::head);
 }
 
+// Every field's value is percent-decoded, as a tool that writes a link
+// again may encode it ("double+1" as "double%2B1"): each such link is the
+// one the page writes.
+TEST(link, aLinkWrittenAgainWithItsValuesEncodedIsTheSame) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"#size=7&hash=fnv1a&mode=watch&grow-at=0.75&grow-rule=double%2B1&ops=cat,grow:double%2B1",
+         "#size=7&hash=fnv1a&mode=watch&grow-at=0.75&grow-rule=double+1&ops=cat,grow:double+1"},
+        {"#size=%31%30&hash=my%48ash2&mode=pr%65dict&predict=r%65duce&file-rule=ch%61in&grow-at=0%2E5&"
+         "grow-rule=prim%65&words=cat",
+         "#size=10&hash=myHash2&mode=predict&predict=reduce&file-rule=chain&grow-at=0.5&grow-rule=prime&ops=cat"},
+        {"#size=3&hash=myHash&mode=watch&plan=grow%3Adouble,grow:prim%65",
+         "#size=3&hash=myHash&mode=watch&plan=grow%3Adouble,grow:prime"},  // an encoded ":" is a word's
+    };
+    for (const auto& [encoded, written] : rows) {
+        SCOPED_TRACE(encoded);
+        std::string why;
+        const std::optional<tutor::CarriedTable> carried = tutor::carriedBy(encoded, why);
+        ASSERT_TRUE(carried) << why;
+        EXPECT_EQ(tutor::fragmentOf(*carried), written);
+    }
+}
+
 // Every operation's row is whole and its own, and a link carries an
 // operation of each row, and of each automatic form, as its item.
 TEST(link, everyOperationsRowIsWholeAndALinkCarriesIt) {
@@ -169,6 +191,8 @@ TEST(link, aLinkThatHoldsNoTableSaysWhy) {
         {"#size=-1&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
         {"#size=12abc&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
         {"#size=3&hash=bad&words=a", "its hash is not " + hashNames() + "."},
+        {"#size=%3&hash=myHash&words=a", "its size is not a whole number from 1 to 2147483647."},
+        {"#size=3&hash=myHash%2&words=a", "its hash is not " + hashNames() + "."},
         {"#size=3&hash=myHash&words=a%2", "its words are cut or garbled."},
         {"#size=3&hash=myHash&words=a%20b", "its words are cut or garbled."},
         {"#size=3&hash=myHash&words=a,,b", "its words are cut or garbled."},

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tutor/exercise.h"
+
 namespace {
 
 using tutor::Receipt;
@@ -83,6 +85,65 @@ TEST(receipt, isReadBackFromPastedMail) {
         EXPECT_TRUE(tutor::checksOut(got));
     }
     EXPECT_TRUE(tutor::receiptsIn("no receipt here").empty());
+}
+
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// What mail programs make of a receipt reads as it was written: Unicode
+// spaces for its spaces (an HTML mail's no-break spaces, between the
+// answers or everywhere), line separators for its lines' ends, a check
+// code broken at a hyphen, quoted or not, its last line lost.
+TEST(receipt, isReadBackThroughWhatMailMakesOfIt) {
+    const std::string text = tutor::receiptText(annsReceipt()), code = tutor::checkCodeOf(annsReceipt());
+    const std::string broken = code.substr(0, 10) + "\n" + code.substr(10);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"no-break spaces everywhere", replacedAll(text, " ", "\xC2\xA0")},
+        {"no-break spaces between the answers", replacedAll(text, " 2=", "\xC2\xA0\x32=")},
+        {"en and ideographic spaces", replacedAll(replacedAll(text, "Ann ", "Ann\xE2\x80\x82"), ": ", ":\xE3\x80\x80")},
+        {"line separators", replacedAll(text, "\n", "\xE2\x80\xA8")},
+        {"a check code broken at a hyphen", replacedAll(text, code, broken)},
+        {"quoted, its check code broken", "> " + replacedAll(replacedAll(text, code, broken), "\n", "\n> ")},
+        {"its last line lost", replacedAll(text, "-----END HASHCHAIN RECEIPT-----\n", "Bye, Ann\n")},
+    };
+    for (const auto& [what, pasted] : rows) {
+        SCOPED_TRACE(what);
+        const std::vector<Receipt> read = tutor::receiptsIn("Dear teacher,\n" + pasted + "\nAnn\n");
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].student, "Ann Lee");
+        EXPECT_EQ(read[0].answers, annsReceipt().answers);
+        EXPECT_EQ(read[0].check, code);
+        EXPECT_TRUE(tutor::checksOut(read[0]));
+    }
+}
+
+// A name or a title stands on a receipt's line as it reads back: its
+// Unicode spaces kept as ASCII spaces where it is written and where it is
+// read, so that its check code holds; what a receipt takes for a line of
+// its own is refused, and a label that ends no field of its is not.
+TEST(receipt, aNameReadsBackAsItWasWritten) {
+    Receipt receipt = annsReceipt();
+    receipt.student = tutor::normalText("Ann\xC2\xA0Lee\xE2\x80\x83");
+    EXPECT_EQ(receipt.student, "Ann Lee");
+    const std::string mailed = replacedAll(tutor::receiptText(receipt), " ", "\xC2\xA0");
+    EXPECT_TRUE(tutor::checksOut(tutor::receiptsIn(mailed).at(0)));
+    for (const char* own : {"-----END HASHCHAIN RECEIPT-----", "-----BEGIN HASHCHAIN RECEIPT-----",
+                            "Answers (question=answer):", "Exercise id:"}) {
+        EXPECT_EQ(tutor::lineProblem("Zoe " + std::string(own), "A name"),
+                  "A name holds \"" + std::string(own) + "\", which a receipt read back takes for a line of its own.");
+    }
+    receipt.title = "Exercise: Score: chains";
+    receipt.student = "Student: Check code: Ann";
+    EXPECT_EQ(tutor::lineProblem(receipt.title, "A title"), std::nullopt);
+    EXPECT_EQ(tutor::lineProblem(receipt.student, "A name"), std::nullopt);
+    const Receipt read = tutor::receiptsIn(tutor::receiptText(receipt)).at(0);
+    EXPECT_EQ(read.title, receipt.title);
+    EXPECT_EQ(read.student, receipt.student);
+    EXPECT_TRUE(tutor::checksOut(read));
 }
 
 // The check code catches a receipt changed by hand: its score, an answer,
