@@ -214,6 +214,8 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("outcome", &FiledView::outcome)
         .field("bucket", &FiledView::bucket)
         .field("hasBucket", &FiledView::hasBucket)
+        .field("position", &FiledView::position)
+        .field("count", &FiledView::count)
         .field("lines", &FiledView::lines)
         .field("said", &FiledView::said)
         .field("furtherDown", &FiledView::furtherDown)

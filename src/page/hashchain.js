@@ -47,6 +47,9 @@
  * @property {string} outcome  newChain, duplicate, collision, noBucket, or outOfMemory
  * @property {number} bucket  the bucket, or the negative index
  * @property {boolean} hasBucket
+ * @property {number} position  the word's node once filed, from the head at 0: a duplicate's wherever the
+ *   filing rule found it
+ * @property {number} count  that node's count once filed
  * @property {string} lines  the turn's lines as the page shows them, a word of more than 64 bytes cut
  * @property {string} said  where the word went and what became of it, in a sentence, as a screen reader hears it;
  *   for a delete or a growth, what the page says of it

@@ -394,7 +394,7 @@ class TableDrawing {
   }
 
   // Draws what filing one word did to the drawing: a new head in front of
-  // its bucket's row, or the head's count risen, so that a long chain is
+  // its bucket's row, or the count risen of the node the module says, so that a long chain is
   // never drawn again whole for one word; in a sparse drawing, a first word
   // in a bucket out of sight splits its gap.
   /** @param {Filed} filed */
@@ -494,11 +494,13 @@ class TableDrawing {
   #drawFiling(row, filed) {
     const chain = row.querySelector(".chain");
     if (chain === null) return;
-    const head = chain.querySelector(".entry");
-    if (filed.outcome === "duplicate" && head instanceof HTMLElement) {
-      const count = Number(head.dataset.count) + 1;
-      head.dataset.count = String(count);
-      head.textContent = shownKey(head.dataset.key ?? "") + ":" + count;
+    if (filed.outcome === "duplicate") {
+      // The node whose count rose, where the table's filing rule found it; one past those drawn is not drawn.
+      const entry = chain.querySelectorAll(".entry")[filed.position];
+      if (entry instanceof HTMLElement) {
+        entry.dataset.count = String(filed.count);
+        entry.textContent = shownKey(entry.dataset.key ?? "") + ":" + filed.count;
+      }
     } else {
       const entry = entryElement({ key: filed.word, count: 1 });
       if (chain.firstChild) chain.prepend(entry, arrowElement());

@@ -379,6 +379,8 @@ FiledView PageTable::viewOf(const FiledWord& filed) const {
             .outcome = outcomeName(filed.kind),
             .bucket = filed.bucket,
             .hasBucket = hasBucket(filed.bucket),
+            .position = static_cast<double>(filed.position),
+            .count = static_cast<double>(filed.count),
             .lines = filed.shownLines,
             .said = filed.said,
             .furtherDown = filed.furtherDown,

@@ -70,6 +70,7 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
             .bucket = filing.bucketId,
             .compared = filing.compared,
             .position = filing.position,
+            .count = hasBucket(filing.bucketId) ? nodeAt(filing.head, filing.position)->val : 0,
             .lines = std::move(lines),
             .shownLines = std::move(shown),
             .furtherDown = furtherDown,

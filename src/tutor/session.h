@@ -131,6 +131,7 @@ struct FiledWord {
     std::int32_t bucket;     // the bucket, or for noBucket the negative index
     std::uint64_t compared;  // the keys compared, from the head
     std::uint64_t position;  // where the word's node stands once filed, from the head at 0
+    std::int64_t count;      // that node's count once filed; 0 for noBucket
     std::string lines;       // the turn's lines but for the listing
     std::string shownLines;  // the same with every word of more than shownWordInLines bytes cut
     bool furtherDown;        // a new head of a word that a node further down the chain holds too
