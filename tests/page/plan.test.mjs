@@ -102,6 +102,29 @@ test("a plan plays with Next, each operation's steps in sight; Undo gives it bac
   await close();
 });
 
+// Next clicked keeps the focus, but Space is the player's again: it plays,
+// it does not press Next once more. A keyboard user's Space on Next presses it.
+test("Space after Next is pressed with a pointer plays the steps; Space on Next the keyboard focused presses it", async () => {
+  const { page, close } = await openPage(browser(), 1280, pageUrl + "#size=3&hash=myHash&plan=cat,act,dog");
+  await filed(page);
+  await page.click("#next");
+  await filed(page);
+  assert.equal(await page.evaluate(() => document.activeElement?.id), "next");
+  await page.keyboard.press(" ");
+  assert.equal(await nextSays(page), 'Next: file "act"');
+  assert.equal(await page.getAttribute("#play", "aria-pressed"), "true");
+  await page.click("#play");  // the same for the player's own buttons: Space plays again, not Pause pressed twice
+  await page.keyboard.press(" ");
+  assert.equal(await page.getAttribute("#play", "aria-pressed"), "true");
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");  // Forward, then Next: the keyboard's
+  assert.equal(await page.evaluate(() => document.activeElement?.id), "next");
+  await page.keyboard.press(" ");
+  await filed(page);
+  assert.equal(await nextSays(page), 'Next: file "dog"');
+  await close();
+});
+
 test("with Predict on, a planned delete waits for how many keys it compares", async () => {
   const { page, close } = await openPage(browser(), 1280,
     pageUrl + "#size=3&hash=myHash&mode=predict&words=cat,act&plan=delete:cat");
