@@ -139,6 +139,27 @@ test("with Predict on, a planned delete waits for how many keys it compares", as
   await close();
 });
 
+// A prepared lesson says what its table comes to show, answers among it:
+// while a question is asked, presenting or not, it is not shown.
+test("a prepared lesson is hidden while a question is asked, until it is answered, on the stage and off it", async () => {
+  const { page, close } = await openPage(browser());
+  await page.selectOption("#samples", { label: "A delete that leaves a second node of its word" });
+  await filed(page);
+  await page.check("#predict");
+  for (const presenting of [false, true]) {
+    await page.setChecked("#present", presenting);
+    await page.click("#next");
+    assert.match(await page.textContent("#question") ?? "", presenting ? /^How many keys does deleting cat compare/
+                                                                        : /^Where does cat land/);
+    assert.ok(await page.isHidden("#sample-lesson"), "presenting " + presenting);
+    await page.fill("#prediction", presenting ? "1" : "0");
+    await page.click("#check");
+    await filed(page);
+    assert.ok(await page.isVisible("#sample-lesson"), "presenting " + presenting);
+  }
+  await close();
+});
+
 test("the prepared lessons of an order of events open as plans; a plan's link is made of the history or typed", async () => {
   const { page, seen, close } = await openPage(browser());
   await page.selectOption("#samples", { label: "myHash doubled from 16: the first byte still decides" });

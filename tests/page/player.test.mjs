@@ -192,7 +192,9 @@ test("what an operation played again shows comes with the step that reaches it, 
   await page.check("#predict");
   await fileWords(page, "fish");
   assert.equal(await page.isVisible("#asking"), true);
-  assert.equal((await shownAtStep(page)).here, "");
+  // Nor any step of the word before: no row or code line current, no sentence of its.
+  assert.deepEqual([(await shownAtStep(page)).here, (await shownAtStep(page)).step], ["", ""]);
+  assert.equal(await page.$$eval("#table [data-current], #code [data-current]", (marked) => marked.length), 0);
   await close();
 });
 
