@@ -263,6 +263,16 @@ class TableDrawing {
     old.draw(table);
     if (two) old.showSize(size);
     else delete old.#box.dataset.size;
+    this.#fitRows();
+  }
+
+  // The rows presenting's type fits into the box's height: its own, or while
+  // the table a growth grows from stands beside it, the larger table's, in
+  // both boxes, so that the two are drawn at one scale, their rows level.
+  #fitRows() {
+    const old = this.#grownFrom, two = old !== null && !old.#box.hidden;
+    const rows = String(Math.max(1, this.#rows.length, two ? old.#rows.length : 0));
+    for (const box of two ? [this.#box, old.#box] : [this.#box]) box.style.setProperty("--rows", rows);
   }
 
   /** @param {() => void} callback */
@@ -280,7 +290,7 @@ class TableDrawing {
     this.#start = this.#end = 0;
     const box = this.#box;
     box.classList.toggle("sparse", this.#sparse);
-    box.style.setProperty("--rows", String(Math.max(1, this.#rows.length)));  // for presenting's type to fit them
+    this.#fitRows();  // for presenting's type to fit them
     if (table === null) {
       box.replaceChildren();
       return;

@@ -376,6 +376,32 @@ test("presenting at 1280x720, the lesson of myHash doubled from 16 leaves the 32
   await close();
 });
 
+test("presenting at 1280x720 and 1920x1080, a growth's two tables are drawn at one scale, that of the larger, rows level",
+     async () => {
+  for (const [width, height] of [[1280, 720], [1920, 1080]]) {
+    const { page, close } = await openPage(browser());
+    await page.setViewportSize({ width, height });
+    await newTable(page, "16");
+    await fileWords(page, "cat dog act tac hen");
+    await filed(page);
+    await page.click("#present");
+    await slowest(page);
+    await page.click("#grow-now");
+    await page.click("#play");  // paused
+    while (await page.isHidden("#table-old")) await page.click("#step-forward");
+    await page.click("#step-forward");  // a node moved
+    const scales = await page.evaluate(() => ["table-old", "table"].map((id) => {
+      const rows = [.../** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll(`#${id} .bucket`))];
+      return { keys: rows.map((row) => getComputedStyle(row).fontSize), tops: rows.slice(0, 16).map((row) => row.getBoundingClientRect().top) };
+    }));
+    const [old, now] = scales;
+    assert.equal(now.keys.length, 32);
+    assert.deepEqual([...new Set([...old.keys, ...now.keys])].length, 1, `${width}x${height}: ${old.keys[0]} and ${now.keys[0]}`);
+    assert.deepEqual(old.tops, now.tops, `${width}x${height}: the rows level`);
+    await close();
+  }
+});
+
 test("at 1024x768 the table's box shows 14 rows of a table of 20 on the first screen, each with its chain's length",
      async () => {
   const { page, close } = await openPage(browser(), 1024);
