@@ -501,7 +501,7 @@ class TablePart {
     if (filed.operation !== "file") {  // a link's delete or growth, or the plan's: the last operation is no filing
       this.#last = null;
       this.#drawnAfresh = true;
-      if (!filing.asIs) this.#showResultOf(filed);
+      this.#showResultOf(filed);  // a link's at once, as it said before the link was kept: a reload says it again
       return filed;
     }
     this.#last = filed;

@@ -301,6 +301,7 @@ async function start() {
   const opened = location.hash;  // before the first table's own link takes its place
   table.newTable();
   link.openLocation(opened);
+  stage.presentAsBefore();  // a reload mid-lecture goes on presenting
   document.body.dataset.ready = "true";
 }
 

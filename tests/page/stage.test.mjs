@@ -402,6 +402,36 @@ test("presenting at 1280x720 and 1920x1080, a growth's two tables are drawn at o
   }
 });
 
+test("a reload mid-lecture goes on presenting, the code as it was, and a delete played when it came says its result",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await newTable(page, "7");
+  await fileWords(page, "cat dog act");
+  await filed(page);
+  await page.click("#present");
+  await page.click("#present-code");  // the code hidden
+  await slowest(page);
+  await page.fill("#delete", "cat");
+  await page.press("#delete", "Enter");
+  assert.equal(await page.textContent("#delete-result"), "");  // mid-play: not yet reached
+  /** @param {boolean} code */
+  const presentingAfterReload = async (code) => {
+    await page.reload();
+    await page.waitForSelector("body[data-ready=true]");
+    await filed(page);
+    return { presenting: await page.evaluate(() => document.body.classList.contains("presenting")),
+             switch: await page.isChecked("#present"), code: await page.isChecked("#present-code") === code };
+  };
+  assert.deepEqual(await presentingAfterReload(false), { presenting: true, switch: true, code: true });
+  const result = await page.textContent("#delete-result") ?? "";
+  assert.match(result, /^"cat" found after comparing \d+ keys?: its count falls to 0, and its node is unlinked\.$/);
+  assert.match(await page.textContent("#step") ?? "", /unlink/i);
+  await page.keyboard.press("Escape");
+  assert.deepEqual(await presentingAfterReload(true), { presenting: false, switch: false, code: true });
+  await close();
+});
+
 test("at 1024x768 the table's box shows 14 rows of a table of 20 on the first screen, each with its chain's length",
      async () => {
   const { page, close } = await openPage(browser(), 1024);
