@@ -576,7 +576,6 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .function("stepsOfLast", &PageTable::stepsOfLast)
         .function("stepsOfLookup", &PageTable::stepsOfLookup)
         .function("explanation", &PageTable::explanation)
-        .function("explanationBeforeLast", &PageTable::explanationBeforeLast)
         .function("explainCommand", &PageTable::explainCommand)
         .function("reachLine", &PageTable::reachLine)
         .function("transcriptKept", &PageTable::transcriptKept)

@@ -374,7 +374,13 @@ class Player {
     this.#parts.drawing.scrollToCurrentKey();
     this.#parts.drawing.grownFrom().scrollToCurrentKey();
     table.drawResult(played, this.#atEnd());
-    if (this.showsLookup()) return;
+    // The word a filing or a delete works on is explained from the step that files or deletes it, as the
+    // table drawn has it; a find's, which changes nothing, once its steps reach their end.
+    const beforeIt = played.kind !== "growth" && !this.#atEnd() && !(step?.applied ?? false);
+    if (this.showsLookup()) {
+      table.drawLastWord(beforeIt);
+      return;
+    }
     table.drawTableOfStep(played, this.#at, this.#drawnState(step), this.#drawnSize(played, step));
     if (step?.applied) table.drawCounts(played.filedAfter, played.notFiledAfter);
     else table.drawCounts(played.filedBefore, played.notFiledBefore);
@@ -382,7 +388,7 @@ class Player {
     // A filing's lines are the dialogue's, written a step at a time; what the
     // page says of a delete or a growth comes once it is done.
     table.drawTurn(played.kind === "filing" ? step?.linesWritten ?? 0 : step?.applied ? Infinity : 0);
-    table.drawLastWord(!(step?.applied ?? false));
+    table.drawLastWord(beforeIt);
   }
 
   #drawStep() {

@@ -494,13 +494,6 @@ std::optional<std::string_view> Session::firstMoved() const {
     return table_->head(*std::min_element(occupied.begin(), occupied.end()))->key;
 }
 
-std::optional<std::string_view> Session::lastWord(std::size_t skipped) const {
-    for (auto op = history_.rbegin(); op != history_.rend(); ++op) {
-        if (takesWord(op->kind) && skipped-- == 0) return op->word;
-    }
-    return std::nullopt;
-}
-
 // The page shows this function beside a lookup's steps, each taken by the
 // line marked with its name.
 // | find(word):

@@ -301,9 +301,6 @@ public:
     // The word of the first node a growth would move: the head of the
     // lowest bucket that holds one; nothing when the table is empty.
     std::optional<std::string_view> firstMoved() const;
-    // The word of the last operation that takes one, or of the one skipped
-    // such operations before it; nothing while there is none.
-    std::optional<std::string_view> lastWord(std::size_t skipped = 0) const;
     // Where the transcript stood before the last filing it keeps.
     std::uint64_t transcriptBeforeLast() const { return transcriptBefore_.empty() ? 0 : transcriptBefore_.back(); }
 
