@@ -186,10 +186,13 @@ test("the prepared lessons of an order of events open as plans; a plan's link is
   await page.click("#plan-make");
   assert.match(await page.getAttribute("#plan-link", "href") ?? "",
                /#size=3&hash=myHash&mode=watch&plan=cat,dog,act,cat,delete:cat$/);
-  await page.fill("#plan-items", "cat grow:triple");
-  await page.click("#plan-make");
-  assert.match(await page.textContent("#plan-message") ?? "", /^A plan's items are words to file, delete:WORD and grow:RULE/);
-  assert.ok(await page.isHidden("#plan-link"));
+  for (const refused of ["grow:triple", "find:cat"]) {  // a find is an exercise's, no operation of a plan
+    await page.fill("#plan-items", "cat " + refused);
+    await page.click("#plan-make");
+    assert.match(await page.textContent("#plan-message") ?? "",
+                 new RegExp(`^A plan's items are words to file, delete:WORD and grow:RULE .*, not "${refused}"\\.$`));
+    assert.ok(await page.isHidden("#plan-link"), refused);
+  }
   await page.fill("#plan-items", "cat act delete:cat grow:double");
   await page.click("#plan-make");
   assert.equal(await page.textContent("#plan-message"), "");
