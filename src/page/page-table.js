@@ -348,7 +348,7 @@ class TablePart {
     const done = plan === null || plan.toCome === 0;
     if (done) handFocusOn(next, $("stage"));
     next.hidden = plan === null || !plan.shown;
-    next.textContent = plan?.label ?? "";
+    next.textContent = next.title = plan?.label ?? "";
     next.disabled = done;
   }
 

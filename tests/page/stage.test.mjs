@@ -363,6 +363,23 @@ for (const { width, height, size, sentence, key } of presentedScreens) {
   });
 }
 
+test("presenting at 1280 and 1920 px the bar keeps to one line with a long word's Next, cut, its whole text its name",
+     async () => {
+  const word = "supercalifragilisticexpialidocious";
+  for (const { width, height } of presentedScreens) {
+    const { page, close } = await openPage(browser(), width, `${pageUrl}#size=7&hash=myHash&plan=${word},cat`);
+    await page.setViewportSize({ width, height });
+    await page.click("#present");
+    assert.deepEqual(await barWrapped(page), [], `${width}x${height}`);
+    const next = await page.$eval("#next", (button) => ({ text: button.textContent ?? "", title: button.title,
+                                                          cut: button.scrollWidth > button.clientWidth }));
+    assert.match(next.text, /^Next: file "supercalifragilistic/);
+    assert.deepEqual(next, { text: next.text, title: next.text, cut: true }, `${width}x${height}`);
+    assert.equal(await page.getByRole("button", { name: next.text, exact: true }).count(), 1);
+    await close();
+  }
+});
+
 test("presenting at 1280x720, the lesson of myHash doubled from 16 leaves the 32 buckets it grows to whole in their box",
      async () => {
   const { page, close } = await presentingSample("myHash doubled from 16: the first byte still decides");
