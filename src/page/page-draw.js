@@ -93,6 +93,17 @@ function handFocusOn(going, fallback) {
   if (going.contains(document.activeElement)) fallback.focus();
 }
 
+// Keeps box's title its text, whatever writes it: for a line cut to one
+// line, its whole text; none while it says nothing.
+/** @param {Element} box */
+function titledAsItSays(box) {
+  const title = () => {
+    if (box.getAttribute("title") !== box.textContent) box.setAttribute("title", box.textContent ?? "");
+  };
+  new MutationObserver(title).observe(box, { childList: true, characterData: true, subtree: true });
+  title();
+}
+
 // A number as the page writes one for people: 1,234,567.
 const numberFormat = new Intl.NumberFormat("en");
 

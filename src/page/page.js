@@ -266,6 +266,7 @@ function listenToTheLabs(labs) {
 }
 
 async function start() {
+  for (const line of document.querySelectorAll(".one-line")) titledAsItSays(line);
   const wasm = await inflated("module-wasm");  // kept in the page gzipped (boot.js)
   const hashchain = await loadHashchain(createHashchain, wasm);
   // Each part asks the others through parts, once all are made.

@@ -371,7 +371,7 @@ test("presenting at 1280 and 1920 px the bar keeps to one line with a long word'
     await page.setViewportSize({ width, height });
     await page.click("#present");
     assert.deepEqual(await barWrapped(page), [], `${width}x${height}`);
-    const next = await page.$eval("#next", (button) => ({ text: button.textContent ?? "", title: button.title,
+    const next = await page.$eval("#next", (button) => ({ text: button.textContent ?? "", title: button.getAttribute("title"),
                                                           cut: button.scrollWidth > button.clientWidth }));
     assert.match(next.text, /^Next: file "supercalifragilistic/);
     assert.deepEqual(next, { text: next.text, title: next.text, cut: true }, `${width}x${height}`);
@@ -482,6 +482,35 @@ test("at 1024x768 the table's box shows 14 rows of a table of 20 on the first sc
   assert.notEqual(await lengthOf(), before);
   await page.click("#undo");
   assert.equal(await lengthOf(), before);
+  await close();
+});
+
+// Each result and message line above the stage takes one line where the
+// stage shares the first screen, its whole text kept as its title.
+test("at 1024x768 the lines a find, a delete and a load factor say above the stage keep to one line each",
+     async () => {
+  const { page, close } = await openPage(browser(), 1024);
+  await page.setViewportSize({ width: 1024, height: 768 });
+  await page.click("#first-visit-done");
+  await newTable(page, "20");
+  await fileWords(page, "cat dog act tac hen bee");
+  await filed(page);
+  const top = () => page.$eval("#stage", (stage) => stage.getBoundingClientRect().top);
+  const clean = await top();
+  /** @type {[string, string][]} */
+  const typed = [["#find", "x".repeat(80)], ["#delete", "y".repeat(80)], ["#grow-at", "abc"]];
+  for (const [field, text] of typed) {
+    await page.fill(field, text);
+    await page.press(field, "Enter");
+  }
+  await page.focus("#word");  // where a word is typed, to watch it land
+  const lines = await page.$$eval(".controls .one-line", (shown) => shown.filter((line) => line.getClientRects().length > 0).map((line) => ({
+    id: line.id, lines: Math.round(line.getBoundingClientRect().height / parseFloat(getComputedStyle(line).lineHeight)),
+    titled: line.getAttribute("title") === line.textContent,
+  })));
+  assert.deepEqual(lines, ["delete-result", "grow-message"].map((id) => ({ id, lines: 1, titled: true })));
+  // The find's line, said once its walk was done, is gone with the delete, which drew the table anew.
+  assert.ok(await top() - clean <= 2 * 30, `the stage moved down ${await top() - clean} px`);  // two lines, each with its gap
   await close();
 });
 
