@@ -61,6 +61,20 @@ State stateOf(const Session& session) {
     return state;
 }
 
+// The state of the table a session's link replays to.
+State stateOfItsLink(const Session& session) {
+    std::string why;
+    const std::optional<tutor::CarriedTable> carried =
+        tutor::carriedBy(tutor::fragmentOf(tutor::carriedOf(session, false)), why);
+    EXPECT_TRUE(carried) << why;
+    if (!carried) return {};
+    Session replayed(carried->size, carried->hash, carried->rule);
+    replayed.queueOperations(carried->history);
+    while (replayed.applyNext()) {
+    }
+    return stateOf(replayed);
+}
+
 struct Typed {
     const char* name;
     std::int32_t size;
@@ -161,15 +175,7 @@ TEST(session, aFilingNamesItsNodeAndEveryReplayFilesAsItDid) {
         }
         EXPECT_EQ(stateOf(session).chains[3],
                   rule.rule == FilingRule::head ? "ab:2 ba:1 ab:1 ba:1 ab:1 " : "ba:2 ab:4 ");
-        std::string why;
-        const std::optional<tutor::CarriedTable> carried =
-            tutor::carriedBy(tutor::fragmentOf(tutor::carriedOf(session, false)), why);
-        ASSERT_TRUE(carried) << why;
-        Session replayed(carried->size, carried->hash, carried->rule);
-        replayed.queueOperations(carried->history);
-        while (replayed.applyNext()) {
-        }
-        EXPECT_EQ(stateOf(replayed), stateOf(session));
+        EXPECT_EQ(stateOfItsLink(session), stateOf(session));
         const State filedOneByOne = stateOf(session);
         session.file("cat");
         ASSERT_TRUE(session.undo());
@@ -331,14 +337,7 @@ TEST(session, undoTakesBackEachOperationExactly) {
                     }
                 }
             }
-            const std::optional<tutor::CarriedTable> carried =
-                tutor::carriedBy(tutor::fragmentOf(tutor::carriedOf(session, false)), why);
-            ASSERT_TRUE(carried) << why;
-            Session replayed(carried->size, carried->hash, carried->rule);
-            replayed.queueOperations(carried->history);
-            while (replayed.applyNext()) {
-            }
-            EXPECT_EQ(stateOf(replayed), stateOf(session));
+            EXPECT_EQ(stateOfItsLink(session), stateOf(session));
         }
     }
 }
