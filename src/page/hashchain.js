@@ -47,6 +47,9 @@
  * @property {string} outcome  newChain, duplicate, collision, noBucket, or outOfMemory
  * @property {number} bucket  the bucket, or the negative index
  * @property {boolean} hasBucket
+ * @property {number} position  the word's node once filed, from the head at 0: a duplicate's wherever the
+ *   filing rule found it
+ * @property {number} count  that node's count once filed
  * @property {string} lines  the turn's lines as the page shows them, a word of more than 64 bytes cut
  * @property {string} said  where the word went and what became of it, in a sentence, as a screen reader hears it;
  *   for a delete or a growth, what the page says of it
@@ -638,16 +641,15 @@ const loadHashchain = (() => {
     /** @param {string} text @returns {Played} */
     stepsOfLookup(text) { return plain(this.module.stepsOfLookup(bytesOf(text))); }
 
-    // The last word explained, as hashchain-explain explains it, and the
+    // The last word a filing, a find or a delete worked on, explained as
+    // hashchain-explain explains it at size buckets, the table's or the one
+    // a growth's step draws; or, beforeLast, the word before it, for that
+    // operation's steps before their end; [] when there is none. And the
     // command that writes it.
     /** @returns {Part[]} */
-    explanation() { return plain(this.module.explanation()); }
-    // The same of the word of the operation before the last, for the steps
-    // before the last takes effect; [] when there is none.
-    /** @returns {Part[]} */
-    explanationBeforeLast() { return plain(this.module.explanationBeforeLast()); }
+    explanation(beforeLast = false, size = this.size()) { return plain(this.module.explanation(beforeLast, size)); }
     /** @returns {string} */
-    explainCommand() { return textOf(this.module.explainCommand()); }
+    explainCommand(size = this.size()) { return textOf(this.module.explainCommand(size)); }
     // hashchain-explain's line on the buckets the hash can reach in a table
     // of size buckets, or "".
     /** @param {number} size @returns {string} */

@@ -93,6 +93,17 @@ function handFocusOn(going, fallback) {
   if (going.contains(document.activeElement)) fallback.focus();
 }
 
+// Keeps box's title its text, whatever writes it: for a line cut to one
+// line, its whole text; none while it says nothing.
+/** @param {Element} box */
+function titledAsItSays(box) {
+  const title = () => {
+    if (box.getAttribute("title") !== box.textContent) box.setAttribute("title", box.textContent ?? "");
+  };
+  new MutationObserver(title).observe(box, { childList: true, characterData: true, subtree: true });
+  title();
+}
+
 // A number as the page writes one for people: 1,234,567.
 const numberFormat = new Intl.NumberFormat("en");
 
@@ -263,6 +274,16 @@ class TableDrawing {
     old.draw(table);
     if (two) old.showSize(size);
     else delete old.#box.dataset.size;
+    this.#fitRows();
+  }
+
+  // The rows presenting's type fits into the box's height: its own, or while
+  // the table a growth grows from stands beside it, the larger table's, in
+  // both boxes, so that the two are drawn at one scale, their rows level.
+  #fitRows() {
+    const old = this.#grownFrom, two = old !== null && !old.#box.hidden;
+    const rows = String(Math.max(1, this.#rows.length, two ? old.#rows.length : 0));
+    for (const box of two ? [this.#box, old.#box] : [this.#box]) box.style.setProperty("--rows", rows);
   }
 
   /** @param {() => void} callback */
@@ -280,7 +301,7 @@ class TableDrawing {
     this.#start = this.#end = 0;
     const box = this.#box;
     box.classList.toggle("sparse", this.#sparse);
-    box.style.setProperty("--rows", String(Math.max(1, this.#rows.length)));  // for presenting's type to fit them
+    this.#fitRows();  // for presenting's type to fit them
     if (table === null) {
       box.replaceChildren();
       return;
@@ -394,7 +415,7 @@ class TableDrawing {
   }
 
   // Draws what filing one word did to the drawing: a new head in front of
-  // its bucket's row, or the head's count risen, so that a long chain is
+  // its bucket's row, or the count risen of the node the module says, so that a long chain is
   // never drawn again whole for one word; in a sparse drawing, a first word
   // in a bucket out of sight splits its gap.
   /** @param {Filed} filed */
@@ -494,11 +515,13 @@ class TableDrawing {
   #drawFiling(row, filed) {
     const chain = row.querySelector(".chain");
     if (chain === null) return;
-    const head = chain.querySelector(".entry");
-    if (filed.outcome === "duplicate" && head instanceof HTMLElement) {
-      const count = Number(head.dataset.count) + 1;
-      head.dataset.count = String(count);
-      head.textContent = shownKey(head.dataset.key ?? "") + ":" + count;
+    if (filed.outcome === "duplicate") {
+      // The node whose count rose, where the table's filing rule found it; one past those drawn is not drawn.
+      const entry = chain.querySelectorAll(".entry")[filed.position];
+      if (entry instanceof HTMLElement) {
+        entry.dataset.count = String(filed.count);
+        entry.textContent = shownKey(entry.dataset.key ?? "") + ":" + filed.count;
+      }
     } else {
       const entry = entryElement({ key: filed.word, count: 1 });
       if (chain.firstChild) chain.prepend(entry, arrowElement());

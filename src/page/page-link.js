@@ -9,7 +9,7 @@
 // on the page, the share section (the link, the note beside it and
 // its fragment for a page opened from a file, the note on the address, the
 // prepared tables and their lessons, the plan's form and its link). Offers:
-// copy, makePlan, keepInAddress, open, openLocation and sampleChosen. It asks the table's
+// copy, makePlan, keepInAddress, open, openLocation, sampleChosen and drawLesson. It asks the table's
 // part for the table in use, for a new one and to file what a link
 // carries, the predictions for the mode and the kind of question, and the
 // homework's part for the exercise whose link the address keeps, and to
@@ -133,6 +133,12 @@ class Links {
     if (i === "") return;
     const sample = this.#hashchain.samples[Number(i)];
     if (this.open(sample.fragment)) this.#showLesson(this.#parts.table.inUse(), sample.lesson, i);
+  }
+
+  // The lesson is hidden while a question is asked, on the stage or off it,
+  // until it is answered: a lesson says what its table shows, answers among it.
+  drawLesson() {
+    $("sample-lesson").hidden = this.#parts.predictions.isAsking();
   }
 
   // The lesson of the prepared table in use, its choice in the list; or,

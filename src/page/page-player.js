@@ -14,7 +14,7 @@
 // page, the player's controls and its sentence. Offers: showSteps,
 // finishPlaying, clearSteps, what it shows and how fast (showsLookup,
 // playsAFiling, showsLanding, isPlaying, atInstant, stepsTold), drawStepMarks,
-// keepStepInSight, and the learner's intents (togglePlay, stepForward,
+// drawAsked, keepStepInSight, and the learner's intents (togglePlay, stepForward,
 // stepBack, restart, speedChosen). It asks the drawing and the code view to
 // mark the step, the table's part to draw its panels as the step leaves
 // them, and the stage to be in sight while steps are watched.
@@ -207,6 +207,18 @@ class Player {
     return this.#played !== null && this.#at >= 0 ? this.#played.steps[this.#at] : null;
   }
 
+  // Whether a question is asked on the stage: until it is answered no step
+  // is shown, neither its sentence, its marks nor its code line, for the
+  // steps shown are of the operation before the one asked of.
+  #asked() {
+    return this.#parts.predictions.isAsking();
+  }
+
+  // The step whose marks are drawn: the current one, none while a question is asked.
+  #markedStep() {
+    return this.#asked() ? null : this.#currentStep();
+  }
+
   #stepSentence() {
     const played = this.#played;
     if (played === null) return "";
@@ -280,7 +292,7 @@ class Player {
   // marks, on the rows that are on the page.
   drawStepMarks() {
     const played = this.#played, drawing = this.#parts.drawing;
-    const step = this.#currentStep();
+    const step = this.#currentStep(), marked = this.#markedStep();
     if (played !== null) this.#drawGrowthState(played, step);
     const row = played !== null && played.hasBucket ? drawing.bucketRow(played.bucket) : null;
     // Before a growth's new size, the old table is drawn, or, when it is not
@@ -290,9 +302,9 @@ class Player {
       const entries = step?.applied ? played.after : played.before;
       drawing.fillBucket(row, { bucket: played.bucket, reachable: drawing.isReachable(row), entries });
     }
-    const stepRow = step !== null && step.marksBucket ? drawing.bucketRow(step.bucket) : null;
+    const stepRow = marked !== null && marked.marksBucket ? drawing.bucketRow(marked.bucket) : null;
     const entryElements = drawing.entriesOf(stepRow);
-    drawing.markCurrent(stepRow, step === null ? null : entryElements[keyOfStep(step)] ?? null);
+    drawing.markCurrent(stepRow, marked === null ? null : entryElements[keyOfStep(marked)] ?? null);
     // Every key compared so far, the one that is the word told apart, in the
     // played bucket's chain while it is the one drawn, not a growth's new
     // table. Once a filing links its word at the head, the keys compared
@@ -314,12 +326,12 @@ class Player {
     drawing.markOnly("computing", [this.#atEnd() ? null : stepRow]);  // at the end, the bucket is marked where it landed
     drawing.markOnly("compared", compared);
     drawing.markOnly("found", found);
-    drawing.markOnly("linked", [step?.linked ? entryElements[0] : null]);
+    drawing.markOnly("linked", [marked?.linked ? entryElements[0] : null]);
     // The node a delete unlinks, and the links to it and from it that change.
-    const unlinked = step !== null && step.unlinked >= 0 ? entryElements[step.unlinked] ?? null : null;
+    const unlinked = marked !== null && marked.unlinked >= 0 ? entryElements[marked.unlinked] ?? null : null;
     drawing.markOnly("unlinking", [unlinked]);
     drawing.markOnly("relinking", drawing.linksBeside(unlinked));
-    this.#markLeaving(played, step);
+    this.#markLeaving(played, marked);
     this.#parts.table.drawLandedMark();
   }
 
@@ -362,7 +374,13 @@ class Player {
     this.#parts.drawing.scrollToCurrentKey();
     this.#parts.drawing.grownFrom().scrollToCurrentKey();
     table.drawResult(played, this.#atEnd());
-    if (this.showsLookup()) return;
+    // The word a filing or a delete works on is explained from the step that files or deletes it, as the
+    // table drawn has it; a find's, which changes nothing, once its steps reach their end.
+    const beforeIt = played.kind !== "growth" && !this.#atEnd() && !(step?.applied ?? false);
+    if (this.showsLookup()) {
+      table.drawLastWord(beforeIt);
+      return;
+    }
     table.drawTableOfStep(played, this.#at, this.#drawnState(step), this.#drawnSize(played, step));
     if (step?.applied) table.drawCounts(played.filedAfter, played.notFiledAfter);
     else table.drawCounts(played.filedBefore, played.notFiledBefore);
@@ -370,19 +388,21 @@ class Player {
     // A filing's lines are the dialogue's, written a step at a time; what the
     // page says of a delete or a growth comes once it is done.
     table.drawTurn(played.kind === "filing" ? step?.linesWritten ?? 0 : step?.applied ? Infinity : 0);
-    table.drawLastWord(!(step?.applied ?? false));
+    table.drawLastWord(beforeIt);
   }
 
   #drawStep() {
-    const played = this.#played;
+    const played = this.#played, asked = this.#asked();
     const stepBox = $("step");
-    stepBox.textContent = this.#stepSentence();
-    stepBox.dataset.step = String(this.#at);
-    stepBox.dataset.steps = String(played?.steps.length ?? 0);
-    $("play").textContent = this.#playing ? "Pause" : played !== null && this.#atEnd() ? playAllLabel(played) : "Play";
+    stepBox.textContent = asked ? "" : this.#stepSentence();
+    stepBox.toggleAttribute("data-asked", asked);
+    stepBox.dataset.step = String(asked ? -1 : this.#at);
+    stepBox.dataset.steps = String(asked ? 0 : played?.steps.length ?? 0);
+    const offered = played !== null && !asked;
+    $("play").textContent = this.#playing ? "Pause" : offered && this.#atEnd() ? playAllLabel(played) : "Play";
     $("play").setAttribute("aria-pressed", String(this.#playing));
     for (const id of ["play", "step-forward", "step-back", "restart"]) {
-      byId(id, HTMLButtonElement).disabled = played === null;
+      byId(id, HTMLButtonElement).disabled = !offered;
     }
     this.#parts.table.drawControls();
     if (played === null) {
@@ -391,7 +411,16 @@ class Player {
       return;
     }
     this.#drawStepState(played);
-    this.#parts.code.mark(this.#currentStep());
+    this.#parts.code.mark(this.#markedStep());
+  }
+
+  // A question is asked on the stage, or no longer is: while one is, what
+  // plays pauses where it is and no step is shown; once it is answered or
+  // dropped, the steps are shown again, until the operation asked of plays
+  // its own.
+  drawAsked() {
+    if (this.#asked()) this.#pause();
+    this.#drawStep();
   }
 
   // ---- intents --------------------------------------------------------------------
@@ -462,7 +491,7 @@ class Player {
   }
 
   #startPlaying() {
-    if (this.#played === null) return;
+    if (this.#played === null || this.#asked()) return;
     this.#parts.stage.stepsWatched();
     if (this.#atEnd()) this.#at = -1;  // at any speed, Play at the end plays the word again
     this.#playing = true;
@@ -491,7 +520,7 @@ class Player {
   }
 
   stepForward() {
-    if (this.#played === null) return;
+    if (this.#played === null || this.#asked()) return;
     this.#parts.stage.stepsWatched();
     this.#pause();
     if (this.#atEnd()) {
@@ -502,7 +531,7 @@ class Player {
   }
 
   stepBack() {
-    if (this.#played === null || this.#at < 0) return;
+    if (this.#played === null || this.#asked() || this.#at < 0) return;
     this.#parts.stage.stepsWatched();
     this.#pause();
     --this.#at;
@@ -511,7 +540,7 @@ class Player {
   }
 
   restart() {
-    if (this.#played === null) return;
+    if (this.#played === null || this.#asked()) return;
     this.#parts.stage.stepsWatched();
     this.#pause();
     this.#at = 0;
@@ -546,7 +575,7 @@ class Player {
     this.#parts.drawing.resized();
     if (step !== null && step.marksBucket) this.#parts.drawing.scrollToBucket(step.bucket);
     this.#parts.drawing.grownFrom().scrollToCurrentKey();
-    this.#parts.code.mark(step);
+    this.#parts.code.mark(this.#markedStep());
   }
 
   // Forgets the steps: for a new table.

@@ -159,7 +159,11 @@ class Predictions {
     const data = $("question").dataset;
     for (const key of ["kind", "word", "index"]) delete data[key];
     if (asked !== null) Object.assign(data, { kind: asked.kind, word: asked.word, index: String(asked.index) });
-    this.#parts.table.drawLandedMark();  // no bucket is marked while where a word lands is asked
+    // While a question is asked, nothing that may give its answer away is shown: no bucket marked where the
+    // last word landed, no step of the operation before, no prepared table's lesson.
+    this.#parts.player.drawAsked();
+    this.#parts.table.drawLandedMark();
+    this.#parts.link.drawLesson();
     if (text !== "") {
       $("verdict").dataset.earlier = "true";  // a verdict still shown is the last answer's
       this.#parts.stage.bringIntoView();  // the question is asked on the stage

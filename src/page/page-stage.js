@@ -13,14 +13,18 @@
 // Owns: whether the page presents, whether it presents the code, which
 // panel a narrow stage shows, where the moved elements stand when not
 // presenting, and whether the first visit's line is done with (kept across
-// a reload); on the page, the stage's switches and the first visit's line.
-// Offers: bringIntoView, stepsWatched, isPresenting, and the learner's
+// a reload), with presenting kept in the tab across a reload; on the page, the stage's switches and the first visit's line.
+// Offers: bringIntoView, stepsWatched, isPresenting, presentAsBefore, and the learner's
 // intents (presentingChosen, presentedCodeChosen, panelChosen,
 // firstVisitDone). It asks the player to bring its step back into sight
 // once the stage's boxes change.
 
 // Kept once the first visit's line has done its work: dismissed, or Play used.
 const visitedKey = "hashchain.visited";
+// Kept in the tab's own storage while the page presents: whether the code
+// is presented too, so that a reload mid-lecture goes on presenting. The
+// tab's, not the link's: a link given to a class opens as a page.
+const presentingKey = "hashchain.presenting";
 
 // Whether the page has kept nothing of an earlier visit: no key of its own
 // in the browser's storage. Storage that is forbidden keeps nothing either.
@@ -86,6 +90,33 @@ class Stage {
     }
   }
 
+  // Presents as the tab presented before a reload, the code as it was.
+  presentAsBefore() {
+    /** @type {{code: boolean} | null} */
+    let kept = null;
+    try {
+      kept = JSON.parse(sessionStorage.getItem(presentingKey) ?? "null");
+    } catch {
+      return;  // storage may be forbidden, or hold what the page did not write: the page opens as a page
+    }
+    if (typeof kept?.code !== "boolean") return;
+    this.presentedCodeChosen(kept.code);
+    this.presentingChosen(true);
+  }
+
+  #keepPresenting() {
+    try {
+      if (this.#presenting) sessionStorage.setItem(presentingKey, JSON.stringify({ code: this.#presentsCode() }));
+      else sessionStorage.removeItem(presentingKey);
+    } catch {
+      // kept for this visit only
+    }
+  }
+
+  #presentsCode() {
+    return byId("present-code", HTMLInputElement).checked;
+  }
+
   // ---- intents --------------------------------------------------------------------
 
   firstVisitDone() {
@@ -113,6 +144,7 @@ class Stage {
       this.#moveBack();
       window.scrollTo(0, this.#scrollBefore);
     }
+    this.#keepPresenting();
     this.#parts.player.keepStepInSight();
   }
 
@@ -123,6 +155,7 @@ class Stage {
     box.checked = on;
     box.setAttribute("aria-checked", String(on));
     this.#box.dataset.presentedCode = String(on);
+    this.#keepPresenting();
     this.#parts.player.keepStepInSight();
   }
 

@@ -74,8 +74,9 @@ class TablePart {
   // the table has changed since.
   /** @type {{played: Played | null, state: string} | null} */
   #figuresShown = null;
-  // What the explanation shows: the filing it is of and whether of the word before.
-  /** @type {{last: Filed | null, beforeIt: boolean} | null} */
+  // What the explanation shows: whether the word before the last worked on, and at what size; null when
+  // the words worked on have changed since it was drawn.
+  /** @type {{beforeIt: boolean, size: number} | null} */
   #explained = null;
   // Whether the drawing is to be made afresh once the slice is filed: an
   // operation but a filing changes more than its bucket's row.
@@ -271,17 +272,17 @@ class TablePart {
     $("transcript").textContent = new TextDecoder().decode(bytes.subarray(from));
   }
 
-  // The last word explained; or, beforeIt, the word before it, as the
-  // explanation shows the table before the last word while its steps have
-  // not yet filed it. Drawn only when that changes.
+  // The last word a filing, a find or a delete worked on, explained, its
+  // heading and its body of the size the table is drawn at; or, beforeIt,
+  // the word before it, while that operation's steps have yet to file or
+  // delete it, or a find's to reach their end. Drawn only when that changes.
   drawLastWord(beforeIt = false) {
     const table = this.#current();
-    const shown = this.#explained;
-    if (shown === null || shown.last !== this.#last || shown.beforeIt !== beforeIt) {
-      this.#explained = { last: this.#last, beforeIt };
-      drawExplanation(beforeIt ? table.explanationBeforeLast() : table.explanation());
-    }
-    drawCommand($("explain-command"), table.explainCommand());
+    const shown = this.#explained, size = this.#sizeShown;
+    if (shown !== null && shown.beforeIt === beforeIt && shown.size === size) return;
+    this.#explained = { beforeIt, size };
+    drawExplanation(table.explanation(beforeIt, size));
+    drawCommand($("explain-command"), table.explainCommand(size));
   }
 
   #drawFigures() {
@@ -347,7 +348,7 @@ class TablePart {
     const done = plan === null || plan.toCome === 0;
     if (done) handFocusOn(next, $("stage"));
     next.hidden = plan === null || !plan.shown;
-    next.textContent = plan?.label ?? "";
+    next.textContent = next.title = plan?.label ?? "";
     next.disabled = done;
   }
 
@@ -498,10 +499,11 @@ class TablePart {
       return null;
     }
     this.#parts.predictions.wordFiled();
+    this.#explained = null;  // of the words worked on before it
     if (filed.operation !== "file") {  // a link's delete or growth, or the plan's: the last operation is no filing
       this.#last = null;
       this.#drawnAfresh = true;
-      if (!filing.asIs) this.#showResultOf(filed);
+      this.#showResultOf(filed);  // a link's at once, as it said before the link was kept: a reload says it again
       return filed;
     }
     this.#last = filed;
@@ -671,7 +673,8 @@ class TablePart {
     const player = this.#parts.player;
     player.finishPlaying();
     const lookup = table.find(text);
-    table.lookedUp(text);  // for an exercise made of the table
+    table.lookedUp(text);  // for an exercise made of the table, and the explanation
+    this.#explained = null;
     const played = table.stepsOfLookup(text);
     this.#showResult("find-result", lookup.line, played);
     // At instant, its last step, which marks every key compared.
@@ -760,6 +763,7 @@ class TablePart {
   #operationDone(said, id) {
     this.#last = null;
     this.#lastPlayed = null;
+    this.#explained = null;
     this.#drawWhole();
     this.#parts.link.keepInAddress();
     const played = this.#stepsOfLast();
@@ -777,6 +781,7 @@ class TablePart {
     if (!table.undo()) return;
     this.#last = table.last();
     this.#lastPlayed = null;
+    this.#explained = null;
     this.#clearResults();
     this.#drawWhole();
     this.#parts.link.keepInAddress();

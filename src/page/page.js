@@ -63,12 +63,37 @@ function scrollsBy(box, key) {
   return box.scrollHeight > box.clientHeight;
 }
 
+// The controls of the player's bar: its buttons and its switches.
+const playerBarControls = ".stage-bar button, .stage-bar input[type=checkbox]";
+
+// Follows which control of the player's bar was last pressed with a
+// pointer, while it keeps the focus; returns whether target is that one.
+// Space there plays or pauses, as anywhere on the stage, so that a lecturer
+// who clicks Next, or a clicker that sends Space, never presses it again by
+// Space; a control the keyboard brought the focus to is pressed by Space,
+// as any button is.
+function followPointerPresses() {
+  /** @type {Element | null} */
+  let pressed = null;
+  document.addEventListener("pointerdown", (event) => {
+    const target = event.target instanceof Element ? event.target : null;
+    const control = target?.closest("label")?.control ?? target;
+    pressed = control?.closest(playerBarControls) ?? null;
+  }, true);
+  document.addEventListener("focusout", (event) => {
+    if (event.target === pressed) pressed = null;
+  }, true);
+  return (/** @type {EventTarget | null} */ target) => target !== null && target === pressed;
+}
+
 // Whether a key typed at target belongs to it, not to the player: any key
-// in a field, Space on a button, which presses it, and a key that scrolls a
-// box the focus is in, as the browser would scroll it.
-/** @param {EventTarget | null} target @param {string} key */
-function keyOfTheFocused(target, key) {
+// in a field, Space on a button or a switch but one pressed with a pointer
+// (byPointer), which presses it, and a key that scrolls a box the focus is
+// in, as the browser would scroll it.
+/** @param {EventTarget | null} target @param {string} key @param {boolean} byPointer */
+function keyOfTheFocused(target, key, byPointer) {
   if (!(target instanceof Element)) return false;
+  if (key === " " && byPointer) return false;
   if (target.closest("input, textarea, select, [contenteditable]") !== null) return true;
   if (key === " " && target.closest("button") !== null) return true;
   const boxes = "[tabindex='0']";
@@ -87,6 +112,7 @@ function pressIfOffered(id) {
 
 /** @param {Player} player */
 function listenToThePlayer(player) {
+  const pressedByPointer = followPointerPresses();
   $("play").addEventListener("click", () => player.togglePlay());
   $("step-forward").addEventListener("click", () => player.stepForward());
   $("step-back").addEventListener("click", () => player.stepBack());
@@ -103,7 +129,8 @@ function listenToThePlayer(player) {
     N: () => pressIfOffered("next"),
   };
   document.addEventListener("keydown", (event) => {
-    if (event.altKey || event.ctrlKey || event.metaKey || keyOfTheFocused(event.target, event.key)) return;
+    if (event.altKey || event.ctrlKey || event.metaKey ||
+        keyOfTheFocused(event.target, event.key, pressedByPointer(event.target))) return;
     const intent = keys[event.key];
     if (intent === undefined) return;
     event.preventDefault();
@@ -239,6 +266,7 @@ function listenToTheLabs(labs) {
 }
 
 async function start() {
+  for (const line of document.querySelectorAll(".one-line")) titledAsItSays(line);
   const wasm = await inflated("module-wasm");  // kept in the page gzipped (boot.js)
   const hashchain = await loadHashchain(createHashchain, wasm);
   // Each part asks the others through parts, once all are made.
@@ -274,6 +302,7 @@ async function start() {
   const opened = location.hash;  // before the first table's own link takes its place
   table.newTable();
   link.openLocation(opened);
+  stage.presentAsBefore();  // a reload mid-lecture goes on presenting
   document.body.dataset.ready = "true";
 }
 

@@ -290,12 +290,14 @@ std::string planItemsRule(std::string_view typed) {
 
 // The operation an item typed for a plan stands for: an operation's item, a
 // ":" and its argument as typed, or a word filed; nothing when it names an
-// operation but is none a plan may hold.
+// operation but is none a plan may hold, a lookup's item, as an exercise
+// has it, or the mark of an operation Next did, as a link has it.
 std::optional<Operation> plannedOf(std::string_view typed) {
     const std::size_t colon = typed.find(':');
+    const std::string_view named = colon == std::string_view::npos ? std::string_view() : typed.substr(0, colon);
+    if (colon != std::string_view::npos && (named == lookupItem || named == plannedItem)) return std::nullopt;
     bool automatic = false;
-    const OperationTraits* row =
-        colon == std::string_view::npos ? nullptr : rowNamed(typed.substr(0, colon), automatic);
+    const OperationTraits* row = colon == std::string_view::npos ? nullptr : rowNamed(named, automatic);
     if (row == nullptr) return Operation{Operation::Kind::file, std::string(typed)};
     if (automatic) return std::nullopt;  // the load's to ask for, never a plan's
     return operationOf(row->kind, false, typed.substr(colon + 1), false);

@@ -16,7 +16,7 @@
 //     part (page-table.js), bound in page.js to its button, which
 //     page.html holds with the ids its row names.
 // Its name in the module's answers, its item in a link, Undo's sentence,
-// what the page's Next says of it, whether it has a word for lastWord, and
+// what the page's Next says of it, whether it works on a word, and
 // whether its controls wait while words are filed all come from its row.
 #pragma once
 

@@ -379,6 +379,8 @@ FiledView PageTable::viewOf(const FiledWord& filed) const {
             .outcome = outcomeName(filed.kind),
             .bucket = filed.bucket,
             .hasBucket = hasBucket(filed.bucket),
+            .position = static_cast<double>(filed.position),
+            .count = static_cast<double>(filed.count),
             .lines = filed.shownLines,
             .said = filed.said,
             .furtherDown = filed.furtherDown,
@@ -694,17 +696,29 @@ PlayedView PageTable::stepsOfLookup(const std::string& text) const {
     return playedView(tutor::stepsOfLookup(session_, text));
 }
 
-std::vector<PartView> PageTable::explanation() const {
-    return explanationOfWord(session_.lastWord());
+// The history's filings and deletes, each after the lookups made before
+// it, and the lookups made since the last, latest first.
+std::optional<std::string_view> PageTable::wordWorkedOn(std::size_t skipped) const {
+    const std::vector<Operation>& history = session_.history();
+    auto lookup = lookups_.rbegin();
+    for (std::size_t done = history.size();; --done) {
+        for (; lookup != lookups_.rend() && lookup->before == done; ++lookup) {
+            if (skipped-- == 0) return lookup->word;
+        }
+        if (done == 0) return std::nullopt;
+        const Operation& op = history[done - 1];
+        if (takesWord(op.kind) && skipped-- == 0) return op.word;
+    }
 }
 
-std::vector<PartView> PageTable::explanationBeforeLast() const {
-    return explanationOfWord(session_.lastWord(1));
+std::int32_t PageTable::explainedSize(int n) const {
+    return n >= 1 ? n : session_.size();
 }
 
-std::vector<PartView> PageTable::explanationOfWord(std::optional<std::string_view> word) const {
+std::vector<PartView> PageTable::explanation(bool beforeLast, int n) const {
+    const std::optional<std::string_view> word = wordWorkedOn(beforeLast ? 1 : 0);
     if (!word) return {};
-    const std::int32_t sizes[] = {session_.size()};
+    const std::int32_t sizes[] = {explainedSize(n)};
     const Hash hash = session_.hash();
     if (!traitsOf(hash).own) {
         const Hash explained[] = {hash};
@@ -716,8 +730,8 @@ std::vector<PartView> PageTable::explanationOfWord(std::optional<std::string_vie
     return partsOf(parts);
 }
 
-std::string PageTable::explainCommand() const {
-    std::string command = std::string(cli::explainName) + " -n " + decimal(session_.size());
+std::string PageTable::explainCommand(int n) const {
+    std::string command = std::string(cli::explainName) + " -n " + decimal(explainedSize(n));
     if (!traitsOf(session_.hash()).own) command += " --hash=" + std::string(hashName(session_.hash()));
     return command + " WORD";
 }

@@ -145,15 +145,15 @@ public:
     PlayedView stepsOfLast() const;
     PlayedView stepsOfLookup(const std::string& text) const;
 
-    // What hashchain-explain -n N writes of the last word, N the table's
-    // size: under the table's hash alone when it is not one of the
-    // program's own, else under those, with myHash2's reach; and the
-    // command line it is the output of.
-    std::vector<PartView> explanation() const;
-    // The same of the word of the operation before the last that has one,
-    // for the steps before the last takes effect.
-    std::vector<PartView> explanationBeforeLast() const;
-    std::string explainCommand() const;
+    // What hashchain-explain -n N writes of the last word a filing, a find
+    // or a delete worked on, or, beforeLast, of the one before it, for the
+    // steps of that operation before it takes effect; N is n, the size of the
+    // table drawn (the table's own, or a growth's old size while its steps
+    // draw it), or the table's size when n is none. Under the table's hash
+    // alone when it is not one of the program's own, else under those, with
+    // myHash2's reach; and the command line it is the output of.
+    std::vector<PartView> explanation(bool beforeLast, int n) const;
+    std::string explainCommand(int n) const;
     // hashchain-explain's line on myHash2's reach at a size of n, the
     // table's or one a growth's steps draw; empty for a hash that reaches
     // every bucket.
@@ -188,7 +188,11 @@ private:
                               PredictKind kind = PredictKind::bucket) const;
     // Judges a prediction, as typed, of the keys a lookup of text compares, for the operation of.
     VerdictView judgeWalk(const std::string& text, const std::string& typed, Predicted of) const;
-    std::vector<PartView> explanationOfWord(std::optional<std::string_view> word) const;
+    // The word the last filing, find or delete worked on, or the one skipped
+    // words before it; nothing when there is none.
+    std::optional<std::string_view> wordWorkedOn(std::size_t skipped) const;
+    // The size an explanation is of: n when it is a size, else the table's.
+    std::int32_t explainedSize(int n) const;
     static FiguresView figuresView(const Figures& figures);
 
     Session session_;

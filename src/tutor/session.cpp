@@ -70,6 +70,7 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
             .bucket = filing.bucketId,
             .compared = filing.compared,
             .position = filing.position,
+            .count = hasBucket(filing.bucketId) ? nodeAt(filing.head, filing.position)->val : 0,
             .lines = std::move(lines),
             .shownLines = std::move(shown),
             .furtherDown = furtherDown,
@@ -489,13 +490,6 @@ std::optional<std::string_view> Session::firstMoved() const {
     const std::span<const std::int32_t> occupied = table_->occupied();
     if (occupied.empty()) return std::nullopt;
     return table_->head(*std::min_element(occupied.begin(), occupied.end()))->key;
-}
-
-std::optional<std::string_view> Session::lastWord(std::size_t skipped) const {
-    for (auto op = history_.rbegin(); op != history_.rend(); ++op) {
-        if (takesWord(op->kind) && skipped-- == 0) return op->word;
-    }
-    return std::nullopt;
 }
 
 // The page shows this function beside a lookup's steps, each taken by the

@@ -131,6 +131,7 @@ struct FiledWord {
     std::int32_t bucket;     // the bucket, or for noBucket the negative index
     std::uint64_t compared;  // the keys compared, from the head
     std::uint64_t position;  // where the word's node stands once filed, from the head at 0
+    std::int64_t count;      // that node's count once filed; 0 for noBucket
     std::string lines;       // the turn's lines but for the listing
     std::string shownLines;  // the same with every word of more than shownWordInLines bytes cut
     bool furtherDown;        // a new head of a word that a node further down the chain holds too
@@ -300,9 +301,6 @@ public:
     // The word of the first node a growth would move: the head of the
     // lowest bucket that holds one; nothing when the table is empty.
     std::optional<std::string_view> firstMoved() const;
-    // The word of the last operation that takes one, or of the one skipped
-    // such operations before it; nothing while there is none.
-    std::optional<std::string_view> lastWord(std::size_t skipped = 0) const;
     // Where the transcript stood before the last filing it keeps.
     std::uint64_t transcriptBeforeLast() const { return transcriptBefore_.empty() ? 0 : transcriptBefore_.back(); }
 

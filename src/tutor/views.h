@@ -43,6 +43,9 @@ struct FiledView {
     std::string operation, word, outcome;
     int bucket;  // or the negative index
     bool hasBucket;
+    // The word's node once filed, from the head at 0, and its count: a
+    // duplicate's, wherever the filing rule found it; a new head's, 0 and 1.
+    double position, count;
     std::string lines;
     std::string said;  // where the word went and what became of it, in a sentence; of a delete or a growth, lastSaid
     bool furtherDown;  // a new head of a word the chain holds further down

@@ -95,6 +95,29 @@ test("each filing rule files as its model: head as hashchain, chain as a map of 
   await close();
 });
 
+// Words filed many at once, as a line typed or a link opened, are drawn as
+// each filing leaves its chain: a count risen further down is drawn where
+// the map found the word, not at the head.
+test("a line of words and a link draw the chains their words filed one by one make, under each rule", async () => {
+  const { page, close } = await openPage(browser());
+  for (const { size, hash, line } of [{ size: 6, hash: "sum", line: "ab ba ab cat" }, ...sequences]) {
+    const words = wordsOf(line);
+    const model = mapOfChains(size, words, bucketsOf(size, words, hash)).states.at(-1);
+    for (const rule of ["head", "chain"]) {
+      const expected = rule === "head" ? lastListing(runNatively(String(size), words, hash).stdout) : model;
+      await newTableBy(page, size, hash, rule);
+      await type(page, line);
+      assert.deepEqual(await drawnChains(page), expected, `${rule}, ${hash} at ${size}: a line`);
+      const link = `#size=${size}&hash=${hash}&file-rule=${rule}&words=${words.map(encodeURIComponent).join(",")}`;
+      await page.evaluate((fragment) => { location.hash = fragment; }, link);
+      await page.waitForFunction((fragment) => location.hash !== fragment, link);  // the table's own link takes its place
+      await filed(page);
+      assert.deepEqual(await drawnChains(page), expected, `${rule}, ${hash} at ${size}: ${link}`);
+    }
+  }
+  await close();
+});
+
 test("a chain filing plays its walk beside fileInChain, each key compared marked, in C++ and in pseudo-code",
      async () => {
   const { page, close } = await openPage(browser());

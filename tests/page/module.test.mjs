@@ -157,9 +157,10 @@ test("taking the last word back leaves the table as though it had never been typ
     const undone = tableOf(size, row.hash, words);
     assert.equal(undone.undo(), true);
     const typed = tableOf(size, row.hash, words.slice(0, -1));
-    for (const what of /** @type {const} */ (["last", "filed", "notFiled", "explanation", "explanationBeforeLast"])) {
+    for (const what of /** @type {const} */ (["last", "filed", "notFiled", "explanation"])) {
       assert.deepEqual(undone[what](), typed[what](), `${row.name}: ${what}`);
     }
+    assert.deepEqual(undone.explanation(true), typed.explanation(true), `${row.name}: the word before explained`);
     assert.equal(transcriptOf(undone), transcriptOf(typed), row.name);
     assert.deepEqual(chainsOf(undone), chainsOf(typed), row.name);
     undone.dispose();

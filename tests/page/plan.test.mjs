@@ -102,6 +102,29 @@ test("a plan plays with Next, each operation's steps in sight; Undo gives it bac
   await close();
 });
 
+// Next clicked keeps the focus, but Space is the player's again: it plays,
+// it does not press Next once more. A keyboard user's Space on Next presses it.
+test("Space after Next is pressed with a pointer plays the steps; Space on Next the keyboard focused presses it", async () => {
+  const { page, close } = await openPage(browser(), 1280, pageUrl + "#size=3&hash=myHash&plan=cat,act,dog");
+  await filed(page);
+  await page.click("#next");
+  await filed(page);
+  assert.equal(await page.evaluate(() => document.activeElement?.id), "next");
+  await page.keyboard.press(" ");
+  assert.equal(await nextSays(page), 'Next: file "act"');
+  assert.equal(await page.getAttribute("#play", "aria-pressed"), "true");
+  await page.click("#play");  // the same for the player's own buttons: Space plays again, not Pause pressed twice
+  await page.keyboard.press(" ");
+  assert.equal(await page.getAttribute("#play", "aria-pressed"), "true");
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");  // Forward, then Next: the keyboard's
+  assert.equal(await page.evaluate(() => document.activeElement?.id), "next");
+  await page.keyboard.press(" ");
+  await filed(page);
+  assert.equal(await nextSays(page), 'Next: file "dog"');
+  await close();
+});
+
 test("with Predict on, a planned delete waits for how many keys it compares", async () => {
   const { page, close } = await openPage(browser(), 1280,
     pageUrl + "#size=3&hash=myHash&mode=predict&words=cat,act&plan=delete:cat");
@@ -113,6 +136,27 @@ test("with Predict on, a planned delete waits for how many keys it compares", as
   assert.equal(await page.getAttribute("#verdict", "data-right"), "true");
   assert.match(await page.textContent("#delete-result") ?? "", /^"cat" found after comparing 2 keys/);
   assert.equal(await nextSays(page), "The plan is done");
+  await close();
+});
+
+// A prepared lesson says what its table comes to show, answers among it:
+// while a question is asked, presenting or not, it is not shown.
+test("a prepared lesson is hidden while a question is asked, until it is answered, on the stage and off it", async () => {
+  const { page, close } = await openPage(browser());
+  await page.selectOption("#samples", { label: "A delete that leaves a second node of its word" });
+  await filed(page);
+  await page.check("#predict");
+  for (const presenting of [false, true]) {
+    await page.setChecked("#present", presenting);
+    await page.click("#next");
+    assert.match(await page.textContent("#question") ?? "", presenting ? /^How many keys does deleting cat compare/
+                                                                        : /^Where does cat land/);
+    assert.ok(await page.isHidden("#sample-lesson"), "presenting " + presenting);
+    await page.fill("#prediction", presenting ? "1" : "0");
+    await page.click("#check");
+    await filed(page);
+    assert.ok(await page.isVisible("#sample-lesson"), "presenting " + presenting);
+  }
   await close();
 });
 
@@ -142,10 +186,13 @@ test("the prepared lessons of an order of events open as plans; a plan's link is
   await page.click("#plan-make");
   assert.match(await page.getAttribute("#plan-link", "href") ?? "",
                /#size=3&hash=myHash&mode=watch&plan=cat,dog,act,cat,delete:cat$/);
-  await page.fill("#plan-items", "cat grow:triple");
-  await page.click("#plan-make");
-  assert.match(await page.textContent("#plan-message") ?? "", /^A plan's items are words to file, delete:WORD and grow:RULE/);
-  assert.ok(await page.isHidden("#plan-link"));
+  for (const refused of ["grow:triple", "find:cat"]) {  // a find is an exercise's, no operation of a plan
+    await page.fill("#plan-items", "cat " + refused);
+    await page.click("#plan-make");
+    assert.match(await page.textContent("#plan-message") ?? "",
+                 new RegExp(`^A plan's items are words to file, delete:WORD and grow:RULE .*, not "${refused}"\\.$`));
+    assert.ok(await page.isHidden("#plan-link"), refused);
+  }
   await page.fill("#plan-items", "cat act delete:cat grow:double");
   await page.click("#plan-make");
   assert.equal(await page.textContent("#plan-message"), "");

@@ -192,7 +192,9 @@ test("what an operation played again shows comes with the step that reaches it, 
   await page.check("#predict");
   await fileWords(page, "fish");
   assert.equal(await page.isVisible("#asking"), true);
-  assert.equal((await shownAtStep(page)).here, "");
+  // Nor any step of the word before: no row or code line current, no sentence of its.
+  assert.deepEqual([(await shownAtStep(page)).here, (await shownAtStep(page)).step], ["", ""]);
+  assert.equal(await page.$$eval("#table [data-current], #code [data-current]", (marked) => marked.length), 0);
   await close();
 });
 
@@ -430,6 +432,49 @@ test("the explanation, like the table, shows the word before until the step that
   while (Number(await page.getAttribute("#step", "data-step")) > -1) await page.click("#step-back");
   assert.deepEqual(await shown(), [false, false]);
   assert.deepEqual(wordsOf(await page.innerText("#explanation")), wordsOf(explainNatively(10, "cat")));
+  await close();
+});
+
+// The panel says, heading and body alike, the last word a filing, a find
+// or a delete worked on, at the size the table is drawn at: at instant at
+// once, played once the steps end, and Undo gives back the word before.
+test("the last word explained is the last a filing, find or delete worked on, at the size drawn, heading and body alike",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await newTable(page, "7");
+  await fileWords(page, "cat dog act");
+  await filed(page);
+  /** @param {string} word @param {number} size */
+  const explains = async (word, size) => {
+    assert.equal(await page.textContent("#explain-command"), `hashchain-explain -n ${size} WORD`, `${word} at ${size}`);
+    assert.deepEqual(wordsOf(await page.innerText("#explanation")), wordsOf(explainNatively(size, word)), `${word} at ${size}`);
+  };
+  /** @param {string} form @param {string} word */
+  const submit = async (form, word) => {
+    await page.fill(`#${form}`, word);
+    await page.press(`#${form}`, "Enter");
+  };
+  await submit("delete", "zzz");  // absent, at instant
+  await explains("zzz", 7);
+  await submit("find", "dog");
+  await explains("dog", 7);
+  await slowest(page);
+  await submit("delete", "cat");  // played: the word before until its last step
+  await page.click("#play");
+  await explains("dog", 7);
+  await stepThrough(page);
+  await explains("cat", 7);
+  await page.click("#grow-now");
+  await page.click("#play");
+  await explains("cat", 7);  // the old size, drawn until the step that makes the new one
+  await stepThrough(page);
+  await explains("cat", 14);
+  await page.click("#undo");  // the growth
+  await explains("cat", 7);
+  await page.click("#undo");  // the delete of cat: the find made before it stays
+  await explains("dog", 7);
+  await page.click("#undo");  // the delete of zzz, and the find made after it
+  await explains("act", 7);
   await close();
 });
 

@@ -363,6 +363,23 @@ for (const { width, height, size, sentence, key } of presentedScreens) {
   });
 }
 
+test("presenting at 1280 and 1920 px the bar keeps to one line with a long word's Next, cut, its whole text its name",
+     async () => {
+  const word = "supercalifragilisticexpialidocious";
+  for (const { width, height } of presentedScreens) {
+    const { page, close } = await openPage(browser(), width, `${pageUrl}#size=7&hash=myHash&plan=${word},cat`);
+    await page.setViewportSize({ width, height });
+    await page.click("#present");
+    assert.deepEqual(await barWrapped(page), [], `${width}x${height}`);
+    const next = await page.$eval("#next", (button) => ({ text: button.textContent ?? "", title: button.getAttribute("title"),
+                                                          cut: button.scrollWidth > button.clientWidth }));
+    assert.match(next.text, /^Next: file "supercalifragilistic/);
+    assert.deepEqual(next, { text: next.text, title: next.text, cut: true }, `${width}x${height}`);
+    assert.equal(await page.getByRole("button", { name: next.text, exact: true }).count(), 1);
+    await close();
+  }
+});
+
 test("presenting at 1280x720, the lesson of myHash doubled from 16 leaves the 32 buckets it grows to whole in their box",
      async () => {
   const { page, close } = await presentingSample("myHash doubled from 16: the first byte still decides");
@@ -373,6 +390,62 @@ test("presenting at 1280x720, the lesson of myHash doubled from 16 leaves the 32
   assert.equal(await page.getAttribute("#table", "data-size"), "32");
   assert.match(await page.innerText("#sample-lesson"), /the table doubles to 32/);
   assert.deepEqual(await rowsCut(page), []);
+  await close();
+});
+
+test("presenting at 1280x720 and 1920x1080, a growth's two tables are drawn at one scale, that of the larger, rows level",
+     async () => {
+  for (const [width, height] of [[1280, 720], [1920, 1080]]) {
+    const { page, close } = await openPage(browser());
+    await page.setViewportSize({ width, height });
+    await newTable(page, "16");
+    await fileWords(page, "cat dog act tac hen");
+    await filed(page);
+    await page.click("#present");
+    await slowest(page);
+    await page.click("#grow-now");
+    await page.click("#play");  // paused
+    while (await page.isHidden("#table-old")) await page.click("#step-forward");
+    await page.click("#step-forward");  // a node moved
+    const scales = await page.evaluate(() => ["table-old", "table"].map((id) => {
+      const rows = [.../** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll(`#${id} .bucket`))];
+      return { keys: rows.map((row) => getComputedStyle(row).fontSize), tops: rows.slice(0, 16).map((row) => row.getBoundingClientRect().top) };
+    }));
+    const [old, now] = scales;
+    assert.equal(now.keys.length, 32);
+    assert.deepEqual([...new Set([...old.keys, ...now.keys])].length, 1, `${width}x${height}: ${old.keys[0]} and ${now.keys[0]}`);
+    assert.deepEqual(old.tops, now.tops, `${width}x${height}: the rows level`);
+    await close();
+  }
+});
+
+test("a reload mid-lecture goes on presenting, the code as it was, and a delete played when it came says its result",
+     async () => {
+  const { page, close } = await openPage(browser());
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await newTable(page, "7");
+  await fileWords(page, "cat dog act");
+  await filed(page);
+  await page.click("#present");
+  await page.click("#present-code");  // the code hidden
+  await slowest(page);
+  await page.fill("#delete", "cat");
+  await page.press("#delete", "Enter");
+  assert.equal(await page.textContent("#delete-result"), "");  // mid-play: not yet reached
+  /** @param {boolean} code */
+  const presentingAfterReload = async (code) => {
+    await page.reload();
+    await page.waitForSelector("body[data-ready=true]");
+    await filed(page);
+    return { presenting: await page.evaluate(() => document.body.classList.contains("presenting")),
+             switch: await page.isChecked("#present"), code: await page.isChecked("#present-code") === code };
+  };
+  assert.deepEqual(await presentingAfterReload(false), { presenting: true, switch: true, code: true });
+  const result = await page.textContent("#delete-result") ?? "";
+  assert.match(result, /^"cat" found after comparing \d+ keys?: its count falls to 0, and its node is unlinked\.$/);
+  assert.match(await page.textContent("#step") ?? "", /unlink/i);
+  await page.keyboard.press("Escape");
+  assert.deepEqual(await presentingAfterReload(true), { presenting: false, switch: false, code: true });
   await close();
 });
 
@@ -409,6 +482,35 @@ test("at 1024x768 the table's box shows 14 rows of a table of 20 on the first sc
   assert.notEqual(await lengthOf(), before);
   await page.click("#undo");
   assert.equal(await lengthOf(), before);
+  await close();
+});
+
+// Each result and message line above the stage takes one line where the
+// stage shares the first screen, its whole text kept as its title.
+test("at 1024x768 the lines a find, a delete and a load factor say above the stage keep to one line each",
+     async () => {
+  const { page, close } = await openPage(browser(), 1024);
+  await page.setViewportSize({ width: 1024, height: 768 });
+  await page.click("#first-visit-done");
+  await newTable(page, "20");
+  await fileWords(page, "cat dog act tac hen bee");
+  await filed(page);
+  const top = () => page.$eval("#stage", (stage) => stage.getBoundingClientRect().top);
+  const clean = await top();
+  /** @type {[string, string][]} */
+  const typed = [["#find", "x".repeat(80)], ["#delete", "y".repeat(80)], ["#grow-at", "abc"]];
+  for (const [field, text] of typed) {
+    await page.fill(field, text);
+    await page.press(field, "Enter");
+  }
+  await page.focus("#word");  // where a word is typed, to watch it land
+  const lines = await page.$$eval(".controls .one-line", (shown) => shown.filter((line) => line.getClientRects().length > 0).map((line) => ({
+    id: line.id, lines: Math.round(line.getBoundingClientRect().height / parseFloat(getComputedStyle(line).lineHeight)),
+    titled: line.getAttribute("title") === line.textContent,
+  })));
+  assert.deepEqual(lines, ["delete-result", "grow-message"].map((id) => ({ id, lines: 1, titled: true })));
+  // The find's line, said once its walk was done, is gone with the delete, which drew the table anew.
+  assert.ok(await top() - clean <= 2 * 30, `the stage moved down ${await top() - clean} px`);  // two lines, each with its gap
   await close();
 });
 

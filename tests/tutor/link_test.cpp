@@ -241,7 +241,7 @@ TEST(link, aPlanIsTypedAsItsItems) {
                                      {Kind::remove, "cat"},
                                      {Kind::grow, {}, tutor::GrowthRule::doubling}}));
     EXPECT_TRUE(tutor::planTyped("  ", why)->empty());
-    for (const std::string item : {"grow:triple", "grew:double", "delete:"}) {
+    for (const std::string item : {"grow:triple", "grew:double", "delete:", "find:cat", "planned:cat"}) {
         EXPECT_FALSE(tutor::planTyped("cat " + item, why)) << item;
         EXPECT_EQ(why,
                   "A plan's items are words to file, delete:WORD and grow:RULE (RULE: double, double+1 or "

@@ -61,6 +61,20 @@ State stateOf(const Session& session) {
     return state;
 }
 
+// The state of the table a session's link replays to.
+State stateOfItsLink(const Session& session) {
+    std::string why;
+    const std::optional<tutor::CarriedTable> carried =
+        tutor::carriedBy(tutor::fragmentOf(tutor::carriedOf(session, false)), why);
+    EXPECT_TRUE(carried) << why;
+    if (!carried) return {};
+    Session replayed(carried->size, carried->hash, carried->rule);
+    replayed.queueOperations(carried->history);
+    while (replayed.applyNext()) {
+    }
+    return stateOf(replayed);
+}
+
 struct Typed {
     const char* name;
     std::int32_t size;
@@ -141,6 +155,32 @@ TEST(session, byTheMapsRuleTheTranscriptStopsWhereTheRulesPart) {
     EXPECT_TRUE(session.dialogueAlone());
     session.file("god");
     EXPECT_EQ(transcriptOf(session) + "\n", dialogueOf(3, Hash::myHash, {"cat", "dog", "act", "act", "tac", "god"}));
+}
+
+// Each filing names the node whose count it raised, or the head it linked,
+// as its rule found it, for the page to draw that node alone; and a table
+// replayed from its link, or by undo, files every word as filing them one by
+// one did, under either rule.
+TEST(session, aFilingNamesItsNodeAndEveryReplayFilesAsItDid) {
+    const std::vector<std::string> words = {"ab", "ba", "ab", "cat", "ba", "ab", "ab"};  // ab, ba in bucket 3 of 6
+    for (const FilingRuleTraits& rule : filingRules) {
+        SCOPED_TRACE(rule.name);
+        Session session(6, Hash::sum, rule.rule);
+        for (const std::string& word : words) {
+            const tutor::FiledWord filed = session.file(word);
+            const auto& entries = session.bucket(filed.bucket).entries;
+            ASSERT_LT(filed.position, entries.size()) << word;
+            EXPECT_EQ(entries[filed.position].key, word);
+            EXPECT_EQ(entries[filed.position].count, filed.count) << word;
+        }
+        EXPECT_EQ(stateOf(session).chains[3],
+                  rule.rule == FilingRule::head ? "ab:2 ba:1 ab:1 ba:1 ab:1 " : "ba:2 ab:4 ");
+        EXPECT_EQ(stateOfItsLink(session), stateOf(session));
+        const State filedOneByOne = stateOf(session);
+        session.file("cat");
+        ASSERT_TRUE(session.undo());
+        EXPECT_EQ(stateOf(session), filedOneByOne);
+    }
 }
 
 // A delete of each outcome, and the sentence the page says of it.
@@ -297,14 +337,7 @@ TEST(session, undoTakesBackEachOperationExactly) {
                     }
                 }
             }
-            const std::optional<tutor::CarriedTable> carried =
-                tutor::carriedBy(tutor::fragmentOf(tutor::carriedOf(session, false)), why);
-            ASSERT_TRUE(carried) << why;
-            Session replayed(carried->size, carried->hash, carried->rule);
-            replayed.queueOperations(carried->history);
-            while (replayed.applyNext()) {
-            }
-            EXPECT_EQ(stateOf(replayed), stateOf(session));
+            EXPECT_EQ(stateOfItsLink(session), stateOf(session));
         }
     }
 }
