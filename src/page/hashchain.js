@@ -332,9 +332,10 @@
  * @property {string} randomCost
  * @property {string} chosenShown  the same for people
  * @property {string} randomShown
- * @property {string} said  what the words chosen are, and how many were found
+ * @property {string} said  what the words chosen filed are, and how many were asked for and found
+ * @property {string} tableHeading  the head of the column of sides: "in a table of 1 bucket"
  * @property {string} filing  how each table files, in a sentence
- * @property {string[]} firstWords
+ * @property {string[]} firstWords  the first words chosen filed
  *
  * @typedef {object} CostPoint  A table measured as it grows.
  * @property {string} rule  its growth rule

@@ -98,6 +98,35 @@ test("a flood of 1,000 at 1,024 buckets: one bucket, its lookups hashchain-compa
   await close();
 });
 
+test("a flood stopped offers and says the words it filed; its table's buckets are counted as the sentence counts them",
+     async () => {
+  const { page, seen, close } = await openPage(browser());
+  // poly31's words chosen are made at once, by trading neighbouring bytes; filed into one chain by a map's
+  // rule, 100,000 would take minutes.
+  await newTable(page, 2147483647, "poly31");
+  await page.fill("#flood", "100000");
+  await page.click("#flood-start");
+  await page.waitForFunction(() => /filing the words chosen: [1-9]/.test(document.getElementById("flood-progress-text")?.textContent ?? ""));
+  await page.click("#flood-stop");
+  await page.waitForFunction(() => document.getElementById("flood-result")?.dataset.flood !== "");
+  const result = await page.$eval("#flood-result", (box) => ({ ...box.dataset }));
+  const chosen = wordsOf((await downloaded(page, "#flood-download-chosen")).bytes.toString("utf8"));
+  assert.ok(chosen.length > 0 && chosen.length < 100000, String(chosen.length));
+  assert.equal(result.flood, csvNatively(chosen, "poly31", 2147483647).lookup_cost);
+  const said = await page.textContent("#flood-result p") ?? "";
+  assert.ok(said.startsWith(`${chosen.length.toLocaleString("en")} of the 100,000 words asked for were filed in bucket `), said);
+  assert.ok(said.endsWith(` and ${(chosen.length - 1).toLocaleString("en")} made by trading neighbouring bytes.`), said);
+  assert.equal(await page.isDisabled("#flood-download-random"), true, "no word made up at random was filed");
+  assert.equal(await page.textContent("#flood-result thead th"), "in a table of 2,147,483,647 buckets");
+  await newTable(page, 1, "sum");
+  await page.fill("#flood", "10");
+  await page.click("#flood-start");
+  await page.waitForFunction(() => /^10 words chosen land in bucket 0 of 1 bucket /.test(document.querySelector("#flood-result p")?.textContent ?? ""));
+  assert.equal(await page.textContent("#flood-result thead th"), "in a table of 1 bucket");
+  assert.deepEqual(seen.errors, []);
+  await close();
+});
+
 test("the cost of a lookup against the load: each point's hit and miss as hashchain-compare measures its words", async () => {
   const { page, close } = await openPage(browser());
   await newTable(page, 10, "myHash");
