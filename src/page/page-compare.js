@@ -488,14 +488,25 @@ class ComparisonPanel {
     const words = answer?.words;
     // Filed by hashchain's rule, the first, as hashchain files the same words.
     const rule = this.#hashchain.filingRules[0].name;
-    if (words === undefined || !this.#parts.table.newTableOf(size, hash, rule)) return;
-    this.#parts.table.fileAtInstant(words.bytes);
+    const table = this.#parts.table;
+    if (words === undefined || !table.newTableOf(size, hash, rule)) return;
     const filed = Math.min(words.keys, maxOpenedWords);
     $("open-note").textContent = `Opened ${numberFormat.format(size)} buckets under ${hash} as the stage's table, `
       + (filed < words.keys ? `filed with the first ${numberFormat.format(filed)} of the list's `
                               + `${numberFormat.format(words.keys)} distinct words.`
         : `filed with the list's ${numberFormat.format(filed)} distinct words.`);
-    $("stage").scrollIntoView({ block: "start" });
+    // The stage once the words are filed; while they are, the filing's
+    // progress and Stop above it, then the stage unless the page was
+    // scrolled meanwhile.
+    /** @type {number | null} */
+    let scrolledTo = null;
+    table.fileAtInstant(words.bytes, () => {
+      if (scrolledTo === null || window.scrollY === scrolledTo) $("stage").scrollIntoView({ block: "start" });
+    });
+    if (table.isFiling()) {
+      $("word-form").scrollIntoView({ block: "start" });
+      scrolledTo = window.scrollY;
+    }
   }
 
   downloadCsv() {

@@ -226,12 +226,37 @@ test("a size opened from a sweep is hashchain's table of the list's distinct wor
   await close();
 });
 
-test("a size opened from a list of more than 100,000 words files the first 100,000 and says so", async () => {
+test("a size opened from a list of more than 100,000 words files the first 100,000 and says so, its progress and "
+     + "Stop in view while it files, then the stage", async () => {
   const { page, close } = await openPage(browser());
   const words = Array.from({ length: 100005 }, (_, i) => "w" + i).join(" ");
-  await measureWords(page, words, "100003", ["myHash"]);
+  await measureWords(page, words, "7,100003", ["myHash"]);
   await openFrom(page, "#report [data-open-size='100003'][data-open-hash='myHash']");
   assert.equal(await page.textContent("#filed"), "100000");
   assert.match(await page.textContent("#open-note") ?? "", /the first 100,000 of the list's 100,005 distinct words/);
+  // At 7 buckets the filing takes a while: at each frame while it files, the word form that holds its progress
+  // and Stop is in view, and so are they once they show.
+  await page.$eval("#compare-heading", (heading) => heading.scrollIntoView());
+  await page.evaluate(() => {
+    const frames = /** @type {boolean[]} */ ([]);
+    Object.assign(window, { filingInView: frames });
+    /** @param {string} id */
+    const inView = (id) => {
+      const box = document.getElementById(id)?.getBoundingClientRect();
+      return box !== undefined && box.top >= 0 && box.bottom <= innerHeight;
+    };
+    const look = () => {
+      const busy = document.getElementById("word-form")?.getAttribute("aria-busy") === "true";
+      const shown = !document.getElementById("filing-progress")?.hidden;
+      if (busy) frames.push(inView("word-form") && (!shown || (inView("filing-progress") && inView("stop-filing"))));
+      if (busy || frames.length === 0) requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  await openFrom(page, "#report [data-open-size='7'][data-open-hash='myHash']");
+  const frames = await page.evaluate(() => /** @type {{filingInView: boolean[]}} */ (/** @type {unknown} */ (window)).filingInView);
+  assert.ok(frames.length > 0, "frames drawn while it files");
+  assert.equal(frames.filter((inView) => !inView).length, 0, `frames of ${frames.length} with the filing out of view`);
+  assert.ok(Math.abs(await page.$eval("#stage", (stage) => stage.getBoundingClientRect().top)) < 1, "the stage, once filed");
   await close();
 });
