@@ -201,7 +201,7 @@ function pointAtSizes(picture, sizes) {
     picture.setAttribute("data-open-hash", size.hash);
     ring.setAttribute("cx", String(size.x));
     ring.setAttribute("cy", String(size.y));
-    const left = size.x > 700;  // the name beside the ring, on the side with room for it
+    const left = size.x > 0.7 * picture.viewBox.baseVal.width;  // the name beside the ring, on the side with room
     Object.entries({ x: String(size.x + (left ? -9 : 9)), y: String(size.y - 9), "text-anchor": left ? "end" : "start" })
       .forEach(([attribute, value]) => name.setAttribute(attribute, value));
     name.textContent = `${numberFormat.format(size.size)} under ${size.hash}`;
