@@ -837,7 +837,7 @@ const loadHashchain = (() => {
     // The flood as it stands, its words filed measured, which takes a pass over them.
     /** @returns {Flood} */
     state() { return plain(this.module.view()); }
-    // The words of side, a line each, as bytes: a word list for the programs.
+    // The words of side filed, a line each, as bytes: a word list for the programs.
     /** @param {"chosen" | "random"} side @returns {Uint8Array<ArrayBuffer>} */
     words(side) { return bytesOfBinary(this.module.words(side)); }
   }
