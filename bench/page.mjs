@@ -7,7 +7,9 @@
 // filing, a find, a delete and a growth at 100,000 buckets, a step a task,
 // with the longest step and the longest task; 20,000 words filed
 // into a table that starts at 7 buckets and doubles above a load of 1,
-// against the same with no growth; one step of a growth to 1,000 buckets;
+// against the same with no growth; 100,000 words filed at instant into 100
+// buckets, as a size opened from the comparison is; one step of a growth
+// to 1,000 buckets;
 // and the comparison against hashchain-compare, in pairs: the page's run
 // and the program's on the same input in turn, one size with the file read
 // and sweeps of 1-1000 and 1-20000 on the words held, on one worker against
@@ -179,6 +181,9 @@ const sparseSteps = { step: [], task: [] };
 const growing = { grown: [], flat: [], longestGrown: [], longestFlat: [], step: [] };
 // 20,000 distinct words, for a table that grows from 7 buckets.
 const growingWords = Array.from({ length: 20000 }, (_, i) => "g" + i).join(" ");
+// 100,000 distinct words, for chains of 1,000 in 100 buckets.
+const crowdedWords = Array.from({ length: 100000 }, (_, i) => "c" + i).join(" ");
+const crowded = { time: [], longestTask: [] };
 
 // Pastes words into the table and waits until every one is filed: the time
 // from Enter, and the longest task the page ran while they were filed, once
@@ -324,6 +329,11 @@ for (let run = 0; run < runs; ++run) {
     times.push(filed.time);
     tasks.push(filed.longestTask);
   }
+  await page.fill("#size", "100");  // with no growth, as the loop above leaves it
+  await page.click("#new-table");
+  const filedCrowded = await paste(page, crowdedWords, 100000);
+  crowded.time.push(filedCrowded.time);
+  crowded.longestTask.push(filedCrowded.longestTask);
   // One step of a growth from 500 buckets to 1,000, drawn and laid out.
   await page.fill("#grow-at", "");
   await page.dispatchEvent("#grow-at", "change");
@@ -372,6 +382,8 @@ console.log(`each step of a filing, a find, a delete and a growth at 100,000 buc
 console.log(`20,000 words into 7 buckets at instant: ${median(growing.grown).toFixed(0)} ms doubling above a load of 1 ` +
             `(longest task ${longestTask(growing.longestGrown)}), ${median(growing.flat).toFixed(0)} ms with no ` +
             `growth (longest task ${longestTask(growing.longestFlat)})`);
+console.log(`100,000 words into 100 buckets at instant: ${median(crowded.time).toFixed(0)} ms ` +
+            `(longest task ${longestTask(crowded.longestTask)})`);
 console.log(`one step of a growth from 500 to 1,000 buckets, drawn: ${median(growing.step).toFixed(2)} ms`);
 const longInput = path.join(work, "long.in");
 writeFileSync(longInput, "10\n" + longWordsText.split(" ").join("\n") + "\n");

@@ -155,6 +155,31 @@ void drawRandomBand(Picture& picture, const SweepAxes& axes, const std::vector<S
     }
 }
 
+// The sizes a series's line stands for, as PictureMarks::sizes gives them:
+// a point for each pixel a size is drawn at, of the size of the greatest
+// uniformity there, in the order of the pixels, column by column.
+std::string sizePoints(const SweepAxes& axes, const std::vector<Spread>& spreads) {
+    struct AtPixel {
+        double uniformity;
+        std::int32_t size;
+    };
+    std::map<std::pair<int, int>, AtPixel> pixels;
+    for (const Spread& s : spreads) {
+        const std::optional<double> u = s.uniformity();
+        if (!u || *u <= 0) continue;
+        const auto [it, added] =
+            pixels.try_emplace({axes.columnOf(s.size), static_cast<int>(axes.clampY(*u))}, AtPixel{*u, s.size});
+        if (!added && *u > it->second.uniformity) it->second = {*u, s.size};
+    }
+    std::string points;
+    for (const auto& [pixel, at] : pixels) {
+        if (!points.empty()) points += ' ';
+        points += coordinate(SweepAxes::pixelOf(pixel.first)) + "," + coordinate(axes.clampY(at.uniformity)) + "," +
+                  decimal(at.size);
+    }
+    return points;
+}
+
 // One hash as the least and greatest uniformity of each pixel column, and a
 // point for each column when there are few.
 void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<Spread>& spreads, PictureMarks marks) {
@@ -177,8 +202,11 @@ void drawHashSeries(Picture& picture, const SweepAxes& axes, const std::vector<S
         path += (path.empty() ? "M" : " L") + at + "," + coordinate(axes.clampY(range.second));
         if (range.first != range.second) path += " L" + at + "," + coordinate(axes.clampY(range.first));
     }
+    const std::string sizes = marks == PictureMarks::sizes ? " data-open-hash=\"" + name + "\" data-open-points=\"" +
+                                                                 sizePoints(axes, spreads) + "\""
+                                                           : "";
     picture.add("<path class=\"" + name + "\" d=\"" + path + "\" fill=\"none\" stroke=\"" + colour +
-                "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>");
+                "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"" + sizes + "/>");
     if (columns.size() > 100) return;  // too many to mark each
     for (const auto& [column, range] : columns) {
         const std::string opens = marks == PictureMarks::sizes ? " data-open-size=\"" + decimal(topSizes[column]) +

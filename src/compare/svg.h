@@ -26,10 +26,13 @@
 class OutputSink;
 
 // What a sweep's picture marks beside what it draws: nothing, as the
-// program writes it; or, for the page, each point drawn of a series with
-// the size and the hash it stands for (data-open-size and data-open-hash,
-// the size of the greatest uniformity of its pixel column), which the page
-// offers to open.
+// program writes it; or, for the page, which offers to open them, the
+// sizes of each series: each point drawn with the size and the hash it
+// stands for (data-open-size and data-open-hash, the size of the greatest
+// uniformity of its pixel column), and each series's line with its hash
+// and a point for each pixel it passes through that a size measured stands
+// at, the size of the greatest uniformity there (data-open-hash, and
+// data-open-points, "x,y,size" each, apart by spaces).
 enum class PictureMarks { none, sizes };
 
 // spreads[h][i]: the h-th hash's spread at the i-th size, one series per

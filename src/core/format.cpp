@@ -397,6 +397,10 @@ std::string counted(std::uint64_t count, std::string_view one, std::string_view 
     return decimal(count).append(" ").append(count == 1 ? one : many);
 }
 
+std::string countedGrouped(std::uint64_t count, std::string_view one, std::string_view many) {
+    return grouped(count).append(" ").append(count == 1 ? one : many);
+}
+
 std::string grouped(std::uint64_t value) {
     const std::string digits = decimal(value);
     std::string text;

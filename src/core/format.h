@@ -59,6 +59,8 @@ std::string grouped(std::uint64_t value);
 
 // "1 key", "2 keys": count and the noun for one or for many.
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
+// The same with the count grouped: "1 bucket", "2,147,483,647 buckets".
+std::string countedGrouped(std::uint64_t count, std::string_view one, std::string_view many);
 
 // The form of fixed made by snprintf, for a standard library without
 // floating-point std::to_chars, for the figures fixed does not make

@@ -505,12 +505,14 @@ std::string sumValueTaken(const WordSteps& steps, std::string_view shown) {
 }
 
 // The bytes taken signed, as myHash2 takes them: a sum that may fall below
-// 0, whose remainder is then below 0 as C's % leaves it, or that plus n.
+// 0, whose remainder is then below 0 as C's % leaves it, or that plus n;
+// or, added as sum adds, modulo 2^32, a sum below 0 wrapped to 2^32 less
+// its size ("é": -61 + -87 = -148, which wraps to 4294967148).
 std::vector<std::int64_t> sumSignedBytes(std::string_view, const WordSteps& steps, std::int32_t n) {
     if (steps.highBytes == 0) return {};
     const std::int64_t remainder = steps.byteSum % n;
     if (remainder >= 0) return {remainder};
-    return {remainder, remainder + n};
+    return {remainder, remainder + n, reduce(Hash::sum, static_cast<std::uint32_t>(steps.byteSum), n)};
 }
 
 // Each letter by its place in the alphabet, either case; any other byte by

@@ -409,6 +409,7 @@ EMSCRIPTEN_BINDINGS(hashchain) {
         .field("chosenShown", &FloodView::chosenShown)
         .field("randomShown", &FloodView::randomShown)
         .field("said", &FloodView::said)
+        .field("tableHeading", &FloodView::tableHeading)
         .field("filing", &FloodView::filing)
         .field("firstWords", &FloodView::firstWords);
     value_object<CostPointView>("CostPoint")

@@ -335,9 +335,10 @@
  * @property {string} randomCost
  * @property {string} chosenShown  the same for people
  * @property {string} randomShown
- * @property {string} said  what the words chosen are, and how many were found
+ * @property {string} said  what the words chosen filed are, and how many were asked for and found
+ * @property {string} tableHeading  the head of the column of sides: "in a table of 1 bucket"
  * @property {string} filing  how each table files, in a sentence
- * @property {string[]} firstWords
+ * @property {string[]} firstWords  the first words chosen filed
  *
  * @typedef {object} CostPoint  A table measured as it grows.
  * @property {string} rule  its growth rule
@@ -838,7 +839,7 @@ const loadHashchain = (() => {
     // The flood as it stands, its words filed measured, which takes a pass over them.
     /** @returns {Flood} */
     state() { return plain(this.module.view()); }
-    // The words of side, a line each, as bytes: a word list for the programs.
+    // The words of side filed, a line each, as bytes: a word list for the programs.
     /** @param {"chosen" | "random"} side @returns {Uint8Array<ArrayBuffer>} */
     words(side) { return bytesOfBinary(this.module.words(side)); }
   }

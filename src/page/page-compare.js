@@ -11,7 +11,10 @@
 // sweep's figure of a hash at a size (or, for one size, the hash's name
 // over its column) is a control with data-open-size and data-open-hash, in
 // the picture, each point the module marks with them, and for any size
-// measured, the open form, whose button carries them too; the table opens
+// measured, the open form, whose button carries them too. In a sweep's
+// picture a pointer opens the size drawn nearest it, of the points the
+// module gives each series's line (data-open-points): the picture then
+// carries that size and hash, for the click to open, and rings it; the table opens
 // with the distinct words the worker holds, in the order they came, the
 // first maxOpenedWords of them, which the worker gives, so that a list of
 // 100 MB never comes to the page whole.
@@ -131,8 +134,92 @@ function pictureStyles(hashes) {
   }
 }
 
+// The radius, in the screen's pixels, within which a pointer on the picture
+// points at a size drawn.
+const pointedRadius = 12;
+
+/** @typedef {{x: number, y: number, size: number, hash: string}} DrawnSize  a size drawn, where */
+
+// The sizes a sweep's picture draws each series's line through, in order of x.
+/** @param {Element} drawn @returns {DrawnSize[]} */
+function drawnSizesOf(drawn) {
+  /** @type {DrawnSize[]} */
+  const sizes = [];
+  for (const line of drawn.querySelectorAll("[data-open-points]")) {
+    const hash = line.getAttribute("data-open-hash") ?? "";
+    for (const point of (line.getAttribute("data-open-points") ?? "").split(" ")) {
+      const [x, y, size] = point.split(",").map(Number);
+      if (size > 0) sizes.push({ x, y, size, hash });
+    }
+  }
+  return sizes.sort((a, b) => a.x - b.x);
+}
+
+// The size drawn nearest (x, y) within radius, of sizes in order of x; null for none.
+/** @param {DrawnSize[]} sizes @param {number} x @param {number} y @param {number} radius */
+function nearestDrawn(sizes, x, y, radius) {
+  let low = 0, high = sizes.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (sizes[middle].x < x - radius) low = middle + 1; else high = middle;
+  }
+  /** @type {DrawnSize | null} */
+  let nearest = null;
+  for (let i = low, least = radius * radius; i < sizes.length && sizes[i].x <= x + radius; ++i) {
+    const distance = (sizes[i].x - x) ** 2 + (sizes[i].y - y) ** 2;
+    if (distance <= least) [nearest, least] = [sizes[i], distance];
+  }
+  return nearest;
+}
+
+/** @param {string} tag @param {Record<string, string>} attributes */
+function svgElement(tag, attributes) {
+  const made = document.createElementNS("http://www.w3.org/2000/svg", tag);
+  for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
+  return made;
+}
+
+// A pointer over the picture points at the size drawn nearest it, which the
+// picture then carries (data-open-size and data-open-hash) for a click to
+// open, ringed and named beside the ring.
+/** @param {SVGSVGElement} picture @param {DrawnSize[]} sizes */
+function pointAtSizes(picture, sizes) {
+  const shown = { "pointer-events": "none", "aria-hidden": "true", visibility: "hidden" };
+  const ring = svgElement("circle", { ...shown, r: "5", fill: "none", stroke: "#1a1a1a", "stroke-width": "2" });
+  const name = svgElement("text", { ...shown, "font-size": "13", "font-family": "sans-serif", fill: "#1a1a1a",
+                                    stroke: "#fff", "stroke-width": "3", "paint-order": "stroke" });
+  picture.append(ring, name);
+  /** @param {DrawnSize | null} size */
+  const point = (size) => {
+    for (const mark of [ring, name]) mark.setAttribute("visibility", size === null ? "hidden" : "visible");
+    if (size === null) {
+      picture.removeAttribute("data-open-size");
+      picture.removeAttribute("data-open-hash");
+      return;
+    }
+    picture.setAttribute("data-open-size", String(size.size));
+    picture.setAttribute("data-open-hash", size.hash);
+    ring.setAttribute("cx", String(size.x));
+    ring.setAttribute("cy", String(size.y));
+    const left = size.x > 0.7 * picture.viewBox.baseVal.width;  // the name beside the ring, on the side with room
+    Object.entries({ x: String(size.x + (left ? -9 : 9)), y: String(size.y - 9), "text-anchor": left ? "end" : "start" })
+      .forEach(([attribute, value]) => name.setAttribute(attribute, value));
+    name.textContent = `${numberFormat.format(size.size)} under ${size.hash}`;
+  };
+  /** @param {MouseEvent} event */
+  const pointed = (event) => {
+    const matrix = picture.getScreenCTM();
+    const at = matrix === null ? null : new DOMPoint(event.clientX, event.clientY).matrixTransform(matrix.inverse());
+    point(matrix === null || at === null ? null : nearestDrawn(sizes, at.x, at.y, pointedRadius / matrix.a));
+  };
+  picture.addEventListener("pointermove", pointed);
+  picture.addEventListener("click", pointed, { capture: true });  // before the panel's listener opens what it carries
+  picture.addEventListener("pointerleave", () => point(null));
+}
+
 // The picture, its title its name; each point marked with a size a control
-// that opens it, the picture then a group of them rather than an image.
+// that opens it, the picture then a group of them rather than an image;
+// and, for a sweep, every size drawn opened by a pointer.
 /** @param {string} svg */
 function drawPicture(svg) {
   const picture = $("picture");
@@ -152,6 +239,8 @@ function drawPicture(svg) {
     point.setAttribute("tabindex", "0");
     point.setAttribute("aria-label", `open ${numberFormat.format(size)} buckets under ${point.getAttribute("data-open-hash")}`);
   }
+  const sizes = drawnSizesOf(drawn);
+  if (drawn instanceof SVGSVGElement && sizes.length > 0) pointAtSizes(drawn, sizes);
   picture.append(drawn);
 }
 
@@ -488,14 +577,25 @@ class ComparisonPanel {
     const words = answer?.words;
     // Filed by hashchain's rule, the first, as hashchain files the same words.
     const rule = this.#hashchain.filingRules[0].name;
-    if (words === undefined || !this.#parts.table.newTableOf(size, hash, rule)) return;
-    this.#parts.table.fileAtInstant(words.bytes);
+    const table = this.#parts.table;
+    if (words === undefined || !table.newTableOf(size, hash, rule)) return;
     const filed = Math.min(words.keys, maxOpenedWords);
     $("open-note").textContent = `Opened ${numberFormat.format(size)} buckets under ${hash} as the stage's table, `
       + (filed < words.keys ? `filed with the first ${numberFormat.format(filed)} of the list's `
                               + `${numberFormat.format(words.keys)} distinct words.`
         : `filed with the list's ${numberFormat.format(filed)} distinct words.`);
-    $("stage").scrollIntoView({ block: "start" });
+    // The stage once the words are filed; while they are, the filing's
+    // progress and Stop above it, then the stage unless the page was
+    // scrolled meanwhile.
+    /** @type {number | null} */
+    let scrolledTo = null;
+    table.fileAtInstant(words.bytes, () => {
+      if (scrolledTo === null || window.scrollY === scrolledTo) $("stage").scrollIntoView({ block: "start" });
+    });
+    if (table.isFiling()) {
+      $("word-form").scrollIntoView({ block: "start" });
+      scrolledTo = window.scrollY;
+    }
   }
 
   downloadCsv() {

@@ -37,7 +37,7 @@ class Labs {
   #found = null;
   /** @type {FloodRun | null} */
   #run = null;
-  /** @type {Flooding | null} the last flood's, for its words to be downloaded */
+  /** @type {{flooding: Flooding, state: Flood} | null} the last flood, and how it ended, for its words filed to be downloaded */
   #flooded = null;
 
   /** @param {Hashchain} hashchain @param {Parts} parts @param {ComparisonPanel} comparison */
@@ -131,7 +131,7 @@ class Labs {
       : "The count of words is a whole number from 1 to 100,000.";
     $("flood-message").textContent = problem;
     if (problem !== "") return;
-    this.#flooded?.dispose();  // before the next is made, for it to reuse the memory
+    this.#flooded?.flooding.dispose();  // before the next is made, for it to reuse the memory
     this.#flooded = null;
     const flooding = new this.#hashchain.Flooding(table.hash(), table.size(), count);
     this.#run = { flooding, phase: "searching", batch: 1024, asked: count, filed: { chosen: 0, random: 0 },
@@ -187,23 +187,24 @@ class Labs {
   /** @param {FloodRun} run @param {string} note */
   #endFlood(run, note) {
     this.#run = null;
-    this.#flooded = run.flooding;
-    this.#drawFloodResult(run.flooding.state(), run.milliseconds, note);
+    this.#flooded = { flooding: run.flooding, state: run.flooding.state() };
+    this.#drawFloodResult(this.#flooded.state, run.milliseconds, note);
     this.#drawFloodControls();
   }
 
-  // The last flood's words of side, chosen or made up at random, as a word list for the programs.
+  // The last flood's words of side filed, chosen or made up at random, as a word list for the programs.
   /** @param {"chosen" | "random"} side */
   downloadFlood(side) {
-    const words = this.#flooded?.words(side);
+    const words = this.#flooded?.flooding.words(side);
     if (words !== undefined) download(side === "chosen" ? "hashchain-flood.txt" : "hashchain-flood-random.txt", [words], "text/plain");
   }
 
   #drawFloodControls() {
     const running = this.#run !== null;
-    for (const id of ["flood-download-chosen", "flood-download-random"]) {
-      byId(id, HTMLButtonElement).disabled = this.#flooded === null;
-    }
+    // A side with no word filed has no word list.
+    const state = this.#flooded?.state;
+    byId("flood-download-chosen", HTMLButtonElement).disabled = !state?.filedChosen;
+    byId("flood-download-random", HTMLButtonElement).disabled = !state?.filedRandom;
     if (!running) handFocusOn($("flood-stop"), byId("flood", HTMLInputElement));
     byId("flood-start", HTMLButtonElement).disabled = running;
     $("flood-stop").hidden = !running;
@@ -240,7 +241,7 @@ class Labs {
       return tr;
     };
     const head = element("tr");
-    for (const label of ["in a table of " + numberFormat.format(state.size) + " buckets", "words filed",
+    for (const label of [state.tableHeading, "words filed",
                          "keys compared per lookup", "time to file"]) {
       const th = element("th", "", label);
       th.scope = "col";
@@ -253,7 +254,7 @@ class Labs {
                             row("as many made up at random", state.filedRandom, state.randomShown, milliseconds.random));
     const first = state.firstWords.map((word) => shownKey(word)).join(", ");
     result.replaceChildren(element("p", "", state.said), table,
-                           element("p", "note", "The first words chosen: " + first + "."),
+                           ...(first === "" ? [] : [element("p", "note", "The first words chosen: " + first + ".")]),
                            element("p", "note", "Each table files each word by a map's rule. " + state.filing),
                            ...(note === "" ? [] : [element("p", "note", note)]));
   }

@@ -1,7 +1,9 @@
 // The table's part of the page: what it can be, what changes it, and how
 // it is drawn. Words typed or pasted join the table's own queue and are
 // filed one at a time, a slice of them a frame, so that a long paste never
-// holds the page up and a word typed meanwhile is filed after it.
+// holds the page up and a word typed meanwhile is filed after it; each
+// word is drawn as it lands, but in a long paste the table is drawn afresh
+// once in a while instead.
 //
 // What the page says of the table at a step is of the table the step draws:
 // its size, its reach and its figures, as the module measures that table;
@@ -28,8 +30,15 @@
 const shownTranscriptBytes = 16 * 1024;
 // Words filed before the page draws again, while a long paste is filed.
 const sliceMilliseconds = 12;
-// A paste that takes longer than this shows its progress and a Stop.
+// A paste that takes longer than this shows its progress and a Stop; from
+// then on the table is drawn afresh once in a while, not word by word, at
+// most once in drawnFilingMilliseconds and for a tenth of the time at most:
+// each word drawn changes its row, and a frame that has changed every row
+// of a few buckets of long chains takes the browser 60 ms or more to lay
+// out and paint, five times the slice (100,000 words into 100 buckets took
+// 40 s, 1.4 s drawn at the end alone).
 const quietFilingMilliseconds = 300;
+const drawnFilingMilliseconds = 1000;
 // The lookup's controls: a lookup changes nothing and is no operation of
 // the table's history, but it too waits while words are filed.
 const lookupControls = {
@@ -50,6 +59,8 @@ const lookupControls = {
  * @property {boolean} asIs  at once and without asking, as a link's words are filed
  * @property {number} filed  the words filed so far
  * @property {number} told  those of them told to a screen reader one by one
+ * @property {number} drawnNext  when a long filing may next draw the table afresh
+ * @property {(() => void) | null} whenFiled  called once its last word is filed
  */
 
 class TablePart {
@@ -79,7 +90,8 @@ class TablePart {
   /** @type {{beforeIt: boolean, size: number} | null} */
   #explained = null;
   // Whether the drawing is to be made afresh once the slice is filed: an
-  // operation but a filing changes more than its bucket's row.
+  // operation but a filing changes more than its bucket's row, and a long
+  // filing leaves its words to be drawn so.
   #drawnAfresh = false;
   // The controls of the lookup and of each operation, as its row names them.
   /** @type {Pick<Operation, "name" | "button" | "field" | "result" | "takesWord" | "queued">[]} */
@@ -356,7 +368,7 @@ class TablePart {
     this.drawControls();
     const filing = this.#filing;
     $("word-form").setAttribute("aria-busy", String(filing !== null));
-    const shown = filing !== null && performance.now() - filing.started > quietFilingMilliseconds;
+    const shown = filing !== null && this.#isLong(filing);
     if (!shown) handFocusOn($("stop-filing"), $("word"));
     const progress = byId("filing-progress", HTMLProgressElement);
     progress.hidden = !shown;
@@ -450,13 +462,14 @@ class TablePart {
       return;
     }
     const sliceEnd = performance.now() + sliceMilliseconds;
+    if (this.#isLong(filing)) this.#drawnAfresh = true;  // its words drawn by drawing the table afresh
     do {
       if (this.#fileOne(filing) === null) {
         if (this.#filing === null) return;  // memory ran out
         break;
       }
     } while (performance.now() < sliceEnd && (filing.asIs || !predictions.mustAsk()));
-    if (this.#drawnAfresh) this.#drawTableAfresh();
+    this.#drawAfreshFor(filing);
     this.drawCounts();
     this.drawTurn();
     // While a long paste lands, the drawing is not scrolled to each slice's
@@ -474,7 +487,24 @@ class TablePart {
   }
 
   /** @param {Filing} filing */
+  #isLong(filing) {
+    return performance.now() - filing.started > quietFilingMilliseconds;
+  }
+
+  // The table drawn afresh when the slice changed more than its words'
+  // rows: at once, but while a long filing goes on, once in a while.
+  /** @param {Filing} filing */
+  #drawAfreshFor(filing) {
+    const start = performance.now();
+    if (!this.#drawnAfresh || (this.#isLong(filing) && filing.table.waiting() > 0 && start < filing.drawnNext)) return;
+    this.#drawTableAfresh();
+    const end = performance.now();
+    filing.drawnNext = end + Math.max(drawnFilingMilliseconds, 9 * (end - start));
+  }
+
+  /** @param {Filing} filing */
   #endFiling(filing) {
+    if (this.#drawnAfresh) this.#drawTableAfresh();  // stopped, with words filed since it was drawn
     const table = filing.table;
     if (filing.filed > filing.told) announce(table.filingsSaid(filing.filed - filing.told));
     this.#filing = null;
@@ -484,6 +514,7 @@ class TablePart {
     this.#parts.link.keepInAddress();
     const played = this.#stepsOfLast();
     if (!this.#parts.player.playsAFiling()) this.#parts.player.showSteps(played, { at: played.steps.length - 1 });
+    filing.whenFiled?.();
   }
 
   // Does the next operation waiting and draws what it did; null when none
@@ -583,7 +614,8 @@ class TablePart {
   #startFiling(asIs = false) {
     const table = this.#current();
     if (this.#filing !== null || table.waiting() === 0) return;
-    this.#filing = { table, total: table.waiting(), started: performance.now(), asIs, filed: 0, told: 0 };
+    this.#filing = { table, total: table.waiting(), started: performance.now(), asIs, filed: 0, told: 0,
+                     drawnNext: 0, whenFiled: null };
     this.#drawFilingProgress();
     this.fileOn();
   }
@@ -621,11 +653,14 @@ class TablePart {
   }
 
   // Files every word of text at once and without asking, whatever the speed
-  // and the mode, as a size opened from the comparison is filed.
-  /** @param {string | Uint8Array} text */
-  fileAtInstant(text) {
+  // and the mode, as a size opened from the comparison is filed; whenFiled
+  // is called once they are, at once when the first slice filed them all.
+  /** @param {string | Uint8Array} text @param {() => void} whenFiled */
+  fileAtInstant(text, whenFiled) {
     this.#current().queue(text);
     this.#startFiling(true);
+    if (this.#filing !== null) this.#filing.whenFiled = whenFiled;
+    else whenFiled();
   }
 
   // Files the operations a link's fragment carries as they were done: at

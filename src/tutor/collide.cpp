@@ -251,6 +251,16 @@ FloodWords::FloodWords(Hash hash, std::int32_t n, std::size_t count)
     }
 }
 
+std::size_t FloodWords::ofCause(Cause cause, std::size_t among) const {
+    std::size_t before = 1;  // floodSeed
+    for (const CauseTraits& c : causes) {
+        const std::size_t made = ofCause_[static_cast<std::size_t>(c.cause)];
+        if (c.cause == cause) return std::min(made, among - std::min(among, before));
+        before += made;
+    }
+    return 0;
+}
+
 bool FloodWords::take(const std::string& word, std::optional<Cause> cause) {
     if (bucketOf(hash_, word, n_) == bucket_ && listed_.insert(word).second) {
         words_.push_back(word);

@@ -128,8 +128,10 @@ public:
     std::size_t count() const { return count_; }
     bool complete() const { return words_.size() >= count_; }
     std::uint64_t tried() const { return tried_; }
-    // The words listed of each cause; floodSeed, the first, is of none.
-    std::size_t ofCause(Cause cause) const { return ofCause_[static_cast<std::size_t>(cause)]; }
+    // The words of cause among the first among listed: floodSeed, the
+    // first, is of none, and the others are listed cause by cause, in the
+    // order of causes.
+    std::size_t ofCause(Cause cause, std::size_t among = mostFlooded) const;
     // Tries up to tries more made-up words, while words are wanted.
     void search(std::uint64_t tries);
 

@@ -21,7 +21,7 @@ double number(std::uint64_t n) {
 }
 
 std::string bucketsText(std::int32_t n) {
-    return grouped(static_cast<std::uint64_t>(n)) + (n == 1 ? " bucket" : " buckets");
+    return countedGrouped(static_cast<std::uint64_t>(n), "bucket", "buckets");
 }
 
 // Where word lands, as the labs' sentences say it: "cat lands in bucket 5 of 10 buckets under myHash2".
@@ -90,7 +90,7 @@ CostPlotView costPlotView(const KeySet& keys, Hash hash, const KeysNamed& named)
     }
     const std::vector<CostPoint> points = costsAsTablesGrow(keys, hash);
     view.svg = writtenText([&](OutputSink& out) { writeCostPicture(out, {named.input, keys.keys()}, hash, points); });
-    view.said = named.what + ": " + grouped(keys.keys()) + (keys.keys() == 1 ? " distinct word" : " distinct words") +
+    view.said = named.what + ": " + countedGrouped(keys.keys(), "distinct word", "distinct words") +
                 ", filed in the order they came under " + std::string(hashName(hash)) + " into a table of " +
                 bucketsText(firstCostSize) +
                 " that grows by each rule once a filing leaves more than 1 key per bucket, measured at " +
@@ -140,18 +140,40 @@ double PageFlood::file(const std::string& side, int count) {
 }
 
 std::string PageFlood::words(const std::string& side) const {
+    const bool chosen = side == "chosen";
+    const std::vector<std::string>& words = chosen ? chosen_.words() : random_;
     std::string list;
-    for (const std::string& word : side == "chosen" ? chosen_.words() : random_) list.append(word).append("\n");
+    for (std::size_t i = 0; i < (chosen ? filedChosen_ : filedRandom_); ++i) list.append(words[i]).append("\n");
     return list;
 }
 
 namespace {
 
-// What the flood's words are: the seed, and how many each cause made or the search found.
-std::string floodSaid(const FloodWords& chosen, Hash hash, std::int32_t n) {
+// How many of the flood's words chosen were filed, of those asked for,
+// and where they land: all asked for; as many as the search found in its
+// tries; or fewer, the flood stopped before the others were filed.
+std::string floodFiled(const FloodWords& chosen, std::size_t filed, bool searching, const std::string& where) {
+    const std::string asked = countedGrouped(chosen.count(), "word", "words") + " asked for";
+    const std::string were = filed == 1 ? " was" : " were";
+    if (filed == chosen.count()) return countedGrouped(filed, "word chosen lands", "words chosen land") + where;
+    if (filed == chosen.words().size() && !searching) {
+        return "Only " + grouped(filed) + " of the " + asked + were + " found" + where +
+               ", in the tries the search has";
+    }
+    return grouped(filed) + " of the " + asked + were + " filed" + where;
+}
+
+// What the flood's words chosen filed are, and where they land: the seed,
+// and how many each cause made or the search found.
+std::string floodSaid(const FloodWords& chosen, std::size_t filed, bool searching, Hash hash, std::int32_t n) {
+    const std::string where = " in bucket " + grouped(static_cast<std::uint64_t>(chosen.bucket())) + " of " +
+                              bucketsText(n) + " under " + std::string(hashName(hash));
+    if (filed == 0) {
+        return "None of the " + countedGrouped(chosen.count(), "word", "words") + " asked for" + where + " was filed.";
+    }
     std::vector<std::string> parts = {quotedInSentence(floodSeed)};
     for (const CauseTraits& cause : causes) {
-        const std::size_t made = chosen.ofCause(cause.cause);
+        const std::size_t made = chosen.ofCause(cause.cause, filed);
         if (made == 0) continue;
         switch (cause.cause) {
         case Cause::bytes: parts.push_back(grouped(made) + " of its bytes in another order"); break;
@@ -162,15 +184,7 @@ std::string floodSaid(const FloodWords& chosen, Hash hash, std::int32_t n) {
             break;
         }
     }
-    const std::string found = grouped(chosen.words().size());
-    const std::string where = " in bucket " + grouped(static_cast<std::uint64_t>(chosen.bucket())) + " of " +
-                              bucketsText(n) + " under " + std::string(hashName(hash));
-    const bool one = chosen.words().size() == 1;
-    const std::string head = chosen.complete()
-                                 ? found + (one ? " word chosen lands" : " words chosen land") + where
-                                 : "Only " + found + " of the " + grouped(chosen.count()) + " words asked for " +
-                                       (one ? "was" : "were") + " found" + where + ", in the tries the search has";
-    return head + ": " + listed(parts, " and ") + ".";
+    return floodFiled(chosen, filed, searching, where) + ": " + listed(parts, " and ") + ".";
 }
 
 }  // namespace
@@ -184,22 +198,24 @@ FloodView PageFlood::view() const {
     const Spread chosen = cost(chosen_.words(), filedChosen_), random = cost(random_, filedRandom_);
     const auto shown = [](const Spread& s) { return s.lookupCost() ? fixed(*s.lookupCost(), 2) : "-"; };
     const std::vector<std::string>& words = chosen_.words();
+    const bool searching = !chosen_.complete() && chosen_.tried() < floodTries;
+    const auto first = static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, filedChosen_));
     return {.asked = number(chosen_.count()),
             .found = number(words.size()),
             .tried = number(chosen_.tried()),
             .size = n_,
             .bucket = chosen_.bucket(),
-            .searching = !chosen_.complete() && chosen_.tried() < floodTries,
+            .searching = searching,
             .filedChosen = number(filedChosen_),
             .filedRandom = number(filedRandom_),
             .chosenCost = csvCell(chosen, "lookup_cost").value_or(""),
             .randomCost = csvCell(random, "lookup_cost").value_or(""),
             .chosenShown = shown(chosen),
             .randomShown = shown(random),
-            .said = floodSaid(chosen_, hash_, n_),
+            .said = floodSaid(chosen_, filedChosen_, searching, hash_, n_),
+            .tableHeading = "in a table of " + bucketsText(n_),
             .filing = std::string(traitsOf(FilingRule::chain).sentence),
-            .firstWords = std::vector<std::string>(words.begin(),
-                                                   words.begin() + std::min<std::ptrdiff_t>(5, std::ssize(words)))};
+            .firstWords = std::vector<std::string>(words.begin(), words.begin() + first)};
 }
 
 }  // namespace tutor

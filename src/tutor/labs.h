@@ -62,10 +62,11 @@ public:
     double found() const { return static_cast<double>(chosen_.words().size()); }
     // Files up to count more words of side ("chosen" or "random"); the words of it filed in all.
     double file(const std::string& side, int count);
-    // The flood as it stands, its words filed measured: a pass over them.
+    // The flood as it stands, its words filed measured (a pass over them)
+    // and said.
     FloodView view() const;
-    // The words of side found (chosen) or made (random), a line each, as a
-    // word list.
+    // The words of side (chosen or random) filed, a line each, as a word
+    // list.
     std::string words(const std::string& side) const;
 
 private:

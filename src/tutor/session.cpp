@@ -54,8 +54,10 @@ std::string saidOf(std::string_view word, const Filing& filing) {
 }
 
 // What filing word did, as the page shows it: its lines written again by
-// the dialogue's own writers, of the words as the lines show them.
-FiledWord filedWord(std::string_view word, const Filing& filing, std::string lines) {
+// the dialogue's own writers, of the words as the lines show them. Its
+// chain is walked for word further down only when the table may have held
+// word before.
+FiledWord filedWord(std::string_view word, const Filing& filing, std::string lines, bool mayHaveHeld) {
     const bool collision = filing.kind == Filing::Kind::collision;
     Node other(shownInLines(collision ? std::string_view(filing.head->next->key) : ""), 1);
     Node head(shownInLines(word), 1);
@@ -64,7 +66,7 @@ FiledWord filedWord(std::string_view word, const Filing& filing, std::string lin
         dialogue::writeHashedLine(out, filing.bucketId);
         writeFiling(out, head.key, {filing.kind, filing.bucketId, &head});
     });
-    const bool furtherDown = collision && furtherDownThan(filing.head, word);
+    const bool furtherDown = collision && mayHaveHeld && furtherDownThan(filing.head, word);
     return {.word = std::string(word),
             .kind = filing.kind,
             .bucket = filing.bucketId,
@@ -139,6 +141,11 @@ std::optional<std::string> sizeProblem(std::string_view text) {
         return dialogue::sizeProblem({.status = InputSource::Status::Ok, .hasDigits = false});
     }
     return std::nullopt;
+}
+
+void KeyCounts::unlinked(std::string_view key) {
+    const auto it = nodes_.find(fingerprint(key));
+    if (it != nodes_.end() && --it->second == 0) nodes_.erase(it);
 }
 
 std::string& ChunkedText::roomFor(std::size_t more) {
@@ -279,14 +286,20 @@ void Session::forgetLast() {
 FiledWord Session::fileTurn(std::string_view word) {
     std::string written;
     OutputSink lines = OutputSink::toMemory(written);
+    const bool held = held_.mayHold(word);
     const Filing filing = dialogue::writeTurn(lines, *table_, word, size(), hash_, false, rule_);
     lines.flush();
+    countFiling(word, filing);
+    return filedWord(word, filing, std::move(written), held);
+}
+
+void Session::countFiling(std::string_view word, const Filing& filing) {
+    if (linksANode(filing.kind)) held_.linked(word);
     if (hasBucket(filing.bucketId)) {
         ++filed_;
     } else {
         unfiled_.emplace_back(word);
     }
-    return filedWord(word, filing, std::move(written));
 }
 
 void Session::keepTurn(const FiledWord& filed) {
@@ -308,6 +321,7 @@ RemovedWord Session::removeWord(std::string_view word) {
     const Removal removal = table_->remove(word, bucketId);
     std::int64_t countLeft = 0;
     if (removal.kind == Removal::Kind::lowered || removal.kind == Removal::Kind::unlinked) --filed_;
+    if (removal.kind == Removal::Kind::unlinked) held_.unlinked(word);
     if (removal.kind == Removal::Kind::lowered) {
         const Node* node = table_->head(bucketId);
         for (std::uint64_t k = 1; k < removal.compared; ++k) node = node->next;
@@ -327,6 +341,7 @@ std::optional<Grown> Session::growBy(GrowthRule rule, bool automatic) {
     grown.moves = table_->moveInto(*bigger, [hash, n](std::string_view key) { return bucketOf(hash, key, n); });
     for (const Move& move : grown.moves) {
         if (hasBucket(move.to)) continue;
+        held_.unlinked(move.key);
         grown.left += static_cast<std::uint64_t>(move.val);
         filed_ -= static_cast<std::uint64_t>(move.val);
         unfiled_.insert(unfiled_.end(), static_cast<std::size_t>(move.val), move.key);
@@ -420,12 +435,7 @@ bool Session::growAsRecorded(const Operation& op) {
 void Session::applyQuietly(const Operation& op) {
     switch (op.kind) {
     case Operation::Kind::file: {
-        const Filing filing = table_->fileBy(rule_, op.word, bucketOf(hash_, op.word, size()));
-        if (hasBucket(filing.bucketId)) {
-            ++filed_;
-        } else {
-            unfiled_.push_back(op.word);
-        }
+        countFiling(op.word, table_->fileBy(rule_, op.word, bucketOf(hash_, op.word, size())));
         break;
     }
     case Operation::Kind::remove: removeWord(op.word); break;
@@ -462,6 +472,7 @@ bool Session::undo() {
         if (transcript_) transcript_->cut(static_cast<std::size_t>(transcriptBytes_));
     }
     table_ = std::make_unique<ChainedTable>(firstSize_);
+    held_.clear();
     if (reachesOnlySquares(hash_)) squares_ = reachableBuckets(firstSize_);
     filed_ = 0;
     unfiled_.clear();

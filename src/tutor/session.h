@@ -58,6 +58,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/hashing.h"
@@ -91,6 +92,24 @@ public:
 private:
     std::vector<std::string> chunks_;
     std::size_t size_ = 0;
+};
+
+// The nodes a table holds of each key, counted by a fingerprint of the
+// key, so that whether a word stands in a table is asked of a count and
+// not of a walk of its chain, which a table of few buckets makes thousands
+// of nodes long. Keys that share a fingerprint share a count: none says no
+// node holds the key, and some that one may, which a walk then settles.
+class KeyCounts {
+public:
+    void linked(std::string_view key) { ++nodes_[fingerprint(key)]; }
+    void unlinked(std::string_view key);
+    bool mayHold(std::string_view key) const { return nodes_.contains(fingerprint(key)); }
+    void clear() { nodes_.clear(); }
+
+private:
+    static std::size_t fingerprint(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+    std::unordered_map<std::size_t, std::uint64_t> nodes_;  // no count of 0: its entry is erased
 };
 
 // Why the text of a size field is no table size, in the dialogue's words;
@@ -344,6 +363,8 @@ private:
     // Each operation on the table alone: the history and the transcript
     // are the callers'.
     FiledWord fileTurn(std::string_view word);
+    // Counts what filing word did: a node linked, a word filed or not.
+    void countFiling(std::string_view word, const Filing& filing);
     RemovedWord removeWord(std::string_view word);
     std::optional<Grown> growBy(GrowthRule rule, bool automatic);  // nothing at the largest size
     // Grows the table as op, a growth of a history, has it; false when it cannot.
@@ -359,6 +380,7 @@ private:
     Hash hash_;
     FilingRule rule_;
     std::unique_ptr<ChainedTable> table_;
+    KeyCounts held_;  // the table's nodes
     Growing growing_;
     std::vector<Operation> history_;
     std::size_t dialogueFilings_ = 0;  // the filings the dialogue makes the same way, before any other operation

@@ -328,9 +328,10 @@ struct FloodView {
     double filedChosen, filedRandom;
     std::string chosenCost, randomCost;  // "" until a word of the table is filed
     std::string chosenShown, randomShown;
-    std::string said;    // what the words chosen are, and how many were found
-    std::string filing;  // how each table files, in a sentence
-    std::vector<std::string> firstWords;
+    std::string said;                     // what the words chosen filed are, and how many were asked for and found
+    std::string tableHeading;             // the head of the column of sides: "in a table of 1 bucket"
+    std::string filing;                   // how each table files, in a sentence
+    std::vector<std::string> firstWords;  // the first words chosen filed
 };
 
 struct CostPointView {

@@ -216,3 +216,46 @@ test("the picture's series differ by more than colour, each line at 3:1 or more 
   assert.ok(textHeight >= 7, "the picture's text is " + textHeight + " px tall");
   await close();
 });
+
+test("a sweep of more than 100 sizes opens the size a pointer is on: myHash's worst over 1-2000, the spike at "
+     + "1024, its picture downloaded still hashchain-compare's own", { skip: !existsSync(dictionary) && "needs wamerican-insane" },
+     async () => {
+  const { page, seen, close } = await openPage(browser());
+  await page.setInputFiles("#words-file", [dictionary]);
+  for (const box of await page.$$("input[name=compare-hash]")) {
+    if (await box.getAttribute("value") === "myHash") await box.check(); else await box.uncheck();
+  }
+  await measure(page, "1-2000");
+  const args = ["--hash=myHash", "-n", "1-2000", dictionary];
+  const rows = compareNatively(["--csv", ...args]).stdout.trim().split("\n").slice(1).map((row) => row.split(","));
+  const worst = rows.reduce((a, b) => (Number(b[9]) > Number(a[9]) ? b : a));  // the greatest uniformity
+  assert.equal(worst[0], "1024");
+  // Where the picture draws each size, in the viewport's pixels; the sizes drawn are sizes measured.
+  await page.$eval("#picture", (picture) => picture.scrollIntoView({ block: "center" }));
+  const drawn = await page.$eval("#picture svg", (svg) => {
+    const matrix = /** @type {SVGSVGElement} */ (svg).getScreenCTM();
+    const line = svg.querySelector("[data-open-hash=myHash][data-open-points]");
+    return (line?.getAttribute("data-open-points") ?? "").split(" ").map((point) => {
+      const [x, y, size] = point.split(",").map(Number);
+      const at = new DOMPoint(x, y).matrixTransform(matrix ?? undefined);
+      return { x: at.x, y: at.y, size };
+    });
+  });
+  const measured = new Set(rows.map((row) => Number(row[0])));
+  assert.ok(drawn.length > 100 && drawn.every((point) => measured.has(point.size)), String(drawn.length));
+  const spike = drawn.find((point) => point.size === 1024);
+  assert.ok(spike !== undefined, "1024 is drawn");
+  await page.mouse.move(spike.x, spike.y - 2);
+  assert.equal(await page.getAttribute("#picture svg", "data-open-size"), "1024");
+  const top = await page.$eval("#picture svg", (svg) => svg.getBoundingClientRect().top);
+  await page.mouse.move(spike.x, top + 5);  // over the picture's title: no size there
+  assert.equal(await page.getAttribute("#picture svg", "data-open-size"), null);
+  await page.mouse.click(spike.x + 1, spike.y);
+  await page.waitForFunction(() => /^Opened 1,024 buckets under myHash/.test(document.getElementById("open-note")?.textContent ?? ""));
+  assert.equal(await page.getAttribute("#table", "data-size"), "1024");
+  assert.equal(await page.inputValue("#hash"), "myHash");
+  const svg = await downloadedText(page, "#download-svg");
+  assert.equal(svg.text, compareNatively(["--svg", "-", ...args]).stdout.replaceAll(dictionary, path.basename(dictionary)));
+  assert.deepEqual(seen.errors, []);
+  await close();
+});

@@ -98,6 +98,35 @@ test("a flood of 1,000 at 1,024 buckets: one bucket, its lookups hashchain-compa
   await close();
 });
 
+test("a flood stopped offers and says the words it filed; its table's buckets are counted as the sentence counts them",
+     async () => {
+  const { page, seen, close } = await openPage(browser());
+  // poly31's words chosen are made at once, by trading neighbouring bytes; filed into one chain by a map's
+  // rule, 100,000 would take minutes.
+  await newTable(page, 2147483647, "poly31");
+  await page.fill("#flood", "100000");
+  await page.click("#flood-start");
+  await page.waitForFunction(() => /filing the words chosen: [1-9]/.test(document.getElementById("flood-progress-text")?.textContent ?? ""));
+  await page.click("#flood-stop");
+  await page.waitForFunction(() => document.getElementById("flood-result")?.dataset.flood !== "");
+  const result = await page.$eval("#flood-result", (box) => ({ ...box.dataset }));
+  const chosen = wordsOf((await downloaded(page, "#flood-download-chosen")).bytes.toString("utf8"));
+  assert.ok(chosen.length > 0 && chosen.length < 100000, String(chosen.length));
+  assert.equal(result.flood, csvNatively(chosen, "poly31", 2147483647).lookup_cost);
+  const said = await page.textContent("#flood-result p") ?? "";
+  assert.ok(said.startsWith(`${chosen.length.toLocaleString("en")} of the 100,000 words asked for were filed in bucket `), said);
+  assert.ok(said.endsWith(` and ${(chosen.length - 1).toLocaleString("en")} made by trading neighbouring bytes.`), said);
+  assert.equal(await page.isDisabled("#flood-download-random"), true, "no word made up at random was filed");
+  assert.equal(await page.textContent("#flood-result thead th"), "in a table of 2,147,483,647 buckets");
+  await newTable(page, 1, "sum");
+  await page.fill("#flood", "10");
+  await page.click("#flood-start");
+  await page.waitForFunction(() => /^10 words chosen land in bucket 0 of 1 bucket /.test(document.querySelector("#flood-result p")?.textContent ?? ""));
+  assert.equal(await page.textContent("#flood-result thead th"), "in a table of 1 bucket");
+  assert.deepEqual(seen.errors, []);
+  await close();
+});
+
 test("the cost of a lookup against the load: each point's hit and miss as hashchain-compare measures its words", async () => {
   const { page, close } = await openPage(browser());
   await newTable(page, 10, "myHash");
@@ -197,12 +226,37 @@ test("a size opened from a sweep is hashchain's table of the list's distinct wor
   await close();
 });
 
-test("a size opened from a list of more than 100,000 words files the first 100,000 and says so", async () => {
+test("a size opened from a list of more than 100,000 words files the first 100,000 and says so, its progress and "
+     + "Stop in view while it files, then the stage", async () => {
   const { page, close } = await openPage(browser());
   const words = Array.from({ length: 100005 }, (_, i) => "w" + i).join(" ");
-  await measureWords(page, words, "100003", ["myHash"]);
+  await measureWords(page, words, "7,100003", ["myHash"]);
   await openFrom(page, "#report [data-open-size='100003'][data-open-hash='myHash']");
   assert.equal(await page.textContent("#filed"), "100000");
   assert.match(await page.textContent("#open-note") ?? "", /the first 100,000 of the list's 100,005 distinct words/);
+  // At 7 buckets the filing takes a while: at each frame while it files, the word form that holds its progress
+  // and Stop is in view, and so are they once they show.
+  await page.$eval("#compare-heading", (heading) => heading.scrollIntoView());
+  await page.evaluate(() => {
+    const frames = /** @type {boolean[]} */ ([]);
+    Object.assign(window, { filingInView: frames });
+    /** @param {string} id */
+    const inView = (id) => {
+      const box = document.getElementById(id)?.getBoundingClientRect();
+      return box !== undefined && box.top >= 0 && box.bottom <= innerHeight;
+    };
+    const look = () => {
+      const busy = document.getElementById("word-form")?.getAttribute("aria-busy") === "true";
+      const shown = !document.getElementById("filing-progress")?.hidden;
+      if (busy) frames.push(inView("word-form") && (!shown || (inView("filing-progress") && inView("stop-filing"))));
+      if (busy || frames.length === 0) requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  await openFrom(page, "#report [data-open-size='7'][data-open-hash='myHash']");
+  const frames = await page.evaluate(() => /** @type {{filingInView: boolean[]}} */ (/** @type {unknown} */ (window)).filingInView);
+  assert.ok(frames.length > 0, "frames drawn while it files");
+  assert.equal(frames.filter((inView) => !inView).length, 0, `frames of ${frames.length} with the filing out of view`);
+  assert.ok(Math.abs(await page.$eval("#stage", (stage) => stage.getBoundingClientRect().top)) < 1, "the stage, once filed");
   await close();
 });

@@ -218,13 +218,53 @@ TEST(collide, aFloodsLookupsWalkOneChain) {
                               0),
               0u)
         << view.said;
-    tutor::PageFlood few("fnv1a", 2147483647, 10);
-    EXPECT_TRUE(few.search(1000));
-    EXPECT_EQ(few.view().said.rfind("Only 1 of the 10 words asked for was found", 0), 0u) << few.view().said;
-    tutor::PageFlood one("fnv1a", 1024, 1);
-    while (one.search(1000)) {
+}
+
+// What a flood says and offers is of its words chosen filed: all those
+// asked for; as many as the search found in its tries; as many as were
+// filed before it stopped, the page's Stop; or none, stopped while finding
+// them. Its table is named with the count's own noun.
+TEST(collide, aFloodSaysAndOffersTheWordsItFiled) {
+    struct Row {
+        const char* hash;
+        int n, count;
+        double tries, filed;  // the tries searched for, and the words chosen then filed
+        std::string said;     // how its sentence begins
+        const char* heading;
+    };
+    const std::vector<Row> rows = {
+        {"fnv1a", 1024, 1, 1e6, 1, "1 word chosen lands in bucket ", "in a table of 1,024 buckets"},
+        {"fnv1a", 2147483647, 10, 3e7, 10, "Only 1 of the 10 words asked for was found in bucket ",
+         "in a table of 2,147,483,647 buckets"},
+        {"poly31", 2147483647, 5000, 1e6, 1201, "1,201 of the 5,000 words asked for were filed in bucket ",
+         "in a table of 2,147,483,647 buckets"},
+        {"fnv1a", 2147483647, 10, 1000, 0, "None of the 10 words asked for in bucket ",
+         "in a table of 2,147,483,647 buckets"},
+        {"sum", 1, 10, 1e6, 1,
+         "1 of the 10 words asked for was filed in bucket 0 of 1 bucket under sum: ", "in a table of 1 bucket"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.hash) + " at " + std::to_string(row.n) + ", " + std::to_string(row.count));
+        tutor::PageFlood flood(row.hash, row.n, row.count);
+        for (double tried = 0; tried < row.tries && flood.search(std::min(1e6, row.tries - tried)); tried += 1e6) {
+        }
+        EXPECT_EQ(flood.file("chosen", static_cast<int>(row.filed)), std::min(row.filed, flood.found()));
+        const tutor::FloodView view = flood.view();
+        EXPECT_EQ(view.said.rfind(row.said, 0), 0u) << view.said;
+        EXPECT_EQ(view.tableHeading, row.heading);
+        const std::string words = flood.words("chosen");
+        EXPECT_EQ(static_cast<double>(std::count(words.begin(), words.end(), '\n')), view.filedChosen);
+        EXPECT_EQ(view.firstWords.size(), std::min<std::size_t>(5, static_cast<std::size_t>(view.filedChosen)));
+        EXPECT_EQ(flood.words("random"), "");  // none filed
+        EXPECT_EQ(view.randomShown, "-");
     }
-    EXPECT_EQ(one.view().said.rfind("1 word chosen lands in bucket ", 0), 0u) << one.view().said;
+    // The causes counted are those of the words filed.
+    tutor::PageFlood flood("poly31", 2147483647, 5000);
+    flood.file("chosen", 1201);
+    EXPECT_NE(flood.view().said.find(": \"abcdefghijklmnop\" and 1,200 made by trading neighbouring bytes."),
+              std::string::npos)
+        << flood.view().said;
+    EXPECT_EQ(flood.view().chosenCost, "601");
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST(predict, aWrongAnswerNamesTheSlipThatGivesIt) {
          "Not quite: \"caf\xC3\xA9\" lands in bucket 2, not 7. 7 is what you get with the bytes of 0x80 and above "
          "taken as signed, below 0, as myHash2 takes them."},
         {"\xFF\xFF", 7, Hash::sum, "-2", "signed-bytes"},  // -1 + -1, its remainder below 0 as C's % leaves it
+        {"\xC3\xA9", 7, Hash::sum, "3", "signed-bytes"},   // -61 + -87 = -148, wrapped as sum adds to 4294967148
         {"cat", 10, Hash::sum, "4", "letter-places"},      // 3 + 1 + 20
         {"cat", 10, Hash::sum, "6", "byte-left-out"},      // 99 + 97
         {std::string(UINT32_MAX / 0xFF + 1, '\xFF'), 7, Hash::sum, "6", "no-wrap"},  // the fewest 0xFF past 2^32

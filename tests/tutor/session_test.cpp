@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -306,9 +307,19 @@ TEST(session, aNodeWithNoBucketAtTheNewSizeLeavesTheTable) {
     EXPECT_EQ(session.table().nodes(), 0u);
 }
 
+// Whether a node after the head of the filed word's chain holds the word,
+// as a walk of the chain finds.
+bool walkedFurtherDown(const Session& session, const tutor::FiledWord& filed) {
+    if (filed.kind != Filing::Kind::collision) return false;
+    const std::vector<tutor::DrawnBucket::Entry> entries = session.bucket(filed.bucket).entries;
+    return std::any_of(entries.begin() + 1, entries.end(), [&](const auto& entry) { return entry.key == filed.word; });
+}
+
 // Filings, deletes and growths in a random order, by each filing rule:
-// each undone leaves the table, its counts and its transcript exactly as
-// they were before it, and the table's link replays to the same table.
+// each filing says whether its word stands further down its chain as a
+// walk of the chain does; each undone leaves the table, its counts and its
+// transcript exactly as they were before it, and the table's link replays
+// to the same table.
 TEST(session, undoTakesBackEachOperationExactly) {
     std::mt19937 random(11);
     const std::vector<std::string> words = {"a", "b", "ab", "ba", "cat", "act", std::string(400, 'z'), "q"};
@@ -324,7 +335,10 @@ TEST(session, undoTakesBackEachOperationExactly) {
                 const std::string& word = words[random() % words.size()];
                 const auto what = random() % 12;
                 if (what < 7) {
-                    session.file(word);
+                    const tutor::FiledWord filed = session.file(word);
+                    if (!filed.grew) {
+                        ASSERT_EQ(filed.furtherDown, walkedFurtherDown(session, filed)) << "filing at step " << step;
+                    }
                 } else if (what < 10) {
                     session.remove(word);
                 } else if (what < 11 && session.size() < 200) {
