@@ -292,7 +292,10 @@ MeasuredView Comparison::putTogether(int width, const Progress& progress) {
                    .spreads = shared.sweep->measure(1, nullptr, toldEach(shared.done, shared.total, progress)),
                    .fullest = {},
                    .oneSize = false};
-        m.values = *shared.values;
+        // A sweep's report and picture ask the values only for their counts:
+        // a copy of the values themselves would hold a second set.
+        m.values.words = shared.values->words;
+        m.values.keys = shared.values->keys;
         const Measured outputs = written(m, shared.plan, static_cast<std::size_t>(std::max(width, 0)));
         shared_.reset();
         return viewOf(outputs);
