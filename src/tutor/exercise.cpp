@@ -1,10 +1,12 @@
 #include "tutor/exercise.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/format.h"
 #include "core/io.h"
+#include "core/layout.h"
 #include "core/wordtext.h"
 #include "tutor/digest.h"
 #include "tutor/receipt.h"
@@ -75,6 +77,12 @@ std::optional<Feedback> feedbackNamed(std::string_view name) {
         if (traits.name == name) return traits.feedback;
     }
     return std::nullopt;
+}
+
+std::string feedbackNames() {
+    std::array<std::string_view, feedbacks.size()> names;
+    std::transform(feedbacks.begin(), feedbacks.end(), names.begin(), [](const FeedbackTraits& t) { return t.name; });
+    return listed(names, " or ");
 }
 
 std::optional<std::string_view> taskWord(const Task& task) {
@@ -221,7 +229,7 @@ std::optional<Exercise> exerciseBy(std::string_view fragment, std::string& why) 
     exercise.variant = variant != "off";
     if (feedback) {
         const std::optional<Feedback> read = feedbackNamed(*feedback);
-        if (!read) return refused("its feedback is not each or end");
+        if (!read) return refused("its feedback is not " + feedbackNames());
         exercise.feedback = *read;
     }
     return exercise;

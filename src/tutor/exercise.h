@@ -59,6 +59,9 @@ constexpr const FeedbackTraits& traitsOf(Feedback feedback) {
 // The feedback of that name, or nothing.
 std::optional<Feedback> feedbackNamed(std::string_view name);
 
+// The feedbacks' names in a sentence: "each or end".
+std::string feedbackNames();
+
 // A lookup the student does: it changes nothing.
 struct Find {
     std::string word;

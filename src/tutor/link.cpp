@@ -280,10 +280,7 @@ std::string planItemsRule(std::string_view typed) {
         items.push_back(std::string(traits.item) + (traits.argument == Argument::word ? ":WORD" : ":RULE"));
         rules = rules || traits.argument == Argument::rule;
     }
-    std::string said = "A plan's items are ";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        said.append(i == 0 ? "" : i + 1 == items.size() ? " and " : ", ").append(items[i]);
-    }
+    std::string said = "A plan's items are " + listed(items, " and ");
     if (rules) said += " (RULE: " + growthRuleNames() + ")";
     return said + ", not " + quotedInSentence(typed) + ".";
 }

@@ -542,7 +542,9 @@ ExerciseView PageTable::makeExercise(const std::string& title, bool variant, con
                                      const std::string& seed, const std::string& kind) const {
     const std::optional<Feedback> told = feedbackNamed(feedback);
     const std::optional<std::uint64_t> drawn = seedOf(seed);
-    if (!told || !drawn) return exerciseView(std::nullopt, !told ? "The feedback is not each or end." : seedRule());
+    if (!told || !drawn) {
+        return exerciseView(std::nullopt, !told ? "The feedback is not " + feedbackNames() + "." : seedRule());
+    }
     std::string why;
     const std::optional<Exercise> exercise =
         exerciseOf(session_, lookups_, {title, *drawn, variant, *told, kindNamed(kind)}, why);
