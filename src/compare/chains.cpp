@@ -82,10 +82,8 @@ public:
         for (ChainRow& row : rows) {
             row.buckets.assign(spreads_.size(), 0);
             row.keys.assign(spreads_.size(), 0);
-            if (row.gap) {  // no bucket of any hash, but what random hashing leaves there
-                row.expected = random_.buckets(row.first, row.last);
-                continue;
-            }
+            row.expected = random_.buckets(row.first, row.last);
+            if (row.gap) continue;  // no bucket of any hash, but what random hashing leaves there
             for (std::size_t h = 0; h < spreads_.size(); ++h) {
                 const std::vector<std::uint64_t>& lengths = spreads_[h].chainLengths;
                 for (std::uint64_t k = row.first; k <= row.last && k < lengths.size(); ++k) {
@@ -94,7 +92,6 @@ public:
                     row.keys[h] += k * buckets;
                 }
             }
-            row.expected = random_.buckets(row.first, row.last);
         }
     }
 

@@ -118,7 +118,8 @@ bool actsAsEveryOwner() {
 std::string whyNotReplaceable(const std::string& target, const struct stat& file) {
     struct stat directory;
     if (::stat(directoryOf(target).c_str(), &directory) != 0) return {};  // then making the new file says why
-    if (WholeFile::stickyLetsReplace(directory, file, ::geteuid(), actsAsEveryOwner())) return {};
+    // The capability is read from /proc only where the plain rule says no.
+    if (WholeFile::stickyLetsReplace(directory, file, ::geteuid(), false) || actsAsEveryOwner()) return {};
     return "cannot replace another user's file in a sticky directory: " + std::string(std::strerror(EPERM));
 }
 
