@@ -59,7 +59,6 @@ TEST(receipt, isShortPlainText) {
 // by mail programs, with carriage returns.
 TEST(receipt, isReadBackFromPastedMail) {
     Receipt bo = annsReceipt();
-    bo.student = "Bo  Chen";  // as a name is kept: one space
     bo.student = "Bo Chen";
     bo.answers = {"3", "0", "6", "3", "1", "1", "2"};
     bo.right = 5;
